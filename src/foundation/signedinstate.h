@@ -1,0 +1,57 @@
+#pragma once
+// Who is signed in, as the records and the tracker need to know it. The account service implements
+// this later; until then nobody is signed in.
+#include "foundation/enums.h"
+
+#include <QString>
+#include <mutex>
+#include <optional>
+
+namespace velmora {
+
+class SignedInState {
+public:
+    virtual ~SignedInState() = default;
+    virtual UserState userState() const = 0;
+    // LOGGED_IN_USER_USER_ID: copied into the userID of rows saved from now on; absent: no user.
+    virtual std::optional<QString> loggedInUserId() const = 0;
+    // USER_ID: the user whose rows the filters select while the state is Authorized.
+    virtual std::optional<QString> userId() const = 0;
+    // The signed-in user's enterprise, if any.
+    virtual std::optional<QString> enterpriseId() const = 0;
+
+    bool isAuthorized() const { return userState() == UserState::Authorized; }
+};
+
+class NobodySignedIn final : public SignedInState {
+public:
+    UserState userState() const override { return UserState::NoProfile; }
+    std::optional<QString> loggedInUserId() const override { return std::nullopt; }
+    std::optional<QString> userId() const override { return std::nullopt; }
+    std::optional<QString> enterpriseId() const override { return std::nullopt; }
+};
+
+// A state that tests (and only tests) set to anything.
+class SettableSignedInState final : public SignedInState {
+public:
+    void set(UserState state, std::optional<QString> userId = std::nullopt,
+             std::optional<QString> enterpriseId = std::nullopt)
+    {
+        std::lock_guard lock(m_mutex);
+        m_state = state;
+        m_userId = std::move(userId);
+        m_enterpriseId = std::move(enterpriseId);
+    }
+    UserState userState() const override { std::lock_guard lock(m_mutex); return m_state; }
+    std::optional<QString> loggedInUserId() const override { std::lock_guard lock(m_mutex); return m_userId; }
+    std::optional<QString> userId() const override { std::lock_guard lock(m_mutex); return m_userId; }
+    std::optional<QString> enterpriseId() const override { std::lock_guard lock(m_mutex); return m_enterpriseId; }
+
+private:
+    mutable std::mutex m_mutex;
+    UserState m_state = UserState::NoProfile;
+    std::optional<QString> m_userId;
+    std::optional<QString> m_enterpriseId;
+};
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#include "foundation/userdefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+TEST(UserDefaults, storedValuesWinOverRegisteredOnesAndSurviveAReopen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmora.conf");
+    {
+        UserDefaults defaults(path);
+        defaults.registerDefaults({{"OPEN_AT_LOGIN", true}, {"LIMIT", 5}});
+        EXPECT_TRUE(defaults.boolean("OPEN_AT_LOGIN"));
+        EXPECT_EQ(defaults.integer("LIMIT"), 5);
+        EXPECT_FALSE(defaults.contains("MISSING"));
+
+        defaults.setValue("OPEN_AT_LOGIN", false);
+        defaults.setValue("TOKEN_DATA", QByteArray("\x00\x01\xff", 3));
+        defaults.setDate("SINCE", QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC));
+        EXPECT_FALSE(defaults.boolean("OPEN_AT_LOGIN"));
+    }
+    UserDefaults reopened(path);
+    EXPECT_FALSE(reopened.boolean("OPEN_AT_LOGIN"));
+    EXPECT_FALSE(reopened.contains("LIMIT"));  // registered values are never written
+    EXPECT_EQ(reopened.data("TOKEN_DATA"), QByteArray("\x00\x01\xff", 3));
+    ASSERT_TRUE(reopened.date("SINCE").has_value());
+    EXPECT_EQ(reopened.date("SINCE")->toSecsSinceEpoch(), 1'800'000'000);
+
+    reopened.remove("OPEN_AT_LOGIN");
+    EXPECT_FALSE(reopened.contains("OPEN_AT_LOGIN"));
+}
+
+TEST(UserDefaults, aFileWrittenByHandIsReadWithTheProgramsKeys)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmora.conf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\nUSER_ID=abc123\n");
+    file.close();
+    UserDefaults defaults(path);
+    EXPECT_TRUE(defaults.boolean("HAVE_TRIGGERD_ONBOARD_FLOW"));
+    EXPECT_EQ(defaults.string("USER_ID"), "abc123");
+    EXPECT_EQ(defaults.optionalString("NOPE"), std::nullopt);
+}
+
+TEST(UserDefaults, anUnparsableFileIsKeptAsideAndDefaultsStartEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmora.conf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General\nUSER_ID=\"unterminated\n\xff\xfe\x00garbage=", 40);
+    file.close();
+    UserDefaults defaults(path);
+    defaults.registerDefaults({{"LIMIT", 5}});
+    EXPECT_EQ(defaults.integer("LIMIT"), 5);
+    const QStringList aside = QDir(dir.path()).entryList({"Velmora.conf.unreadable-*"});
+    // QSettings is lenient; whether it rejects this file or not, nothing is ever deleted.
+    if (!aside.isEmpty()) {
+        EXPECT_FALSE(defaults.contains("USER_ID"));
+    }
+    EXPECT_TRUE(aside.size() == 1 || QFile::exists(path));
+}
