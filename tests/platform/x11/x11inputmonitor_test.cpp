@@ -134,8 +134,9 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
 
 TEST(InputMonitorConnection, stopsWithAnErrorWhenTheDisplayGoesAwayAndTheProgramGoesOn)
 {
-    std::ostringstream log;
-    velmora::logging::backend().setSinks({std::make_shared<spdlog::sinks::ostream_sink_st>(log)});
+    // Kept to the end of the process: the log backend writes to it until then.
+    static auto* log = new std::ostringstream;
+    velmora::logging::backend().setSinks({std::make_shared<spdlog::sinks::ostream_sink_st>(*log)});
     PrivateXServer server;
     ASSERT_TRUE(server.isRunning());
     X11InputMonitor monitor(server.name());
@@ -147,7 +148,7 @@ TEST(InputMonitorConnection, stopsWithAnErrorWhenTheDisplayGoesAwayAndTheProgram
     ASSERT_TRUE(waitUntil([&] { return !reason.isEmpty(); }));
     EXPECT_FALSE(monitor.isRunning());
     velmora::logging::flush();
-    EXPECT_NE(log.str().find("was lost"), std::string::npos) << log.str();
+    EXPECT_NE(log->str().find("was lost"), std::string::npos) << log->str();
 
     // A new start on the dead display fails cleanly; the monitor of the live display still works.
     QString error;
