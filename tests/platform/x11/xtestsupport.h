@@ -30,6 +30,36 @@ private:
     QByteArray m_name;
 };
 
+// A window manager (jwm) on $DISPLAY, running once the constructor returns.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    bool isRunning() const { return m_running; }
+
+private:
+    QProcess m_process;
+    bool m_running = false;
+};
+
+// Another program's windows, all of one WM_CLASS, mapped once the constructor returns.
+class TestWindows {
+public:
+    TestWindows(const QString& windowClass, int count = 1);
+    ~TestWindows();
+    qint64 pid() const { return m_process.processId(); }
+    QString executable() const;
+    unsigned long window(int index) const { return m_windows.value(index); }
+    void kill();
+
+private:
+    QProcess m_process;
+    QList<unsigned long> m_windows;
+};
+
+// Runs a program, with the event loop going on, and answers whether it ended well within the time limit.
+bool run(const QString& program, const QStringList& arguments);
+
 // Input made through the XTEST extension, as if from a real device.
 class XInjector {
 public:
@@ -45,6 +75,10 @@ public:
     void moveTo(int x, int y);
     // Gives the keyboard focus to whatever window is under the pointer.
     void focusRoot();
+    // Makes `window` the active one as a window manager would announce it, without asking any.
+    void announceActive(unsigned long window);
+    // The id of a window that existed and is gone.
+    unsigned long vanishedWindow();
     void flush();
 
 private:
