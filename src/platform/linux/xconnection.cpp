@@ -77,9 +77,10 @@ XConnection::~XConnection()
 {
     if (!m_display)
         return;
+    // Still ours while it closes: closing a display whose server just went away fails there.
+    XCloseDisplay(m_display);
     auto& list = connections();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    XCloseDisplay(m_display);  // after a loss it only frees what is left
 }
 
 int XConnection::fileDescriptor() const { return m_display ? ConnectionNumber(m_display) : -1; }
