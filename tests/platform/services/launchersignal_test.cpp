@@ -1,6 +1,7 @@
 #include "helperprocess.h"
 #include "platform/linux/dbuslaunchersignal.h"
 #include "platform/linux/dbussingleinstance.h"
+#include "uniqueid.h"
 #include "waitfor.h"
 
 #include <QSignalSpy>
@@ -9,11 +10,6 @@
 using namespace velmora::platform;
 
 namespace {
-
-QString uniqueId(const char* name)
-{
-    return QStringLiteral("org.velmora.Test%1.%2").arg(QCoreApplication::applicationPid()).arg(QString::fromUtf8(name));
-}
 
 TEST(LauncherSignal, theLauncherQuitsWhenTheProgramTellsIt)
 {

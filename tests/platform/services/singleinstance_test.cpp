@@ -1,5 +1,6 @@
 #include "helperprocess.h"
 #include "platform/linux/dbussingleinstance.h"
+#include "uniqueid.h"
 #include "waitfor.h"
 
 #include <QDBusConnection>
@@ -10,11 +11,6 @@
 using namespace velmora::platform;
 
 namespace {
-
-QString uniqueId(const char* name)
-{
-    return QStringLiteral("org.velmora.Test%1.%2").arg(QCoreApplication::applicationPid()).arg(QString::fromUtf8(name));
-}
 
 TEST(SingleInstance, theBusNameIsTheClaimAndASecondStartAsksTheFirstToShowItself)
 {
