@@ -5,13 +5,15 @@
 
 #include <memory>
 
+class QLocalServer;
 class QLockFile;
 
 namespace velmora::platform {
 
 // The claim is the application id owned as a session-bus name; the owner answers "showWindow" at
 // /org/velmora/Velmora (interface org.velmora.Velmora). Without a session bus a lock file
-// <runtime dir>/<appId>.lock stands in for the name (and no one can be asked to show a window).
+// <runtime dir>/<appId>.lock stands in for the name, and the holder takes "showWindow" on a local socket
+// <runtime dir>/<appId>.socket that only the user can open.
 class DBusSingleInstance : public SingleInstance {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.velmora.Velmora")
@@ -33,12 +35,15 @@ public Q_SLOTS:
 private:
     bool claimBusName(const QString& appId);
     bool claimLockFile(const QString& appId);
-    QString lockFilePath(const QString& appId) const;
+    bool askOverLocalSocket(const QString& appId);
+    void listenOnLocalSocket(const QString& appId);
+    QString runtimePath(const QString& appId, const char* suffix) const;
 
     QDBusConnection m_bus;
     QString m_runtimeDir;
     QString m_claimed;
     std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_localServer = nullptr;
 };
 
 }  // namespace velmora::platform

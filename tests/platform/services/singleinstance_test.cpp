@@ -51,20 +51,24 @@ TEST(SingleInstance, withoutABusALockFileInTheRuntimeFolderStandsIn)
     EXPECT_TRUE(QFile::exists(runtime.filePath(appId + QStringLiteral(".lock"))));
     HelperProcess refused({QStringLiteral("claim"), appId}, noBus);
     EXPECT_EQ(refused.nextLine(), QStringLiteral("refused"));
-    EXPECT_FALSE(first.askToShowWindow(appId));
     first.release();
+    EXPECT_FALSE(first.askToShowWindow(appId));
 
-    // A holder that died leaves a stale lock, which does not count.
+    // The holder can be asked to show its window; once it died, its stale lock does not count.
     {
         HelperProcess holder({QStringLiteral("claim"), appId}, noBus);
         ASSERT_EQ(holder.nextLine(), QStringLiteral("claimed"));
-        DBusSingleInstance probe(QDBusConnection(QStringLiteral("no bus")), runtime.path());
-        EXPECT_TRUE(probe.isRunning(appId));
+        DBusSingleInstance second(QDBusConnection(QStringLiteral("no bus")), runtime.path());
+        EXPECT_TRUE(second.isRunning(appId));
+        EXPECT_FALSE(second.claim(appId));
+        EXPECT_TRUE(second.askToShowWindow(appId));
+        EXPECT_EQ(holder.nextLine(), QStringLiteral("show"));
         holder.kill();
     }
     DBusSingleInstance again(QDBusConnection(QStringLiteral("no bus")), runtime.path());
     EXPECT_FALSE(again.isRunning(appId));
     EXPECT_TRUE(again.claim(appId));
+    EXPECT_FALSE(again.askToShowWindow(uniqueId("NobodyHere")));
 }
 
 TEST(SingleInstance, refusesIdsThatAreNoApplicationIds)
