@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QUuid>
 
 namespace velmora::platform {
@@ -22,6 +23,12 @@ DBusLocalNotifications::DBusLocalNotifications(QDBusConnection bus, QObject* par
     m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint,QString)));
     m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
                   SLOT(notificationClosed(uint,uint)));
+    // A new notification service numbers its notifications afresh: ours of the old one are gone.
+    auto* watcher = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        m_shown.clear();
+        m_serverIds.clear();
+    });
 }
 
 QString DBusLocalNotifications::deliver(const LocalNotification& notification)

@@ -132,6 +132,27 @@ TEST(LocalNotifications, ignoresClicksSignalledByAnyoneButTheService)
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
 }
 
+TEST(LocalNotifications, forgetsTheNotificationsOfAServiceThatWentAway)
+{
+    DBusLocalNotifications notifications;
+    QSignalSpy delivered(&notifications, &LocalNotifications::delivered);
+    QSignalSpy activated(&notifications, &LocalNotifications::activated);
+    {
+        FakeNotificationServer server(QStringLiteral("fake-notifications-3"));
+        notifications.deliver({QString(), QStringLiteral("before the restart"), {}, QString()});
+        ASSERT_TRUE(waitFor([&] { return delivered.size() == 1; }));
+    }
+    FakeNotificationServer restarted(QStringLiteral("fake-notifications-4"));
+    restarted.emitSignal(QStringLiteral("ActionInvoked"), {uint(101), QStringLiteral("default")});  // someone else's
+    notifications.deliver({QString(), QStringLiteral("after the restart"), {}, QString()});
+    ASSERT_TRUE(waitFor([&] { return delivered.size() == 2; }));
+    restarted.emitSignal(QStringLiteral("ActionInvoked"), {uint(101), QStringLiteral("default")});  // ours now
+    ASSERT_TRUE(waitFor([&] { return activated.size() >= 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.front().at(0).toString(), delivered.back().at(0).toString());
+}
+
 TEST(LocalNotifications, reportsThatNoServiceAnswers)
 {
     DBusLocalNotifications notifications;
