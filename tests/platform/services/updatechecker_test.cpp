@@ -125,6 +125,16 @@ TEST_F(UpdateCheckerTest, reportsANewerVersionFromTheNewestItem)
     EXPECT_EQ(newer->outcome, Outcome::UpToDate);
 }
 
+TEST_F(UpdateCheckerTest, passesOnOnlyWebAddressesAsTheDownload)
+{
+    m_server.serve(200, appcast({R"(<enclosure url="file:///etc/passwd" sparkle:version="3.0"/>)"}));
+    m_defaults.setValue(AppcastUpdateChecker::feedUrlKey, m_server.url());
+    const auto result = check(QStringLiteral("1.0.0"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NewerVersionAvailable);
+    EXPECT_TRUE(result->downloadUrl.isEmpty());
+}
+
 TEST_F(UpdateCheckerTest, readsAFeedInTheEncodingItDeclares)
 {
     m_server.serve(200, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
