@@ -4,6 +4,7 @@
 // the monitor's and the counter's process per 1000 events.
 //   bench_input_monitor [EVENTS] [RATE]
 #include "platform/linux/x11inputmonitor.h"
+#include "platform/linux/xrawinput.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -34,19 +35,11 @@ int runBareCounter(long events)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return 1;
-    int opcode = 0;
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) || XIQueryVersion(display, &major, &minor) != Success)
+    const auto rawInput = velmora::platform::rawInputOpcode(display);
+    if (!rawInput)
         return 1;
-    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(mask, XI_RawKeyPress);
-    XISetMask(mask, XI_RawButtonPress);
-    XISetMask(mask, XI_RawMotion);
-    XIEventMask eventMask{XIAllMasterDevices, sizeof mask, mask};
-    XISelectEvents(display, DefaultRootWindow(display), &eventMask, 1);
+    const int opcode = *rawInput;
+    velmora::platform::selectRawInput(display);
     XSync(display, False);
     std::printf("ready\n");
     std::fflush(stdout);
