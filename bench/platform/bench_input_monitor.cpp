@@ -56,7 +56,9 @@ int runBareCounter(long events)
         XNextEvent(display, &e);
         if (e.type == GenericEvent && e.xcookie.extension == opcode && XGetEventData(display, &e.xcookie)) {
             const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
-            if (e.xcookie.evtype != XI_RawMotion || XIMaskIsSet(raw->valuators.mask, 0) || XIMaskIsSet(raw->valuators.mask, 1)) {
+            const bool counts = e.xcookie.evtype != XI_RawMotion || XIMaskIsSet(raw->valuators.mask, 0)
+                || XIMaskIsSet(raw->valuators.mask, 1);
+            if (counts) {
                 if (++seen == 1)
                     start = cpuMilliseconds();
             }
@@ -156,7 +158,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     QProcess injector;
     injector.setProcessChannelMode(QProcess::ForwardedChannels);
-    injector.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--inject"), QString::number(events), QString::number(rate)});
+    injector.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--inject"), QString::number(events), QString::number(rate)});
     app.exec();
     injector.waitForFinished(30000);
 
@@ -169,6 +172,7 @@ int main(int argc, char** argv)
     const double barePerThousand = bareCpu * 1000.0 / (events - 1);
     std::printf("input monitor:        %8.2f ms CPU per 1000 events\n", perThousand);
     std::printf("bare XInput2 counter: %8.2f ms CPU per 1000 events\n", barePerThousand);
-    std::printf("ratio:                %8.2f (target <= 1.20)\n", barePerThousand > 0 ? perThousand / barePerThousand : 0.0);
+    const double ratio = barePerThousand > 0 ? perThousand / barePerThousand : 0.0;
+    std::printf("ratio:                %8.2f (target <= 1.20)\n", ratio);
     return 0;
 }
