@@ -1,0 +1,128 @@
+#include "platform/installedapplications.h"
+#include "widgets/applicationpickerdialog.h"
+#include "widgets/dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmora;
+using namespace velmora::widgets;
+
+namespace {
+class FixedApplications final : public platform::InstalledApplications {
+public:
+    std::vector<platform::AppIdentity> list() const override
+    {
+        return {
+            {QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, {}, 0},
+            {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Web Browser"), {}, QStringLiteral("/nowhere/icon.png"), 0},
+            {QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), {}, QStringLiteral("no-such-theme-icon"), 0},
+            {QStringLiteral("org.example.Calendar"), QStringLiteral("Calendar"), {}, {}, 0},
+            {QStringLiteral("org.example.Maps"), QStringLiteral("Maps"), {}, {}, 0},
+        };
+    }
+};
+
+QStringList names(const std::vector<platform::AppIdentity>& apps)
+{
+    QStringList result;
+    for (const auto& app : apps)
+        result << app.name;
+    return result;
+}
+
+QPushButton* openButton(ApplicationPickerDialog& picker)
+{
+    return picker.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+}
+}  // namespace
+
+class PickerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsEveryApplicationByNameWithAnIcon()
+    {
+        FixedApplications apps;
+        ApplicationPickerDialog picker(apps);
+        QCOMPARE(picker.windowTitle(), QStringLiteral("Select Application"));
+        QCOMPARE(names(picker.visibleApplications()),
+                 QStringList({"Calendar", "Mail", "Maps", "Terminal", "Web Browser"}));
+        for (int row = 0; row < picker.list()->count(); ++row)
+            QVERIFY(!picker.list()->item(row)->icon().isNull());  // missing icons fall back to ours
+    }
+
+    void searchNarrowsByNameOrIdIgnoringCase_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("name") << "MA" << QStringList({"Mail", "Maps"});
+        QTest::newRow("id") << "firefox" << QStringList({"Web Browser"});
+        QTest::newRow("blank") << "  " << QStringList({"Calendar", "Mail", "Maps", "Terminal", "Web Browser"});
+        QTest::newRow("nothing") << "zzz" << QStringList();
+    }
+    void searchNarrowsByNameOrIdIgnoringCase()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, visible);
+        FixedApplications apps;
+        ApplicationPickerDialog picker(apps);
+        picker.searchField()->setText(search);
+        QCOMPARE(names(picker.visibleApplications()), visible);
+    }
+
+    void choicesSurviveTheSearchAndComeBackTogether()
+    {
+        FixedApplications apps;
+        ApplicationPickerDialog picker(apps);
+        picker.show();
+        QVERIFY(!openButton(picker)->isEnabled());
+
+        auto* terminal = picker.list()->findItems(QStringLiteral("Terminal"), Qt::MatchExactly).first();
+        QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {},
+                          picker.list()->visualItemRect(terminal).center());
+        QVERIFY(openButton(picker)->isEnabled());
+        picker.searchField()->setText(QStringLiteral("ma"));
+        picker.setChecked(QStringLiteral("org.example.Maps"), true);
+        picker.searchField()->clear();
+
+        const auto chosen = picker.selectedApplications();
+        QCOMPARE(names(chosen), QStringList({"Maps", "Terminal"}));
+        QCOMPARE(chosen.back().bundleId, QStringLiteral("org.example.Terminal"));
+
+        QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {},
+                          picker.list()->visualItemRect(terminal).center());
+        QCOMPARE(names(picker.selectedApplications()), QStringList{"Maps"});
+    }
+
+    void selectApplicationsReturnsTheChoiceOrNothing()
+    {
+        FixedApplications apps;
+        QTimer::singleShot(0, [] {
+            auto* picker = qobject_cast<ApplicationPickerDialog*>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            picker->setChecked(QStringLiteral("org.example.Mail"), true);
+            picker->setChecked(QStringLiteral("org.example.Calendar"), true);
+            openButton(*picker)->click();
+        });
+        const auto chosen = selectApplications(apps);
+        QVERIFY(chosen);
+        QCOMPARE(names(*chosen), QStringList({"Calendar", "Mail"}));
+
+        QTimer::singleShot(0, [] {
+            auto* picker = qobject_cast<ApplicationPickerDialog*>(QApplication::activeModalWidget());
+            QVERIFY(picker);
+            picker->setChecked(QStringLiteral("org.example.Mail"), true);
+            picker->reject();
+        });
+        QVERIFY(!selectApplications(apps));
+    }
+};
+
+QTEST_MAIN(PickerTest)
+#include "picker_test.moc"
