@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -383,6 +384,25 @@ private Q_SLOTS:
         const QByteArray bytes = compressedData(image, ImageCompressionQuality::medium);
         QCOMPARE(QImage::fromData(bytes, "png").size(), QSize(20, 10));
         QVERIFY(compressedData(QImage(), ImageCompressionQuality::medium).isEmpty());
+    }
+
+    void clicksOnADisablingBackgroundReachNothingBehindIt()
+    {
+        QWidget window;
+        window.resize(120, 60);
+        QPushButton behind(QStringLiteral("behind"), &window);
+        behind.setGeometry(0, 0, 120, 60);
+        QSignalSpy clicked(&behind, &QPushButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(60, 30));
+        QCOMPARE(clicked.count(), 1);  // the button does take clicks
+
+        DisableUIEventBackgroundView cover(&window);
+        cover.setGeometry(0, 0, 120, 60);
+        cover.show();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(60, 30));
+        QCOMPARE(clicked.count(), 1);
     }
 
     void backgroundImageWinsOverTheColour()

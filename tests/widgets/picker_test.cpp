@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +122,53 @@ private Q_SLOTS:
             picker->reject();
         });
         QVERIFY(!selectApplications(apps));
+    }
+
+    void sheetAlertAnswersWhetherTheFirstButtonEndedIt_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("first") << 0 << true;
+        QTest::newRow("second") << 1 << false;
+    }
+    void sheetAlertAnswersWhetherTheFirstButtonEndedIt()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, answer);
+        QWidget window;
+        window.show();
+        std::optional<bool> result;
+        showSheetAlert(QStringLiteral("Send feedback?"), QStringLiteral("The log is attached."),
+                       QStringLiteral("Send Now"), QStringLiteral("Cancel"), [&](bool first) { result = first; },
+                       &window);
+        QVERIFY(!result);  // returns at once
+        auto* alert = window.findChild<QMessageBox*>();
+        QVERIFY(alert);
+        QCOMPARE(alert->windowModality(), Qt::WindowModal);
+        QCOMPARE(alert->buttons().at(button == 0 ? 0 : 1)->text(), button == 0 ? QStringLiteral("Send Now") : QStringLiteral("Cancel"));
+        alert->buttons().at(button)->click();
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, answer);
+    }
+
+    void confirmAlertIsTrueForYes()
+    {
+        QTimer::singleShot(0, [] {
+            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(alert);
+            for (auto* button : alert->buttons())
+                if (button->text() == QStringLiteral("Yes"))
+                    button->click();
+        });
+        QVERIFY(showConfirmAlert(QStringLiteral("Remove the workflow?"), QString()));
+        QTimer::singleShot(0, [] {
+            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(alert);
+            for (auto* button : alert->buttons())
+                if (button->text() == QStringLiteral("No"))
+                    button->click();
+        });
+        QVERIFY(!showConfirmAlert(QStringLiteral("Remove the workflow?"), QString()));
     }
 };
 
