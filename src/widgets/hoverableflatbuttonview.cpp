@@ -2,7 +2,7 @@
 
 #include "widgets/flatbutton.h"
 #include "widgets/hoverablensbutton.h"
-#include "widgets/widgetimages.h"
+#include "widgets/private/iconbutton.h"
 
 #include <QHBoxLayout>
 
@@ -21,12 +21,8 @@ QWidget* buildContents(QWidget*)
     layout->setSpacing(2);
     auto* button = new FlatButton;
     button->setObjectName(QStringLiteral("buttonToAdd"));
-    auto* edit = new HoverableNSButton;
+    auto* edit = makeIconButton(QStringLiteral("edit-icon"), QObject::tr("Edit"), 24, 18);
     edit->setObjectName(QStringLiteral("editButton"));
-    edit->setImage(namedIcon(QStringLiteral("edit-icon")));
-    edit->setFlat(true);
-    edit->setFixedSize(24, 24);
-    edit->setToolTip(QObject::tr("Edit"));
     edit->hide();
     layout->addWidget(button, 1);
     layout->addWidget(edit);

@@ -6,6 +6,7 @@
 #include "widgets/hoverablensbutton.h"
 #include "widgets/imagehelpers.h"
 #include "widgets/imageview.h"
+#include "widgets/private/iconbutton.h"
 #include "widgets/widgetimages.h"
 
 #include <QCheckBox>
@@ -15,25 +16,12 @@
 
 namespace velmora::widgets {
 
-namespace {
-HoverableNSButton* roundButton(const QString& imageName, const QString& toolTip, QWidget* parent)
-{
-    auto* button = new HoverableNSButton(parent);
-    button->setImage(namedIcon(imageName));
-    button->setFlat(true);
-    button->setFixedSize(28, 28);
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(toolTip);
-    return button;
-}
-}  // namespace
-
 UserAvtarView::UserAvtarView(QWidget* parent)
     : QWidget(parent)
     , m_profileImageView(new ImageView(this))
-    , m_deleteButton(roundButton(QStringLiteral("delete-icon"), tr("Remove picture"), this))
-    , m_editButton(roundButton(QStringLiteral("edit-icon"), tr("Change picture"), this))
-    , m_addButton(roundButton(QStringLiteral("add-picture"), tr("Add picture"), this))
+    , m_deleteButton(makeIconButton(QStringLiteral("delete-icon"), tr("Remove picture"), 28, 24, this))
+    , m_editButton(makeIconButton(QStringLiteral("edit-icon"), tr("Change picture"), 28, 24, this))
+    , m_addButton(makeIconButton(QStringLiteral("add-picture"), tr("Add picture"), 28, 24, this))
     , m_sendfOffersButton(new QCheckBox(tr("Send me offers"), this))
     , m_pictureChooser([this] { return selectProfilePicture(this); })
 {

@@ -3,7 +3,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/custombackgroundnsview.h"
 #include "widgets/hoverablensbutton.h"
-#include "widgets/widgetimages.h"
+#include "widgets/private/iconbutton.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,25 +11,12 @@
 
 namespace velmora::widgets {
 
-namespace {
-HoverableNSButton* iconButton(const QString& imageName, const QString& toolTip, QWidget* parent)
-{
-    auto* button = new HoverableNSButton(parent);
-    button->setImage(namedIcon(imageName));
-    button->setFlat(true);
-    button->setFixedSize(24, 24);
-    button->setIconSize(QSize(18, 18));
-    button->setToolTip(toolTip);
-    return button;
-}
-}  // namespace
-
 UserProfileTextView::UserProfileTextView(QWidget* parent)
     : BaseView(parent)
     , m_customBackgroundTextView(new CustomBackgroundNSView(this))
     , m_textField(new QLineEdit(m_customBackgroundTextView))
-    , m_editButton(iconButton(QStringLiteral("edit-icon"), tr("Edit"), this))
-    , m_saveButton(iconButton(QStringLiteral("save-icon"), tr("Save"), this))
+    , m_editButton(makeIconButton(QStringLiteral("edit-icon"), tr("Edit"), 24, 18, this))
+    , m_saveButton(makeIconButton(QStringLiteral("save-icon"), tr("Save"), 24, 18, this))
 {
     m_textField->setFrame(false);
     QPalette palette = m_textField->palette();
