@@ -1,6 +1,6 @@
 #include "foundation/constants.h"
 #include "foundation/manualclock.h"
-#include "platform/accessibility.h"
+#include "platform/fake/fakeaccessibility.h"
 #include "testhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/hoverablensbutton.h"
@@ -15,20 +15,6 @@ using namespace velmora;
 using namespace velmora::widgets;
 using namespace velmora::widgets::test;
 
-namespace {
-class CountingPermission final : public platform::AccessibilityPermission {
-public:
-    bool trusted = false;
-    int settingsOpened = 0;
-    bool isTrusted() const override { return trusted; }
-    QString refusalReason() const override { return trusted ? QString() : QStringLiteral("needs X11"); }
-    bool openSettings() override
-    {
-        ++settingsOpened;
-        return true;
-    }
-};
-}  // namespace
 
 class BannerTest : public QObject {
     Q_OBJECT
@@ -147,13 +133,14 @@ private Q_SLOTS:
 
     void thePermissionButtonOpensTheSettingsOnlyWhenRefused()
     {
-        CountingPermission permission;
+        platform::FakeAccessibility permission;
+        permission.setTrusted(false);
         banner->setAccessibilityPermission(&permission);
         banner->permissionButton()->click();
-        QCOMPARE(permission.settingsOpened, 1);
-        permission.trusted = true;
+        QCOMPARE(permission.openSettingsCount(), 1);
+        permission.setTrusted(true);
         banner->permissionButton()->click();
-        QCOMPARE(permission.settingsOpened, 1);
+        QCOMPARE(permission.openSettingsCount(), 1);
         banner->setAccessibilityPermission(nullptr);
         banner->permissionButton()->click();  // without the service: nothing, no crash
     }

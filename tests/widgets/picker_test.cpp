@@ -1,4 +1,4 @@
-#include "platform/installedapplications.h"
+#include "platform/fake/fakeinstalledapplications.h"
 #include "widgets/applicationpickerdialog.h"
 #include "widgets/dialogs.h"
 
@@ -15,19 +15,16 @@ using namespace velmora;
 using namespace velmora::widgets;
 
 namespace {
-class FixedApplications final : public platform::InstalledApplications {
-public:
-    std::vector<platform::AppIdentity> list() const override
-    {
-        return {
-            {QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, {}, 0},
-            {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Web Browser"), {}, QStringLiteral("/nowhere/icon.png"), 0},
-            {QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), {}, QStringLiteral("no-such-theme-icon"), 0},
-            {QStringLiteral("org.example.Calendar"), QStringLiteral("Calendar"), {}, {}, 0},
-            {QStringLiteral("org.example.Maps"), QStringLiteral("Maps"), {}, {}, 0},
-        };
-    }
-};
+platform::FakeInstalledApplications fixedApplications()
+{
+    return platform::FakeInstalledApplications({
+        {QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, {}, 0},
+        {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Web Browser"), {}, QStringLiteral("/nowhere/icon.png"), 0},
+        {QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), {}, QStringLiteral("no-such-theme-icon"), 0},
+        {QStringLiteral("org.example.Calendar"), QStringLiteral("Calendar"), {}, {}, 0},
+        {QStringLiteral("org.example.Maps"), QStringLiteral("Maps"), {}, {}, 0},
+    });
+}
 
 QStringList names(const std::vector<platform::AppIdentity>& apps)
 {
@@ -49,7 +46,7 @@ class PickerTest : public QObject {
 private Q_SLOTS:
     void listsEveryApplicationByNameWithAnIcon()
     {
-        FixedApplications apps;
+        const auto apps = fixedApplications();
         ApplicationPickerDialog picker(apps);
         QCOMPARE(picker.windowTitle(), QStringLiteral("Select Application"));
         QCOMPARE(names(picker.visibleApplications()),
@@ -71,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, search);
         QFETCH(QStringList, visible);
-        FixedApplications apps;
+        const auto apps = fixedApplications();
         ApplicationPickerDialog picker(apps);
         picker.searchField()->setText(search);
         QCOMPARE(names(picker.visibleApplications()), visible);
@@ -79,7 +76,7 @@ private Q_SLOTS:
 
     void choicesSurviveTheSearchAndComeBackTogether()
     {
-        FixedApplications apps;
+        const auto apps = fixedApplications();
         ApplicationPickerDialog picker(apps);
         picker.show();
         QVERIFY(!openButton(picker)->isEnabled());
@@ -103,7 +100,7 @@ private Q_SLOTS:
 
     void selectApplicationsReturnsTheChoiceOrNothing()
     {
-        FixedApplications apps;
+        const auto apps = fixedApplications();
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<ApplicationPickerDialog*>(QApplication::activeModalWidget());
             QVERIFY(picker);

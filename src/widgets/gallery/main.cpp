@@ -1,5 +1,6 @@
 // velmora-gallery --out DIR: renders every reusable view in its main states to PNG files, offscreen.
-#include "widgets/gallery/galleryfakes.h"
+#include "platform/fake/fakeaccessibility.h"
+#include "platform/fake/fakeinstalledapplications.h"
 #include "widgets/applicationpickerdialog.h"
 #include "widgets/clickablelabeltextfield.h"
 #include "widgets/commontextfieldview.h"
@@ -110,7 +111,7 @@ void hover(QWidget* widget)
     QApplication::sendEvent(widget, &enter);
 }
 
-void stageBanners(Gallery& gallery, gallery::RefusedPermission& permission)
+void stageBanners(Gallery& gallery, platform::FakeAccessibility& permission)
 {
     const struct {
         const char* name;
@@ -247,7 +248,7 @@ void stageBackgrounds(Gallery& gallery)
     gallery.stage(QStringLiteral("panel-with-shadow"), new ViewWithBGAndShadow, QSize(160, 60));
 }
 
-void stagePicker(Gallery& gallery, const gallery::SampleApplications& apps)
+void stagePicker(Gallery& gallery, const platform::FakeInstalledApplications& apps)
 {
     auto* picker = gallery.stage(QStringLiteral("application-picker"), new ApplicationPickerDialog(apps), QSize(360, 320));
     picker->setChecked(QStringLiteral("org.example.Terminal"), true);
@@ -290,8 +291,15 @@ int main(int argc, char** argv)
     }
 
     Gallery gallery(out);
-    gallery::RefusedPermission permission;
-    gallery::SampleApplications apps;
+    platform::FakeAccessibility permission;
+    permission.setTrusted(false);
+    const platform::FakeInstalledApplications apps({
+        {QStringLiteral("org.example.Editor"), QStringLiteral("Text Editor"), {}, {}, 0},
+        {QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, {}, 0},
+        {QStringLiteral("org.example.Browser"), QStringLiteral("Web Browser"), {}, {}, 0},
+        {QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), {}, {}, 0},
+        {QStringLiteral("org.example.Calendar"), QStringLiteral("Calendar"), {}, {}, 0},
+    });
     std::vector<IndeterminateAnimation*> busy;
     stageBanners(gallery, permission);
     stageStarsAndGauges(gallery);
