@@ -4,7 +4,6 @@
 #include <QVariantAnimation>
 
 #include <cmath>
-#include <limits>
 
 namespace velmora::widgets {
 
