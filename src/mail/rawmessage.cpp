@@ -1,5 +1,7 @@
 #include "mail/rawmessage.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -15,7 +17,7 @@ QByteArray base64Lines(const QByteArray& data)
     for (qsizetype at = 0; at < encoded.size(); at += kBase64LineLength) {
         if (at > 0)
             lines += "\r\n";
-        lines += encoded.mid(at, kBase64LineLength);
+        lines.append(encoded.constData() + at, std::min(kBase64LineLength, encoded.size() - at));
     }
     return lines;
 }
