@@ -12,6 +12,7 @@
 #include "support/scriptedpeer.h"
 
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/sinks/base_sink.h>
@@ -196,6 +197,22 @@ TEST_F(SesMailerTest, logsTheOutcomeBeforeCompletingAndNeverTheSecretSignatureOr
     EXPECT_EQ(log.find(kSecret.toStdString()), std::string::npos) << log;
     EXPECT_EQ(log.find("Signature="), std::string::npos) << log;
     EXPECT_EQ(log.find("the charts are great"), std::string::npos) << log;
+}
+
+TEST_F(SesMailerTest, sendsAnEmptyAttachmentWhenNoneIsGivenSoTheFeedbackIsNotLost)
+{
+    mailtest::ScriptedPeer peer({mailtest::httpReply(200, kSuccessXml)});
+    m_defaults->setValue(mailsettings::kEndpoint, QStringLiteral("http://127.0.0.1:%1").arg(peer.port()));
+    m_defaults->setValue(mailsettings::kAccessKeyId, QStringLiteral("AKIAVELMORATEST00001"));
+    m_defaults->setValue(mailsettings::kSecretAccessKey, kSecret);
+    Completion completion;
+    send(SesMailer(*m_defaults, nullptr, m_options), completion, {QStringLiteral("team@velmora.org")}, std::nullopt);
+    ASSERT_TRUE(completion.response);
+
+    const std::string request = peer.requests().at(0);
+    const QUrlQuery form(QString::fromStdString(request.substr(request.find("\r\n\r\n") + 4)));
+    const QByteArray raw = QByteArray::fromBase64(form.queryItemValue("RawMessage.Data", QUrl::FullyDecoded).toLatin1());
+    EXPECT_TRUE(raw.endsWith("filename=\"log.text\"\n\n\n\n--XXXXboundary text--")) << raw.toStdString();
 }
 
 TEST_F(SesMailerTest, deliversTheMessageAndItsAttachmentToTheLocalSes)
