@@ -7,7 +7,7 @@
 #include "foundation/userdefaults.h"
 #include "mail/mailsettings.h"
 #include "mail/transport.h"
-#include "platform/secretstore.h"
+#include "platform/fake/fakesecretstore.h"
 #include "support/childprocess.h"
 #include "support/scriptedpeer.h"
 
@@ -77,25 +77,6 @@ struct Completion {
     {
         std::unique_lock lock(mutex);
         return done.wait_for(lock, timeout, [this] { return calls > 0; });
-    }
-};
-
-class FakeSecretStore : public platform::SecretStore {
-public:
-    QMap<QString, QByteArray> entries;
-    void read(const QString& key, ReadCompletion done) override
-    {
-        done(entries.contains(key) ? std::optional(entries.value(key)) : std::nullopt, QString());
-    }
-    void write(const QString& key, const QByteArray& secret, WriteCompletion done) override
-    {
-        entries.insert(key, secret);
-        done(true, {});
-    }
-    void remove(const QString& key, WriteCompletion done) override
-    {
-        entries.remove(key);
-        done(true, {});
     }
 };
 
@@ -172,8 +153,8 @@ TEST_F(SesMailerTest, logsTheOutcomeBeforeCompletingAndNeverTheSecretSignatureOr
     mailtest::ScriptedPeer peer({mailtest::httpReply(200, kSuccessXml), mailtest::httpReply(400, rejection)});
     m_defaults->setValue(mailsettings::kEndpoint, QStringLiteral("http://127.0.0.1:%1").arg(peer.port()));
     m_defaults->setValue(mailsettings::kAccessKeyId, QStringLiteral("AKIAVELMORATEST00001"));
-    FakeSecretStore keychain;
-    keychain.entries.insert(mailsettings::kSecretAccessKey, kSecret.toUtf8());
+    platform::FakeSecretStore keychain;
+    keychain.secrets.insert(mailsettings::kSecretAccessKey, kSecret.toUtf8());
     const SesMailer mailer(*m_defaults, &keychain, m_options);
 
     Completion sent;
@@ -197,6 +178,20 @@ TEST_F(SesMailerTest, logsTheOutcomeBeforeCompletingAndNeverTheSecretSignatureOr
     EXPECT_EQ(log.find(kSecret.toStdString()), std::string::npos) << log;
     EXPECT_EQ(log.find("Signature="), std::string::npos) << log;
     EXPECT_EQ(log.find("the charts are great"), std::string::npos) << log;
+}
+
+TEST_F(SesMailerTest, fallsBackToTheSettingsSecretWhenTheKeychainFails)
+{
+    mailtest::ScriptedPeer peer({mailtest::httpReply(200, kSuccessXml)});
+    m_defaults->setValue(mailsettings::kEndpoint, QStringLiteral("http://127.0.0.1:%1").arg(peer.port()));
+    m_defaults->setValue(mailsettings::kAccessKeyId, QStringLiteral("AKIAVELMORATEST00001"));
+    m_defaults->setValue(mailsettings::kSecretAccessKey, kSecret);
+    platform::FakeSecretStore keychain;
+    keychain.failWith = QStringLiteral("The keyring is locked");
+    Completion completion;
+    send(SesMailer(*m_defaults, &keychain, m_options), completion);
+    EXPECT_TRUE(completion.response);
+    EXPECT_EQ(peer.requestCount(), 1);
 }
 
 TEST_F(SesMailerTest, sendsAnEmptyAttachmentWhenNoneIsGivenSoTheFeedbackIsNotLost)
