@@ -1,10 +1,10 @@
 #include "mail/sesmailer.h"
 
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "foundation/userdefaults.h"
 #include "mail/endpoint.h"
 #include "mail/mailsettings.h"
-#include "mail/private/redaction.h"
 #include "mail/rawmessage.h"
 #include "mail/sesclient.h"
 #include "platform/secretstore.h"
@@ -59,11 +59,19 @@ Outcome outcomeOf(const mail::SesAnswer& answer, int attempts)
     return {std::nullopt, error};
 }
 
+// The secret masked wherever a service's text might echo it, and every keyed secret (signatures) too.
+QString withoutSecrets(QString text, const QString& secret)
+{
+    if (!secret.isEmpty())
+        text.replace(secret, redact::secret(secret));
+    return redact::redactedText(text);
+}
+
 // Every call ends here, on a mail thread: the outcome is logged first, then handed to the caller.
-void complete(const Outcome& outcome, const QStringList& secrets, const SendRawMailCompletion& completion)
+void complete(const Outcome& outcome, const QString& secret, const SendRawMailCompletion& completion)
 {
     const QString rendering = outcome.response ? outcome.response->description() : outcome.error->description();
-    LOG_INFO(QStringLiteral("send raw email and response :") + mail::redacted(rendering, secrets));
+    LOG_INFO(QStringLiteral("send raw email and response :") + withoutSecrets(rendering, secret));
     if (completion)
         completion(outcome.response, outcome.error);
 }
@@ -83,7 +91,7 @@ void runOnMailThread(std::function<void()> work)
 
 void fail(const MailError& error, SendRawMailCompletion completion)
 {
-    runOnMailThread([error, completion = std::move(completion)] { complete({std::nullopt, error}, {}, completion); });
+    runOnMailThread([error, completion = std::move(completion)] { complete({std::nullopt, error}, QString(), completion); });
 }
 
 bool hasLineBreak(const QString& text)
@@ -157,7 +165,7 @@ void SesMailer::sendRawMail(const QString& sender, const QStringList& reciepient
                          secret] {
             int attempts = 0;
             const mail::SesAnswer answer = mail::SesClient(config).sendRawEmail(request, &attempts);
-            complete(outcomeOf(answer, attempts), {QString::fromUtf8(secret)}, completion);
+            complete(outcomeOf(answer, attempts), QString::fromUtf8(secret), completion);
         });
     };
 
