@@ -4,6 +4,7 @@
 #include "databasetestsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -69,4 +70,16 @@ TEST(DBManager, aFailingMigrationLeavesNoTraceAndLaterOnesWaitWhileTheProgramRun
     EXPECT_TRUE(tables.contains("first"));
     EXPECT_FALSE(tables.contains("second")) << "a failed migration is rolled back whole";
     EXPECT_FALSE(tables.contains("later"));
+}
+
+TEST(DBManager, theProgramsManagerLivesInAPrivateProductFolder)
+{
+    static QTemporaryDir dataHome;  // outlives the shared manager, which stays until the process ends
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    DBManager& db = DBManager::shared();
+    EXPECT_EQ(&db, &DBManager::shared());
+    EXPECT_EQ(db.pathToDatabase(), dataHome.path() + "/Velmora/velmora.db");
+    EXPECT_TRUE(db.isAvailable());
+    EXPECT_TRUE(QFile::exists(db.pathToDatabase()));
+    EXPECT_EQ(QFileInfo(dataHome.path() + "/Velmora").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
