@@ -36,6 +36,12 @@ TEST(DBManager, createsEveryTableInAnEmptyFolderAndAppliesNothingAtTheNextStart)
                               "schema_migrations"})
         EXPECT_TRUE(tablesOf(*f.db).contains(table)) << table;
 
+    QString writerMode, readerMode;
+    f.db->sharedDatabaseQueue().inDatabase([&](Connection& c) { writerMode = c.query("pragma journal_mode")->front().value(0).toString(); });
+    f.db->sharedDatabase().read([&](Connection& c) { readerMode = c.query("pragma journal_mode")->front().value(0).toString(); });
+    EXPECT_EQ(writerMode, "wal");
+    EXPECT_EQ(readerMode, "wal");
+
     f.db.reset();
     f.open();
     EXPECT_EQ(f.db->originVersion(), latest);
