@@ -35,6 +35,10 @@ void fadeWindow(QWidget* window, double from, double to)
 }
 
 void fadeInWindow(QWidget* window) { fadeWindow(window, 0.0, 1.0); }
-void fadeOutWindow(QWidget* window) { fadeWindow(window, 1.0, 0.0); }
+void fadeOutWindow(QWidget* window)
+{
+    if (window && window->isVisible())  // a hidden window is not flashed up only to fade away
+        fadeWindow(window, 1.0, 0.0);
+}
 
 }  // namespace velmora::WindowFader
