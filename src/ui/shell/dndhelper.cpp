@@ -1,25 +1,19 @@
 #include "ui/shell/dndhelper.h"
 
 #include "foundation/log.h"
-#include "ui/shell/shellports.h"
+#include "platform/donotdisturb.h"
 
 namespace velmora {
 
 namespace {
-DoNotDisturbPort* g_dndControl = nullptr;
-
-DoNotDisturbPort& control()
-{
-    static NoDoNotDisturb none;
-    return g_dndControl ? *g_dndControl : none;
-}
+platform::DoNotDisturb* g_dndControl = nullptr;
 }  // namespace
 
-void DNDHelper::setControl(DoNotDisturbPort* control) { g_dndControl = control; }
+void DNDHelper::setControl(platform::DoNotDisturb* control) { g_dndControl = control; }
 
 bool DNDHelper::haveUserAddedFocusShortcut()
 {
-    const bool present = control().isSupported();
+    const bool present = g_dndControl && g_dndControl->isSupported();
     LOG_DEBUG(QStringLiteral("Velmora Focus shortcut present: ") + (present ? "true" : "false"));
     return present;
 }
@@ -31,13 +25,13 @@ void DNDHelper::installFocusShortcut()
 
 void DNDHelper::enableDND()
 {
-    const bool done = control().setEnabled(true);
+    const bool done = g_dndControl && g_dndControl->enable();
     LOG_INFO(QStringLiteral("EnableDND: DnDStatus - ") + (done ? "on" : "unchanged"));
 }
 
 void DNDHelper::disableDND()
 {
-    const bool done = control().setEnabled(false);
+    const bool done = g_dndControl && g_dndControl->disable();
     LOG_INFO(QStringLiteral("DisableDND: DnDStatus - ") + (done ? "off" : "unchanged"));
 }
 

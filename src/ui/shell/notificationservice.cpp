@@ -1,8 +1,7 @@
 #include "ui/shell/notificationservice.h"
 
 #include "foundation/userdefaults.h"
-
-#include <QUuid>
+#include "platform/localnotifications.h"
 
 namespace velmora {
 
@@ -16,16 +15,25 @@ const QStringList NotificationService::workFlowNotifications{
     QStringLiteral("You are setting the bar high working now! You got xxxx points today. Excellent 🤩"),
 };
 
-NotificationService::NotificationService(NotificationPoster& poster, UserDefaults& defaults)
-    : m_poster(poster)
+NotificationService::NotificationService(platform::LocalNotifications& notifications, UserDefaults& defaults)
+    : m_notifications(notifications)
     , m_defaults(defaults)
 {
+    QObject::connect(&notifications, &platform::LocalNotifications::activated, &notifications,
+                     [this](const QString&, const QVariantMap& userInfo) {
+                         notificationClicked(userInfo.value(velmoraNotificationTypeKey).toString());
+                     });
 }
 
 void NotificationService::showNotification(const QString& text, const QString& title, const QString& type)
 {
-    const bool withSound = m_defaults.boolean(QStringLiteral("ALERT_WITH_SOUND"));
-    m_poster.deliver(QUuid::createUuid().toString(QUuid::WithoutBraces), title, text, type, withSound);
+    platform::LocalNotification notification;
+    notification.title = title;
+    notification.text = text;
+    notification.userInfo.insert(velmoraNotificationTypeKey, type);
+    if (m_defaults.boolean(QStringLiteral("ALERT_WITH_SOUND")))
+        notification.soundName = QStringLiteral("message-new-instant");
+    m_notifications.deliver(notification);
 }
 
 void NotificationService::setDelegate(NotificationClickListener* delegate)

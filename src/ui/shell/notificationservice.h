@@ -8,6 +8,9 @@
 namespace velmora {
 
 class UserDefaults;
+namespace platform {
+class LocalNotifications;
+}
 
 inline const QString velmoraNotificationTypeKey = QStringLiteral("VelmoraNotificationType");
 
@@ -25,18 +28,10 @@ public:
     virtual void notificationClicked(const QString& type) = 0;
 };
 
-// The desktop's notification server, as the service uses it.
-class NotificationPoster {
-public:
-    virtual ~NotificationPoster() = default;
-    // Delivers one notification at once; `type` travels with it and comes back on a click.
-    virtual void deliver(const QString& identifier, const QString& title, const QString& text,
-                         const QString& type, bool withSound) = 0;
-};
-
 class NotificationService {
 public:
-    NotificationService(NotificationPoster& poster, UserDefaults& defaults);
+    // Clicks on delivered notifications come back from `notifications` on the main thread.
+    NotificationService(platform::LocalNotifications& notifications, UserDefaults& defaults);
 
     // Any thread. `title` may be empty.
     void showNotification(const QString& text, const QString& title, const QString& type);
@@ -49,7 +44,7 @@ public:
     static const QStringList workFlowNotifications;
 
 private:
-    NotificationPoster& m_poster;
+    platform::LocalNotifications& m_notifications;
     UserDefaults& m_defaults;
     std::mutex m_mutex;
     NotificationClickListener* m_delegate = nullptr;

@@ -51,21 +51,3 @@ public:
 };
 
 }  // namespace velmora
-
-namespace velmora {
-
-// The desktop's do-not-disturb switch, where it has one.
-class DoNotDisturbPort {
-public:
-    virtual ~DoNotDisturbPort() = default;
-    virtual bool isSupported() const = 0;
-    virtual bool setEnabled(bool enabled) = 0;
-};
-
-class NoDoNotDisturb final : public DoNotDisturbPort {
-public:
-    bool isSupported() const override { return false; }
-    bool setEnabled(bool) override { return false; }
-};
-
-}  // namespace velmora

@@ -23,21 +23,14 @@ public:
 class NotificationTextsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TemporaryDefaults> m_defaults;
-    test::RecordingPoster m_poster;
+    platform::FakeLocalNotifications m_poster;
     std::unique_ptr<NotificationService> m_service;
     Figures m_figures;
     // Monday 2027-03-08 12:00 UTC, well inside a week.
     ManualClock m_clock{1804507200.0};
     std::unique_ptr<StarsNotificationsService> m_stars;
 
-    QStringList titles()
-    {
-        QStringList result;
-        for (const auto& n : m_poster.delivered)
-            result << n.title + " | " + n.text + " | " + n.type;
-        m_poster.delivered.clear();
-        return result;
-    }
+    QStringList titles() { return test::takeShown(m_poster); }
 
 private slots:
     void init()
@@ -45,7 +38,7 @@ private slots:
         m_defaults = std::make_unique<test::TemporaryDefaults>();
         m_service = std::make_unique<NotificationService>(m_poster, *m_defaults->defaults);
         m_figures = Figures{};
-        m_poster.delivered.clear();
+        titles();
         m_stars = std::make_unique<StarsNotificationsService>(*m_service, m_figures, *m_defaults->defaults, m_clock);
     }
 
@@ -142,9 +135,9 @@ private slots:
     {
         m_defaults->defaults->setValue("ALERT_WITH_SOUND", true);
         m_service->showNotification("text", "", "INFORMATIVE");
-        QVERIFY(m_poster.delivered.at(0).withSound);
+        QCOMPARE(m_poster.shown().at(0).notification.soundName, QStringLiteral("message-new-instant"));
     }
 };
 
-QTEST_GUILESS_MAIN(NotificationTextsTest)
+QTEST_MAIN(NotificationTextsTest)
 #include "notifications_test.moc"

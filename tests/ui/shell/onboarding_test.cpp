@@ -127,7 +127,7 @@ private slots:
 
     void openingTheFlowWritesBothKeys()
     {
-        test::RecordingPoster poster;
+        platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
         StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
             return makeFlow().release();

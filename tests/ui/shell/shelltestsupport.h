@@ -1,33 +1,25 @@
 #pragma once
 // Shared doubles of the shell's tests.
 #include "foundation/userdefaults.h"
+#include "platform/fake/fakelocalnotifications.h"
 #include "ui/shell/notificationservice.h"
 
 #include <QTemporaryDir>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace velmora::test {
 
-struct DeliveredNotification {
-    QString title;
-    QString text;
-    QString type;
-    bool withSound = false;
-};
-
-class RecordingPoster final : public NotificationPoster {
-public:
-    void deliver(const QString&, const QString& title, const QString& text, const QString& type,
-                 bool withSound) override
-    {
-        std::lock_guard lock(mutex);
-        delivered.push_back({title, text, type, withSound});
+// The texts of the notifications shown so far, as "title | text | kind", and forgets them.
+inline QStringList takeShown(platform::FakeLocalNotifications& notifications)
+{
+    QStringList result;
+    for (const auto& shown : notifications.shown()) {
+        const auto& n = shown.notification;
+        result << n.title + " | " + n.text + " | " + n.userInfo.value(velmoraNotificationTypeKey).toString();
+        notifications.remove(shown.identifier);
     }
-    std::mutex mutex;
-    std::vector<DeliveredNotification> delivered;
-};
+    return result;
+}
 
 // User defaults in a file of their own, gone with the object.
 struct TemporaryDefaults {

@@ -17,7 +17,7 @@ class StatusIconTest : public QObject {
     Q_OBJECT
     ManualClock m_clock;
     test::TemporaryDefaults m_defaults;
-    test::RecordingPoster m_poster;
+    platform::FakeLocalNotifications m_poster;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<StatusBarController> m_controller;
     std::optional<FocusReading> m_focus;
@@ -28,7 +28,7 @@ class StatusIconTest : public QObject {
         m_focus = focus;
         m_controller->setDisplayedStatsLevel(StatsLevel::Low);
         m_updater = std::make_unique<StatusBarUpdater>(m_clock, [this] { return m_focus; }, *m_controller);
-        m_poster.delivered.clear();
+        test::takeShown(m_poster);
     }
 
 private slots:
@@ -84,8 +84,8 @@ private slots:
             elapsed = at;
             QCOMPARE(m_controller->currentImageName(), image);
         }
-        QCOMPARE(m_poster.delivered.size(), std::size_t(1));
-        QCOMPARE(m_poster.delivered[0].text, QStringLiteral("You are about to lose your focus!"));
+        QCOMPARE(test::takeShown(m_poster),
+                 QStringList{"Go back to your task or press `Task complete` in the app. | You are about to lose your focus! | AccountConfirmed"});
         QCOMPARE(m_controller->masterController->currentTabID(), TabIdentifier::StatsTabID);
         // The fired final timer still holds the icon at Low.
         m_updater->updateStatusBarIcon();
