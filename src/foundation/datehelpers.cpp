@@ -28,10 +28,11 @@ icu::UnicodeString toUnicode(const QString& text)
     return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
 }
 
-// The user's locale (LC_TIME through Qt), with Latin digits so stored texts stay ASCII.
+// The user's locale (LC_TIME through Qt), with the Gregorian calendar and Latin digits, so stored texts
+// stay "2026-03-09" in a Thai (Buddhist years) or Arabic (Arabic-Indic digits) locale too.
 icu::Locale userLocaleWithLatinDigits()
 {
-    const QByteArray name = QLocale().name().toLatin1() + "@numbers=latn";
+    const QByteArray name = QLocale().name().toLatin1() + "@calendar=gregorian;numbers=latn";
     return icu::Locale(name.constData());
 }
 

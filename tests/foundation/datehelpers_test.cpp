@@ -27,11 +27,14 @@ TEST(DateHelpers, datesOfWeekCrossTheYear)
                                  "2025-01-04", "2025-01-05"}));
 }
 
-TEST(DateHelpers, storedTextsUseAsciiDigitsInEveryLocale)
+TEST(DateHelpers, storedTextsUseAsciiDigitsAndGregorianYearsInEveryLocale)
 {
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-    EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "yyyy-MM-dd"), "2026-03-09");
-    EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "HH"), "07");
+    // Arabic-Indic digits by default; Buddhist years by default.
+    for (const QLocale& locale : {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Thai, QLocale::Thailand)}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "yyyy-MM-dd"), "2026-03-09") << locale.name().toStdString();
+        EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "HH"), "07");
+    }
     QLocale::setDefault(saved);
 }
