@@ -148,6 +148,18 @@ bool BaseModel::inDatabase(const std::function<void(Connection&)>& block) const
     return m_database->sharedDatabaseQueue().inDatabase(block);
 }
 
+void BaseModel::updateOwnRow(const QString& assignments, const QVariantList& values) const
+{
+    const QString sql = QStringLiteral("update ") + tableName + QStringLiteral(" set ") + assignments
+                        + QStringLiteral(" where ") + idColumnName + QStringLiteral("=?");
+    inDatabase([&](Connection& db) {
+        if (!db.execute(sql, values)) {
+            LOG_ERROR(QStringLiteral("Unable to update record in ") + tableName + QStringLiteral(", error - ")
+                      + db.lastErrorMessage());
+        }
+    });
+}
+
 SqlFilter BaseModel::userFilter(const QString& lead, const QString& column) const
 {
     const auto state = m_database->signedInState();
@@ -167,6 +179,20 @@ std::optional<QString> BaseModel::enterpriseId() const { return m_database->sign
 QDateTime BaseModel::now() const { return m_database->clock().nowDateTime(); }
 
 double BaseModel::nowSeconds() const { return m_database->clock().now(); }
+
+TimeStamp BaseModel::timeStamp(const QDateTime& moment) const
+{
+    TimeStamp stamp;
+    stamp.date = dayText(moment);
+    bool ok = false;
+    const qint64 hour = formatDate(moment, QStringLiteral("HH")).toLongLong(&ok);
+    if (ok)
+        stamp.hour = hour;
+    const WeekOfYear week = weekOfYear(moment);
+    stamp.weekNumber = week.weekNumber;
+    stamp.year = week.year;
+    return stamp;
+}
 
 QString BaseModel::dayText(const QDateTime& date) { return formatDate(date, QStringLiteral("yyyy-MM-dd")); }
 

@@ -22,6 +22,14 @@ class DBManager;
 // Column name to value; a field without a value has no key, an explicit NULL is an invalid QVariant.
 using RecordDictionary = QVariantMap;
 
+// The day, hour and week of a moment, as new rows store them.
+struct TimeStamp {
+    QString date;               // "yyyy-MM-dd", local time
+    std::optional<qint64> hour;  // 0 to 23
+    qint64 weekNumber = 0;
+    qint64 year = 0;  // the year of the week
+};
+
 // A piece of a where clause with the values it binds, in order.
 struct SqlFilter {
     QString sql;
@@ -63,6 +71,10 @@ protected:
     // Runs the block on the database queue and waits; false when the database is unavailable.
     bool inDatabase(const std::function<void(Connection&)>& block) const;
 
+    // "update <table> set <assignments> where <id column>=?" on the queue; `values` end with the row's id.
+    // Failures are logged as "Unable to update record in <table>, error - <reason>".
+    void updateOwnRow(const QString& assignments, const QVariantList& values) const;
+
     // The rows of the current user: `column` = USER_ID while Authorized, `column` is null otherwise.
     // `lead` comes first (" where ", " and ").
     SqlFilter userFilter(const QString& lead, const QString& column = QStringLiteral("userID")) const;
@@ -72,6 +84,7 @@ protected:
     std::optional<QString> enterpriseId() const;
 
     QDateTime now() const;
+    TimeStamp timeStamp(const QDateTime& moment) const;
     double nowSeconds() const;
     static QString dayText(const QDateTime& date);
 

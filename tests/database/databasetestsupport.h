@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -32,5 +33,26 @@ struct DatabaseFixture {
     void signOut() { signedIn->set(UserState::NoProfile); }
     QString path() const { return db->pathToDatabase(); }
 };
+
+}  // namespace velmora::testing
+
+#include "database/connection.h"
+#include "database/databasequeue.h"
+
+namespace velmora::testing {
+
+// Runs a statement on the queue's connection, for arranging rows and checking what was stored.
+inline std::vector<Row> sql(DBManager& db, const QString& statement, const QVariantList& values = {})
+{
+    std::vector<Row> rows;
+    db.sharedDatabaseQueue().inDatabase([&](Connection& c) {
+        auto result = c.query(statement, values);
+        if (!result)
+            ADD_FAILURE() << statement.toStdString() << ": " << c.lastErrorMessage().toStdString();
+        else
+            rows = std::move(*result);
+    });
+    return rows;
+}
 
 }  // namespace velmora::testing
