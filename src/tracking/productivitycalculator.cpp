@@ -43,6 +43,7 @@ ProductivityCalculator::ProductivityCalculator(Clock& clock, DBManager& database
     m_lastStatsCalculationTimeInterval = m_clock.now();
     m_timer = m_clock.schedule(kTickInterval, true, [this] {
         ++m_totalExecutions;
+        ++m_queuedRuns;
         m_queue.async([this] { calculationTick(); });
     });
     m_synchroniser = makeSynchroniser ? makeSynchroniser() : std::make_unique<NoDataSynchroniser>();
@@ -271,7 +272,10 @@ void ProductivityCalculator::handleDayChange()
                                  QStringLiteral("INFORMATIVE"));
     m_mainQueue.async([this] { resetStatsOnTaskComplete(); });
     m_mainQueue.async([this] {
-        m_dayChangeTimer = m_clock.schedule(1.0, false, [this] { m_queue.async([this] { autoCalculateStats(); }); });
+        m_dayChangeTimer = m_clock.schedule(1.0, false, [this] {
+            ++m_queuedRuns;
+            m_queue.async([this] { autoCalculateStats(); });
+        });
     });
 }
 

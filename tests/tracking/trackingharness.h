@@ -151,6 +151,7 @@ struct TrackingHarness {
         tracking = std::make_unique<ActivityTracking>(ActivityTracking::Services{
             clock, *db, *defaults, shell, main, account, teams, {}});
         tracker().setupEventTracking(input, workspace);
+        m_tickBase = clock.now();
     }
 
     EventsTracker& tracker() { return tracking->tracker(); }
@@ -161,10 +162,14 @@ struct TrackingHarness {
     void settle()
     {
         do {
-            if (tracking)
+            if (tracking && calculator().queuedRuns() != m_runsSeen) {
+                m_runsSeen = calculator().queuedRuns();
                 calculator().calcualationQueue().sync([] {});
+            }
         } while (main.drain() > 0);
     }
+    int m_runsSeen = 0;
+    double m_tickBase = 0;
 
     // Moves time on in steps of at most a second, letting the queues finish at each step, so that every
     // run sees the time it was started at.
@@ -172,7 +177,9 @@ struct TrackingHarness {
     {
         const double target = clock.now() + seconds;
         while (clock.now() < target - 1e-9) {
-            const double step = std::min(1.0, target - clock.now());
+            const double now = clock.now();
+            const double nextTick = m_tickBase + (std::floor((now - m_tickBase) / 60.0 + 1e-9) + 1) * 60.0;
+            const double step = std::min({1.0, target - now, nextTick - now});
             clock.advance(step);
             settle();
         }
