@@ -15,6 +15,12 @@ namespace {
 constexpr int timeoutMs = 60 * 1000;
 constexpr qint64 largestFeed = 4 * 1024 * 1024;
 
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http"))
+        && !url.host().isEmpty();
+}
+
 UpdateCheckResult failure(const QString& cause)
 {
     UpdateCheckResult result;
@@ -55,8 +61,7 @@ void AppcastUpdateChecker::checkForUpdates(bool userInitiated)
         return;
     }
     const QUrl url(feed, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http"))
-        || url.host().isEmpty()) {
+    if (!isWebAddress(url)) {
         LOG_ERROR(QStringLiteral("UpdateChecker: the update feed address is not an http(s) URL: %1").arg(feed));
         finish(failure(QStringLiteral("the update feed address is not valid.")), userInitiated);
         return;
@@ -103,7 +108,9 @@ UpdateCheckResult AppcastUpdateChecker::resultOf(const QByteArray& feed) const
     }
     UpdateCheckResult result;
     result.latestVersion = newest->version;
-    result.downloadUrl = newest->downloadUrl;
+    // The shell may open this link: only web addresses are passed on.
+    if (const QUrl download(newest->downloadUrl, QUrl::StrictMode); isWebAddress(download))
+        result.downloadUrl = download.toString();
     if (compareVersions(newest->version, m_currentVersion) > 0) {
         result.outcome = UpdateCheckResult::Outcome::NewerVersionAvailable;
         result.message = QStringLiteral("A newer version of Velmora (%1) is available. You have %2.")

@@ -2,12 +2,12 @@
 
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "platform/private/applicationid.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace velmora::platform {
@@ -21,8 +21,7 @@ QString XdgLoginItems::defaultLauncherPath()
 
 QString XdgLoginItems::entryPath(const QString& appId)
 {
-    static const QRegularExpression reverseDns(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+")));
-    if (!reverseDns.match(appId).hasMatch())
+    if (!isApplicationId(appId))
         return {};
     return paths::xdgConfigHome() + QStringLiteral("/autostart/") + appId + QStringLiteral(".desktop");
 }

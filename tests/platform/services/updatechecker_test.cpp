@@ -125,6 +125,29 @@ TEST_F(UpdateCheckerTest, reportsANewerVersionFromTheNewestItem)
     EXPECT_EQ(newer->outcome, Outcome::UpToDate);
 }
 
+TEST_F(UpdateCheckerTest, passesOnOnlyWebAddressesAsTheDownload)
+{
+    m_server.serve(200, appcast({R"(<enclosure url="file:///etc/passwd" sparkle:version="3.0"/>)"}));
+    m_defaults.setValue(AppcastUpdateChecker::feedUrlKey, m_server.url());
+    const auto result = check(QStringLiteral("1.0.0"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NewerVersionAvailable);
+    EXPECT_TRUE(result->downloadUrl.isEmpty());
+}
+
+TEST_F(UpdateCheckerTest, readsAFeedInTheEncodingItDeclares)
+{
+    m_server.serve(200, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                        "<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+                        "<item><title>Caf\xe9 release</title><sparkle:version>1.1</sparkle:version></item>"
+                        "</channel></rss>");
+    m_defaults.setValue(AppcastUpdateChecker::feedUrlKey, m_server.url());
+    const auto result = check(QStringLiteral("1.0.0"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NewerVersionAvailable);
+    EXPECT_EQ(result->latestVersion, QStringLiteral("1.1"));
+}
+
 TEST_F(UpdateCheckerTest, reportsBrokenFeedsAndServerErrorsAsFailures)
 {
     m_defaults.setValue(AppcastUpdateChecker::feedUrlKey, m_server.url());
