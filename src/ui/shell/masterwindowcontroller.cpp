@@ -73,7 +73,7 @@ bool MasterWindowController::exists() { return g_shared != nullptr; }
 
 MasterWindowController& MasterWindowController::shared()
 {
-    static NoAccountService noAccount;
+    static OfflineAccount noAccount;
     if (!g_shared)
         g_shared = new MasterWindowController(g_account ? *g_account : noAccount);  // lives for the process
     return *g_shared;

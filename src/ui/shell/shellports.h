@@ -32,7 +32,7 @@ public:
     virtual void handleCallbackURL(const QUrl& url) = 0;
 };
 
-class NoAccountService final : public AccountPort {
+class OfflineAccount final : public AccountPort {
 public:
     UserState getUserState() const override { return UserState::NoProfile; }
     void clearLocalUser() override {}

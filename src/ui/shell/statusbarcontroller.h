@@ -2,6 +2,7 @@
 // The tray icon: shows the score level and opens the master window at the icon; opens onboarding.
 #include "foundation/clock.h"
 #include "foundation/enums.h"
+#include "ui/shell/onboardflowviewcontroller.h"
 #include "ui/shell/statusbarupdater.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@ namespace velmora {
 class MasterViewController;
 class MasterWindowController;
 class NotificationService;
-class OnboardFlowViewController;
 class StatsScreen;
 class UserDefaults;
 
