@@ -132,3 +132,26 @@ TEST(DebugLog, anUnreadableFileStopsTheJoinWithOneErrorLine)
     EXPECT_EQ(logging::joinDebugLog({QDir(logs).filePath("vanished.log")}, logs), std::nullopt);
     EXPECT_EQ(todaysLog(logs).count("exception at reading logs: "), 1);
 }
+
+TEST(LogCall, filteredMessagesAreNeverBuiltAndErrorsAreWrittenAtOnce)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("Logs");
+    logging::setupLogger(logs);
+    int built = 0;
+    const auto text = [&built](const char* message) {
+        ++built;
+        return QString::fromLatin1(message);
+    };
+    logging::setGlobalLogLevel(unsigned(LogFlag::Error) | unsigned(LogFlag::Info));
+    LOG_DEBUG(text("LogCallTest: filtered...."));
+    EXPECT_EQ(built, 0);
+    logging::setGlobalLogLevel(15);
+
+    // With the asynchronous switch on, an error is in the file when the call returns.
+    ASSERT_TRUE(logging::asyncLoggingEnabled());
+    LOG_ERROR(text("LogCallTest: written at once...."));
+    EXPECT_TRUE(contentOf(QDir(logs).filePath(RollingLogFiles::fileNameFor(QDate::currentDate())))
+                    .contains("LogCallTest: written at once...."));
+    EXPECT_FALSE(todaysLog(logs).contains("LogCallTest: filtered"));
+}

@@ -22,10 +22,11 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 PrivateXServer::PrivateXServer()
 {
     // -displayfd 1: the server picks a free number and writes it to its output once it accepts clients.
-    m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
+    // -noreset: without it the server resets when its last client leaves, refusing connections meanwhile.
     m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QDeadlineTimer deadline(10000);
     while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
         m_process.waitForReadyRead(100);
