@@ -71,12 +71,12 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     buttonsWrapperView = new QWidget(this);
     auto* buttons = new QHBoxLayout(buttonsWrapperView);
     buttons->setContentsMargins(0, 0, 0, 0);
-    for (const auto& spec : tabButtons) {
+    for (const auto& entry : tabButtons) {
         auto* button = new QToolButton(buttonsWrapperView);
-        button->setText(tr(spec.label));
+        button->setText(tr(entry.label));
         button->setCheckable(true);
-        button->setProperty("tag", spec.tag);
-        button->setObjectName(QStringLiteral("tabButton%1").arg(spec.tag));
+        button->setProperty("tag", entry.tag);
+        button->setObjectName(QStringLiteral("tabButton%1").arg(entry.tag));
         buttons->addWidget(button);
         m_tabIconButtons.push_back(button);
         connect(button, &QToolButton::clicked, this, [this, button] { changeTab(button); });
