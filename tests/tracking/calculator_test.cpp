@@ -2,6 +2,8 @@
 // and team points.
 #include "trackingharness.h"
 
+#include <gtest/gtest.h>
+
 #include "tracking/laststats.h"
 
 using namespace velmora;

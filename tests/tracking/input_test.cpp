@@ -1,6 +1,8 @@
 // Input counting: batches of a hundred, the half-second move filter, keys in the program's own windows.
 #include "trackingharness.h"
 
+#include <gtest/gtest.h>
+
 using namespace velmora;
 using namespace velmora::testing;
 
@@ -26,8 +28,10 @@ struct Input : ::testing::Test {
 TEST_F(Input, everyHundredthEventStoresTheBatchAndExitStoresTheRest)
 {
     h.type(99);
+    h.flush();
     EXPECT_EQ(storedCount(), 0);
     h.type(1);
+    h.flush();
     EXPECT_EQ(storedCount(), 100);
     EXPECT_EQ(h.tracker().pendingEventCount(), 0);
     h.input.simulate(platform::InputEventKind::LeftMouseDown, 37);

@@ -1,6 +1,8 @@
 // The workflow records and helper on a real database file.
 #include "trackingharness.h"
 
+#include <gtest/gtest.h>
+
 #include "database/taskinfo.h"
 #include "database/wfexecutioninfo.h"
 

@@ -2,6 +2,8 @@
 // file, checked row by row against what was worked out by hand (see the notes at each check).
 #include "trackingharness.h"
 
+#include <gtest/gtest.h>
+
 #include "foundation/constants.h"
 
 using namespace velmora;
