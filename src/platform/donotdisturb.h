@@ -1,0 +1,23 @@
+#pragma once
+// The desktop's own do-not-disturb switch, where the desktop has one.
+#include <QString>
+
+#include <optional>
+
+namespace velmora::platform {
+
+class DoNotDisturb {
+public:
+    virtual ~DoNotDisturb() = default;
+    // Whether this desktop has a switch the program can turn.
+    virtual bool isSupported() const = 0;
+    // Why it is not supported, for the user; empty when supported.
+    virtual QString unsupportedReason() const = 0;
+    // The switch's state; nothing when it cannot be read.
+    virtual std::optional<bool> isEnabled() const = 0;
+    // Turn the switch; false (with the cause logged) when it could not be turned.
+    virtual bool enable() = 0;
+    virtual bool disable() = 0;
+};
+
+}  // namespace velmora::platform

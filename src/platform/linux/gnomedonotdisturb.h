@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/donotdisturb.h"
+
+#include <QStringList>
+
+namespace velmora::platform {
+
+// GNOME's switch: do-not-disturb is on while org.gnome.desktop.notifications show-banners is false. Read
+// and written by running `gsettings` with an argument list (never a shell) and a short time limit. Other
+// desktops have no switch we can turn.
+class GnomeDoNotDisturb : public DoNotDisturb {
+public:
+    // `desktop` is $XDG_CURRENT_DESKTOP ("ubuntu:GNOME"); `gsettings` the program to run.
+    explicit GnomeDoNotDisturb(QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                               QString gsettings = QStringLiteral("gsettings"), int timeLimitMs = 3000);
+
+    bool isSupported() const override;
+    QString unsupportedReason() const override;
+    std::optional<bool> isEnabled() const override;
+    bool enable() override;
+    bool disable() override;
+
+private:
+    struct Output {
+        bool ok = false;
+        QString text;
+    };
+    Output run(const QStringList& arguments) const;
+    std::optional<bool> readShowBanners() const;
+    bool setShowBanners(bool show);
+
+    QString m_desktop;
+    QString m_gsettings;
+    int m_timeLimitMs;
+};
+
+}  // namespace velmora::platform

@@ -1,0 +1,52 @@
+// The keyring of the desktop session the tests run in (an unlocked gnome-keyring).
+#include "platform/linux/keychainsecretstore.h"
+#include "waitfor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace velmora::platform;
+
+namespace {
+
+TEST(Keychain, keepsASecretInTheSessionsKeyringAndNeverInTheFallbackFile)
+{
+    QTemporaryDir dir;
+    const QString fallback = dir.filePath(QStringLiteral("secrets"));
+    KeychainSecretStore store(QStringLiteral("org.velmora.Test"), fallback);
+    ASSERT_FALSE(store.usesFallbackFile()) << "needs a secret service in the session (make test starts gnome-keyring)";
+
+    const QString key = QStringLiteral("token-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray secret("s3cr\xc3\xa9t", 7);
+    bool written = false;
+    store.write(key, secret, [&](bool ok, QString error) {
+        EXPECT_TRUE(ok) << error.toStdString();
+        written = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return written; }));
+
+    std::optional<std::optional<QByteArray>> read;
+    store.read(key, [&](std::optional<QByteArray> value, QString error) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        read = value;
+    });
+    ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
+    EXPECT_EQ(*read, secret);
+
+    bool removed = false;
+    store.remove(key, [&](bool ok, QString) { removed = ok; });
+    ASSERT_TRUE(waitFor([&] { return removed; }));
+    read.reset();
+    store.read(key, [&](std::optional<QByteArray> value, QString error) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        read = value;
+    });
+    ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
+    EXPECT_EQ(*read, std::nullopt);
+    EXPECT_FALSE(QFile::exists(fallback));
+}
+
+}  // namespace
