@@ -26,8 +26,10 @@ void BaseModel::insert(Connection& db)
     if (idColumnAutoIncreases)
         dictionary->remove(idColumnName);
     const QStringList columns = dictionary->keys();
-    const QString sql = QStringLiteral("insert into ") + tableName + QStringLiteral(" (") + columns.join(QLatin1Char(','))
-                        + QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + QLatin1Char(')');
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("insert into ") + tableName + QStringLiteral(" default values")
+                            : QStringLiteral("insert into ") + tableName + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+                                  + QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + QLatin1Char(')');
     if (db.execute(sql, *dictionary)) {
         lastInsertRowID = db.lastInsertRowId();
     } else {

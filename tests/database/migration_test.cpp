@@ -45,3 +45,28 @@ TEST(DBManager, createsEveryTableInAnEmptyFolderAndAppliesNothingAtTheNextStart)
     });
     EXPECT_EQ(applied, qint64(latest)) << "each migration is recorded once";
 }
+
+TEST(DBManager, aFailingMigrationLeavesNoTraceAndLaterOnesWaitWhileTheProgramRunsOn)
+{
+    QTemporaryDir migrations;
+    const std::pair<const char*, const char*> files[] = {
+        {"1_first.sql", "create table first (a INTEGER);"},
+        {"2_broken.sql", "create table second (a INTEGER); insert into nowhere values (1);"},
+        {"10_later.sql", "create table later (a INTEGER);"},
+        {"notes.txt", "not a migration"},
+    };
+    for (const auto& [name, text] : files) {
+        QFile file(migrations.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QTemporaryDir folder;
+    ManualClock clock;
+    DBManager db(folder.path(), std::make_shared<NobodySignedIn>(), clock, migrations.path());
+    EXPECT_TRUE(db.isAvailable());
+    EXPECT_EQ(db.currentVersion(), 1u);
+    const QStringList tables = tablesOf(db);
+    EXPECT_TRUE(tables.contains("first"));
+    EXPECT_FALSE(tables.contains("second")) << "a failed migration is rolled back whole";
+    EXPECT_FALSE(tables.contains("later"));
+}
