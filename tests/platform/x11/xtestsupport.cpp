@@ -1,5 +1,7 @@
 #include "xtestsupport.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QThread>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,18 +23,31 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 
 PrivateXServer::PrivateXServer()
 {
-    // -displayfd 1: the server picks a free number and writes it to its output once it accepts clients.
+    // The number is drawn from a range far above the ones `-displayfd` hands out from 0 upwards: a server
+    // that a test kills frees its number at once, and a test that then checks the display is gone must not
+    // meet another test's new server there. A number already taken makes Xvfb exit; another is drawn then.
+    for (int attempt = 0; attempt < 20 && m_name.isEmpty(); ++attempt)
+        start(QRandomGenerator::global()->bounded(firstDisplayNumber, lastDisplayNumber));
+}
+
+void PrivateXServer::start(int number)
+{
+    // -displayfd 1: the server writes its number to its output once it accepts clients.
     // -noreset: without it the server resets when its last client leaves, refusing connections meanwhile.
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+    m_process.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
+                                             QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("800x600x24"),
                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QDeadlineTimer deadline(10000);
     while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
         m_process.waitForReadyRead(100);
-    const QByteArray number = m_process.readLine().trimmed();
-    if (!number.isEmpty())
-        m_name = ':' + number;
+    const QByteArray answer = m_process.readLine().trimmed();
+    if (answer == QByteArray::number(number)) {
+        m_name = ':' + answer;
+        return;
+    }
+    kill();
 }
 
 PrivateXServer::~PrivateXServer() { kill(); }
@@ -43,6 +58,12 @@ void PrivateXServer::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(5000);
+    // A killed server leaves its lock and socket files behind; with numbers drawn at random they would pile up.
+    if (!m_name.isEmpty()) {
+        const QString number = QString::fromLatin1(m_name.mid(1));
+        QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(number));
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+    }
 }
 
 WindowManager::WindowManager()

@@ -15,7 +15,7 @@ namespace velmora::testing {
 // Runs the event loop until `condition` holds or `timeoutMs` passes; answers the condition.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
-// An Xvfb of the test's own, on a free display number.
+// An Xvfb of the test's own, on a free display number that no other test's server takes after it ends.
 class PrivateXServer {
 public:
     PrivateXServer();
@@ -26,6 +26,10 @@ public:
     void kill();
 
 private:
+    static constexpr int firstDisplayNumber = 1000;
+    static constexpr int lastDisplayNumber = 30000;
+    void start(int number);
+
     QProcess m_process;
     QByteArray m_name;
 };
