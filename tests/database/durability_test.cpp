@@ -80,12 +80,16 @@ TEST(Durability, killedWritersNeverCorruptTheDatabaseNorLoseASavedRow)
     for (int round = 0; round < 20; ++round) {
         Writer writer = startWriter(folder.path(), round);
         ASSERT_GT(writer.pid, 0);
+        // The lifetime counts from the writer's first saved row: on a loaded machine starting the process
+        // alone can outlast it, and a writer killed before it made the file leaves nothing to check.
+        char line[256];
+        if (std::fgets(line, sizeof line, writer.reports))
+            saved.insert(QString::fromLocal8Bit(line).trimmed());
         std::this_thread::sleep_for(std::chrono::milliseconds(lifetimeMs(random)));
         kill(writer.pid, SIGKILL);
         int status = 0;
         waitpid(writer.pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
-        char line[256];
         while (std::fgets(line, sizeof line, writer.reports))
             saved.insert(QString::fromLocal8Bit(line).trimmed());
         std::fclose(writer.reports);
