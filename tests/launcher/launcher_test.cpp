@@ -20,6 +20,9 @@ namespace {
 const QByteArray openAtLoginOn = "[General]\nOPEN_AT_LOGIN=true\n";
 const QByteArray openAtLoginOff = "[General]\nOPEN_AT_LOGIN=false\n";
 
+// Names each case of a table after its `name`.
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 class LauncherTest : public testing::Test {
 protected:
     void SetUp() override
@@ -173,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SuiteCase{"notABoolean", QByteArray("[General]\nOPEN_AT_LOGIN=sometimes\n")},
                     SuiteCase{"brokenFile", QByteArray("[General\nOPEN_AT_LOGIN=true\n")},
                     SuiteCase{"folderInPlaceOfTheFile", std::nullopt, true}),
-    [](const testing::TestParamInfo<SuiteCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 struct RunningCase {
     const char* name;
@@ -203,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RunningCase{"velmoraWithOpenAtLoginOn", mainAppId, openAtLoginOn},
                     RunningCase{"velmoraWithOpenAtLoginOff", mainAppId, openAtLoginOff},
                     RunningCase{"anotherLauncher", launcherAppId, openAtLoginOn}),
-    [](const testing::TestParamInfo<RunningCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(LauncherTest, killLauncherCountsOnlyFromVelmoraNamingItself)
 {
@@ -258,6 +261,6 @@ TEST_P(LauncherWithoutSessionBus, startsVelmoraWhenAskedAndEnds)
 INSTANTIATE_TEST_SUITE_P(NoBus, LauncherWithoutSessionBus,
                          testing::Values(NoBusCase{"openAtLoginOn", openAtLoginOn, 1},
                                          NoBusCase{"openAtLoginOff", openAtLoginOff, 0}),
-                         [](const testing::TestParamInfo<NoBusCase>& info) { return std::string(info.param.name); });
+                         caseName);
 
 }  // namespace
