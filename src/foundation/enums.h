@@ -91,6 +91,37 @@ inline int rawValue(WorkflowItemLevel level) { return static_cast<int>(level); }
 std::optional<StatsLevel> statsLevelFromRaw(long long raw);
 std::optional<WorkflowItemLevel> workflowItemLevelFromRaw(long long raw);
 
+// Keyed JSON coding of scores: StatsType as its raw text, StatsLevel as its number. Decoding anything
+// else (another text, other letter case, a number out of range) throws the JSON library's error, as every
+// failed decode of a JSON model does.
+template <typename Json>
+void to_json(Json& json, StatsType type)
+{
+    json = rawValue(type).toStdString();
+}
+template <typename Json>
+void from_json(const Json& json, StatsType& type)
+{
+    const auto parsed = json.is_string() ? fromRawValue<StatsType>(QString::fromStdString(json.template get<std::string>()))
+                                         : std::nullopt;
+    if (!parsed)
+        throw Json::other_error::create(501, "not a StatsType: " + json.dump(), &json);
+    type = *parsed;
+}
+template <typename Json>
+void to_json(Json& json, StatsLevel level)
+{
+    json = rawValue(level);
+}
+template <typename Json>
+void from_json(const Json& json, StatsLevel& level)
+{
+    const auto parsed = json.is_number_integer() ? statsLevelFromRaw(json.template get<long long>()) : std::nullopt;
+    if (!parsed)
+        throw Json::other_error::create(501, "not a StatsLevel: " + json.dump(), &json);
+    level = *parsed;
+}
+
 // The level rule of every score: below 33 Low, below 66 Medium, else High.
 StatsLevel levelForValue(double value);
 

@@ -35,7 +35,7 @@ void flush();
 #define VELMORA_LOG(flag, message)                                                                    \
     do {                                                                                              \
         if (::velmora::logging::isEnabled(flag))                                                      \
-            ::velmora::logging::logMessage((message), (flag), __FILE__, __func__, __LINE__);          \
+            ::velmora::logging::logMessage((message), (flag), __FILE__, __PRETTY_FUNCTION__, __LINE__); \
     } while (false)
 
 #define LOG_ERROR(message) VELMORA_LOG(::velmora::LogFlag::Error, message)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/appidentity.h"
 
+#include <optional>
 #include <vector>
 
 namespace velmora::platform {
@@ -10,7 +11,11 @@ namespace velmora::platform {
 class InstalledApplications {
 public:
     virtual ~InstalledApplications() = default;
+    // Sorted by name.
     virtual std::vector<AppIdentity> list() const = 0;
+    // What an application's path (a .desktop file or an executable, as in AppIdentity::path) tells: its id,
+    // name and icon; nothing when the path is neither a known entry nor an existing file.
+    virtual std::optional<AppIdentity> applicationAt(const QString& path) const = 0;
 };
 
 }  // namespace velmora::platform

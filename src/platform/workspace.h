@@ -20,7 +20,8 @@ public:
     virtual AppIdentity currentApplication() const = 0;
 
 Q_SIGNALS:
-    // A different application came to the front (repeats of the same window are not reported).
+    // A different application came to the front. Repeats are not reported: neither the same window again
+    // nor another window of the application already in front.
     void applicationActivated(const velmora::platform::AppIdentity& app);
     void willSleep();
     void didWake();

@@ -1,6 +1,7 @@
 #include "foundation/datehelpers.h"
 
 #include <QLocale>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -27,11 +28,33 @@ TEST(DateHelpers, datesOfWeekCrossTheYear)
                                  "2025-01-04", "2025-01-05"}));
 }
 
-TEST(DateHelpers, storedTextsUseAsciiDigitsInEveryLocale)
+TEST(DateHelpers, storedTextsUseAsciiDigitsAndGregorianYearsInEveryLocale)
 {
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-    EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "yyyy-MM-dd"), "2026-03-09");
-    EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "HH"), "07");
+    // Arabic-Indic digits by default; Buddhist years by default.
+    for (const QLocale& locale : {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Thai, QLocale::Thailand)}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "yyyy-MM-dd"), "2026-03-09") << locale.name().toStdString();
+        EXPECT_EQ(formatDate(QDateTime(QDate(2026, 3, 9), QTime(7, 5)), "HH"), "07");
+    }
     QLocale::setDefault(saved);
+}
+
+TEST(DateHelpers, aChangedSystemTimeZoneTakesEffectAtTheNextText)
+{
+    const QByteArray saved = qgetenv("TZ");
+    const QDateTime instant = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());  // 2027-01-15 08:00
+    qputenv("TZ", "Asia/Kolkata");
+    EXPECT_EQ(formatDate(instant, "HH:mm"), "13:30");
+    qputenv("TZ", "America/New_York");
+    EXPECT_EQ(formatDate(instant, "HH:mm"), "03:00");
+    // The week follows the zone too: Sunday 23:30 in New York is already Monday in Kolkata.
+    const QDateTime sundayNight = QDateTime::fromSecsSinceEpoch(1800246600, QTimeZone::utc());  // 2027-01-18 04:30
+    const WeekOfYear inNewYork = weekOfYear(sundayNight, "en_US");
+    qputenv("TZ", "Asia/Kolkata");
+    EXPECT_EQ(weekOfYear(sundayNight, "en_US").weekNumber, inNewYork.weekNumber + 1);
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
 }

@@ -1,5 +1,7 @@
 #include "foundation/private/logbackend.h"
 
+#include "foundation/private/functionname.h"
+
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -37,7 +39,8 @@ struct LogBackend::Impl {
 
     void deliver(const LogRecord& record, spdlog::log_clock::time_point time)
     {
-        spdlog::source_loc loc{record.file, record.line, record.function};
+        const std::string function = functionName(record.function);
+        spdlog::source_loc loc{record.file, record.line, function.c_str()};
         spdlog::details::log_msg msg(time, loc, "velmora", levelFor(record.flag), record.message);
         std::lock_guard lock(sinksMutex);
         for (auto& sink : sinks) {
@@ -67,11 +70,18 @@ struct LogBackend::Impl {
     }
 };
 
-LogBackend::LogBackend() : m_impl(std::make_unique<Impl>())
+const char* const LogBackend::linePattern = "%Y-%m-%d %H:%M:%S.%e [%l] %s:%# %!: %v";
+
+std::shared_ptr<spdlog::sinks::sink> LogBackend::makeConsoleSink()
 {
     auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    console->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %s:%# %!: %v");
-    m_impl->sinks.push_back(console);
+    console->set_pattern(linePattern);
+    return console;
+}
+
+LogBackend::LogBackend() : m_impl(std::make_unique<Impl>())
+{
+    m_impl->sinks.push_back(makeConsoleSink());
     m_impl->worker = std::thread([impl = m_impl.get()] { impl->run(); });
 }
 

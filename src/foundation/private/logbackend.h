@@ -30,6 +30,10 @@ public:
     // Replaces the outputs (the console until setupLogger() adds the rolling files).
     void setSinks(std::vector<std::shared_ptr<spdlog::sinks::sink>> sinks);
 
+    // A console output on stderr, and the line layout every output uses.
+    static std::shared_ptr<spdlog::sinks::sink> makeConsoleSink();
+    static const char* const linePattern;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -1,0 +1,181 @@
+// Scenario: 6000 input events at 200 per second, injected through XTEST into an Xvfb of our own, seen at
+// the same time by the input monitor (this process, on a Qt event loop) and by a bare XInput2 counter (a
+// child process: poll, drain, count); the injector is a third process. Reports the CPU milliseconds of
+// the monitor's and the counter's process per 1000 events.
+//   bench_input_monitor [EVENTS] [RATE]
+#include "platform/linux/x11inputmonitor.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <ctime>
+#include <poll.h>
+
+namespace {
+
+double cpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The floor: select raw events, then poll, drain and count until `events` were seen.
+int runBareCounter(long events)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 1;
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) || XIQueryVersion(display, &major, &minor) != Success)
+        return 1;
+    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(mask, XI_RawKeyPress);
+    XISetMask(mask, XI_RawButtonPress);
+    XISetMask(mask, XI_RawMotion);
+    XIEventMask eventMask{XIAllMasterDevices, sizeof mask, mask};
+    XISelectEvents(display, DefaultRootWindow(display), &eventMask, 1);
+    XSync(display, False);
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    double start = 0;
+    long seen = 0;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    while (seen < events) {
+        if (XEventsQueued(display, QueuedAfterReading) == 0) {
+            poll(&fd, 1, -1);
+            continue;
+        }
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == GenericEvent && e.xcookie.extension == opcode && XGetEventData(display, &e.xcookie)) {
+            const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+            if (e.xcookie.evtype != XI_RawMotion || XIMaskIsSet(raw->valuators.mask, 0) || XIMaskIsSet(raw->valuators.mask, 1)) {
+                if (++seen == 1)
+                    start = cpuMilliseconds();
+            }
+            XFreeEventData(display, &e.xcookie);
+        }
+    }
+    std::printf("%.3f\n", cpuMilliseconds() - start);
+    return 0;
+}
+
+// A steady mix of key presses, clicks, relative moves and scroll clicks, one every 1/rate seconds.
+int inject(long events, long rate)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 1;
+    const KeyCode key = XKeysymToKeycode(display, XK_a);
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    const long stepNs = 1'000'000'000L / rate;
+    for (long i = 0; i < events; ++i) {
+        switch (i % 4) {
+        case 0:
+            XTestFakeKeyEvent(display, key, True, CurrentTime);
+            XTestFakeKeyEvent(display, key, False, CurrentTime);
+            break;
+        case 1:
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            break;
+        case 2: XTestFakeRelativeMotionEvent(display, i % 8 == 2 ? 3 : -3, 1, CurrentTime); break;
+        default:
+            XTestFakeButtonEvent(display, 5, True, CurrentTime);
+            XTestFakeButtonEvent(display, 5, False, CurrentTime);
+            break;
+        }
+        XFlush(display);
+        next.tv_nsec += stepNs;
+        if (next.tv_nsec >= 1'000'000'000L) {
+            next.tv_nsec -= 1'000'000'000L;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--bare-counter")
+        return runBareCounter(std::atol(argv[2]));
+    if (argc == 4 && std::string_view(argv[1]) == "--inject")
+        return inject(std::atol(argv[2]), std::atol(argv[3]));
+    const long events = argc > 1 ? std::atol(argv[1]) : 6000;
+    const long rate = argc > 2 ? std::atol(argv[2]) : 200;
+
+    QCoreApplication app(argc, argv);
+    QProcess xvfb;
+    xvfb.setStandardErrorFile(QProcess::nullDevice());
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!xvfb.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    const QByteArray display = ':' + xvfb.readLine().trimmed();
+    qputenv("DISPLAY", display);
+
+    QProcess bare;
+    bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-counter"), QString::number(events)});
+    if (!bare.waitForReadyRead(10000) || bare.readLine().trimmed() != "ready") {
+        std::fprintf(stderr, "the bare counter did not start\n");
+        return 1;
+    }
+
+    velmora::platform::X11InputMonitor monitor;
+    long seen = 0;
+    double monitorCpu = 0;
+    double start = 0;
+    // Both sides measure from their first event to their last one: start-up costs are not per event.
+    QObject::connect(&monitor, &velmora::platform::InputMonitor::inputEvent, [&] {
+        if (++seen == 1)
+            start = cpuMilliseconds();
+        if (seen == events) {
+            monitorCpu = cpuMilliseconds() - start;
+            app.quit();
+        }
+    });
+    if (!monitor.start())
+        return 1;
+
+    std::printf("injecting %ld events at %ld per second on %s...\n", events, rate, display.constData());
+    std::fflush(stdout);
+    QProcess injector;
+    injector.setProcessChannelMode(QProcess::ForwardedChannels);
+    injector.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--inject"), QString::number(events), QString::number(rate)});
+    app.exec();
+    injector.waitForFinished(30000);
+
+    bare.waitForFinished(30000);
+    const double bareCpu = bare.readAll().trimmed().toDouble();
+    xvfb.kill();
+    xvfb.waitForFinished(5000);
+
+    const double perThousand = monitorCpu * 1000.0 / (events - 1);
+    const double barePerThousand = bareCpu * 1000.0 / (events - 1);
+    std::printf("input monitor:        %8.2f ms CPU per 1000 events\n", perThousand);
+    std::printf("bare XInput2 counter: %8.2f ms CPU per 1000 events\n", barePerThousand);
+    std::printf("ratio:                %8.2f (target <= 1.20)\n", barePerThousand > 0 ? perThousand / barePerThousand : 0.0);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "platform/fake/fakeinputmonitor.h"
+
+namespace velmora::platform {
+
+bool FakeInputMonitor::start(QString* error)
+{
+    ++m_startCount;
+    if (!m_startError.isEmpty()) {
+        if (error)
+            *error = m_startError;
+        return false;
+    }
+    m_running = true;
+    return true;
+}
+
+void FakeInputMonitor::simulate(InputEventKind kind, int count)
+{
+    if (!m_running)
+        return;
+    for (int i = 0; i < count; ++i)
+        Q_EMIT inputEvent(kind);
+}
+
+void FakeInputMonitor::simulateLoss(const QString& reason)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    Q_EMIT stopped(reason);
+}
+
+}  // namespace velmora::platform

@@ -1,1 +1,0 @@
-// Keeps the doubles library non-empty while it has no other source.

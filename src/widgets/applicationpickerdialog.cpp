@@ -1,0 +1,122 @@
+#include "widgets/applicationpickerdialog.h"
+
+#include "platform/installedapplications.h"
+#include "widgets/widgetimages.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora::widgets {
+
+namespace {
+QIcon iconFor(const platform::AppIdentity& app)
+{
+    QIcon icon;
+    if (QFileInfo(app.icon).isAbsolute())
+        icon = QIcon(app.icon);
+    else if (!app.icon.isEmpty())
+        icon = QIcon::fromTheme(app.icon);
+    if (icon.isNull())
+        icon = namedIcon(QStringLiteral("generic-app"));
+    return icon;
+}
+
+constexpr int appIndexRole = Qt::UserRole + 1;
+}  // namespace
+
+ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplications& apps, QWidget* parent)
+    : QDialog(parent)
+    , m_apps(apps.list())
+    , m_searchField(new QLineEdit(this))
+    , m_list(new QListWidget(this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
+{
+    setWindowTitle(tr("Select Application"));
+    resize(420, 480);
+    std::stable_sort(m_apps.begin(), m_apps.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+
+    m_searchField->setPlaceholderText(tr("Search"));
+    m_searchField->setClearButtonEnabled(true);
+    m_list->setIconSize(QSize(32, 32));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    for (std::size_t i = 0; i < m_apps.size(); ++i) {
+        const auto& app = m_apps[i];
+        auto* item = new QListWidgetItem(iconFor(app), app.name.isEmpty() ? app.bundleId : app.name, m_list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setToolTip(app.bundleId);
+        item->setData(appIndexRole, qulonglong(i));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_searchField);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_buttons);
+
+    connect(m_searchField, &QLineEdit::textChanged, this, &ApplicationPickerDialog::filter);
+    connect(m_list, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+    connect(m_list, &QListWidget::itemChanged, this, &ApplicationPickerDialog::updateConfirmButton);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    updateConfirmButton();
+}
+
+std::vector<platform::AppIdentity> ApplicationPickerDialog::selectedApplications() const
+{
+    std::vector<platform::AppIdentity> chosen;
+    for (int row = 0; row < m_list->count(); ++row) {
+        const auto* item = m_list->item(row);
+        if (item->checkState() == Qt::Checked)
+            chosen.push_back(m_apps[item->data(appIndexRole).toULongLong()]);
+    }
+    return chosen;
+}
+
+std::vector<platform::AppIdentity> ApplicationPickerDialog::visibleApplications() const
+{
+    std::vector<platform::AppIdentity> visible;
+    for (int row = 0; row < m_list->count(); ++row) {
+        const auto* item = m_list->item(row);
+        if (!item->isHidden())
+            visible.push_back(m_apps[item->data(appIndexRole).toULongLong()]);
+    }
+    return visible;
+}
+
+void ApplicationPickerDialog::setChecked(const QString& bundleId, bool checked)
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        auto* item = m_list->item(row);
+        if (m_apps[item->data(appIndexRole).toULongLong()].bundleId == bundleId)
+            item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void ApplicationPickerDialog::filter(const QString& text)
+{
+    const QString needle = text.trimmed();
+    for (int row = 0; row < m_list->count(); ++row) {
+        auto* item = m_list->item(row);
+        const auto& app = m_apps[item->data(appIndexRole).toULongLong()];
+        const bool match = needle.isEmpty() || app.name.contains(needle, Qt::CaseInsensitive) ||
+                           app.bundleId.contains(needle, Qt::CaseInsensitive);
+        item->setHidden(!match);
+    }
+}
+
+void ApplicationPickerDialog::updateConfirmButton()
+{
+    m_buttons->button(QDialogButtonBox::Open)->setEnabled(!selectedApplications().empty());
+}
+
+}  // namespace velmora::widgets

@@ -1,0 +1,150 @@
+#include "widgets/errormessageview.h"
+
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "platform/accessibility.h"
+#include "widgets/controlhelpers.h"
+#include "widgets/hoverablensbutton.h"
+#include "widgets/widgetimages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+#include <mutex>
+
+namespace velmora::widgets {
+
+ErrorMessageView::ErrorMessageView(Clock& clock, QWidget* parent)
+    : CustomBackgroundNSView(parent)
+    , m_clock(clock)
+    , m_textField(new QLabel(this))
+    , m_permissionButton(new HoverableNSButton(tr("System permissions missing - Configure."), this))
+{
+    m_textField->setObjectName(QStringLiteral("textField"));
+    m_textField->setAlignment(Qt::AlignCenter);
+    m_textField->setWordWrap(true);
+    m_permissionButton->setObjectName(QStringLiteral("permissionButton"));
+    m_permissionButton->setImage(namedIcon(QStringLiteral("permission-warning")));
+    m_permissionButton->setFlat(true);
+    setTitleColor(m_permissionButton, mediumValueBarColor(), true);
+    m_permissionButton->hide();
+    connect(m_permissionButton, &QAbstractButton::clicked, this, &ErrorMessageView::configurePermissionDidClicked);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 2, 8, 2);
+    layout->addStretch(1);
+    layout->addWidget(m_textField);
+    layout->addWidget(m_permissionButton);
+    layout->addStretch(1);
+}
+
+ErrorMessageView::~ErrorMessageView()
+{
+    if (m_autoClearTimer)
+        m_autoClearTimer->invalidate();
+}
+
+void ErrorMessageView::setAccessibilityPermission(platform::AccessibilityPermission* permission)
+{
+    m_permission = permission;
+    m_permissionButton->setToolTip(permission ? permission->refusalReason() : QString());
+}
+
+QColor ErrorMessageView::textColor(MessageType type)
+{
+    switch (type) {
+    case MessageType::Error: return lowValueBarColor();
+    case MessageType::Warning: return mediumValueBarColor();
+    default: return highValueBarColor();
+    }
+}
+
+void ErrorMessageView::show(const QString& message, MessageType type, int seconds)
+{
+    if (message.isEmpty())
+        return;
+    const QColor color = textColor(type);
+    QPointer<ErrorMessageView> self(this);
+    mainQueue().async([self, message, color, seconds] {
+        if (self)
+            self->showOnMainThread(message, color, seconds);
+    });
+}
+
+void ErrorMessageView::clear()
+{
+    QPointer<ErrorMessageView> self(this);
+    mainQueue().async([self] {
+        if (self)
+            self->clearOnMainThread();
+    });
+}
+
+void ErrorMessageView::showOnMainThread(const QString& message, const QColor& color, int seconds)
+{
+    if (m_autoClearTimer) {
+        m_autoClearTimer->invalidate();
+        m_autoClearTimer.reset();
+    }
+    QPalette palette = m_textField->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_textField->setPalette(palette);
+    m_textField->setText(message);
+    m_permissionButton->hide();
+
+    if (seconds == -1) {
+        // The permission prompt: the button stands in place of the text until cleared.
+        m_textField->clear();
+        m_permissionButton->setToolTip(m_permission ? m_permission->refusalReason() : QString());
+        m_permissionButton->show();
+        return;
+    }
+    // A negative time other than -1 clears at once rather than never.
+    m_autoClearTimer = m_clock.schedule(std::max(0, seconds), false, [this] { clear(); });
+}
+
+void ErrorMessageView::clearOnMainThread()
+{
+    m_textField->clear();
+    m_permissionButton->hide();
+    if (m_autoClearTimer) {
+        m_autoClearTimer->invalidate();
+        m_autoClearTimer.reset();
+    }
+}
+
+void ErrorMessageView::configurePermissionDidClicked()
+{
+    if (!m_permission) {
+        LOG_ERROR("ErrorMessageView: no permission service to ask....");
+        return;
+    }
+    const bool trusted = m_permission->isTrusted();
+    if (!trusted)
+        m_permission->openSettings();
+    if (trusted)
+        LOG_DEBUG("OnboardFlow: already have permissions...");
+    else
+        LOG_DEBUG("OnboardFlow: don't have permissions...");
+}
+
+namespace {
+std::mutex sharedMutex;
+QPointer<ErrorMessageView> sharedView;
+}  // namespace
+
+ErrorMessageView* sharedErrorMessageView()
+{
+    std::lock_guard lock(sharedMutex);
+    return sharedView.data();
+}
+
+void setSharedErrorMessageView(ErrorMessageView* view)
+{
+    std::lock_guard lock(sharedMutex);
+    sharedView = view;
+}
+
+}  // namespace velmora::widgets

@@ -1,0 +1,62 @@
+#pragma once
+#include "foundation/clock.h"
+#include "foundation/enums.h"
+#include "widgets/custombackgroundnsview.h"
+
+#include <QString>
+
+class QLabel;
+
+namespace velmora::platform {
+class AccessibilityPermission;
+}
+
+namespace velmora::widgets {
+
+class HoverableNSButton;
+
+// The one line of status text of the master window, in which every screen reports the outcome of what
+// the user just did. A message is coloured by its kind and clears itself after the given seconds. With
+// seconds -1 the text stays empty and a button that leads to the input-tracking permission stands in
+// its place.
+class ErrorMessageView : public CustomBackgroundNSView {
+    Q_OBJECT
+public:
+    explicit ErrorMessageView(Clock& clock = systemClock(), QWidget* parent = nullptr);
+    ~ErrorMessageView() override;
+
+    // Not owned; the permission button does nothing without it.
+    void setAccessibilityPermission(platform::AccessibilityPermission* permission);
+
+    // Callable from any thread; the work happens on the main thread in call order. An empty message is
+    // ignored.
+    virtual void show(const QString& message, MessageType type, int seconds);
+    using QWidget::show;
+    // Callable from any thread: empties the text, hides the permission button, stops the clear timer.
+    virtual void clear();
+
+    QLabel* textField() const { return m_textField; }
+    HoverableNSButton* permissionButton() const { return m_permissionButton; }
+    // The colour of the kind: Error low, Warning medium, any other high.
+    static QColor textColor(MessageType type);
+
+public Q_SLOTS:
+    void configurePermissionDidClicked();
+
+private:
+    void showOnMainThread(const QString& message, const QColor& color, int seconds);
+    void clearOnMainThread();
+
+    Clock& m_clock;
+    TimerPtr m_autoClearTimer;
+    QLabel* m_textField;
+    HoverableNSButton* m_permissionButton;
+    platform::AccessibilityPermission* m_permission = nullptr;
+};
+
+// The master window's banner, reachable from every screen; null until the master window has set it.
+// The banner must live as long as anyone may reach it (the master window keeps it for the process).
+ErrorMessageView* sharedErrorMessageView();
+void setSharedErrorMessageView(ErrorMessageView* view);
+
+}  // namespace velmora::widgets

@@ -1,0 +1,37 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace velmora::widgets {
+
+// Shows an image scaled to fit (aspect kept) and centred; optionally clipped to a circle with a border,
+// and turned about the view's centre (a gauge's needle drawn from the centre of a square image).
+class ImageView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(double rotation READ rotation WRITE setRotation)
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+
+    QImage image() const { return m_image; }
+    void setImage(const QImage& image);
+    void setCircular(bool circular, double borderWidth = 0.0, const QColor& borderColor = Qt::white);
+    bool isCircular() const { return m_circular; }
+    // Degrees, clockwise, about the view's centre.
+    double rotation() const { return m_rotation; }
+    void setRotation(double degrees);
+    // Where the image is drawn before any rotation.
+    QRectF imageRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_image;
+    bool m_circular = false;
+    double m_borderWidth = 0.0;
+    QColor m_borderColor = Qt::white;
+    double m_rotation = 0.0;
+};
+
+}  // namespace velmora::widgets

@@ -1,0 +1,157 @@
+#include "foundation/log.h"
+#include "foundation/logsetup.h"
+#include "foundation/version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray todaysLog(const QString& dir)
+{
+    logging::flush();
+    return contentOf(QDir(dir).filePath(RollingLogFiles::fileNameFor(QDate::currentDate())));
+}
+}  // namespace
+
+TEST(LogSetup, bannerLinesFollowTheBuildAndTheSystem)
+{
+    EXPECT_EQ(logging::startBannerLines("1.2.0", "7", "12.0.0"),
+              (QStringList{QString(60, '-'), "------------- Starting Velmora 1.2.0 7-------------", "OS Version: 12.0.0"}));
+    EXPECT_EQ(logging::startBannerLines("", "", "12.0.0")[1], "------------- Starting Velmora 0 0-------------");
+}
+
+TEST(LogSetup, osVersionComesFromVersionId)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\n", "12.0.0"},
+        {"NAME=Ubuntu\nVERSION_ID=\"22.04\"\n", "22.04.0"},
+        {"VERSION_ID=39.1.2.7", "39.1.2"},
+        {"VERSION_ID='3.19.1'", "3.19.1"},
+        {"NAME=Arch Linux\nBUILD_ID=rolling\n", "0.0.0"},
+        {"VERSION_ID=\"bookworm/sid\"", "0.0.0"},
+        {"", "0.0.0"},
+    };
+    for (const auto& [text, version] : cases)
+        EXPECT_EQ(osVersionFromOsRelease(text), version) << text;
+    EXPECT_EQ(osVersion().count('.'), 2);
+}
+
+TEST(LogSetup, linesReachTheConsoleAndTodaysFileAfterTheBanner)
+{
+    QTemporaryDir dir;
+    testing::internal::CaptureStderr();
+    const auto files = logging::setupLogger(dir.filePath("Logs"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(logging::fileLogger(), files);
+    LOG_INFO("LogSetupTest: hello....");
+    const QByteArray file = todaysLog(dir.filePath("Logs"));
+    const std::string console = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(file.contains(QString(60, '-').toLatin1()));
+    EXPECT_TRUE(file.contains(("Starting Velmora " + appVersion() + " " + buildNumber() + "-------------").toUtf8()));
+    EXPECT_TRUE(file.contains("OS Version: " + osVersion().toUtf8()));
+    EXPECT_TRUE(file.contains("[info] logsetup_test.cpp:"));
+    EXPECT_TRUE(file.contains("TestBody(): LogSetupTest: hello...."));
+    EXPECT_NE(console.find("LogSetupTest: hello...."), std::string::npos);
+}
+
+TEST(LogSetup, anUnwritableFolderLeavesTheConsoleAndOneWarning)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("not-a-folder"), "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(logging::setupLogger(dir.filePath("not-a-folder/Logs")), nullptr);
+    EXPECT_EQ(logging::fileLogger(), nullptr);
+    LOG_ERROR("LogSetupTest: still on the console....");
+    logging::flush();
+    const QString console = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(console.count("[warning]"), 1);
+    EXPECT_TRUE(console.contains("cannot write log files in " + dir.filePath("not-a-folder/Logs")));
+    EXPECT_TRUE(console.contains("LogSetupTest: still on the console...."));
+    EXPECT_EQ(logging::joinDebugLog(), std::nullopt);
+}
+
+TEST(DebugLog, joinsTheThreeNewestLogFilesOldestFirst)
+{
+    QTemporaryDir dir;
+    logging::setupLogger(dir.filePath("Logs"));
+    const QString logs = dir.filePath("Logs");
+    QStringList newestFirst;
+    for (int day = 7; day >= 1; --day) {
+        const QString path = QDir(logs).filePath(QString("day%1.log").arg(day));
+        writeFile(path, QString("text of day %1\n").arg(day).toUtf8());
+        newestFirst << path;
+    }
+    const auto joined = logging::joinDebugLog(newestFirst, logs);
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_EQ(*joined, QDir(logs).filePath("velmora_log.txt"));
+    EXPECT_EQ(contentOf(*joined), "****************Details of Log file 1 **********\n\ntext of day 5\n"
+                                  "****************Details of Log file 2 **********\n\ntext of day 6\n"
+                                  "****************Details of Log file 3 **********\n\ntext of day 7\n");
+
+    // A kept name that does not end in "log" is skipped without taking a number; a second call rewrites.
+    const QString archived = QDir(logs).filePath("day6.log.1");
+    writeFile(archived, "archived\n");
+    newestFirst[1] = archived;
+    ASSERT_TRUE(logging::joinDebugLog(newestFirst, logs).has_value());
+    EXPECT_EQ(contentOf(*joined), "****************Details of Log file 1 **********\n\ntext of day 5\n"
+                                  "****************Details of Log file 2 **********\n\ntext of day 7\n");
+    EXPECT_TRUE(todaysLog(logs).contains("Debug Log files: "));
+
+    // The installed files: today's one, with the banner in it.
+    const auto installed = logging::joinDebugLog();
+    ASSERT_TRUE(installed.has_value());
+    EXPECT_TRUE(contentOf(*installed).startsWith("****************Details of Log file 1 **********\n\n"));
+    EXPECT_TRUE(contentOf(*installed).contains("Starting Velmora"));
+}
+
+TEST(DebugLog, anUnreadableFileStopsTheJoinWithOneErrorLine)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("Logs");
+    logging::setupLogger(logs);
+    writeFile(QDir(logs).filePath("velmora_log.txt"), "previous");
+    EXPECT_EQ(logging::joinDebugLog({QDir(logs).filePath("vanished.log")}, logs), std::nullopt);
+    EXPECT_EQ(todaysLog(logs).count("exception at reading logs: "), 1);
+}
+
+TEST(LogCall, filteredMessagesAreNeverBuiltAndErrorsAreWrittenAtOnce)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("Logs");
+    logging::setupLogger(logs);
+    int built = 0;
+    const auto text = [&built](const char* message) {
+        ++built;
+        return QString::fromLatin1(message);
+    };
+    logging::setGlobalLogLevel(unsigned(LogFlag::Error) | unsigned(LogFlag::Info));
+    LOG_DEBUG(text("LogCallTest: filtered...."));
+    EXPECT_EQ(built, 0);
+    logging::setGlobalLogLevel(15);
+
+    // With the asynchronous switch on, an error is in the file when the call returns.
+    ASSERT_TRUE(logging::asyncLoggingEnabled());
+    LOG_ERROR(text("LogCallTest: written at once...."));
+    EXPECT_TRUE(contentOf(QDir(logs).filePath(RollingLogFiles::fileNameFor(QDate::currentDate())))
+                    .contains("LogCallTest: written at once...."));
+    EXPECT_FALSE(todaysLog(logs).contains("LogCallTest: filtered"));
+}

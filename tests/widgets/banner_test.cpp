@@ -1,0 +1,170 @@
+#include "foundation/constants.h"
+#include "foundation/manualclock.h"
+#include "platform/fake/fakeaccessibility.h"
+#include "testhelpers.h"
+#include "widgets/errormessageview.h"
+#include "widgets/hoverablensbutton.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+using namespace velmora;
+using namespace velmora::widgets;
+using namespace velmora::widgets::test;
+
+
+class BannerTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ManualClock> clock;
+    std::unique_ptr<ErrorMessageView> banner;
+
+    QString text() const { return banner->textField()->text(); }
+    QColor colour() const { return banner->textField()->palette().color(QPalette::WindowText); }
+
+private Q_SLOTS:
+    void init()
+    {
+        clock = std::make_unique<ManualClock>();
+        banner = std::make_unique<ErrorMessageView>(*clock);
+    }
+    void cleanup()
+    {
+        banner.reset();
+        clock.reset();
+    }
+
+    void showsTheTextInTheColourOfItsKind_data()
+    {
+        QTest::addColumn<MessageType>("type");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("info") << MessageType::Info << highValueBarColor();
+        QTest::newRow("warning") << MessageType::Warning << mediumValueBarColor();
+        QTest::newRow("error") << MessageType::Error << lowValueBarColor();
+    }
+    void showsTheTextInTheColourOfItsKind()
+    {
+        QFETCH(MessageType, type);
+        QFETCH(QColor, expected);
+        banner->show(QStringLiteral("Team updated successfully."), type, 5);
+        QTRY_COMPARE(text(), QStringLiteral("Team updated successfully."));
+        QCOMPARE(colour(), expected);
+        QVERIFY(banner->permissionButton()->isHidden());
+    }
+
+    void clearsItselfAfterTheGivenSeconds()
+    {
+        banner->show(QStringLiteral("Saved."), MessageType::Info, 5);
+        QTRY_COMPARE(text(), QStringLiteral("Saved."));
+        clock->advance(4.9);
+        drainMainQueue();
+        QCOMPARE(text(), QStringLiteral("Saved."));
+        clock->advance(0.2);
+        QTRY_COMPARE(text(), QString());
+        QCOMPARE(colour(), highValueBarColor());  // the colour stays until the next message
+    }
+
+    void aLaterMessageReplacesTheTextAndRestartsTheTime()
+    {
+        banner->show(QStringLiteral("First"), MessageType::Info, 5);
+        drainMainQueue();
+        clock->advance(2.0);
+        banner->show(QStringLiteral("Second"), MessageType::Error, 5);
+        QTRY_COMPARE(text(), QStringLiteral("Second"));
+        QCOMPARE(colour(), lowValueBarColor());
+        clock->advance(3.5);  // past the first message's end
+        drainMainQueue();
+        QCOMPARE(text(), QStringLiteral("Second"));
+        clock->advance(1.6);
+        QTRY_COMPARE(text(), QString());
+    }
+
+    void anEmptyMessageChangesNothing()
+    {
+        banner->show(QStringLiteral("Kept"), MessageType::Warning, 5);
+        drainMainQueue();
+        clock->advance(1.0);
+        banner->show(QString(), MessageType::Error, 60);
+        drainMainQueue();
+        QCOMPARE(text(), QStringLiteral("Kept"));
+        QCOMPARE(colour(), mediumValueBarColor());
+        clock->advance(4.1);
+        QTRY_COMPARE(text(), QString());
+    }
+
+    void aNegativeTimeOtherThanMinusOneClearsAtOnce()
+    {
+        banner->show(QStringLiteral("Gone soon"), MessageType::Info, -7);
+        drainMainQueue();
+        clock->advance(0.0);
+        QTRY_COMPARE(text(), QString());
+        QVERIFY(banner->permissionButton()->isHidden());
+    }
+
+    void minusOneShowsThePermissionButtonUntilTheNextMessage()
+    {
+        banner->show(QStringLiteral("System permissions missing - Configure."), MessageType::Error, -1);
+        QTRY_VERIFY(!banner->permissionButton()->isHidden());
+        QCOMPARE(text(), QString());
+        clock->advance(3600.0);
+        drainMainQueue();
+        QVERIFY(!banner->permissionButton()->isHidden());
+
+        banner->show(QStringLiteral("Welcome back"), MessageType::Info, 5);
+        QTRY_VERIFY(banner->permissionButton()->isHidden());
+        QCOMPARE(text(), QStringLiteral("Welcome back"));
+        QCOMPARE(colour(), highValueBarColor());
+        clock->advance(5.0);
+        QTRY_COMPARE(text(), QString());
+    }
+
+    void clearHidesThePermissionButton()
+    {
+        banner->show(QStringLiteral("missing"), MessageType::Error, -1);
+        QTRY_VERIFY(!banner->permissionButton()->isHidden());
+        banner->clear();
+        QTRY_VERIFY(banner->permissionButton()->isHidden());
+        QCOMPARE(clock->pendingTimers(), 0);
+    }
+
+    void thePermissionButtonOpensTheSettingsOnlyWhenRefused()
+    {
+        platform::FakeAccessibility permission;
+        permission.setTrusted(false);
+        banner->setAccessibilityPermission(&permission);
+        banner->permissionButton()->click();
+        QCOMPARE(permission.openSettingsCount(), 1);
+        permission.setTrusted(true);
+        banner->permissionButton()->click();
+        QCOMPARE(permission.openSettingsCount(), 1);
+        banner->setAccessibilityPermission(nullptr);
+        banner->permissionButton()->click();  // without the service: nothing, no crash
+    }
+
+    void messagesFromOtherThreadsArriveInOrder()
+    {
+        std::thread worker([view = banner.get()] {
+            view->show(QStringLiteral("one"), MessageType::Info, 5);
+            view->show(QStringLiteral("two"), MessageType::Error, 5);
+        });
+        worker.join();
+        QTRY_COMPARE(text(), QStringLiteral("two"));
+        QCOMPARE(colour(), lowValueBarColor());
+    }
+
+    void theSharedBannerIsEmptyOnceItsViewIsGone()
+    {
+        QCOMPARE(sharedErrorMessageView(), nullptr);
+        setSharedErrorMessageView(banner.get());
+        QCOMPARE(sharedErrorMessageView(), banner.get());
+        banner.reset();
+        QCOMPARE(sharedErrorMessageView(), nullptr);
+    }
+};
+
+QTEST_MAIN(BannerTest)
+#include "banner_test.moc"
