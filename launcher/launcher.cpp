@@ -4,6 +4,7 @@
 #include "programstarter.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 
 #include <cstdio>
@@ -56,9 +57,11 @@ bool Launcher::start()
 
 bool Launcher::listenForKillLauncher()
 {
-    // Naming velmora's bus name makes the bus hand over only what the owner of that name sent.
-    return m_bus.connect(mainAppId, signalPath, signalInterface, killLauncherName, this,
-                         SLOT(killLauncherArrived(QString)));
+    // The sender is checked on arrival rather than by naming velmora's bus name here: Qt learns of a new
+    // owner of that name a moment after the bus does, and a velmora that says killLauncher right after
+    // taking its name would be turned away.
+    return m_bus.connect(QString(), signalPath, signalInterface, killLauncherName, this,
+                         SLOT(killLauncherArrived(QString,QDBusMessage)));
 }
 
 Launcher::Claim Launcher::claimLauncherName()
@@ -97,9 +100,13 @@ void Launcher::startMainProgramIfAsked(bool openAtLogin)
         tell(QStringLiteral("started ") + started);
 }
 
-void Launcher::killLauncherArrived(const QString& senderAppId)
+void Launcher::killLauncherArrived(const QString& senderAppId, const QDBusMessage& message)
 {
-    if (senderAppId == mainAppId)
+    if (senderAppId != mainAppId)
+        return;
+    // Only velmora itself may end the launcher: the sender must own velmora's name.
+    const QDBusReply<QString> owner = m_bus.interface()->serviceOwner(mainAppId);
+    if (owner.isValid() && owner.value() == message.service())
         Q_EMIT quitRequested();
 }
 

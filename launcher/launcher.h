@@ -1,5 +1,6 @@
 #pragma once
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 
@@ -23,7 +24,7 @@ Q_SIGNALS:
     void quitRequested();
 
 private Q_SLOTS:
-    void killLauncherArrived(const QString& senderAppId);
+    void killLauncherArrived(const QString& senderAppId, const QDBusMessage& message);
 
 private:
     enum class Claim { Ours, Taken, Failed };

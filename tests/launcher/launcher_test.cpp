@@ -218,7 +218,10 @@ TEST_F(LauncherTest, killLauncherCountsOnlyFromVelmoraNamingItself)
     ASSERT_TRUE(launcherWaits());
 
     // Someone who does not own velmora's name, then velmora naming another program.
-    sandbox.sendKillLauncher(mainAppId);
+    const QString strangerName = QStringLiteral("stranger");
+    QDBusConnection stranger = QDBusConnection::connectToBus(sandbox.busAddress(), strangerName);
+    sandbox.sendKillLauncher(mainAppId, &stranger);
+    stranger.interface()->isServiceRegistered(mainAppId);  // sent before velmora takes its name
     ASSERT_EQ(sandbox.bus().interface()->registerService(mainAppId).value(), QDBusConnectionInterface::ServiceRegistered);
     sandbox.sendKillLauncher(QStringLiteral("org.velmora.Other"));
     // A round trip to the launcher: both signals have reached it before the answer comes back.
@@ -226,6 +229,7 @@ TEST_F(LauncherTest, killLauncherCountsOnlyFromVelmoraNamingItself)
         launcherAppId, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
     EXPECT_EQ(ping.type(), QDBusMessage::ReplyMessage) << ping.errorMessage().toStdString();
     EXPECT_FALSE(launcherEnds(500));
+    QDBusConnection::disconnectFromBus(strangerName);
 
     sandbox.sendKillLauncher(mainAppId);
     ASSERT_TRUE(launcherEnds());

@@ -51,12 +51,12 @@ bool Sandbox::isOwned(const QString& busName)
     return reply.isValid() && reply.value();
 }
 
-void Sandbox::sendKillLauncher(const QString& appId)
+void Sandbox::sendKillLauncher(const QString& appId, QDBusConnection* connection)
 {
     QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/velmora/Velmora"),
                                                       QStringLiteral("org.velmora.Velmora"), QStringLiteral("killLauncher"));
     message << appId;
-    m_connection.send(message);
+    (connection ? *connection : m_connection).send(message);
 }
 
 void Sandbox::endOwnerOf(const QString& busName)

@@ -30,8 +30,9 @@ public:
     // The test's own connection to the session's bus.
     QDBusConnection& bus() { return m_connection; }
     bool isOwned(const QString& busName);
-    // Sends "killLauncher" with `appId` as velmora does.
-    void sendKillLauncher(const QString& appId);
+    QString busAddress() const { return m_bus.address(); }
+    // Sends "killLauncher" with `appId` as velmora does, over `connection` (the test's own by default).
+    void sendKillLauncher(const QString& appId, QDBusConnection* connection = nullptr);
     // Ends the process that owns `busName` and waits until the name is free.
     void endOwnerOf(const QString& busName);
 
