@@ -26,8 +26,10 @@ void BaseModel::insert(Connection& db)
     if (idColumnAutoIncreases)
         dictionary->remove(idColumnName);
     const QStringList columns = dictionary->keys();
-    const QString sql = QStringLiteral("insert into ") + tableName + QStringLiteral(" (") + columns.join(QLatin1Char(','))
-                        + QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + QLatin1Char(')');
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("insert into ") + tableName + QStringLiteral(" default values")
+                            : QStringLiteral("insert into ") + tableName + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+                                  + QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + QLatin1Char(')');
     if (db.execute(sql, *dictionary)) {
         lastInsertRowID = db.lastInsertRowId();
     } else {
@@ -146,6 +148,19 @@ std::optional<RecordDictionary> BaseModel::getDictionaryOfData() const
 bool BaseModel::inDatabase(const std::function<void(Connection&)>& block) const
 {
     return m_database->sharedDatabaseQueue().inDatabase(block);
+}
+
+std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const
+{
+    std::vector<Row> rows;
+    inDatabase([&](Connection& db) {
+        auto result = db.query(sql, values);
+        if (result)
+            rows = std::move(*result);
+        else if (!failureText.isEmpty())
+            LOG_ERROR(failureText + QLatin1Char(' ') + tableName + QStringLiteral(", error - ") + db.lastErrorMessage());
+    });
+    return rows;
 }
 
 void BaseModel::updateOwnRow(const QString& assignments, const QVariantList& values) const

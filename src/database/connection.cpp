@@ -4,10 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
 constexpr int busyTimeoutMs = 5000;
+constexpr std::size_t cachedStatements = 64;
 
 QString errorOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
 }  // namespace
@@ -34,7 +37,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
     // fails here, before any pragma could write to it.
     if (!connection->query(QStringLiteral("select count(*) from sqlite_master"))) {
         const QString reason = connection->lastErrorMessage();
-        connection->m_db = nullptr;
+        connection.reset();
+        db = nullptr;
         return fail(reason);
     }
     if (mode == Mode::ReadWriteCreate) {
@@ -42,7 +46,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
         if (!journal || journal->empty()
             || journal->front().value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             const QString reason = QStringLiteral("can't switch to write-ahead logging: ") + connection->lastErrorMessage();
-            connection->m_db = nullptr;
+            connection.reset();
+            db = nullptr;
             return fail(reason);
         }
         // With WAL, NORMAL keeps every committed transaction across a crash of the process.
@@ -51,15 +56,56 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
     return connection;
 }
 
-Connection::~Connection() { sqlite3_close_v2(m_db); }
+struct Connection::CachedStatement {
+    QString sql;
+    sqlite3_stmt* statement = nullptr;
+    bool inUse = false;
+    ~CachedStatement() { sqlite3_finalize(statement); }
+};
+
+Connection::Connection(sqlite3* db) : m_db(db) {}
+
+Connection::~Connection()
+{
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Statement> Connection::statementFor(const QString& sql)
+{
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if ((*it)->sql == sql && !(*it)->inUse) {
+            std::rotate(m_cache.begin(), it, it + 1);  // most recent first
+            return std::make_unique<Statement>(m_db, m_cache.front()->statement, &m_cache.front()->inUse);
+        }
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &prepared, nullptr)
+            != SQLITE_OK
+        || !prepared) {
+        sqlite3_finalize(prepared);
+        return std::make_unique<Statement>(m_db, sql);  // invalid: it fails the same way and keeps the error
+    }
+    if (m_cache.size() >= cachedStatements) {
+        auto unused = std::find_if(m_cache.rbegin(), m_cache.rend(), [](const auto& entry) { return !entry->inUse; });
+        if (unused != m_cache.rend())
+            m_cache.erase(std::next(unused).base());
+    }
+    auto entry = std::make_unique<CachedStatement>();
+    entry->sql = sql;
+    entry->statement = prepared;
+    m_cache.insert(m_cache.begin(), std::move(entry));
+    return std::make_unique<Statement>(m_db, m_cache.front()->statement, &m_cache.front()->inUse);
+}
 
 template <typename Values>
 std::optional<std::vector<Row>> Connection::run(const QString& sql, const Values& values)
 {
-    Statement statement(m_db, sql);
-    if (!statement.isValid() || !statement.bind(values))
+    const auto statement = statementFor(sql);
+    if (!statement->isValid() || !statement->bind(values))
         return std::nullopt;
-    return statement.allRows();
+    return statement->allRows();
 }
 
 bool Connection::execute(const QString& sql, const QVariantList& values) { return run(sql, values).has_value(); }

@@ -41,11 +41,16 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
-    explicit Connection(sqlite3* db) : m_db(db) {}
+    struct CachedStatement;
+    explicit Connection(sqlite3* db);
+    // A statement for `sql`: reused from the cache when it is there and free, prepared otherwise.
+    std::unique_ptr<class Statement> statementFor(const QString& sql);
     template <typename Values>
     std::optional<std::vector<Row>> run(const QString& sql, const Values& values);
 
     sqlite3* m_db;
+    // The statements run most recently, kept prepared: the same few statements run every minute.
+    std::vector<std::unique_ptr<CachedStatement>> m_cache;
 };
 
 }  // namespace velmora

@@ -14,7 +14,22 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_statement); }
+Statement::Statement(sqlite3* db, sqlite3_stmt* prepared, bool* inUse)
+    : m_db(db), m_statement(prepared), m_cachedInUse(inUse)
+{
+    *m_cachedInUse = true;
+}
+
+Statement::~Statement()
+{
+    if (!m_cachedInUse) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    *m_cachedInUse = false;
+}
 
 bool Statement::bindValue(int index, const QVariant& value)
 {

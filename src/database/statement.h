@@ -20,6 +20,9 @@ public:
 
     // Prepares `sql`; check isValid() before use.
     Statement(sqlite3* db, const QString& sql);
+    // Takes a statement prepared earlier (a connection's cache); it is reset, not finalised, at the end
+    // and `inUse` is cleared then.
+    Statement(sqlite3* db, sqlite3_stmt* prepared, bool* inUse);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -45,6 +48,7 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_statement = nullptr;
+    bool* m_cachedInUse = nullptr;
     mutable std::shared_ptr<const std::vector<QString>> m_columnNames;
 };
 
