@@ -1,5 +1,7 @@
 #include "trackingharness.h"
 
+#include <gtest/gtest.h>
+
 #include "database/taskinfo.h"
 #include "database/wfexecutioninfo.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The whole 60-second loop on a manual clock, a real database file in a temporary folder, the fake
 // platform and a shell that only records what it was asked. The test thread plays the main thread.
+// Shared by the tests and the scenario benchmarks, so it needs no test framework.
 #include "database/connection.h"
 #include "database/databasequeue.h"
 #include "database/dbmanager.h"
@@ -18,7 +19,10 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
 
 #include <cmath>
 #include <deque>
@@ -162,13 +166,17 @@ struct TrackingHarness {
     void settle()
     {
         do {
-            if (tracking && calculator().queuedRuns() != m_runsSeen) {
+            if (tracking && (calculator().queuedRuns() != m_runsSeen || tracker().batchesHandedOver() != m_batchesSeen)) {
                 m_runsSeen = calculator().queuedRuns();
+                m_batchesSeen = tracker().batchesHandedOver();
                 calculator().calcualationQueue().sync([] {});
             }
         } while (main.drain() > 0);
     }
+    // Waits for the work handed to the calculation queue (runs and stored input counts).
+    void flush() { calculator().calcualationQueue().sync([] {}); }
     int m_runsSeen = 0;
+    int m_batchesSeen = 0;
     double m_tickBase = 0;
 
     // Moves time on in steps of at most a second, letting the queues finish at each step, so that every
@@ -192,15 +200,21 @@ struct TrackingHarness {
     }
     void type(int keys) { input.simulate(platform::InputEventKind::KeyDown, keys); }
 
+    // A statement of the test itself that fails is a fault of the test: stop at once.
+    [[noreturn]] static void sqlFailed(const QString& statement, const QString& error)
+    {
+        std::cerr << statement.toStdString() << ": " << error.toStdString() << std::endl;
+        std::abort();
+    }
+
     std::vector<Row> rows(const QString& statement, const QVariantList& values = {})
     {
         std::vector<Row> result;
         db->sharedDatabaseQueue().inDatabase([&](Connection& c) {
             auto r = c.query(statement, values);
             if (!r)
-                ADD_FAILURE() << statement.toStdString() << ": " << c.lastErrorMessage().toStdString();
-            else
-                result = std::move(*r);
+                sqlFailed(statement, c.lastErrorMessage());
+            result = std::move(*r);
         });
         return result;
     }
@@ -208,7 +222,7 @@ struct TrackingHarness {
     {
         db->sharedDatabaseQueue().inDatabase([&](Connection& c) {
             if (!c.execute(statement, values))
-                ADD_FAILURE() << statement.toStdString() << ": " << c.lastErrorMessage().toStdString();
+                sqlFailed(statement, c.lastErrorMessage());
         });
     }
 };
