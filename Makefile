@@ -3,10 +3,13 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps peers configure build run test bench clean
 
 deps:
 	@bash scripts/install-deps.sh
+
+peers:
+	@bash scripts/install-peers.sh
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -17,7 +20,7 @@ build: configure
 run: build
 	@$(BUILD_DIR)/bin/velmora
 
-test: build
+test: build peers
 	@bash scripts/headless-session.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
