@@ -79,7 +79,7 @@ ProductivityStatsController::ProductivityStatsController(Services services, QWid
         info->setObjectName(name.toLower() + QStringLiteral("InfoButton"));
         info->setFixedSize(20, 20);
         connect(info, &QPushButton::clicked, this, [this, info, tag = row.tag] {
-            InfoPopoverVC::shared().showPopover(infoText(tag), info, [](bool) { QApplication::setActiveWindow(nullptr); });
+            InfoPopoverVC::shared().showPopover(infoText(tag), info, [this](bool) { window()->activateWindow(); });
         });
         *row.bar = new widgets::StaticProgrssBar(contentView);
         (*row.bar)->setObjectName(name.toLower() + QStringLiteral("PorgressBar"));
