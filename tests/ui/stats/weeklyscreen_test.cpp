@@ -3,7 +3,11 @@
 #include "statstestsupport.h"
 #include "ui/stats/graphhover.h"
 #include "ui/stats/graphscontainerview.h"
+#include "ui/shell/screenfactories.h"
+#include "foundation/userdefaults.h"
 #include "ui/stats/personalstatsviewcontroller.h"
+#include "ui/stats/productivitystatscontroller.h"
+#include "ui/stats/statsscreens.h"
 #include "ui/stats/velmoragraphhostingview.h"
 #include "widgets/starsearnedview.h"
 
@@ -142,6 +146,25 @@ private slots:
         // The current week draws no point after its last day with a row.
         s.loadDetailsForWeek({12, 2026});
         QCOMPARE(graphs->plot(GraphType::ActiveTimeGraph)->upperSeries()->count(), 2);  // records 0 and 1
+    }
+
+    void statisticsScreensReplaceTheShellsPlaceholders()
+    {
+        m_db = std::make_unique<StatsDatabase>();
+        UserDefaults defaults(m_db->folder.filePath(QStringLiteral("Velmora.conf")));
+        ScreenFactories factories;
+        registerStatsScreens(factories, StatsScreenServices{[] { return nullptr; },
+                                                            [this]() -> DBManager& { return *m_db->db; },
+                                                            [] { return UserState::NoProfile; },
+                                                            [] { return nullptr; }, [](StatsLevel) {},
+                                                            [] { return nullptr; }, defaults, m_db->clock});
+        std::unique_ptr<StatsScreen> live(factories.createStatsScreen());
+        std::unique_ptr<BaseViewController> weekly(factories.create(TabIdentifier::PersonalStatsTabID));
+        QVERIFY(dynamic_cast<ProductivityStatsController*>(live.get()));
+        auto* personal = dynamic_cast<PersonalStatsViewController*>(weekly.get());
+        QVERIFY(personal);
+        personal->screenDidAppear();
+        QCOMPARE(personal->weekTitleInfoField->text(), QStringLiteral("This week"));
     }
 
     void hoverBoxSitsBesideTheDayAndSaysWhenAValueIsHeld()
