@@ -150,6 +150,18 @@ bool BaseModel::inDatabase(const std::function<void(Connection&)>& block) const
     return m_database->sharedDatabaseQueue().inDatabase(block);
 }
 
+qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& stamp)
+{
+    qint64 rowId = -1;
+    inDatabase([&](Connection& db) {
+        stamp(timeStamp(now()));
+        lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
+        insert(db);
+        rowId = lastInsertRowID.value_or(-1);
+    });
+    return rowId;
+}
+
 std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const
 {
     std::vector<Row> rows;

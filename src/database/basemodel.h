@@ -79,6 +79,10 @@ protected:
     // Runs the block on the database queue and waits; false when the database is unavailable.
     bool inDatabase(const std::function<void(Connection&)>& block) const;
 
+    // Saves the record as a new row on the queue, stamping it first with the moment of the save (the
+    // clock is read inside the queue block); the new row id, or -1 when the insert failed.
+    qint64 insertStamped(const std::function<void(const TimeStamp&)>& stamp);
+
     // Runs a query on the queue: its rows, or an empty list on failure, logged as
     // "<failureText> <table>, error - <reason>" unless `failureText` is empty.
     std::vector<Row> queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const;

@@ -32,6 +32,7 @@ void EventInfo::insert()
             return;
         }
         date = stamp.date;
+        lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
         insert(db);
         if (lastInsertRowID)
             id = *lastInsertRowID;

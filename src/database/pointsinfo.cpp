@@ -45,6 +45,7 @@ void PointsInfo::insert()
     inDatabase([&](Connection& db) {
         const Row row = todaysRow(db, filter);
         if (row.isEmpty()) {
+            lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
             insert(db);
             id = lastInsertRowID.value_or(-1);
             return;

@@ -18,14 +18,11 @@ TaskInfo::TaskInfo(DBManager& database) : BaseModel(database)
 void TaskInfo::insert()
 {
     userID = loggedInUserId();
-    inDatabase([&](Connection& db) {
-        const TimeStamp stamp = timeStamp(now());
+    id = insertStamped([&](const TimeStamp& stamp) {
         date = stamp.date;
         hour = stamp.hour;
         weekNumber = stamp.weekNumber;
         year = stamp.year;
-        insert(db);
-        id = lastInsertRowID.value_or(-1);
     });
 }
 

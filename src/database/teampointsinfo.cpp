@@ -31,6 +31,7 @@ void TeamPointsInfo::insert()
                                    {"memberID", optionalValue(memberID)}};
         const auto rows = getRecordsWithAndCriteria(criteria, db);
         if (rows.empty()) {
+            lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
             insert(db);
             if (lastInsertRowID)
                 id = *lastInsertRowID;

@@ -344,3 +344,23 @@ TEST(Records, describeThemselvesForTheLog)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(text, expected);
 }
+
+TEST(Records, aFailedSaveNeverReportsTheRowOfAnEarlierSave)
+{
+    DatabaseFixture f;
+    TaskInfo task(*f.db);
+    task.taskName = "Editor";
+    task.insert();
+    EXPECT_EQ(task.id, 1);
+    PointsInfo points(*f.db);
+    points.insert();
+    EXPECT_EQ(points.id, 1);
+
+    sql(*f.db, "drop table task_info");
+    sql(*f.db, "drop table points_info");
+    task.insert();
+    EXPECT_EQ(task.id, -1);
+    f.clock.advance(day);
+    points.insert();
+    EXPECT_EQ(points.id, -1);
+}

@@ -3,13 +3,16 @@
 #include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "ui/shell/accessibilityhelper.h"
 #include "ui/shell/baseviewcontroller.h"
-#include "ui/shell/loaderview.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellimages.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statsscreen.h"
+#include "widgets/custombackgroundnsview.h"
+#include "widgets/errormessageview.h"
+#include "widgets/materialprogress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,8 +59,9 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     mascotImageView = new QLabel(this);
     mascotImageView->setFixedSize(48, 48);
     mascotImageView->setScaledContents(true);
-    errorMessageView = new QWidget(this);
+    errorMessageView = new widgets::ErrorMessageView(systemClock(), this);
     errorMessageView->setObjectName(QStringLiteral("errorMessageView"));
+    errorMessageView->setAccessibilityPermission(AccessibilityHelper::permission());
     auto* top = new QHBoxLayout;
     top->addWidget(mascotImageView);
     top->addWidget(errorMessageView, 1);
@@ -67,12 +71,12 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     buttonsWrapperView = new QWidget(this);
     auto* buttons = new QHBoxLayout(buttonsWrapperView);
     buttons->setContentsMargins(0, 0, 0, 0);
-    for (const auto& spec : tabButtons) {
+    for (const auto& entry : tabButtons) {
         auto* button = new QToolButton(buttonsWrapperView);
-        button->setText(tr(spec.label));
+        button->setText(tr(entry.label));
         button->setCheckable(true);
-        button->setProperty("tag", spec.tag);
-        button->setObjectName(QStringLiteral("tabButton%1").arg(spec.tag));
+        button->setProperty("tag", entry.tag);
+        button->setObjectName(QStringLiteral("tabButton%1").arg(entry.tag));
         buttons->addWidget(button);
         m_tabIconButtons.push_back(button);
         connect(button, &QToolButton::clicked, this, [this, button] { changeTab(button); });
@@ -84,14 +88,13 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     layout->addWidget(tabView, 1);
     layout->addWidget(buttonsWrapperView);
 
-    fadeAnimatedView = new QWidget(this);
+    fadeAnimatedView = new widgets::CustomBackgroundNSView(this);
     fadeAnimatedView->setObjectName(QStringLiteral("fadeAnimatedView"));
-    fadeAnimatedView->setAutoFillBackground(true);
-    QPalette dim = fadeAnimatedView->palette();
-    dim.setColor(QPalette::Window, QColor(0, 0, 0, 90));
-    fadeAnimatedView->setPalette(dim);
+    fadeAnimatedView->setBackgroundColor(QColor(0, 0, 0, 90));
     fadeAnimatedView->hide();
-    loaderView = new LoaderView(this);
+    loaderView = new widgets::Rainbow(this);
+    loaderView->setFixedSize(40, 40);
+    loaderView->hide();
     setMascotImage(QStringLiteral("mascot.low.prod"));
 }
 
@@ -133,6 +136,7 @@ void MasterViewController::loadScreens()
         if (auto* stats = tabButton(statsTag))
             stats->setChecked(true);
     });
+    widgets::setSharedErrorMessageView(errorMessageView);
     showLoader(false);
 }
 

@@ -18,7 +18,11 @@ namespace velmora {
 
 class AccountPort;
 class BaseViewController;
-class LoaderView;
+namespace widgets {
+class CustomBackgroundNSView;
+class ErrorMessageView;
+class Rainbow;
+}  // namespace widgets
 
 // The content of the master window: the mascot, the message banner, every screen in one tab view, the
 // row of tab buttons, and the loader with its fade overlay that screens show while a server request runs.
@@ -58,12 +62,12 @@ public:
 
     std::map<QString, BaseViewController*> viewControllers;
     QMap<QString, QRect> viewControllerSizes;
-    QWidget* errorMessageView = nullptr;
+    widgets::ErrorMessageView* errorMessageView = nullptr;
     QLabel* mascotImageView = nullptr;
     QStackedWidget* tabView = nullptr;
     QWidget* buttonsWrapperView = nullptr;
-    QWidget* fadeAnimatedView = nullptr;
-    LoaderView* loaderView = nullptr;
+    widgets::CustomBackgroundNSView* fadeAnimatedView = nullptr;
+    widgets::Rainbow* loaderView = nullptr;
     BaseViewController* userRegistrationVC = nullptr;
     BaseViewController* userProfileVC = nullptr;
     BaseViewController* userLoginVC = nullptr;

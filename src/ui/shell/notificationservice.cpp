@@ -2,18 +2,11 @@
 
 #include "foundation/userdefaults.h"
 #include "platform/localnotifications.h"
+#include "tracking/daychangenotification.h"
 
 namespace velmora {
 
-const QStringList NotificationService::workFlowNotifications{
-    QStringLiteral("Good work today! You got xxxx points and your stats are updated. Don't stay up too late✨"),
-    QStringLiteral("Great work today! You got xxxx points and your stats are updated. Don't let the bed bugs bite 😴"),
-    QStringLiteral("Well done! You got xxxx points today and your stats are updated 🙌"),
-    QStringLiteral("Awesome! You got xxxx points today. Hope you are doing well 😊"),
-    QStringLiteral("Up this late again? Well, you did great! You got xxxx points today and your stats are updated 👌"),
-    QStringLiteral("Impressing everyone around you! You got xxxx points and your stats are updated 🔥"),
-    QStringLiteral("You are setting the bar high working now! You got xxxx points today. Excellent 🤩"),
-};
+const QStringList& NotificationService::workFlowNotifications() { return velmora::workFlowNotifications(); }
 
 NotificationService::NotificationService(platform::LocalNotifications& notifications, UserDefaults& defaults)
     : m_notifications(notifications)

@@ -40,8 +40,8 @@ public:
 
     void setDelegate(NotificationClickListener* delegate);
 
-    // The day-change texts, "xxxx" standing for the day's points.
-    static const QStringList workFlowNotifications;
+    // The day-change texts, "xxxx" standing for the day's points (the calculator raises them).
+    static const QStringList& workFlowNotifications();
 
 private:
     platform::LocalNotifications& m_notifications;
