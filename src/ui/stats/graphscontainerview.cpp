@@ -1,12 +1,12 @@
 #include "ui/stats/graphscontainerview.h"
 
 #include "foundation/constants.h"
+#include "ui/stats/statsfont.h"
 #include "ui/stats/velmoragraphhostingview.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QFontDatabase>
 #include <QLineSeries>
 #include <QSplineSeries>
 #include <QVBoxLayout>
@@ -20,15 +20,6 @@ const QStringList GraphsContainerView::dayLabels{QStringLiteral("Monday"),   QSt
                                                  QStringLiteral("Sunday")};
 
 namespace {
-
-QFont graphFont()
-{
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Source Sans Pro"))
-                     ? QFont(QStringLiteral("Source Sans Pro"))
-                     : QFont();
-    font.setPixelSize(13);
-    return font;
-}
 
 struct PlotStyle {
     GraphType type;
@@ -63,7 +54,7 @@ void GraphsContainerView::setupGraph()
     m_hostingView->setRenderHint(QPainter::Antialiasing);
     m_hostingView->setStyleSheet(QStringLiteral("background: transparent"));
 
-    const QFont font = graphFont();
+    const QFont font = statsFont(13);
     const QPen axisLine(Qt::white, 1);
 
     auto* xAxis = new QCategoryAxis;

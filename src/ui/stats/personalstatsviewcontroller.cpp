@@ -5,10 +5,10 @@
 #include "foundation/velmorautils.h"
 #include "ui/stats/graphscontainerview.h"
 #include "ui/stats/graphstatshelper.h"
+#include "ui/stats/statsfont.h"
 #include "ui/stats/summarytext.h"
 #include "widgets/starsearnedview.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,24 +17,15 @@
 namespace velmora {
 
 namespace {
-
 const char* tagProperty = "tag";
 
-QFont summaryFont()
-{
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Source Sans Pro"))
-                     ? QFont(QStringLiteral("Source Sans Pro"))
-                     : QFont();
-    font.setPixelSize(12);
-    return font;
-}
 
 QLabel* summaryField(const QString& name, QWidget* parent)
 {
     auto* field = new QLabel(parent);
     field->setObjectName(name);
     field->setTextFormat(Qt::RichText);
-    field->setFont(summaryFont());
+    field->setFont(statsFont(12));
     return field;
 }
 
