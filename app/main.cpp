@@ -1,27 +1,66 @@
-#include "foundation/defaultsregistration.h"
+// Velmora: the tray application. Builds the desktop services, hands over to the application delegate,
+// and runs the termination steps when the user quits or the session ends.
+#include "foundation/clock.h"
 #include "foundation/log.h"
-#include "foundation/logsetup.h"
-#include "foundation/paths.h"
+#include "foundation/userdefaults.h"
+#include "platform/linux/appcastupdatechecker.h"
+#include "platform/linux/dbuslaunchersignal.h"
+#include "platform/linux/dbuslocalnotifications.h"
+#include "platform/linux/dbussingleinstance.h"
+#include "platform/linux/gnomedonotdisturb.h"
+#include "platform/linux/xdgloginitems.h"
+#include "platform/platformservices.h"
+#include "terminationsignals.h"
+#include "ui/shell/appdelegate.h"
+#include "ui/shell/shellports.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDBusConnection>
 
-#include <cstdio>
+using namespace velmora;
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    velmora::logging::setupLogger(velmora::paths::logsDir());
-    QString error;
-    if (!velmora::registerDefaultsFromPlist(&error)) {
-        LOG_ERROR(QStringLiteral("Velmora cannot start: the built-in defaults are unusable: ") + error);
-        velmora::logging::flush();
+    platform::DBusSingleInstance singleInstance;
+    if (!singleInstance.claim(AppDelegate::appId)) {
+        singleInstance.askToShowWindow(AppDelegate::appId);
+        return 0;
+    }
+    if (!QDBusConnection::sessionBus().isConnected())
+        LOG_WARNING("Velmora: no D-Bus session; notifications and do-not-disturb are off....");
+
+    auto input = platform::createInputMonitor();
+    auto workspace = platform::createWorkspace();
+    auto accessibility = platform::createAccessibilityPermission(input.get());
+    platform::DBusLocalNotifications notifications;
+    platform::GnomeDoNotDisturb doNotDisturb;
+    platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
+    platform::DBusLauncherSignal launcherSignal;
+    platform::AppcastUpdateChecker updateChecker(UserDefaults::standard());
+    // Device registration, the account service and the OAuth client come with their own subsystems.
+    OfflineAccount account;
+    NoDeviceRegistration deviceRegistration;
+    NoOAuthClient oauth;
+
+    AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
+                                       launcherSignal, singleInstance, updateChecker},
+                         ShellPorts{account, deviceRegistration, oauth},
+                         systemClock(), UserDefaults::standard());
+    if (!delegate.applicationDidFinishLaunching()) {
+        logging::flush();
         return 1;
     }
+    for (const QString& argument : QApplication::arguments().mid(1))
+        delegate.handleGetURL(argument);
 
-    LOG_INFO("Velmora: logging and settings are set up; the tray application is not built yet, exiting....");
-    velmora::logging::flush();
-    std::fprintf(stderr, "Velmora: the tray application is not built yet; logging and settings are set up.\n");
-    return 0;
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
+    const int status = app.exec();
+    delegate.applicationWillTerminate();
+    singleInstance.release();
+    return status;
 }

@@ -4,6 +4,7 @@
 // the monitor's and the counter's process per 1000 events.
 //   bench_input_monitor [EVENTS] [RATE]
 #include "platform/linux/x11inputmonitor.h"
+#include "platform/linux/xrawinput.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,14 +19,24 @@
 #include <string_view>
 #include <ctime>
 #include <poll.h>
+#include <sys/resource.h>
 
 namespace {
 
-double cpuMilliseconds()
+// CPU time of this process, in user space and in the kernel (where the wake-ups cost).
+struct CpuTime {
+    double user = 0;
+    double system = 0;
+    double total() const { return user + system; }
+    CpuTime operator-(const CpuTime& other) const { return {user - other.user, system - other.system}; }
+};
+
+CpuTime cpuMilliseconds()
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
 }
 
 // The floor: select raw events, then poll, drain and count until `events` were seen.
@@ -34,24 +45,16 @@ int runBareCounter(long events)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return 1;
-    int opcode = 0;
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) || XIQueryVersion(display, &major, &minor) != Success)
+    const auto rawInput = velmora::platform::rawInputOpcode(display);
+    if (!rawInput)
         return 1;
-    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(mask, XI_RawKeyPress);
-    XISetMask(mask, XI_RawButtonPress);
-    XISetMask(mask, XI_RawMotion);
-    XIEventMask eventMask{XIAllMasterDevices, sizeof mask, mask};
-    XISelectEvents(display, DefaultRootWindow(display), &eventMask, 1);
+    const int opcode = *rawInput;
+    velmora::platform::selectRawInput(display);
     XSync(display, False);
     std::printf("ready\n");
     std::fflush(stdout);
 
-    double start = 0;
+    CpuTime start;
     long seen = 0;
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
     while (seen < events) {
@@ -63,14 +66,17 @@ int runBareCounter(long events)
         XNextEvent(display, &e);
         if (e.type == GenericEvent && e.xcookie.extension == opcode && XGetEventData(display, &e.xcookie)) {
             const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
-            if (e.xcookie.evtype != XI_RawMotion || XIMaskIsSet(raw->valuators.mask, 0) || XIMaskIsSet(raw->valuators.mask, 1)) {
+            const bool counts = e.xcookie.evtype != XI_RawMotion || XIMaskIsSet(raw->valuators.mask, 0)
+                || XIMaskIsSet(raw->valuators.mask, 1);
+            if (counts) {
                 if (++seen == 1)
                     start = cpuMilliseconds();
             }
             XFreeEventData(display, &e.xcookie);
         }
     }
-    std::printf("%.3f\n", cpuMilliseconds() - start);
+    const CpuTime used = cpuMilliseconds() - start;
+    std::printf("%.3f %.3f\n", used.user, used.system);
     return 0;
 }
 
@@ -145,8 +151,8 @@ int main(int argc, char** argv)
 
     velmora::platform::X11InputMonitor monitor;
     long seen = 0;
-    double monitorCpu = 0;
-    double start = 0;
+    CpuTime monitorCpu;
+    CpuTime start;
     // Both sides measure from their first event to their last one: start-up costs are not per event.
     QObject::connect(&monitor, &velmora::platform::InputMonitor::inputEvent, [&] {
         if (++seen == 1)
@@ -163,19 +169,25 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     QProcess injector;
     injector.setProcessChannelMode(QProcess::ForwardedChannels);
-    injector.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--inject"), QString::number(events), QString::number(rate)});
+    injector.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--inject"), QString::number(events), QString::number(rate)});
     app.exec();
     injector.waitForFinished(30000);
 
     bare.waitForFinished(30000);
-    const double bareCpu = bare.readAll().trimmed().toDouble();
+    const QList<QByteArray> bareOutput = bare.readAll().trimmed().split(' ');
+    const CpuTime bareCpu{bareOutput.value(0).toDouble(), bareOutput.value(1).toDouble()};
     xvfb.kill();
     xvfb.waitForFinished(5000);
 
-    const double perThousand = monitorCpu * 1000.0 / (events - 1);
-    const double barePerThousand = bareCpu * 1000.0 / (events - 1);
-    std::printf("input monitor:        %8.2f ms CPU per 1000 events\n", perThousand);
-    std::printf("bare XInput2 counter: %8.2f ms CPU per 1000 events\n", barePerThousand);
-    std::printf("ratio:                %8.2f (target <= 1.20)\n", barePerThousand > 0 ? perThousand / barePerThousand : 0.0);
+    const auto report = [&](const char* what, const CpuTime& cpu) {
+        const double scale = 1000.0 / static_cast<double>(events - 1);
+        std::printf("%-22s %8.2f ms CPU per 1000 events (user %.2f, kernel %.2f)\n", what, cpu.total() * scale,
+                    cpu.user * scale, cpu.system * scale);
+    };
+    report("input monitor:", monitorCpu);
+    report("bare XInput2 counter:", bareCpu);
+    const double ratio = bareCpu.total() > 0 ? monitorCpu.total() / bareCpu.total() : 0.0;
+    std::printf("ratio:                 %8.2f (target <= 1.20)\n", ratio);
     return 0;
 }

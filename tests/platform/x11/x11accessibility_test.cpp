@@ -1,10 +1,13 @@
 #include "platform/linux/x11accessibility.h"
+#include "platform/platformservices.h"
 #include "xtestsupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace velmora::platform;
 using velmora::testing::PrivateXServer;
+using velmora::testing::waitUntil;
 
 namespace {
 
@@ -50,6 +53,27 @@ TEST(X11Accessibility, announcesAChangeWhenTheDisplayGoesAway)
     EXPECT_FALSE(permission.isTrusted());
     permission.recheck();
     EXPECT_EQ(changes, 1);
+}
+
+TEST(X11Accessibility, theProgramsPermissionIsRefusedOnceItsInputMonitorLosesTheDisplay)
+{
+    PrivateXServer server;
+    ASSERT_TRUE(server.isRunning());
+    // The program's services watch $DISPLAY.
+    const QByteArray sessionDisplay = qgetenv("DISPLAY");
+    const auto restoreDisplay = qScopeGuard([&] { qputenv("DISPLAY", sessionDisplay); });
+    qputenv("DISPLAY", server.name());
+    const auto monitor = createInputMonitor();
+    const auto permission = createAccessibilityPermission(monitor.get());
+    ASSERT_TRUE(monitor->start());
+    ASSERT_TRUE(permission->isTrusted());
+    int changes = 0;
+    QObject::connect(permission.get(), &AccessibilityPermission::permissionChanged, [&] { ++changes; });
+
+    server.kill();
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+    EXPECT_FALSE(permission->isTrusted());
+    EXPECT_EQ(permission->refusalReason(), X11Accessibility::refusalText());
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "database/connection.h"
+
+#include "database/statement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+constexpr int busyTimeoutMs = 5000;
+constexpr std::size_t cachedStatements = 64;
+
+QString errorOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QString* error)
+{
+    const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+                      | SQLITE_OPEN_NOMUTEX;
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    auto fail = [&](const QString& reason) -> std::unique_ptr<Connection> {
+        if (error)
+            *error = reason;
+        sqlite3_close_v2(db);
+        return nullptr;
+    };
+    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK)
+        return fail(errorOf(db));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+
+    std::unique_ptr<Connection> connection(new Connection(db));
+    // Reading the schema is the first access to the file: a file that is no database (or a damaged one)
+    // fails here, before any pragma could write to it.
+    if (!connection->query(QStringLiteral("select count(*) from sqlite_master"))) {
+        const QString reason = connection->lastErrorMessage();
+        connection.reset();
+        db = nullptr;
+        return fail(reason);
+    }
+    if (mode == Mode::ReadWriteCreate) {
+        const auto journal = connection->query(QStringLiteral("pragma journal_mode=WAL"));
+        if (!journal || journal->empty()
+            || journal->front().value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            const QString reason = QStringLiteral("can't switch to write-ahead logging: ") + connection->lastErrorMessage();
+            connection.reset();
+            db = nullptr;
+            return fail(reason);
+        }
+        // With WAL, NORMAL keeps every committed transaction across a crash of the process.
+        connection->execute(QStringLiteral("pragma synchronous=NORMAL"));
+    }
+    return connection;
+}
+
+struct Connection::CachedStatement {
+    QString sql;
+    sqlite3_stmt* statement = nullptr;
+    bool inUse = false;
+    ~CachedStatement() { sqlite3_finalize(statement); }
+};
+
+Connection::Connection(sqlite3* db) : m_db(db) {}
+
+Connection::~Connection()
+{
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Statement> Connection::statementFor(const QString& sql)
+{
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if ((*it)->sql == sql && !(*it)->inUse) {
+            std::rotate(m_cache.begin(), it, it + 1);  // most recent first
+            return std::make_unique<Statement>(m_db, m_cache.front()->statement, &m_cache.front()->inUse);
+        }
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &prepared, nullptr)
+            != SQLITE_OK
+        || !prepared) {
+        sqlite3_finalize(prepared);
+        return std::make_unique<Statement>(m_db, sql);  // invalid: it fails the same way and keeps the error
+    }
+    if (m_cache.size() >= cachedStatements) {
+        auto unused = std::find_if(m_cache.rbegin(), m_cache.rend(), [](const auto& entry) { return !entry->inUse; });
+        if (unused != m_cache.rend())
+            m_cache.erase(std::next(unused).base());
+    }
+    auto entry = std::make_unique<CachedStatement>();
+    entry->sql = sql;
+    entry->statement = prepared;
+    m_cache.insert(m_cache.begin(), std::move(entry));
+    return std::make_unique<Statement>(m_db, m_cache.front()->statement, &m_cache.front()->inUse);
+}
+
+template <typename Values>
+std::optional<std::vector<Row>> Connection::run(const QString& sql, const Values& values)
+{
+    const auto statement = statementFor(sql);
+    if (!statement->isValid() || !statement->bind(values))
+        return std::nullopt;
+    return statement->allRows();
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& values) { return run(sql, values).has_value(); }
+
+bool Connection::execute(const QString& sql, const QVariantMap& values) { return run(sql, values).has_value(); }
+
+std::optional<std::vector<Row>> Connection::query(const QString& sql, const QVariantList& values)
+{
+    return run(sql, values);
+}
+
+std::optional<std::vector<Row>> Connection::query(const QString& sql, const QVariantMap& values)
+{
+    return run(sql, values);
+}
+
+bool Connection::executeBatch(const QString& sql)
+{
+    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+
+int Connection::changes() const { return sqlite3_changes(m_db); }
+
+QString Connection::lastErrorMessage() const { return errorOf(m_db); }
+
+}  // namespace velmora

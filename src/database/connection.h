@@ -1,0 +1,56 @@
+#pragma once
+// One SQLite connection, closed when it goes out of scope. Not for use by two threads at once: the
+// database queue and the read connection each own one and serialise their callers.
+#include "database/row.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace velmora {
+
+class Connection {
+public:
+    enum class Mode { ReadWriteCreate, ReadOnly };
+
+    // Opens the file and checks that it is a readable database before anything is written to it.
+    // Nothing, with the reason in `error`, for a file that cannot be opened or is not a database.
+    static std::unique_ptr<Connection> open(const QString& path, Mode mode, QString* error = nullptr);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Statements with values bound by position or by name; false on failure (see lastErrorMessage()).
+    bool execute(const QString& sql, const QVariantList& values = {});
+    bool execute(const QString& sql, const QVariantMap& values);
+    // Queries: every row, or nothing on failure.
+    std::optional<std::vector<Row>> query(const QString& sql, const QVariantList& values = {});
+    std::optional<std::vector<Row>> query(const QString& sql, const QVariantMap& values);
+    // Several statements separated by ";", without values; stops at the first failure.
+    bool executeBatch(const QString& sql);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    QString lastErrorMessage() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    struct CachedStatement;
+    explicit Connection(sqlite3* db);
+    // A statement for `sql`: reused from the cache when it is there and free, prepared otherwise.
+    std::unique_ptr<class Statement> statementFor(const QString& sql);
+    template <typename Values>
+    std::optional<std::vector<Row>> run(const QString& sql, const Values& values);
+
+    sqlite3* m_db;
+    // The statements run most recently, kept prepared: the same few statements run every minute.
+    std::vector<std::unique_ptr<CachedStatement>> m_cache;
+};
+
+}  // namespace velmora

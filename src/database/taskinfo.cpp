@@ -1,0 +1,133 @@
+#include "database/taskinfo.h"
+
+#include "database/connection.h"
+#include "foundation/log.h"
+
+namespace velmora {
+
+TaskInfo::TaskInfo(DBManager& database) : BaseModel(database)
+{
+    tableName = QStringLiteral("task_info");
+    idColumnName = QStringLiteral("id");
+    idColumnAutoIncreases = true;
+    columnList = {"id", "wfExecutionID", "taskName", "startTime", "endTime", "timeSpent", "inactiveTime", "date",
+                  "hour", "weekNumber", "year", "dateLastTried", "lastError", "done", "retryCount", "userID",
+                  "serverid"};
+}
+
+void TaskInfo::insert()
+{
+    userID = loggedInUserId();
+    inDatabase([&](Connection& db) {
+        const TimeStamp stamp = timeStamp(now());
+        date = stamp.date;
+        hour = stamp.hour;
+        weekNumber = stamp.weekNumber;
+        year = stamp.year;
+        insert(db);
+        id = lastInsertRowID.value_or(-1);
+    });
+}
+
+void TaskInfo::updateOnTaskSwitch()
+{
+    if (!endTime) {
+        LOG_ERROR(QStringLiteral("TaskInfo: can't close a task without an end time...."));
+        return;
+    }
+    if (inactiveTime > timeSpent)
+        inactiveTime = timeSpent;
+    updateOwnRow(QStringLiteral("endTime=?, timeSpent=?, inactiveTime=?, done=1"), {*endTime, timeSpent, inactiveTime, id});
+}
+
+void TaskInfo::updateInactiveTime()
+{
+    updateOwnRow(QStringLiteral("inactiveTime=?, done=0"), {inactiveTime, id});
+}
+
+QMap<QString, int> TaskInfo::getMostActiveTask()
+{
+    const SqlFilter filter = userFilter(QStringLiteral(" where "));
+    QMap<QString, int> result;
+    inDatabase([&](Connection& db) {
+        const auto rows = db.query(QStringLiteral("select taskName, (sum(timeSpent) - sum(inactiveTime)) as timeSpent from ")
+                                       + tableName + QStringLiteral(" ") + filter.sql
+                                       + QStringLiteral(" group by taskName order by timeSpent desc limit 3"),
+                                   filter.values);
+        if (!rows) {
+            LOG_ERROR(QStringLiteral("Unable to get task record in ") + tableName + QStringLiteral(", error - ")
+                      + db.lastErrorMessage());
+            return;
+        }
+        for (const Row& row : *rows) {
+            if (const auto name = row.text(u"taskName"))
+                result.insert(*name, row.int32(u"timeSpent"));
+        }
+    });
+    return result;
+}
+
+int TaskInfo::getTotalActiveTime(const std::optional<QString>& day)
+{
+    const SqlFilter filter = userFilter(QStringLiteral(" and "));
+    QString sql = QStringLiteral("select (sum(timeSpent) - sum(inactiveTime)) as activeTimeSpent from ") + tableName
+                  + QStringLiteral(" WHERE taskName != ? ") + filter.sql;
+    QVariantList values{QStringLiteral("loginwindow")};
+    values += filter.values;
+    if (day && !day->isEmpty()) {
+        sql += QStringLiteral(" AND date = ?");
+        values << *day;
+    }
+    int result = 0;
+    inDatabase([&](Connection& db) {
+        const auto rows = db.query(sql, values);
+        if (!rows) {
+            LOG_ERROR(QStringLiteral("Unable to get points record in ") + tableName + QStringLiteral(", error - ")
+                      + db.lastErrorMessage());
+            return;
+        }
+        if (!rows->empty())
+            result = rows->front().int32(u"activeTimeSpent");
+    });
+    return result;
+}
+
+std::optional<RecordDictionary> TaskInfo::getDictionaryOfData() const
+{
+    RecordDictionary data;
+    data.insert("id", id);
+    if (taskName)
+        data.insert("taskName", *taskName);
+    data.insert("wfExecutionID", wfExecutionID);
+    data.insert("timeSpent", timeSpent);
+    if (startTime)
+        data.insert("startTime", *startTime);
+    if (endTime)
+        data.insert("endTime", *endTime);
+    data.insert("inactiveTime", inactiveTime);
+    if (date)
+        data.insert("date", *date);
+    if (hour)
+        data.insert("hour", *hour);
+    if (dateLastTried)
+        data.insert("dateLastTried", *dateLastTried);
+    data.insert("lastError", lastError);
+    data.insert("done", done);
+    data.insert("retryCount", retryCount);
+    data.insert("weekNumber", weekNumber);
+    data.insert("year", year);
+    if (userID)
+        data.insert("userID", *userID);
+    if (serverid)
+        data.insert("serverid", *serverid);
+    return data;
+}
+
+QString TaskInfo::description() const
+{
+    return QStringLiteral("TaskName: ") + taskName.value_or(QString()) + QStringLiteral(", TimeSpent: ")
+           + shortestDecimal(timeSpent) + QStringLiteral(" Date:") + date.value_or(QString()) + QStringLiteral(" Hour:")
+           + QString::number(hour.value_or(-1));
+}
+
+}  // namespace velmora

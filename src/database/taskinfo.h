@@ -1,0 +1,51 @@
+#pragma once
+// A task: one stretch of time with one application in front inside one workflow execution (`task_info`).
+#include "database/basemodel.h"
+#include "database/dbmanager.h"
+
+#include <QMap>
+
+namespace velmora {
+
+class TaskInfo : public BaseModel {
+public:
+    explicit TaskInfo(DBManager& database = DBManager::shared());
+
+    qint64 id = -1;
+    qint64 wfExecutionID = -1;
+    std::optional<QString> taskName;
+    std::optional<double> startTime;
+    std::optional<double> endTime;
+    double timeSpent = 0;
+    double inactiveTime = 0;
+    std::optional<QString> date;
+    std::optional<qint64> hour;
+    std::optional<QDateTime> dateLastTried;
+    QString lastError;
+    qint64 done = 0;  // 0 open, 1 closed, 2 uploaded and acknowledged
+    qint64 retryCount = 0;
+    qint64 weekNumber = 0;
+    qint64 year = 0;
+    std::optional<QString> userID;
+    std::optional<QString> serverid;
+    // Not stored: filled by the tracker for the workflow helper.
+    std::optional<QString> appID;
+    std::optional<QString> appPath;
+
+    using BaseModel::insert;
+    // Stores the record as a new row stamped with the current day, hour, week and user.
+    void insert() override;
+    // Closes the task: end, time spent and inactive time (at most the time spent); needs endTime.
+    void updateOnTaskSwitch();
+    // Writes the inactive time of a running task and makes it pending again.
+    void updateInactiveTime();
+    // The current user's three applications with the most active seconds.
+    QMap<QString, int> getMostActiveTask();
+    // The current user's active seconds of one day ("yyyy-MM-dd"), or of all days when no day is given.
+    int getTotalActiveTime(const std::optional<QString>& day = std::nullopt);
+
+    std::optional<RecordDictionary> getDictionaryOfData() const override;
+    QString description() const;
+};
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+#include "database/teamsessiontrackinginfo.h"
+
+namespace velmora {
+
+TeamSessionTrackingInfo::TeamSessionTrackingInfo(DBManager& database) : UserSessionTrackingInfo(database)
+{
+    tableName = QStringLiteral("team_sessions_info");
+    columnList << QStringLiteral("teamID") << QStringLiteral("memberID");
+}
+
+std::optional<RecordDictionary> TeamSessionTrackingInfo::getDictionaryOfData() const
+{
+    auto data = UserSessionTrackingInfo::getDictionaryOfData();
+    if (teamID)
+        data->insert("teamID", *teamID);
+    if (memberID)
+        data->insert("memberID", *memberID);
+    return data;
+}
+
+}  // namespace velmora

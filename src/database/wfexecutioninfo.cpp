@@ -1,0 +1,124 @@
+#include "database/wfexecutioninfo.h"
+
+#include "database/connection.h"
+#include "foundation/log.h"
+
+namespace velmora {
+
+WFExecutionInfo::WFExecutionInfo(DBManager& database) : BaseModel(database)
+{
+    tableName = QStringLiteral("wf_execution_info");
+    idColumnName = QStringLiteral("id");
+    idColumnAutoIncreases = true;
+    columnList = {"id", "workflowName", "workflowID", "startTime", "endTime", "timeSpent", "inactiveTime", "date",
+                  "hour", "dateLastTried", "lastError", "done", "retryCount", "weekNumber", "year", "userID",
+                  "serverid", "earnedPoints"};
+}
+
+void WFExecutionInfo::insert()
+{
+    userID = loggedInUserId();
+    inDatabase([&](Connection& db) {
+        const TimeStamp stamp = timeStamp(now());
+        date = stamp.date;
+        hour = stamp.hour;
+        weekNumber = stamp.weekNumber;
+        year = stamp.year;
+        insert(db);
+        id = lastInsertRowID.value_or(-1);
+    });
+}
+
+void WFExecutionInfo::updateOnWorkflowSwitch()
+{
+    if (!endTime) {
+        LOG_ERROR(QStringLiteral("WFExecutionInfo: can't close an execution without an end time...."));
+        return;
+    }
+    if (inactiveTime > timeSpent)
+        inactiveTime = timeSpent;
+    updateOwnRow(QStringLiteral("endTime=?, timeSpent=?, inactiveTime=?,done=1, earnedPoints=?"),
+              {*endTime, timeSpent, inactiveTime, earnedPoints, id});
+}
+
+void WFExecutionInfo::updateInactiveTime()
+{
+    updateOwnRow(QStringLiteral("inactiveTime=?, done=1"), {inactiveTime, id});
+}
+
+void WFExecutionInfo::updateTimeSpentToTillNow()
+{
+    if (!startTime) {
+        LOG_ERROR(QStringLiteral("WFExecutionInfo: can't refresh an execution without a start time...."));
+        return;
+    }
+    timeSpent = nowSeconds() - *startTime;
+    updateOwnRow(QStringLiteral("timeSpent=?, done=0, earnedPoints=?"), {timeSpent, earnedPoints, id});
+}
+
+TimeStats WFExecutionInfo::getTimeStats(const QString& forDate)
+{
+    TimeStats stats;
+    const SqlFilter filter = userFilter(QStringLiteral(" and "));
+    const QVariantList values = QVariantList{forDate} + filter.values;
+    inDatabase([&](Connection& db) {
+        const auto rows = db.query(QStringLiteral("select sum(timeSpent) as ts,sum(inactiveTime) as it from ") + tableName
+                                       + QStringLiteral(" where date=? and timeSpent > 0 and (timeSpent-inactiveTime) > 0 ")
+                                       + filter.sql,
+                                   values);
+        if (!rows || rows->empty())
+            return;
+        stats.totalTimeSpent = rows->front().real(u"ts");
+        stats.totalInactiveTime = rows->front().real(u"it");
+        stats.totalActiveTime = stats.totalTimeSpent - stats.totalInactiveTime;
+    });
+    return stats;
+}
+
+double WFExecutionInfo::getTodaysActiveTime(const std::optional<QString>& day, bool inSeconds)
+{
+    const QString forDate = day && !day->isEmpty() ? *day : dayText(now());
+    const double active = getTimeStats(forDate).totalActiveTime;
+    return inSeconds ? active : active / 60.0;
+}
+
+std::optional<RecordDictionary> WFExecutionInfo::getDictionaryOfData() const
+{
+    RecordDictionary data;
+    data.insert("id", id);
+    if (workflowName)
+        data.insert("workflowName", *workflowName);
+    data.insert("workflowID", workflowID);
+    data.insert("timeSpent", timeSpent);
+    if (startTime)
+        data.insert("startTime", *startTime);
+    if (endTime)
+        data.insert("endTime", *endTime);
+    data.insert("inactiveTime", inactiveTime);
+    if (date)
+        data.insert("date", *date);
+    if (hour)
+        data.insert("hour", *hour);
+    if (dateLastTried)
+        data.insert("dateLastTried", *dateLastTried);
+    data.insert("lastError", lastError);
+    data.insert("done", done);
+    data.insert("retryCount", retryCount);
+    data.insert("weekNumber", weekNumber);
+    data.insert("year", year);
+    if (userID)
+        data.insert("userID", *userID);
+    if (serverid)
+        data.insert("serverid", *serverid);
+    data.insert("earnedPoints", earnedPoints);
+    return data;
+}
+
+QString WFExecutionInfo::description() const
+{
+    return QStringLiteral("WorkflowName: ") + workflowName.value_or(QString()) + QStringLiteral(", TimeSpent: ")
+           + shortestDecimal(timeSpent) + QStringLiteral(" Date:") + date.value_or(QString()) + QStringLiteral(" Hour:")
+           + QString::number(hour.value_or(-1));
+}
+
+}  // namespace velmora

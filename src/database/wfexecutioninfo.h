@@ -1,0 +1,59 @@
+#pragma once
+// A workflow execution: one uninterrupted stretch of work inside one workflow (`wf_execution_info`).
+#include "database/basemodel.h"
+#include "database/dbmanager.h"
+
+namespace velmora {
+
+class UserSessionTrackingInfo;
+
+// Active, inactive and total seconds of one day.
+struct TimeStats {
+    double totalActiveTime = 0;
+    double totalInactiveTime = 0;
+    double totalTimeSpent = 0;
+};
+
+class WFExecutionInfo : public BaseModel {
+public:
+    explicit WFExecutionInfo(DBManager& database = DBManager::shared());
+
+    qint64 id = -1;
+    std::optional<QString> workflowName;
+    qint64 workflowID = -1;
+    std::optional<double> startTime;
+    std::optional<double> endTime;
+    double timeSpent = 0;
+    double inactiveTime = 0;
+    std::optional<QString> date;
+    std::optional<qint64> hour;
+    std::optional<QDateTime> dateLastTried;
+    QString lastError;
+    qint64 done = 0;  // 0 running or changed, 1 closed or inactive time written, 2 uploaded and acknowledged
+    qint64 retryCount = 0;
+    qint64 weekNumber = 0;
+    qint64 year = 0;
+    double lastFocusStats = 0;  // not stored: the calculator's value between two Focus calculations
+    std::optional<QString> userID;
+    std::optional<QString> serverid;
+    qint64 earnedPoints = 0;
+    std::shared_ptr<UserSessionTrackingInfo> userSessionInfo;  // not stored; never set
+
+    using BaseModel::insert;
+    // Stores the record as a new row stamped with the current day, hour, week and user.
+    void insert() override;
+    // Closes the execution (inactive time at most the time spent); needs endTime.
+    virtual void updateOnWorkflowSwitch();
+    virtual void updateInactiveTime();
+    // timeSpent = now - startTime, written with the earned points; needs startTime.
+    virtual void updateTimeSpentToTillNow();
+    // The current user's executions of a day ("yyyy-MM-dd") with positive time spent and active time.
+    virtual TimeStats getTimeStats(const QString& forDate);
+    // The current user's active time of a day (today when none), in minutes, or in seconds on request.
+    virtual double getTodaysActiveTime(const std::optional<QString>& day = std::nullopt, bool inSeconds = false);
+
+    std::optional<RecordDictionary> getDictionaryOfData() const override;
+    QString description() const;
+};
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+#pragma once
+// The workflows of the current user: the one cached list, which workflow an application belongs to, the
+// default workflow of an application that belongs to none, the start of a workflow execution, and the
+// adoption of rows recorded before the first sign-in on this computer.
+#include "platform/appidentity.h"
+#include "tracking/workflowinfo.h"
+
+#include <memory>
+#include <utility>
+
+namespace velmora {
+
+class Clock;
+class Executor;
+class TaskInfo;
+class UserDefaults;
+class WFExecutionInfo;
+
+class WorkflowHelper {
+public:
+    static inline const QString HaveAnyUserLoggedInKey = QStringLiteral("HAVE_ANY_USER_LOGGED_IN");
+    static inline const QString DefaultWorkflowPrefix = QStringLiteral("dwf_");
+
+    // The cached list and every operation that changes it belong to the main thread (`mainQueue`).
+    WorkflowHelper(DBManager& database, UserDefaults& defaults, const Clock& clock, Executor& mainQueue);
+
+    // The cached list, loaded first when it is empty.
+    const std::vector<WorkflowPtr>& getWorkflows();
+    void reloadWorkflows();
+    void addWorkflow(const WorkflowPtr& workflow);
+    void removeWorkflow(const WorkflowPtr& workflow);
+
+    // The first workflow of `workflows` with an application of that id, and that application.
+    static std::pair<WorkflowPtr, WorkflowAppPtr> findWorkflow(const std::vector<WorkflowPtr>& workflows,
+                                                               const QString& bundleID);
+    // The workflow of an application: "User" workflows before "System" ones.
+    std::pair<WorkflowPtr, WorkflowAppPtr> findWorkflow(const QString& bundleID);
+
+    // Creates the default workflow of the task's application when `workflow` is empty, then stores a new
+    // execution that starts now and the task with that execution's id.
+    std::pair<WorkflowPtr, std::shared_ptr<WFExecutionInfo>> startWorkflowExecution(
+        WorkflowPtr workflow, TaskInfo& task, const std::optional<platform::AppIdentity>& app);
+
+    // At the first sign-in on this computer, gives every row without a user to the signed-in user, in one
+    // transaction; the done flag is set only when it succeeded. True when the rows were adopted.
+    bool performDataMigrationUponFirstLogin();
+
+private:
+    WorkflowPtr createDefaultWorkflow(const TaskInfo& task, const std::optional<platform::AppIdentity>& app);
+    std::vector<WorkflowPtr> workflowsOfType(const QString& type);
+
+    DBManager& m_database;
+    UserDefaults& m_defaults;
+    const Clock& m_clock;
+    Executor& m_mainQueue;
+    std::vector<WorkflowPtr> m_workflows;
+};
+
+}  // namespace velmora

@@ -1,0 +1,137 @@
+#include "tracking/workflowinfo.h"
+
+#include "database/connection.h"
+#include "database/databasequeue.h"
+#include "database/dbmanager.h"
+#include "foundation/log.h"
+
+namespace velmora {
+
+namespace {
+template <typename T>
+void putIfSet(RecordDictionary& dictionary, const QString& key, const std::optional<T>& value)
+{
+    if (value)
+        dictionary.insert(key, QVariant::fromValue(*value));
+}
+}  // namespace
+
+WorkflowInfo::WorkflowInfo(DBManager& database) : BaseModel(database)
+{
+    tableName = QStringLiteral("workflows_info");
+    idColumnName = QStringLiteral("id");
+    idColumnAutoIncreases = true;
+    columnList = {QStringLiteral("id"), QStringLiteral("workflowName"), QStringLiteral("createdDate"),
+                  QStringLiteral("workflowType"), QStringLiteral("userID")};
+}
+
+void WorkflowInfo::insert()
+{
+    userID = loggedInUserId();
+    inDatabase([this](Connection& db) {
+        lastInsertRowID.reset();
+        BaseModel::insert(db);
+        id = lastInsertRowID.value_or(-1);
+    });
+}
+
+std::optional<RecordDictionary> WorkflowInfo::getDictionaryOfData() const
+{
+    if (!workflowType)
+        return std::nullopt;
+    RecordDictionary dictionary;
+    dictionary.insert(QStringLiteral("id"), id);
+    putIfSet(dictionary, QStringLiteral("workflowName"), workflowName);
+    putIfSet(dictionary, QStringLiteral("createdDate"), createdDate);
+    putIfSet(dictionary, QStringLiteral("workflowType"), workflowType);
+    putIfSet(dictionary, QStringLiteral("userID"), userID);
+    return dictionary;
+}
+
+std::vector<WorkflowPtr> WorkflowInfo::getAllWorkflows(DBManager& database)
+{
+    WorkflowInfo probe(database);
+    const SqlFilter filter = probe.userFilter(QStringLiteral(" where "), QStringLiteral("userid"));
+    const QString sql = QStringLiteral("select * from workflows_info ") + filter.sql + QStringLiteral(" order by id asc");
+    LOG_DEBUG(QStringLiteral("query to get all worflow is - ") + sql);
+
+    std::vector<WorkflowPtr> workflows;
+    database.sharedDatabase().read([&](Connection& db) {
+        const auto rows = db.query(sql, filter.values);
+        if (!rows)
+            return;
+        for (const Row& row : *rows) {
+            auto workflow = std::make_shared<WorkflowInfo>(database);
+            workflow->id = row.integer(u"id");
+            workflow->workflowName = row.text(u"workflowName");
+            workflow->workflowType = row.text(u"workflowType");
+            workflow->userID = row.text(u"userID");
+            workflow->createdDate = row.real(u"createdDate");
+            const auto apps = db.query(QStringLiteral("select * from workflow_app_info where workflowID=?"),
+                                       QVariantList{workflow->id});
+            for (const Row& appRow : apps.value_or(std::vector<Row>{})) {
+                auto app = std::make_shared<WorkflowAppInfo>(database);
+                app->workflowID = workflow->id;
+                app->id = appRow.integer(u"id");
+                app->appName = appRow.text(u"appName");
+                app->appID = appRow.text(u"appID");
+                app->appPath = appRow.text(u"appPath");
+                app->userID = appRow.text(u"userID");
+                workflow->workflowApps.push_back(std::move(app));
+            }
+            workflows.push_back(std::move(workflow));
+        }
+    });
+    return workflows;
+}
+
+WorkflowAppInfo::WorkflowAppInfo(DBManager& database) : BaseModel(database)
+{
+    tableName = QStringLiteral("workflow_app_info");
+    idColumnName = QStringLiteral("id");
+    idColumnAutoIncreases = true;
+    columnList = {QStringLiteral("id"),    QStringLiteral("appName"), QStringLiteral("workflowID"),
+                  QStringLiteral("appID"), QStringLiteral("appPath"), QStringLiteral("userID")};
+}
+
+void WorkflowAppInfo::insert()
+{
+    userID = loggedInUserId();
+    inDatabase([this](Connection& db) {
+        lastInsertRowID.reset();
+        BaseModel::insert(db);
+        id = lastInsertRowID.value_or(-1);
+    });
+}
+
+std::optional<RecordDictionary> WorkflowAppInfo::getDictionaryOfData() const
+{
+    RecordDictionary dictionary;
+    dictionary.insert(QStringLiteral("id"), id);
+    putIfSet(dictionary, QStringLiteral("appName"), appName);
+    putIfSet(dictionary, QStringLiteral("workflowID"), workflowID);
+    putIfSet(dictionary, QStringLiteral("appID"), appID);
+    putIfSet(dictionary, QStringLiteral("appPath"), appPath);
+    putIfSet(dictionary, QStringLiteral("userID"), userID);
+    return dictionary;
+}
+
+std::optional<QString> WorkflowAppInfo::getAppPathForName(const QString& name)
+{
+    std::optional<QString> path;
+    inDatabase([&](Connection& db) {
+        const auto rows = db.query(QStringLiteral("SELECT appPath FROM ") + tableName
+                                       + QStringLiteral(" WHERE appName == ? limit 1"),
+                                   QVariantList{name});
+        if (!rows) {
+            LOG_ERROR(QStringLiteral("Unable to get task record in ") + tableName + QStringLiteral(", error - ")
+                      + db.lastErrorMessage());
+            return;
+        }
+        if (!rows->empty())
+            path = rows->front().text(u"appPath");
+    });
+    return path;
+}
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+// A workflow: a named set of applications the user works in together; a row of `workflows_info` with
+// its applications in memory.
+#include "tracking/workflowappinfo.h"
+
+#include <vector>
+
+namespace velmora {
+
+class WorkflowInfo : public BaseModel {
+public:
+    static inline const QString UserType = QStringLiteral("User");
+    static inline const QString SystemType = QStringLiteral("System");
+
+    explicit WorkflowInfo(DBManager& database);
+
+    qint64 id = -1;
+    std::optional<QString> workflowName;
+    std::optional<double> createdDate;
+    std::optional<QString> workflowType;  // "User" or "System"
+    std::optional<QString> userID;
+    std::vector<WorkflowAppPtr> workflowApps;  // in memory only
+
+    void insert() override;
+    // Nothing (so no save, rename or delete) for a workflow without a type.
+    std::optional<RecordDictionary> getDictionaryOfData() const override;
+
+    // The current user's workflows with their applications, in ascending id order; empty on failure.
+    static std::vector<std::shared_ptr<WorkflowInfo>> getAllWorkflows(DBManager& database);
+};
+
+using WorkflowPtr = std::shared_ptr<WorkflowInfo>;
+
+}  // namespace velmora

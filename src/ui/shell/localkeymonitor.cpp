@@ -1,0 +1,38 @@
+#include "ui/shell/localkeymonitor.h"
+
+#include "tracking/eventstracker.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace velmora {
+
+LocalKeyMonitor::LocalKeyMonitor(EventsTracker& tracker, QObject* parent)
+    : QObject(parent)
+    , m_tracker(tracker)
+{
+}
+
+bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key event travels from the focus widget up to its window: count it once, where it starts.
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    QWidget* first = QApplication::focusWidget();
+    if (!first)
+        first = QApplication::activeWindow();
+    if (watched != first)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    LocalKey local = LocalKey::Other;
+    switch (key->key()) {
+    case Qt::Key_Left: local = LocalKey::LeftArrow; break;
+    case Qt::Key_Right: local = LocalKey::RightArrow; break;
+    case Qt::Key_Escape: local = LocalKey::Escape; break;
+    default: break;
+    }
+    return m_tracker.handleLocalKeyDown(local) == KeyDecision::Swallow;
+}
+
+}  // namespace velmora

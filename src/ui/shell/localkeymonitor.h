@@ -1,0 +1,22 @@
+#pragma once
+// The local key-down monitor: keys pressed in the program's own windows go to the tracker, which counts
+// them and may take the arrows (tab switching) and Escape (hiding the master window).
+#include <QObject>
+
+namespace velmora {
+
+class EventsTracker;
+
+class LocalKeyMonitor : public QObject {
+    Q_OBJECT
+public:
+    explicit LocalKeyMonitor(EventsTracker& tracker, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    EventsTracker& m_tracker;
+};
+
+}  // namespace velmora

@@ -1,0 +1,309 @@
+#include "ui/shell/masterviewcontroller.h"
+
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "ui/shell/accessibilityhelper.h"
+#include "ui/shell/baseviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/screenfactories.h"
+#include "ui/shell/shellimages.h"
+#include "ui/shell/shellports.h"
+#include "ui/shell/statsscreen.h"
+#include "widgets/custombackgroundnsview.h"
+#include "widgets/errormessageview.h"
+#include "widgets/materialprogress.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+
+namespace velmora {
+
+namespace {
+struct TabButton {
+    int tag;
+    TabIdentifier tab;
+    const char* label;
+};
+// Also the order of the arrow keys.
+constexpr std::array<TabButton, 5> tabButtons{{
+    {MasterViewController::statsTag, TabIdentifier::StatsTabID, "Stats"},
+    {MasterViewController::storeTag, TabIdentifier::StoreTabID, "Store"},
+    {MasterViewController::teamsTag, TabIdentifier::TeamsTabID, "Teams"},
+    {MasterViewController::personalStatsTag, TabIdentifier::PersonalStatsTabID, "Week"},
+    {MasterViewController::profileTag, TabIdentifier::UserProfileTabID, "Profile"},
+}};
+
+std::optional<TabIdentifier> tabForTag(int tag)
+{
+    for (const auto& button : tabButtons)
+        if (button.tag == tag)
+            return button.tab;
+    return std::nullopt;
+}
+
+int tagOf(const QAbstractButton* button) { return button ? button->property("tag").toInt() : 0; }
+}  // namespace
+
+MasterViewController::MasterViewController(AccountPort& account, QWidget* parent)
+    : QWidget(parent)
+    , m_account(account)
+{
+    setObjectName(QStringLiteral("MasterViewController"));
+    setFocusPolicy(Qt::NoFocus);
+
+    mascotImageView = new QLabel(this);
+    mascotImageView->setFixedSize(48, 48);
+    mascotImageView->setScaledContents(true);
+    errorMessageView = new widgets::ErrorMessageView(systemClock(), this);
+    errorMessageView->setObjectName(QStringLiteral("errorMessageView"));
+    errorMessageView->setAccessibilityPermission(AccessibilityHelper::permission());
+    auto* top = new QHBoxLayout;
+    top->addWidget(mascotImageView);
+    top->addWidget(errorMessageView, 1);
+
+    tabView = new QStackedWidget(this);
+
+    buttonsWrapperView = new QWidget(this);
+    auto* buttons = new QHBoxLayout(buttonsWrapperView);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (const auto& entry : tabButtons) {
+        auto* button = new QToolButton(buttonsWrapperView);
+        button->setText(tr(entry.label));
+        button->setCheckable(true);
+        button->setProperty("tag", entry.tag);
+        button->setObjectName(QStringLiteral("tabButton%1").arg(entry.tag));
+        buttons->addWidget(button);
+        m_tabIconButtons.push_back(button);
+        connect(button, &QToolButton::clicked, this, [this, button] { changeTab(button); });
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(top);
+    layout->addWidget(tabView, 1);
+    layout->addWidget(buttonsWrapperView);
+
+    fadeAnimatedView = new widgets::CustomBackgroundNSView(this);
+    fadeAnimatedView->setObjectName(QStringLiteral("fadeAnimatedView"));
+    fadeAnimatedView->setBackgroundColor(QColor(0, 0, 0, 90));
+    fadeAnimatedView->hide();
+    loaderView = new widgets::Rainbow(this);
+    loaderView->setFixedSize(40, 40);
+    loaderView->hide();
+    setMascotImage(QStringLiteral("mascot.low.prod"));
+}
+
+MasterViewController::~MasterViewController() = default;
+
+void MasterViewController::loadScreens()
+{
+    showLoader(true);
+    auto& factories = ScreenFactories::shared();
+    auto make = [&](TabIdentifier tab) {
+        BaseViewController* screen = factories.create(tab);
+        addTab(screen, tab);
+        return screen;
+    };
+    userRegistrationVC = make(TabIdentifier::UserRegistrationTabID);
+    userLoginVC = make(TabIdentifier::UserLoginTabID);
+    userProfileVC = make(TabIdentifier::UserProfileTabID);
+    teamsViewController = make(TabIdentifier::TeamsTabID);
+    workflowViewController = make(TabIdentifier::WorkFlowTabID);
+    storeViewController = make(TabIdentifier::StoreTabID);
+    teamAlertViewController = factories.createConfirmationPopup(this);
+
+    observe(notifications::LoginScreenBackButtonPressed, [this] {
+        isShowingLoginView = false;
+        refreshSelectedTab();
+    });
+    observe(notifications::RegisterScreenLoginWithEmailButtonPressed, [this] {
+        isShowingLoginView = true;
+        selectTab(TabIdentifier::UserLoginTabID);
+    });
+    observe(notifications::EmailVerificationSuccessful, [this] {
+        LOG_INFO("MasterViewController: AppLoginSuccessful....");
+        refreshSelectedTab();
+    });
+    observe(notifications::UserDidLogout, [this] { userDidLogout(); });
+    observe(notifications::UserDidDoneWorkflow, [this] {
+        switchAllTabButtonsOff();
+        selectTab(TabIdentifier::StatsTabID);
+        if (auto* stats = tabButton(statsTag))
+            stats->setChecked(true);
+    });
+    widgets::setSharedErrorMessageView(errorMessageView);
+    showLoader(false);
+}
+
+void MasterViewController::observe(const QString& name, std::function<void()> reaction)
+{
+    auto& center = NotificationCenter::defaultCenter();
+    QPointer<MasterViewController> self(this);
+    auto token = center.addObserver(name, nullptr, &mainQueue(), [self, reaction](const Notification&) {
+        if (self)
+            reaction();
+    });
+    m_observers.emplace_back(center, token);
+}
+
+void MasterViewController::addTab(BaseViewController* screen, TabIdentifier tab)
+{
+    const QString key = rawValue(tab);
+    viewControllerSizes[key] = QRect(QPoint(0, 0), screen->size());
+    screen->setParent(tabView);
+    screen->setProperty("tabIdentifier", key);
+    tabView->addWidget(screen);
+    viewControllers[key] = screen;
+}
+
+TabIdentifier MasterViewController::currentTabID() const
+{
+    const QWidget* current = tabView->currentWidget();
+    if (!current)
+        return TabIdentifier::Unkown;
+    return fromRawValue<TabIdentifier>(current->property("tabIdentifier").toString()).value_or(TabIdentifier::Unkown);
+}
+
+void MasterViewController::selectTab(TabIdentifier tab)
+{
+    if (tab == TabIdentifier::StatsTabID) {
+        if (auto* stats = dynamic_cast<StatsScreen*>(viewControllers[rawValue(tab)]))
+            stats->restoreMainContentView();
+    }
+    if (tab == TabIdentifier::PersonalStatsTabID) {
+        const UserState state = m_account.getUserState();
+        LOG_DEBUG(QStringLiteral("AccountService.shared.getUserState() : ") + rawValue(state));
+        if (state != UserState::Authorized)
+            tab = isShowingLoginView ? TabIdentifier::UserLoginTabID : TabIdentifier::UserRegistrationTabID;
+    }
+    const QString key = rawValue(tab);
+    auto found = viewControllers.find(key);
+    if (found == viewControllers.end() || !viewControllerSizes.contains(key)) {
+        LOG_ERROR(QStringLiteral("MasterViewController: no screen for tab ") + key);
+        return;
+    }
+    BaseViewController* screen = found->second;
+    window()->setWindowTitle(key);
+    tabView->setCurrentWidget(screen);
+    if (auto* master = qobject_cast<MasterWindow*>(window()))
+        master->resizeKeepingTrayEdge(viewControllerSizes[key].size(), true);
+    else
+        window()->resize(viewControllerSizes[key].size());
+    screen->screenDidAppear();
+    visibleViewController = screen;
+}
+
+void MasterViewController::switchAllTabButtonsOff()
+{
+    for (auto* button : m_tabIconButtons)
+        button->setChecked(false);
+}
+
+void MasterViewController::changeTab(QAbstractButton* sender)
+{
+    if (auto tab = tabForTag(tagOf(sender))) {
+        switchAllTabButtonsOff();
+        selectTab(*tab);
+    }
+    if (sender)
+        sender->setChecked(true);
+}
+
+void MasterViewController::refreshSelectedTab()
+{
+    for (auto* button : m_tabIconButtons) {
+        if (button->isChecked()) {
+            changeTab(button);
+            return;
+        }
+    }
+}
+
+QAbstractButton* MasterViewController::tabButton(int tag) const
+{
+    for (auto* button : m_tabIconButtons)
+        if (tagOf(button) == tag)
+            return button;
+    return nullptr;
+}
+
+void MasterViewController::showPersonalStatsTab() { changeTab(tabButton(personalStatsTag)); }
+
+void MasterViewController::switchToAdjacentTab(bool toLeft)
+{
+    const TabIdentifier current = currentTabID();
+    if (current == TabIdentifier::UserRegistrationTabID || current == TabIdentifier::UserLoginTabID
+        || current == TabIdentifier::WorkFlowTabID)
+        return;
+    for (std::size_t i = 0; i < tabButtons.size(); ++i) {
+        if (tabButtons[i].tab != current)
+            continue;
+        if (toLeft && i == 0)
+            return;
+        if (!toLeft && i + 1 == tabButtons.size())
+            return;
+        changeTab(tabButton(tabButtons[toLeft ? i - 1 : i + 1].tag));
+        return;
+    }
+}
+
+void MasterViewController::userDidLogout()
+{
+    if (m_account.getUserState() != UserState::Authorized) {
+        changeTab(tabButton(personalStatsTag));
+        return;
+    }
+    m_account.clearLocalUser();
+    switchAllTabButtonsOff();
+    selectTab(TabIdentifier::StatsTabID);
+}
+
+void MasterViewController::updateMascotImage(const std::optional<std::map<StatsType, StatsLevel>>& levels)
+{
+    if (!levels) {
+        LOG_ERROR("unable to update mascot image as no stats available for Productivity...");
+        setMascotImage(QStringLiteral("mascot.low.prod"));
+        return;
+    }
+    for (StatsType type : {StatsType::Activity, StatsType::Focus, StatsType::Productivity})
+        if (!levels->count(type))
+            return;
+    switch (levels->at(StatsType::Productivity)) {
+    case StatsLevel::Low: setMascotImage(QStringLiteral("mascot.low.prod")); break;
+    case StatsLevel::Medium: setMascotImage(QStringLiteral("mascot.medium.prod")); break;
+    case StatsLevel::High: setMascotImage(QStringLiteral("mascot.good.prod")); break;
+    default: break;
+    }
+}
+
+void MasterViewController::setMascotImage(const QString& name)
+{
+    m_mascotImageName = name;
+    mascotImageView->setPixmap(ShellImages::pixmap(name, mascotImageView->size()));
+}
+
+void MasterViewController::showLoader(bool shown)
+{
+    if (loaderView)
+        loaderView->setAnimate(shown);
+    if (fadeAnimatedView)
+        fadeAnimatedView->setVisible(shown);
+    if (shown && loaderView)
+        loaderView->raise();
+}
+
+void MasterViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fadeAnimatedView->setGeometry(rect());
+    loaderView->move((width() - loaderView->width()) / 2, (height() - loaderView->height()) / 2);
+    if (teamAlertViewController && teamAlertViewController->isVisible())
+        teamAlertViewController->setGeometry(rect().adjusted(24, 120, -24, -120));
+}
+
+}  // namespace velmora

@@ -1,0 +1,95 @@
+#pragma once
+#include "foundation/enums.h"
+#include "foundation/notificationcenter.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QLabel;
+class QStackedWidget;
+
+namespace velmora {
+
+class AccountPort;
+class BaseViewController;
+namespace widgets {
+class CustomBackgroundNSView;
+class ErrorMessageView;
+class Rainbow;
+}  // namespace widgets
+
+// The content of the master window: the mascot, the message banner, every screen in one tab view, the
+// row of tab buttons, and the loader with its fade overlay that screens show while a server request runs.
+class MasterViewController : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int statsTag = 500;
+    static constexpr int storeTag = 200;
+    static constexpr int teamsTag = 300;
+    static constexpr int personalStatsTag = 250;
+    static constexpr int profileTag = 150;
+
+    explicit MasterViewController(AccountPort& account, QWidget* parent = nullptr);
+    ~MasterViewController() override;
+
+    // Creates the registration, sign-in, profile, teams, workflows and store screens and the
+    // confirmation popup, and starts observing the account and workflow notifications.
+    void loadScreens();
+
+    void addTab(BaseViewController* screen, TabIdentifier tab);
+    TabIdentifier currentTabID() const;
+    void selectTab(TabIdentifier tab);
+    void changeTab(QAbstractButton* sender);
+    void refreshSelectedTab();
+    void showPersonalStatsTab();
+    void switchToAdjacentTab(bool toLeft);
+    void userDidLogout();
+    // The mascot follows the Productivity level; absent scores show the low mascot.
+    void updateMascotImage(const std::optional<std::map<StatsType, StatsLevel>>& levels);
+
+    // The loader and its overlay together: what a screen shows while a server request runs.
+    void showLoader(bool shown);
+
+    QAbstractButton* tabButton(int tag) const;
+    const std::vector<QAbstractButton*>& tabIconButtons() const { return m_tabIconButtons; }
+    QString mascotImageName() const { return m_mascotImageName; }
+
+    std::map<QString, BaseViewController*> viewControllers;
+    QMap<QString, QRect> viewControllerSizes;
+    widgets::ErrorMessageView* errorMessageView = nullptr;
+    QLabel* mascotImageView = nullptr;
+    QStackedWidget* tabView = nullptr;
+    QWidget* buttonsWrapperView = nullptr;
+    widgets::CustomBackgroundNSView* fadeAnimatedView = nullptr;
+    widgets::Rainbow* loaderView = nullptr;
+    BaseViewController* userRegistrationVC = nullptr;
+    BaseViewController* userProfileVC = nullptr;
+    BaseViewController* userLoginVC = nullptr;
+    BaseViewController* teamsViewController = nullptr;
+    QWidget* teamAlertViewController = nullptr;
+    BaseViewController* workflowViewController = nullptr;
+    BaseViewController* storeViewController = nullptr;
+    bool isShowingLoginView = false;
+    BaseViewController* visibleViewController = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void switchAllTabButtonsOff();
+    void setMascotImage(const QString& name);
+    void observe(const QString& name, std::function<void()> reaction);
+
+    AccountPort& m_account;
+    std::vector<QAbstractButton*> m_tabIconButtons;
+    std::vector<ScopedObserver> m_observers;
+    QString m_mascotImageName;
+};
+
+}  // namespace velmora

@@ -1,0 +1,92 @@
+#include "ui/shell/masterwindowcontroller.h"
+
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/shellports.h"
+#include "ui/shell/windowplacement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+AccountPort* g_account = nullptr;
+MasterWindowController* g_shared = nullptr;
+}  // namespace
+
+MasterWindow::MasterWindow(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MasterWindow"));
+    setPopoverMode(false);
+}
+
+void MasterWindow::setPopoverMode(bool popover)
+{
+    m_popover = popover;
+    const bool wasVisible = isVisible();
+    setWindowFlags(popover ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window);
+    if (wasVisible)
+        show();
+}
+
+QRect MasterWindow::availableArea() const
+{
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void MasterWindow::placeAt(const QRect& anchor)
+{
+    QRect at = anchor;
+    if (!at.isValid())
+        at = QRect(QCursor::pos(), QSize(1, 1));
+    QScreen* screen = QGuiApplication::screenAt(at.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    m_hangsBelow = WindowPlacement::hangsBelow(at, available);
+    setGeometry(WindowPlacement::popoverFrame(at, size(), available));
+}
+
+void MasterWindow::resizeKeepingTrayEdge(QSize size, bool animated)
+{
+    const QRect target = WindowPlacement::resizedFrame(geometry(), size, availableArea(), m_hangsBelow);
+    if (!animated || !isVisible()) {
+        setGeometry(target);
+        return;
+    }
+    auto* animation = new QPropertyAnimation(this, "geometry", this);
+    animation->setDuration(150);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MasterWindowController::setAccount(AccountPort* account) { g_account = account; }
+
+bool MasterWindowController::exists() { return g_shared != nullptr; }
+
+MasterWindowController& MasterWindowController::shared()
+{
+    static OfflineAccount noAccount;
+    if (!g_shared)
+        g_shared = new MasterWindowController(g_account ? *g_account : noAccount);  // lives for the process
+    return *g_shared;
+}
+
+MasterWindowController::MasterWindowController(AccountPort& account)
+    : m_window(std::make_unique<MasterWindow>())
+{
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_content = new MasterViewController(account, m_window.get());
+    layout->addWidget(m_content);
+    m_content->loadScreens();
+}
+
+}  // namespace velmora

@@ -1,0 +1,195 @@
+#include "ui/shell/statusbarcontroller.h"
+
+#include "foundation/log.h"
+#include "foundation/userdefaults.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/notificationservice.h"
+#include "ui/shell/onboardflowviewcontroller.h"
+#include "ui/shell/screenfactories.h"
+#include "ui/shell/shellimages.h"
+#include "ui/shell/statsscreen.h"
+#include "ui/shell/windowfader.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace velmora {
+
+namespace {
+const QString onboardKey = QStringLiteral("HAVE_TRIGGERD_ONBOARD_FLOW");
+}
+
+StatusBarController::Images StatusBarController::imagesFor(StatsLevel level)
+{
+    const QString highlight = QStringLiteral("statusbar.highlight.icon");
+    switch (level) {
+    case StatsLevel::High:
+        return {QStringLiteral("high-prod-status-bar-icon"), QStringLiteral("high-prod-status-bar-highlight-icon")};
+    case StatsLevel::High_75: return {QStringLiteral("focus.high_75"), QStringLiteral("focus.high_75")};
+    case StatsLevel::High_50: return {QStringLiteral("focus.high_50"), QStringLiteral("focus.high_50")};
+    case StatsLevel::High_25: return {QStringLiteral("focus.high_25"), QStringLiteral("focus.high_25")};
+    case StatsLevel::High_Red: return {QStringLiteral("focus.red"), QStringLiteral("focus.red")};
+    case StatsLevel::Level_Up: return {QStringLiteral("focus.up"), highlight};
+    case StatsLevel::Level_Down: return {QStringLiteral("focus.down"), highlight};
+    case StatsLevel::Inactive: return {QStringLiteral("focus.inactive"), highlight};
+    case StatsLevel::Low:
+    case StatsLevel::Medium:
+    case StatsLevel::Unkown: break;
+    }
+    return {QStringLiteral("low.prod.statusbar.icon"), highlight};
+}
+
+StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, NotificationService& notifications,
+                                         std::function<OnboardFlowViewController*()> makeOnboarding, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_defaults(defaults)
+    , m_notifications(notifications)
+    , m_makeOnboarding(std::move(makeOnboarding))
+    , m_statusBarItem(std::make_unique<QSystemTrayIcon>())
+{
+    m_statusBarItem->setToolTip(QStringLiteral("Velmora"));
+    connect(m_statusBarItem.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            toggleStatusPopover(!m_buttonOn);  // a click flips the button before the action runs
+    });
+
+    masterWindowController = &MasterWindowController::shared();
+    masterController = masterWindowController->contentViewController();
+
+    auto& factories = ScreenFactories::shared();
+    productivityStatsViewController = factories.createStatsScreen();
+    masterController->addTab(productivityStatsViewController, TabIdentifier::StatsTabID);
+    updateStatusItemIcon(StatsLevel::Low);
+    masterController->addTab(factories.create(TabIdentifier::PersonalStatsTabID), TabIdentifier::PersonalStatsTabID);
+    masterController->selectTab(m_defaults.boolean(onboardKey) ? TabIdentifier::StatsTabID : TabIdentifier::WorkFlowTabID);
+}
+
+StatusBarController::~StatusBarController() { stopRefreshTimer(); }
+
+bool StatusBarController::showTrayIcon()
+{
+    m_hasTray = QSystemTrayIcon::isSystemTrayAvailable();
+    masterWindowController->window()->setPopoverMode(m_hasTray);
+    if (!m_hasTray) {
+        LOG_WARNING("StatusBarController: the desktop has no system tray; the master window opens as a normal window....");
+        return false;
+    }
+    m_statusBarItem->show();
+    return true;
+}
+
+bool StatusBarController::isMasterWindowShown() const
+{
+    const QWidget* window = masterWindowController->window();
+    return window->isVisible() && window->windowOpacity() > 0.0;
+}
+
+void StatusBarController::updateStatusItemIcon(StatsLevel level)
+{
+    if (m_displayedStatsLevel == StatsLevel::Inactive)
+        return;
+    m_displayedStatsLevel = level;
+    m_imageName = imagesFor(level).image;
+    m_statusBarItem->setIcon(ShellImages::icon(m_imageName));
+    if (level == StatsLevel::High_25) {
+        m_notifications.showNotification(QStringLiteral("You are about to lose your focus!"),
+                                         QStringLiteral("Go back to your task or press `Task complete` in the app."),
+                                         notificationKinds::AccountConfirmed);
+        masterController->selectTab(TabIdentifier::StatsTabID);
+    }
+}
+
+void StatusBarController::toggleStatusPopover(bool senderOn)
+{
+    m_buttonOn = senderOn;
+    if (senderOn) {
+        showPopoverWindow();
+        return;
+    }
+    WindowFader::fadeOutWindow(masterWindowController->window());
+    stopRefreshTimer();
+}
+
+void StatusBarController::showStatusPopover()
+{
+    if (m_buttonOn)
+        return;
+    m_buttonOn = true;
+    showPopoverWindow();
+}
+
+void StatusBarController::hideStatusPopover()
+{
+    if (m_onboardWindowController) {
+        m_buttonOn = false;
+        return;
+    }
+    if (!m_buttonOn)
+        return;
+    m_buttonOn = false;
+    WindowFader::fadeOutWindow(masterWindowController->window());
+    stopRefreshTimer();
+}
+
+void StatusBarController::showPopoverWindow()
+{
+    if (m_onboardWindowController) {
+        presentOnboardFlow();
+        return;
+    }
+    MasterWindow* window = masterWindowController->window();
+    if (m_hasTray)
+        window->placeAt(m_statusBarItem->geometry());
+    WindowFader::fadeInWindow(window);
+
+    const QString tab = rawValue(masterController->currentTabID());
+    if (auto found = masterController->viewControllers.find(tab); found != masterController->viewControllers.end())
+        found->second->screenDidAppear();
+
+    stopRefreshTimer();
+    QPointer<StatsScreen> stats(productivityStatsViewController);
+    m_statsRefreshTimer = m_clock.schedule(1.0, true, [stats] {
+        if (stats)
+            stats->statsRefreshQueue().async([stats] {
+                if (stats)
+                    stats->refreshTimeSpentOnWorkflow();
+            });
+    });
+}
+
+void StatusBarController::stopRefreshTimer()
+{
+    if (m_statsRefreshTimer)
+        m_statsRefreshTimer->invalidate();
+    m_statsRefreshTimer.reset();
+}
+
+void StatusBarController::presentOnboardFlow()
+{
+    if (!m_onboardWindowController) {
+        m_onboardWindowController = m_makeOnboarding();
+        m_onboardWindowController->completionHandler = [this](bool) { onboardingCompleted(); };
+        m_defaults.setValue(onboardKey, true);
+        m_defaults.setDate(QStringLiteral("ONBOARD_COMPLETED_SINCE"), m_clock.nowDateTime());
+    }
+    m_buttonOn = true;
+    OnboardFlowViewController* window = m_onboardWindowController;
+    if (QScreen* screen = QApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void StatusBarController::onboardingCompleted()
+{
+    LOG_DEBUG("onboard completion handler is called...");
+    if (m_onboardWindowController)
+        m_onboardWindowController->deleteLater();
+    m_onboardWindowController = nullptr;
+    toggleStatusPopover(m_buttonOn);
+}
+
+}  // namespace velmora

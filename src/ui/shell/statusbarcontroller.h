@@ -1,0 +1,79 @@
+#pragma once
+// The tray icon: shows the score level and opens the master window at the icon; opens onboarding.
+#include "foundation/clock.h"
+#include "foundation/enums.h"
+#include "ui/shell/onboardflowviewcontroller.h"
+#include "ui/shell/statusbarupdater.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+
+namespace velmora {
+
+class MasterViewController;
+class MasterWindowController;
+class NotificationService;
+class StatsScreen;
+class UserDefaults;
+
+class StatusBarController : public QObject, public StatusIconDisplay {
+    Q_OBJECT
+public:
+    struct Images {
+        QString image;
+        QString alternateImage;
+    };
+    static Images imagesFor(StatsLevel level);
+
+    // Builds the tray icon, takes the shared master window, adds the two statistics tabs and selects the
+    // first tab. `makeOnboarding` builds an onboarding window on demand.
+    StatusBarController(Clock& clock, UserDefaults& defaults, NotificationService& notifications,
+                        std::function<OnboardFlowViewController*()> makeOnboarding, QObject* parent = nullptr);
+    ~StatusBarController() override;
+
+    // Shows the tray icon; false when the desktop has no tray (the master window is then a normal window).
+    bool showTrayIcon();
+    bool hasTray() const { return m_hasTray; }
+
+    void hideStatusPopover();
+    void showStatusPopover();
+    void toggleStatusPopover(bool senderOn);
+    void showPopoverWindow();
+    void updateStatusItemIcon(StatsLevel level) override;
+    void presentOnboardFlow();
+
+    StatsLevel displayedStatsLevel() const override { return m_displayedStatsLevel; }
+    void setDisplayedStatsLevel(StatsLevel level) override { m_displayedStatsLevel = level; }
+
+    bool isButtonOn() const { return m_buttonOn; }
+    bool isMasterWindowShown() const;
+    bool isOnboardingOpen() const { return m_onboardWindowController != nullptr; }
+    QString currentImageName() const { return m_imageName; }
+    QSystemTrayIcon* statusBarItem() const { return m_statusBarItem.get(); }
+    OnboardFlowViewController* onboardWindowController() const { return m_onboardWindowController; }
+
+    MasterWindowController* masterWindowController = nullptr;
+    MasterViewController* masterController = nullptr;
+    StatsScreen* productivityStatsViewController = nullptr;
+
+private:
+    void stopRefreshTimer();
+    void onboardingCompleted();
+
+    Clock& m_clock;
+    UserDefaults& m_defaults;
+    NotificationService& m_notifications;
+    std::function<OnboardFlowViewController*()> m_makeOnboarding;
+    std::unique_ptr<QSystemTrayIcon> m_statusBarItem;
+    QPointer<OnboardFlowViewController> m_onboardWindowController;
+    StatsLevel m_displayedStatsLevel = StatsLevel::Low;
+    TimerPtr m_statsRefreshTimer;
+    QString m_imageName;
+    bool m_buttonOn = false;
+    bool m_hasTray = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,227 @@
+#include "foundation/constants.h"
+#include "foundation/notificationcenter.h"
+#include "ui/shell/baseviewcontroller.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/placeholderscreen.h"
+#include "ui/shell/screenfactories.h"
+#include "ui/shell/shellports.h"
+#include "ui/shell/windowplacement.h"
+
+#include <QAbstractButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+class TestAccount final : public AccountPort {
+public:
+    UserState state = UserState::NoProfile;
+    int cleared = 0;
+    UserState getUserState() const override { return state; }
+    void clearLocalUser() override { ++cleared; state = UserState::NoProfile; }
+    void setupCountry() override {}
+    void loadVelmoraUserIfPresentOnAppStart() override {}
+};
+
+TestAccount g_account;
+}  // namespace
+
+class MasterWindowTest : public QObject {
+    Q_OBJECT
+    MasterViewController* master() { return MasterWindowController::shared().contentViewController(); }
+
+private slots:
+    void initTestCase()
+    {
+        MasterWindowController::setAccount(&g_account);
+        auto* master = MasterWindowController::shared().contentViewController();
+        master->addTab(ScreenFactories::shared().createStatsScreen(), TabIdentifier::StatsTabID);
+        master->addTab(ScreenFactories::shared().create(TabIdentifier::PersonalStatsTabID),
+                       TabIdentifier::PersonalStatsTabID);
+        master->selectTab(TabIdentifier::StatsTabID);
+    }
+
+    void everyTabButSettingsHasAScreenAndASize()
+    {
+        for (auto tab : {TabIdentifier::StatsTabID, TabIdentifier::StoreTabID, TabIdentifier::UserProfileTabID,
+                         TabIdentifier::PersonalStatsTabID, TabIdentifier::UserRegistrationTabID,
+                         TabIdentifier::UserLoginTabID, TabIdentifier::TeamsTabID, TabIdentifier::WorkFlowTabID}) {
+            QVERIFY2(master()->viewControllers.count(rawValue(tab)), qPrintable(rawValue(tab)));
+            QVERIFY(master()->viewControllerSizes.contains(rawValue(tab)));
+        }
+        QVERIFY(!master()->viewControllers.count(rawValue(TabIdentifier::SettingsTabID)));
+        QVERIFY(master()->teamAlertViewController);
+    }
+
+    void tabButtonsSelectTheirTabAndSizeTheWindow_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stats") << 500 << "StatsTabID";
+        QTest::newRow("store") << 200 << "StoreTabID";
+        QTest::newRow("teams") << 300 << "TeamsTabID";
+        QTest::newRow("personal stats, signed out") << 250 << "UserRegistrationTabID";
+        QTest::newRow("profile") << 150 << "UserProfileTabID";
+    }
+    void tabButtonsSelectTheirTabAndSizeTheWindow()
+    {
+        QFETCH(int, tag);
+        QFETCH(QString, shown);
+        master()->changeTab(master()->tabButton(tag));
+        QCOMPARE(rawValue(master()->currentTabID()), shown);
+        QCOMPARE(master()->window()->windowTitle(), shown);
+        QCOMPARE(master()->window()->size(), ScreenFactories::placeholderSize(*fromRawValue<TabIdentifier>(shown)));
+        for (auto* button : master()->tabIconButtons())
+            QCOMPARE(button->isChecked(), button == master()->tabButton(tag));
+        QVERIFY(master()->visibleViewController == master()->viewControllers[shown]);
+    }
+
+    void personalStatsLeadsToSignInAfterTheRegistrationScreensButton()
+    {
+        master()->changeTab(master()->tabButton(250));
+        QCOMPARE(master()->currentTabID(), TabIdentifier::UserRegistrationTabID);
+        NotificationCenter::defaultCenter().post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::UserLoginTabID);
+        NotificationCenter::defaultCenter().post(notifications::LoginScreenBackButtonPressed);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::UserRegistrationTabID);
+        g_account.state = UserState::Authorized;
+        NotificationCenter::defaultCenter().post(notifications::EmailVerificationSuccessful);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::PersonalStatsTabID);
+    }
+
+    void logoutSignsAnAuthorizedUserOutAndShowsStats()
+    {
+        g_account.state = UserState::Authorized;
+        master()->changeTab(master()->tabButton(300));
+        NotificationCenter::defaultCenter().post(notifications::UserDidLogout);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::StatsTabID);
+        QCOMPARE(g_account.cleared, 1);
+        for (auto* button : master()->tabIconButtons())
+            QVERIFY(!button->isChecked());
+        NotificationCenter::defaultCenter().post(notifications::UserDidLogout);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::UserRegistrationTabID);
+    }
+
+    void workflowDoneLandsOnStatsWithItsButtonPressed()
+    {
+        master()->selectTab(TabIdentifier::WorkFlowTabID);
+        NotificationCenter::defaultCenter().post(notifications::UserDidDoneWorkflow);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::StatsTabID);
+        QVERIFY(master()->tabButton(500)->isChecked());
+    }
+
+    void arrowKeysMoveAlongTheButtonRowWithoutWrapping_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("toLeft");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("left on stats") << "StatsTabID" << true << "StatsTabID";
+        QTest::newRow("right on profile") << "UserProfileTabID" << false << "UserProfileTabID";
+        QTest::newRow("left on teams") << "TeamsTabID" << true << "StoreTabID";
+        QTest::newRow("right on store") << "StoreTabID" << false << "TeamsTabID";
+        QTest::newRow("workflows stay") << "WorkFlowTabID" << true << "WorkFlowTabID";
+        QTest::newRow("sign-in stays") << "UserLoginTabID" << false << "UserLoginTabID";
+    }
+    void arrowKeysMoveAlongTheButtonRowWithoutWrapping()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, toLeft);
+        QFETCH(QString, to);
+        master()->selectTab(*fromRawValue<TabIdentifier>(from));
+        master()->switchToAdjacentTab(toLeft);
+        QCOMPARE(rawValue(master()->currentTabID()), to);
+    }
+
+    void selectingStatsRestoresItsMainContent()
+    {
+        auto* stats = dynamic_cast<PlaceholderStatsScreen*>(master()->viewControllers["StatsTabID"]);
+        QVERIFY(stats);
+        const int before = stats->restoreCount();
+        master()->selectTab(TabIdentifier::StatsTabID);
+        QCOMPARE(stats->restoreCount(), before + 1);
+    }
+
+    void updateWindowSizeOnlyResizesTheShownTab()
+    {
+        master()->selectTab(TabIdentifier::StatsTabID);
+        const QSize before = master()->window()->size();
+        master()->viewControllers["StatsTabID"]->updateWindowSize(false, TabIdentifier::TeamsTabID, 300, 300);
+        QCOMPARE(master()->window()->size(), before);
+        master()->viewControllers["StatsTabID"]->updateWindowSize(false, TabIdentifier::StatsTabID, 380, 420);
+        QCOMPARE(master()->window()->size(), QSize(380, 420));
+    }
+
+    void mascotFollowsTheProductivityLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("low") << int(StatsLevel::Low) << "mascot.low.prod";
+        QTest::newRow("medium") << int(StatsLevel::Medium) << "mascot.medium.prod";
+        QTest::newRow("high") << int(StatsLevel::High) << "mascot.good.prod";
+        QTest::newRow("countdown level keeps it") << int(StatsLevel::High_50) << "mascot.good.prod";
+    }
+    void mascotFollowsTheProductivityLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, image);
+        if (level == int(StatsLevel::High_50))
+            master()->updateMascotImage(std::map<StatsType, StatsLevel>{
+                {StatsType::Activity, StatsLevel::Low}, {StatsType::Focus, StatsLevel::Low},
+                {StatsType::Productivity, StatsLevel::High}});
+        master()->updateMascotImage(std::map<StatsType, StatsLevel>{
+            {StatsType::Activity, StatsLevel::Low}, {StatsType::Focus, StatsLevel::Low},
+            {StatsType::Productivity, StatsLevel(level)}});
+        QCOMPARE(master()->mascotImageName(), image);
+        master()->updateMascotImage(std::nullopt);
+        QCOMPARE(master()->mascotImageName(), QStringLiteral("mascot.low.prod"));
+    }
+};
+
+class WindowPlacementTest : public QObject {
+    Q_OBJECT
+private slots:
+    void popoverHangsFromTheTrayIconInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("top tray") << QRect(1000, 0, 24, 24) << QRect(812, 24, 400, 500);
+        QTest::newRow("top tray at the right edge") << QRect(1250, 0, 24, 24) << QRect(880, 24, 400, 500);
+        QTest::newRow("bottom tray") << QRect(600, 776, 24, 24) << QRect(412, 276, 400, 500);
+    }
+    void popoverHangsFromTheTrayIconInsideTheScreen()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacement::popoverFrame(anchor, QSize(400, 500), QRect(0, 24, 1280, 752)), expected);
+    }
+
+    void resizeKeepsTheEdgeFacingTheTray()
+    {
+        const QRect available(0, 0, 1280, 800);
+        QCOMPARE(WindowPlacement::resizedFrame(QRect(800, 24, 400, 500), QSize(300, 600), available, true),
+                 QRect(800, 24, 300, 600));
+        QCOMPARE(WindowPlacement::resizedFrame(QRect(800, 276, 400, 500), QSize(300, 600), available, false),
+                 QRect(800, 176, 300, 600));
+        QCOMPARE(WindowPlacement::resizedFrame(QRect(1000, 24, 200, 500), QSize(400, 500), available, true),
+                 QRect(880, 24, 400, 500));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        MasterWindowTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        WindowPlacementTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "masterwindow_test.moc"

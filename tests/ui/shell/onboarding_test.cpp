@@ -1,0 +1,148 @@
+#include "foundation/manualclock.h"
+#include "platform/accessibility.h"
+#include "shelltestsupport.h"
+#include "ui/shell/accessibilityhelper.h"
+#include "ui/shell/onboardflowviewcontroller.h"
+#include "ui/shell/statusbarcontroller.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+class Permission final : public platform::AccessibilityPermission {
+public:
+    bool trusted = false;
+    int opened = 0;
+    bool isTrusted() const override { return trusted; }
+    QString refusalReason() const override { return trusted ? QString() : "Velmora needs an X11 session to track activities."; }
+    bool openSettings() override { ++opened; return false; }
+    void change(bool granted) { trusted = granted; emit permissionChanged(); }
+};
+}  // namespace
+
+class OnboardingTest : public QObject {
+    Q_OBJECT
+    ManualClock m_clock;
+    Permission m_permission;
+    std::unique_ptr<test::TemporaryDefaults> m_defaults;
+    int m_trackingStarts = 0;
+    int m_quits = 0;
+    std::vector<bool> m_completions;
+
+    std::unique_ptr<OnboardFlowViewController> makeFlow(bool showDNDSetup = false)
+    {
+        OnboardFlowViewController::Options options;
+        options.showDNDSetup = showDNDSetup;
+        options.startEventTracking = [this] { ++m_trackingStarts; };
+        options.quit = [this] { ++m_quits; };
+        auto flow = std::make_unique<OnboardFlowViewController>(*m_defaults->defaults, m_clock, options);
+        flow->completionHandler = [this](bool done) { m_completions.push_back(done); };
+        return flow;
+    }
+    static void click(OnboardFlowViewController& flow, const char* button)
+    {
+        auto* page = flow.findChild<QWidget*>(flow.currentPageIdentifier());
+        QVERIFY(page);
+        auto* target = page->findChild<QPushButton*>(button);
+        QVERIFY2(target, button);
+        target->click();
+    }
+
+private slots:
+    void initTestCase() { AccessibilityHelper::setPermission(&m_permission); }
+    void init()
+    {
+        m_defaults = std::make_unique<test::TemporaryDefaults>();
+        m_trackingStarts = m_quits = 0;
+        m_completions.clear();
+        m_permission.trusted = false;
+    }
+
+    void fullFlowWithoutTheFocusPageNeedsThePermission()
+    {
+        auto flow = makeFlow();
+        QCOMPARE(flow->pageCount(), 4);
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("ActivityOnboardVC"));
+        click(*flow, "nextButton");
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardVC"));
+        click(*flow, "nextButton");
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardVC"));
+        QCOMPARE(m_permission.opened, 1);
+        click(*flow, "readMoreButton");
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("ReadMoreInfoOnboardVC"));
+        m_permission.trusted = true;
+        click(*flow, "nextButton");
+        QCOMPARE(m_trackingStarts, 1);
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardVC"));
+        click(*flow, "nextButton");
+        QCOMPARE(m_completions, std::vector<bool>{true});
+    }
+
+    void grantingThePermissionSkipsReadMore()
+    {
+        auto flow = makeFlow();
+        click(*flow, "nextButton");
+        m_permission.change(true);
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardVC"));
+        m_permission.change(false);
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardVC"));
+    }
+
+    void permissionPageGivesThePlatformsReason()
+    {
+        auto flow = makeFlow();
+        auto* page = flow->findChild<QWidget*>("PermissionOnboardVC");
+        bool found = false;
+        for (auto* label : page->findChildren<QLabel*>())
+            found |= label->text() == "Velmora needs an X11 session to track activities.";
+        QVERIFY(found);
+    }
+
+    void quitResetsTheOnboardingKey()
+    {
+        m_defaults->defaults->setValue("HAVE_TRIGGERD_ONBOARD_FLOW", true);
+        auto flow = makeFlow();
+        click(*flow, "quitButton");
+        QCOMPARE(m_quits, 1);
+        QCOMPARE(m_defaults->defaults->boolean("HAVE_TRIGGERD_ONBOARD_FLOW"), false);
+    }
+
+    void focusOnlyFlowSkipsWithFalse()
+    {
+        m_defaults->defaults->setValue("HAVE_TRIGGERD_ONBOARD_FLOW", true);
+        auto flow = makeFlow(true);
+        QVERIFY(flow->onlyShowDNDController());
+        QCOMPARE(flow->pageCount(), 1);
+        click(*flow, "nextButton");
+        QVERIFY(flow->isWatchingForShortcut());
+        click(*flow, "nextButton");
+        QVERIFY(flow->isWatchingForShortcut());
+        click(*flow, "skipButton");
+        QCOMPARE(m_completions, std::vector<bool>{false});
+    }
+
+    void openingTheFlowWritesBothKeys()
+    {
+        platform::FakeLocalNotifications poster;
+        NotificationService notifications(poster, *m_defaults->defaults);
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+            return makeFlow().release();
+        });
+        QVERIFY(!m_defaults->defaults->contains("HAVE_TRIGGERD_ONBOARD_FLOW"));
+        controller.presentOnboardFlow();
+        QCOMPARE(m_defaults->defaults->boolean("HAVE_TRIGGERD_ONBOARD_FLOW"), true);
+        QCOMPARE(m_defaults->defaults->date("ONBOARD_COMPLETED_SINCE")->toSecsSinceEpoch(),
+                 qint64(m_clock.now()));
+        QVERIFY(controller.isOnboardingOpen());
+        QVERIFY(controller.isButtonOn());
+        controller.onboardWindowController()->completionHandler(true);
+        QVERIFY(!controller.isOnboardingOpen());
+    }
+};
+
+QTEST_MAIN(OnboardingTest)
+#include "onboarding_test.moc"
