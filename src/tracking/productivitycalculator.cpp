@@ -185,11 +185,13 @@ void ProductivityCalculator::saveLastCalculatedStatsToDefaults()
     const std::pair<StatsType, const QString*> keys[] = {{StatsType::Productivity, &laststats::ProductivityKey},
                                                          {StatsType::Activity, &laststats::ActivityKey},
                                                          {StatsType::Focus, &laststats::FocusKey}};
+    QVariantMap values;
     for (const auto& [type, key] : keys) {
         if (auto it = m_lastCalculatedStats.find(type); it != m_lastCalculatedStats.end())
-            setLastCalculatedStatsFor(m_defaults, it->second, *key);
+            addLastCalculatedStatsTo(values, it->second, *key);
     }
-    m_defaults.setValue(laststats::TimeIntervalKey, m_lastStatsCalculationTimeInterval);
+    values.insert(laststats::TimeIntervalKey, m_lastStatsCalculationTimeInterval);
+    m_defaults.setValues(values);  // one write of the file a minute
 }
 
 void ProductivityCalculator::loadLastCalculatedStatsFromDefaults()
