@@ -2,6 +2,7 @@
 
 #include "database/dbmanager.h"
 #include "foundation/constants.h"
+#include "foundation/executor.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,6 +81,25 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
 
     updateCanUserAddNewWorkflow();
     reloadCollection();
+
+    // The tracker reloads the workflow list on the main queue when the user state changes; the cards
+    // follow once that is done, so that a change made on them reaches the objects the tracker looks in.
+    auto& center = NotificationCenter::defaultCenter();
+    m_userStateObserver = ScopedObserver(
+        center, center.addObserver(notifications::UserStateDidChange, nullptr, &mainQueue(), [this](const auto&) {
+            QTimer::singleShot(0, this, [this] { followReloadedWorkflows(); });
+        }));
+}
+
+void WorkflowViewController::followReloadedWorkflows()
+{
+    const bool doneShown = !m_doneButtonBackgroundView->isHidden();
+    refreshUserWorkflows();
+    updateCanUserAddNewWorkflow();
+    reloadCollection();
+    updateDoneAndEmptyViews();
+    if (!doneShown)
+        m_doneButtonBackgroundView->hide();
 }
 
 void WorkflowViewController::refreshUserWorkflows()

@@ -2,6 +2,7 @@
 // The workflows tab: one card per workflow of type "User", then the card that starts a new workflow while
 // the user may make one; a panel in place of the cards when there is none, and the Done panel until Done
 // has been pressed once. Done and back return to the statistics.
+#include "foundation/notificationcenter.h"
 #include "tracking/workflowinfo.h"
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/workflows/workflowcollectionviewitem.h"
@@ -61,6 +62,8 @@ protected:
 
 private:
     void refreshUserWorkflows();
+    // After the workflow list was loaded anew for another user state: the cards show the new objects.
+    void followReloadedWorkflows();
     bool withheldFromSignedOutUser() const;
     WorkflowCollectionViewItem* cardFor(int index);
 
@@ -76,6 +79,7 @@ private:
     widgets::CustomBackgroundNSView* m_doneButtonBackgroundView;
     QPushButton* m_doneButton;
     QPushButton* m_backButton;
+    ScopedObserver m_userStateObserver;
 };
 
 }  // namespace velmora

@@ -117,6 +117,7 @@ private slots:
     void newWorkflowTakesTheNameTypedOnTheLastCard();
     void deleteWorkflow();
     void applicationMovedBetweenWorkflowsIsFoundInItsNewOne();
+    void cardsFollowTheListReloadedForAnotherUserState();
     void panelsAndDone();
 };
 
@@ -309,6 +310,24 @@ void WorkflowsTest::applicationMovedBetweenWorkflowsIsFoundInItsNewOne()
     f.card(0)->itemViews.at(app(2).bundleId)->deleteButton()->click();
     QCOMPARE(f.screen->userWorkflows().size(), size_t(1));
     QCOMPARE(f.stored().size(), size_t(1));
+}
+
+void WorkflowsTest::cardsFollowTheListReloadedForAnotherUserState()
+{
+    Fixture f;
+    f.choose(0, {1});
+    f.choose(1, {2});
+    // As the tracker does on a sign-in or sign-out: new objects in the list.
+    f.helper.reloadWorkflows();
+    NotificationCenter::defaultCenter().post(notifications::UserStateDidChange);
+    QTRY_COMPARE(f.card(0)->workflowItem, f.helper.getWorkflows().at(0));
+
+    f.card(0)->deleteWorkflowButtonClicked();
+    QVERIFY(!f.helper.findWorkflow(app(1).bundleId).first);
+    f.card(0)->itemViews.at(app(2).bundleId)->deleteButton()->click();
+    QVERIFY(!f.helper.findWorkflow(app(2).bundleId).first);
+    QVERIFY(f.helper.getWorkflows().empty());
+    QVERIFY(f.stored().empty());
 }
 
 void WorkflowsTest::panelsAndDone()
