@@ -150,6 +150,31 @@ bool BaseModel::inDatabase(const std::function<void(Connection&)>& block) const
     return m_database->sharedDatabaseQueue().inDatabase(block);
 }
 
+qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& stamp)
+{
+    qint64 rowId = -1;
+    inDatabase([&](Connection& db) {
+        stamp(timeStamp(now()));
+        lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
+        insert(db);
+        rowId = lastInsertRowID.value_or(-1);
+    });
+    return rowId;
+}
+
+std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const
+{
+    std::vector<Row> rows;
+    inDatabase([&](Connection& db) {
+        auto result = db.query(sql, values);
+        if (result)
+            rows = std::move(*result);
+        else if (!failureText.isEmpty())
+            LOG_ERROR(failureText + QLatin1Char(' ') + tableName + QStringLiteral(", error - ") + db.lastErrorMessage());
+    });
+    return rows;
+}
+
 void BaseModel::updateOwnRow(const QString& assignments, const QVariantList& values) const
 {
     const QString sql = QStringLiteral("update ") + tableName + QStringLiteral(" set ") + assignments

@@ -68,8 +68,24 @@ public:
     DBManager& database() const { return *m_database; }
 
 protected:
+    // Puts a field into a record dictionary only when it holds a value.
+    template <typename T>
+    static void putIfSet(RecordDictionary& dictionary, const QString& key, const std::optional<T>& value)
+    {
+        if (value)
+            dictionary.insert(key, QVariant::fromValue(*value));
+    }
+
     // Runs the block on the database queue and waits; false when the database is unavailable.
     bool inDatabase(const std::function<void(Connection&)>& block) const;
+
+    // Saves the record as a new row on the queue, stamping it first with the moment of the save (the
+    // clock is read inside the queue block); the new row id, or -1 when the insert failed.
+    qint64 insertStamped(const std::function<void(const TimeStamp&)>& stamp);
+
+    // Runs a query on the queue: its rows, or an empty list on failure, logged as
+    // "<failureText> <table>, error - <reason>" unless `failureText` is empty.
+    std::vector<Row> queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const;
 
     // "update <table> set <assignments> where <id column>=?" on the queue; `values` end with the row's id.
     // Failures are logged as "Unable to update record in <table>, error - <reason>".

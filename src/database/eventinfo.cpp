@@ -32,6 +32,7 @@ void EventInfo::insert()
             return;
         }
         date = stamp.date;
+        lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
         insert(db);
         if (lastInsertRowID)
             id = *lastInsertRowID;
@@ -44,25 +45,17 @@ std::optional<RecordDictionary> EventInfo::getDictionaryOfData() const
     data.insert("id", id);
     if (eventType)
         data.insert("eventType", rawValue(*eventType));
-    if (eventCount)
-        data.insert("eventCount", *eventCount);
-    if (activeTaskName)
-        data.insert("activeTaskName", *activeTaskName);
-    if (createTime)
-        data.insert("createTime", *createTime);
-    if (date)
-        data.insert("date", *date);
-    if (hour)
-        data.insert("hour", *hour);
-    if (minute)
-        data.insert("minute", *minute);
-    if (dateLastTried)
-        data.insert("dateLastTried", *dateLastTried);
+    putIfSet(data, "eventCount", eventCount);
+    putIfSet(data, "activeTaskName", activeTaskName);
+    putIfSet(data, "createTime", createTime);
+    putIfSet(data, "date", date);
+    putIfSet(data, "hour", hour);
+    putIfSet(data, "minute", minute);
+    putIfSet(data, "dateLastTried", dateLastTried);
     data.insert("lastError", lastError);
     data.insert("done", done);
     data.insert("retryCount", retryCount);
-    if (userID)
-        data.insert("userID", *userID);
+    putIfSet(data, "userID", userID);
     return data;
 }
 

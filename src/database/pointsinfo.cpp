@@ -45,6 +45,7 @@ void PointsInfo::insert()
     inDatabase([&](Connection& db) {
         const Row row = todaysRow(db, filter);
         if (row.isEmpty()) {
+            lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
             insert(db);
             id = lastInsertRowID.value_or(-1);
             return;
@@ -103,55 +104,30 @@ qint64 PointsInfo::getCurrentWeekPoints()
 {
     const SqlFilter filter = userFilter(QStringLiteral(" and "));
     const WeekOfYear week = weekOfYear(now());
-    qint64 result = 0;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(QStringLiteral("select sum(numPoints) as np, sum(bonusPoints) as bp from ") + tableName
+    const auto rows = queryOnQueue(QStringLiteral("select sum(numPoints) as np, sum(bonusPoints) as bp from ") + tableName
                                        + QStringLiteral(" where weekNumber=? and year=? ") + filter.sql,
-                                   QVariantList{week.weekNumber, week.year} + filter.values);
-        if (rows && !rows->empty())
-            result = qint64(rows->front().int32(u"np")) + rows->front().int32(u"bp");
-    });
-    return result;
+                                   QVariantList{week.weekNumber, week.year} + filter.values, QString());
+    return rows.empty() ? 0 : qint64(rows.front().int32(u"np")) + rows.front().int32(u"bp");
 }
 
 qint64 PointsInfo::getLifeTimeStarsEarned()
 {
     const SqlFilter filter = userFilter(QStringLiteral(" where "));
-    qint64 result = 0;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(
-            QStringLiteral("select sum(totalPoints) as  totalStars from (select (sum(numPoints)  + sum(bonusPoints))/")
-                + QString::number(pointsPerStar) + QStringLiteral("  as totalPoints from  ") + tableName
-                + QStringLiteral(" ") + filter.sql + QStringLiteral(" group by weekNumber, year) "),
-            filter.values);
-        if (!rows) {
-            LOG_ERROR(QStringLiteral("Unable to get points record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-            return;
-        }
-        if (!rows->empty())
-            result = rows->front().int32(u"totalStars");
-    });
-    return result;
+    const auto rows = queryOnQueue(
+        QStringLiteral("select sum(totalPoints) as  totalStars from (select (sum(numPoints)  + sum(bonusPoints))/")
+            + QString::number(pointsPerStar) + QStringLiteral("  as totalPoints from  ") + tableName + QStringLiteral(" ")
+            + filter.sql + QStringLiteral(" group by weekNumber, year) "),
+        filter.values, QStringLiteral("Unable to get points record in"));
+    return rows.empty() ? 0 : rows.front().int32(u"totalStars");
 }
 
 qint64 PointsInfo::getTotalPoints()
 {
     const SqlFilter filter = userFilter(QStringLiteral(" where "));
-    qint64 result = 0;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(QStringLiteral("select sum(numPoints)  + sum(bonusPoints)  as totalPoints from  ")
+    const auto rows = queryOnQueue(QStringLiteral("select sum(numPoints)  + sum(bonusPoints)  as totalPoints from  ")
                                        + tableName + QStringLiteral(" ") + filter.sql,
-                                   filter.values);
-        if (!rows) {
-            LOG_ERROR(QStringLiteral("Unable to get points record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-            return;
-        }
-        if (!rows->empty())
-            result = rows->front().int32(u"totalPoints");
-    });
-    return result;
+                                   filter.values, QStringLiteral("Unable to get points record in"));
+    return rows.empty() ? 0 : rows.front().int32(u"totalPoints");
 }
 
 qint64 PointsInfo::getTotalAverageProductivity()
@@ -185,20 +161,16 @@ std::optional<RecordDictionary> PointsInfo::getDictionaryOfData() const
 {
     RecordDictionary data;
     data.insert("id", id);
-    if (date)
-        data.insert("date", *date);
+    putIfSet(data, "date", date);
     data.insert("numPoints", numPoints);
-    if (lastUpdatedTime)
-        data.insert("lastUpdatedTime", *lastUpdatedTime);
+    putIfSet(data, "lastUpdatedTime", lastUpdatedTime);
     data.insert("productivity", productivity);
     data.insert("bonusPoints", bonusPoints);
     data.insert("weekNumber", weekNumber);
     data.insert("year", year);
     data.insert("productivity_mins", productivity_mins);
-    if (userID)
-        data.insert("userID", *userID);
-    if (EnterpriseID)
-        data.insert("EnterpriseID", *EnterpriseID);
+    putIfSet(data, "userID", userID);
+    putIfSet(data, "EnterpriseID", EnterpriseID);
     return data;
 }
 

@@ -18,14 +18,11 @@ TaskInfo::TaskInfo(DBManager& database) : BaseModel(database)
 void TaskInfo::insert()
 {
     userID = loggedInUserId();
-    inDatabase([&](Connection& db) {
-        const TimeStamp stamp = timeStamp(now());
+    id = insertStamped([&](const TimeStamp& stamp) {
         date = stamp.date;
         hour = stamp.hour;
         weekNumber = stamp.weekNumber;
         year = stamp.year;
-        insert(db);
-        id = lastInsertRowID.value_or(-1);
     });
 }
 
@@ -49,21 +46,14 @@ QMap<QString, int> TaskInfo::getMostActiveTask()
 {
     const SqlFilter filter = userFilter(QStringLiteral(" where "));
     QMap<QString, int> result;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(QStringLiteral("select taskName, (sum(timeSpent) - sum(inactiveTime)) as timeSpent from ")
+    const auto rows = queryOnQueue(QStringLiteral("select taskName, (sum(timeSpent) - sum(inactiveTime)) as timeSpent from ")
                                        + tableName + QStringLiteral(" ") + filter.sql
                                        + QStringLiteral(" group by taskName order by timeSpent desc limit 3"),
-                                   filter.values);
-        if (!rows) {
-            LOG_ERROR(QStringLiteral("Unable to get task record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-            return;
-        }
-        for (const Row& row : *rows) {
-            if (const auto name = row.text(u"taskName"))
-                result.insert(*name, row.int32(u"timeSpent"));
-        }
-    });
+                                   filter.values, QStringLiteral("Unable to get task record in"));
+    for (const Row& row : rows) {
+        if (const auto name = row.text(u"taskName"))
+            result.insert(*name, row.int32(u"timeSpent"));
+    }
     return result;
 }
 
@@ -72,54 +62,35 @@ int TaskInfo::getTotalActiveTime(const std::optional<QString>& day)
     const SqlFilter filter = userFilter(QStringLiteral(" and "));
     QString sql = QStringLiteral("select (sum(timeSpent) - sum(inactiveTime)) as activeTimeSpent from ") + tableName
                   + QStringLiteral(" WHERE taskName != ? ") + filter.sql;
-    QVariantList values{QStringLiteral("loginwindow")};
-    values += filter.values;
+    QVariantList values = QVariantList{QStringLiteral("loginwindow")} + filter.values;
     if (day && !day->isEmpty()) {
         sql += QStringLiteral(" AND date = ?");
         values << *day;
     }
-    int result = 0;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(sql, values);
-        if (!rows) {
-            LOG_ERROR(QStringLiteral("Unable to get points record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-            return;
-        }
-        if (!rows->empty())
-            result = rows->front().int32(u"activeTimeSpent");
-    });
-    return result;
+    const auto rows = queryOnQueue(sql, values, QStringLiteral("Unable to get points record in"));
+    return rows.empty() ? 0 : rows.front().int32(u"activeTimeSpent");
 }
 
 std::optional<RecordDictionary> TaskInfo::getDictionaryOfData() const
 {
     RecordDictionary data;
     data.insert("id", id);
-    if (taskName)
-        data.insert("taskName", *taskName);
+    putIfSet(data, "taskName", taskName);
     data.insert("wfExecutionID", wfExecutionID);
     data.insert("timeSpent", timeSpent);
-    if (startTime)
-        data.insert("startTime", *startTime);
-    if (endTime)
-        data.insert("endTime", *endTime);
+    putIfSet(data, "startTime", startTime);
+    putIfSet(data, "endTime", endTime);
     data.insert("inactiveTime", inactiveTime);
-    if (date)
-        data.insert("date", *date);
-    if (hour)
-        data.insert("hour", *hour);
-    if (dateLastTried)
-        data.insert("dateLastTried", *dateLastTried);
+    putIfSet(data, "date", date);
+    putIfSet(data, "hour", hour);
+    putIfSet(data, "dateLastTried", dateLastTried);
     data.insert("lastError", lastError);
     data.insert("done", done);
     data.insert("retryCount", retryCount);
     data.insert("weekNumber", weekNumber);
     data.insert("year", year);
-    if (userID)
-        data.insert("userID", *userID);
-    if (serverid)
-        data.insert("serverid", *serverid);
+    putIfSet(data, "userID", userID);
+    putIfSet(data, "serverid", serverid);
     return data;
 }
 

@@ -31,6 +31,7 @@ void TeamPointsInfo::insert()
                                    {"memberID", optionalValue(memberID)}};
         const auto rows = getRecordsWithAndCriteria(criteria, db);
         if (rows.empty()) {
+            lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
             insert(db);
             if (lastInsertRowID)
                 id = *lastInsertRowID;
@@ -100,23 +101,16 @@ std::optional<RecordDictionary> TeamPointsInfo::getDictionaryOfData() const
 {
     RecordDictionary data;
     data.insert("id", id);
-    if (date)
-        data.insert("date", *date);
+    putIfSet(data, "date", date);
     data.insert("numPoints", numPoints);
-    if (lastUpdatedTime)
-        data.insert("lastUpdatedTime", *lastUpdatedTime);
+    putIfSet(data, "lastUpdatedTime", lastUpdatedTime);
     data.insert("productivity", productivity);
     data.insert("activeMinutes", activeMinutes);
-    if (teamID)
-        data.insert("teamID", *teamID);
-    if (memberID)
-        data.insert("memberID", *memberID);
-    if (lastError)
-        data.insert("lastError", *lastError);
-    if (userID)
-        data.insert("userID", *userID);
-    if (done)
-        data.insert("done", *done);
+    putIfSet(data, "teamID", teamID);
+    putIfSet(data, "memberID", memberID);
+    putIfSet(data, "lastError", lastError);
+    putIfSet(data, "userID", userID);
+    putIfSet(data, "done", done);
     return data;
 }
 

@@ -11,10 +11,8 @@ TeamSessionTrackingInfo::TeamSessionTrackingInfo(DBManager& database) : UserSess
 std::optional<RecordDictionary> TeamSessionTrackingInfo::getDictionaryOfData() const
 {
     auto data = UserSessionTrackingInfo::getDictionaryOfData();
-    if (teamID)
-        data->insert("teamID", *teamID);
-    if (memberID)
-        data->insert("memberID", *memberID);
+    putIfSet(*data, "teamID", teamID);
+    putIfSet(*data, "memberID", memberID);
     return data;
 }
 

@@ -15,28 +15,20 @@ std::optional<RecordDictionary> UserSessionTrackingInfo::getDictionaryOfData() c
 {
     RecordDictionary data;
     data.insert("id", id);
-    if (workflowName)
-        data.insert("workflowName", *workflowName);
-    if (startTime)
-        data.insert("startTime", *startTime);
-    if (endTime)
-        data.insert("endTime", *endTime);
+    putIfSet(data, "workflowName", workflowName);
+    putIfSet(data, "startTime", startTime);
+    putIfSet(data, "endTime", endTime);
     data.insert("timeSpent", timeSpent);
     data.insert("inactiveTime", inactiveTime);
-    if (date)
-        data.insert("date", *date);
-    if (hour)
-        data.insert("hour", *hour);
-    if (dateLastTried)
-        data.insert("dateLastTried", *dateLastTried);
+    putIfSet(data, "date", date);
+    putIfSet(data, "hour", hour);
+    putIfSet(data, "dateLastTried", dateLastTried);
     data.insert("lastError", lastError);
     data.insert("done", done);
     data.insert("retryCount", retryCount);
     data.insert("year", year);
-    if (userID)
-        data.insert("userID", *userID);
-    if (serverID)
-        data.insert("serverID", *serverID);
+    putIfSet(data, "userID", userID);
+    putIfSet(data, "serverID", serverID);
     return data;
 }
 

@@ -18,14 +18,11 @@ WFExecutionInfo::WFExecutionInfo(DBManager& database) : BaseModel(database)
 void WFExecutionInfo::insert()
 {
     userID = loggedInUserId();
-    inDatabase([&](Connection& db) {
-        const TimeStamp stamp = timeStamp(now());
+    id = insertStamped([&](const TimeStamp& stamp) {
         date = stamp.date;
         hour = stamp.hour;
         weekNumber = stamp.weekNumber;
         year = stamp.year;
-        insert(db);
-        id = lastInsertRowID.value_or(-1);
     });
 }
 
@@ -60,18 +57,15 @@ TimeStats WFExecutionInfo::getTimeStats(const QString& forDate)
 {
     TimeStats stats;
     const SqlFilter filter = userFilter(QStringLiteral(" and "));
-    const QVariantList values = QVariantList{forDate} + filter.values;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(QStringLiteral("select sum(timeSpent) as ts,sum(inactiveTime) as it from ") + tableName
+    const auto rows = queryOnQueue(QStringLiteral("select sum(timeSpent) as ts,sum(inactiveTime) as it from ") + tableName
                                        + QStringLiteral(" where date=? and timeSpent > 0 and (timeSpent-inactiveTime) > 0 ")
                                        + filter.sql,
-                                   values);
-        if (!rows || rows->empty())
-            return;
-        stats.totalTimeSpent = rows->front().real(u"ts");
-        stats.totalInactiveTime = rows->front().real(u"it");
+                                   QVariantList{forDate} + filter.values, QString());
+    if (!rows.empty()) {
+        stats.totalTimeSpent = rows.front().real(u"ts");
+        stats.totalInactiveTime = rows.front().real(u"it");
         stats.totalActiveTime = stats.totalTimeSpent - stats.totalInactiveTime;
-    });
+    }
     return stats;
 }
 
@@ -86,30 +80,22 @@ std::optional<RecordDictionary> WFExecutionInfo::getDictionaryOfData() const
 {
     RecordDictionary data;
     data.insert("id", id);
-    if (workflowName)
-        data.insert("workflowName", *workflowName);
+    putIfSet(data, "workflowName", workflowName);
     data.insert("workflowID", workflowID);
     data.insert("timeSpent", timeSpent);
-    if (startTime)
-        data.insert("startTime", *startTime);
-    if (endTime)
-        data.insert("endTime", *endTime);
+    putIfSet(data, "startTime", startTime);
+    putIfSet(data, "endTime", endTime);
     data.insert("inactiveTime", inactiveTime);
-    if (date)
-        data.insert("date", *date);
-    if (hour)
-        data.insert("hour", *hour);
-    if (dateLastTried)
-        data.insert("dateLastTried", *dateLastTried);
+    putIfSet(data, "date", date);
+    putIfSet(data, "hour", hour);
+    putIfSet(data, "dateLastTried", dateLastTried);
     data.insert("lastError", lastError);
     data.insert("done", done);
     data.insert("retryCount", retryCount);
     data.insert("weekNumber", weekNumber);
     data.insert("year", year);
-    if (userID)
-        data.insert("userID", *userID);
-    if (serverid)
-        data.insert("serverid", *serverid);
+    putIfSet(data, "userID", userID);
+    putIfSet(data, "serverid", serverid);
     data.insert("earnedPoints", earnedPoints);
     return data;
 }

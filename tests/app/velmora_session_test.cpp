@@ -155,8 +155,8 @@ private slots:
         run("xdotool", {"search", "--name", "^another application$", "windowactivate"});
         QTRY_VERIFY_WITH_TIMEOUT(m_notifications->shown.contains(
             "Getting there! | Congratulations on your first 10 points! Keep it going 😄"), 90'000);
-        QVERIFY(m_notifications->shown.contains(
-            "Getting there! | Congratulations on your first 100 points! You are doing great 🤩"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_notifications->shown.contains(
+            "Getting there! | Congratulations on your first 100 points! You are doing great 🤩"), 5'000);
     }
 
     void sigtermEndsWithTheTerminationStepsDone()

@@ -4,6 +4,7 @@
 #include "databasetestsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -34,6 +35,12 @@ TEST(DBManager, createsEveryTableInAnEmptyFolderAndAppliesNothingAtTheNextStart)
                               "user_sessions_info", "team_sessions_info", "workflows_info", "workflow_app_info",
                               "schema_migrations"})
         EXPECT_TRUE(tablesOf(*f.db).contains(table)) << table;
+
+    QString writerMode, readerMode;
+    f.db->sharedDatabaseQueue().inDatabase([&](Connection& c) { writerMode = c.query("pragma journal_mode")->front().value(0).toString(); });
+    f.db->sharedDatabase().read([&](Connection& c) { readerMode = c.query("pragma journal_mode")->front().value(0).toString(); });
+    EXPECT_EQ(writerMode, "wal");
+    EXPECT_EQ(readerMode, "wal");
 
     f.db.reset();
     f.open();
@@ -69,4 +76,16 @@ TEST(DBManager, aFailingMigrationLeavesNoTraceAndLaterOnesWaitWhileTheProgramRun
     EXPECT_TRUE(tables.contains("first"));
     EXPECT_FALSE(tables.contains("second")) << "a failed migration is rolled back whole";
     EXPECT_FALSE(tables.contains("later"));
+}
+
+TEST(DBManager, theProgramsManagerLivesInAPrivateProductFolder)
+{
+    static QTemporaryDir dataHome;  // outlives the shared manager, which stays until the process ends
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    DBManager& db = DBManager::shared();
+    EXPECT_EQ(&db, &DBManager::shared());
+    EXPECT_EQ(db.pathToDatabase(), dataHome.path() + "/Velmora/velmora.db");
+    EXPECT_TRUE(db.isAvailable());
+    EXPECT_TRUE(QFile::exists(db.pathToDatabase()));
+    EXPECT_EQ(QFileInfo(dataHome.path() + "/Velmora").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }

@@ -317,3 +317,50 @@ TEST(TeamPointsInfo, offersAtMostFiftyRowsWithTheLowestIds)
     EXPECT_EQ(pending.front().id, 1);
     EXPECT_EQ(pending.back().id, 50);
 }
+
+TEST(Records, describeThemselvesForTheLog)
+{
+    DatabaseFixture f;
+    TaskInfo task(*f.db);
+    task.taskName = "Editor";
+    task.timeSpent = 12;
+    WFExecutionInfo execution(*f.db);
+    execution.timeSpent = 90.5;
+    execution.date = "2026-03-04";
+    execution.hour = 9;
+    EventInfo event(*f.db);
+    event.eventType = EventType::MouseMove;
+    PointsInfo points(*f.db);
+    points.numPoints = 7;
+    TeamPointsInfo team(*f.db);
+    team.date = "2026-03-04";
+    const std::pair<QString, const char*> cases[] = {
+        {task.description(), "TaskName: Editor, TimeSpent: 12.0 Date: Hour:-1"},
+        {execution.description(), "WorkflowName: , TimeSpent: 90.5 Date:2026-03-04 Hour:9"},
+        {event.description(), "TaskName: MouseMove, EventCount: -1 Date: Hour:0"},
+        {points.description(), "Date: , NumPoints: 7"},
+        {team.description(), "Date: 2026-03-04, NumPoints: 0"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(text, expected);
+}
+
+TEST(Records, aFailedSaveNeverReportsTheRowOfAnEarlierSave)
+{
+    DatabaseFixture f;
+    TaskInfo task(*f.db);
+    task.taskName = "Editor";
+    task.insert();
+    EXPECT_EQ(task.id, 1);
+    PointsInfo points(*f.db);
+    points.insert();
+    EXPECT_EQ(points.id, 1);
+
+    sql(*f.db, "drop table task_info");
+    sql(*f.db, "drop table points_info");
+    task.insert();
+    EXPECT_EQ(task.id, -1);
+    f.clock.advance(day);
+    points.insert();
+    EXPECT_EQ(points.id, -1);
+}

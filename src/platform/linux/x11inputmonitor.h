@@ -41,6 +41,7 @@ private:
     QByteArray m_displayName;
     std::unique_ptr<XConnection> m_connection;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    unsigned m_generation = 0;  // counts stops, so a read notices one made by a receiver of its signal
     int m_xiOpcode = 0;
     std::bitset<256> m_modifierKeys;
     OwnWindows m_ownWindows;

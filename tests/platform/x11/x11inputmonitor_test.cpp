@@ -15,6 +15,7 @@
 
 #include <array>
 #include <sstream>
+#include <utility>
 
 using namespace velmora::platform;
 using velmora::testing::PrivateXServer;
@@ -130,6 +131,25 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
     EXPECT_EQ(counts[InputEventKind::RightMouseDown], before[InputEventKind::RightMouseDown]);
     EXPECT_EQ(counts[InputEventKind::ScrollWheel], before[InputEventKind::ScrollWheel]);
     EXPECT_EQ(counts[InputEventKind::MouseMove], before[InputEventKind::MouseMove]);
+}
+
+TEST_F(InputMonitorTest, aReceiverMayRestartItInTheMiddleOfABurst)
+{
+    bool restarted = false;
+    QObject::connect(&monitor, &InputMonitor::inputEvent, [&] {
+        if (std::exchange(restarted, true))
+            return;
+        monitor.stop();  // the rest of this burst goes with the old connection
+        monitor.start();
+    });
+    for (int i = 0; i < 5; ++i)
+        injector.tapKey(XK_a);
+    injector.flush();
+    ASSERT_TRUE(waitUntil([&] { return restarted; }));
+    const int afterRestart = counts[InputEventKind::KeyDown];
+    EXPECT_GE(afterRestart, 1);
+    EXPECT_TRUE(monitor.isRunning());
+    ASSERT_TRUE(settle(InputEventKind::KeyDown, afterRestart));
 }
 
 TEST(InputMonitorConnection, stopsWithAnErrorWhenTheDisplayGoesAwayAndTheProgramGoesOn)
