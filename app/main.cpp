@@ -11,8 +11,11 @@
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "terminationsignals.h"
+#include "database/dbmanager.h"
+#include "tracking/activitytracking.h"
 #include "ui/shell/appdelegate.h"
 #include "ui/shell/shellports.h"
+#include "ui/workflows/workflowsscreen.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -46,10 +49,22 @@ int main(int argc, char* argv[])
     NoDeviceRegistration deviceRegistration;
     NoOAuthClient oauth;
 
+    // The workflows screen is made with the master window, before the start sequence; it looks the
+    // workflow list up once the tracking has started.
+    auto installedApplications = platform::createInstalledApplications();
+    AppDelegate* startedDelegate = nullptr;
+    registerWorkflowsScreen(WorkflowServices{
+        []() -> DBManager& { return DBManager::shared(); },
+        [&startedDelegate]() -> WorkflowHelper* {
+            return startedDelegate && startedDelegate->tracking() ? &startedDelegate->tracking()->workflows() : nullptr;
+        },
+        UserDefaults::standard(), systemClock(), WorkflowDialogs::standard(*installedApplications)});
+
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
                          ShellPorts{account, deviceRegistration, oauth},
                          systemClock(), UserDefaults::standard());
+    startedDelegate = &delegate;
     if (!delegate.applicationDidFinishLaunching()) {
         logging::flush();
         return 1;

@@ -161,12 +161,17 @@ void WorkflowCollectionViewItem::userDidAddApps(const std::vector<WorkflowAppPtr
             return;
         }
     } else {
-        auto workflow = std::make_shared<WorkflowInfo>(m_services.database);
+        WorkflowHelper* workflows = m_services.workflows();
+        if (!workflows) {
+            LOG_ERROR("Unable to save workflow details, the workflow list is not loaded yet....");
+            return;
+        }
+        auto workflow = std::make_shared<WorkflowInfo>(m_services.database());
         workflow->workflowType = WorkflowInfo::UserType;
         workflow->workflowName = m_nameTextField->text();
         workflow->createdDate = m_services.clock.now();
         workflowItem = workflow;
-        m_services.workflows.addWorkflow(workflow);
+        workflows->addWorkflow(workflow);
     }
     if (workflowItem->id == -1) {
         LOG_ERROR("Unable to save workflow details....");

@@ -176,7 +176,7 @@ void WorkflowItemView::addApps(const std::vector<platform::AppIdentity>& chosen)
                           .arg(identity.path));
             continue;
         }
-        auto app = std::make_shared<WorkflowAppInfo>(m_services.database);
+        auto app = std::make_shared<WorkflowAppInfo>(m_services.database());
         app->appPath = identity.path;
         if (!identity.name.isEmpty())
             app->appName = identity.name;

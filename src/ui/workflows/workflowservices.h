@@ -34,9 +34,11 @@ struct WorkflowDialogs {
     static WorkflowDialogs standard(const platform::InstalledApplications& apps);
 };
 
+// The database and the workflow list are looked up when first needed: the screen is made with the master
+// window, before the tracking (and with it the list) starts.
 struct WorkflowServices {
-    DBManager& database;
-    WorkflowHelper& workflows;
+    std::function<DBManager&()> database;
+    std::function<WorkflowHelper*()> workflows;  // none until the tracking has started
     UserDefaults& defaults;
     const Clock& clock;
     WorkflowDialogs dialogs;

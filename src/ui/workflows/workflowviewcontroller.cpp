@@ -102,10 +102,19 @@ void WorkflowViewController::followReloadedWorkflows()
         m_doneButtonBackgroundView->hide();
 }
 
+void WorkflowViewController::removeWorkflow(const WorkflowPtr& workflow)
+{
+    if (WorkflowHelper* workflows = m_services.workflows())
+        workflows->removeWorkflow(workflow);
+}
+
 void WorkflowViewController::refreshUserWorkflows()
 {
     m_userWorkflows.clear();
-    for (const WorkflowPtr& workflow : m_services.workflows.getWorkflows()) {
+    WorkflowHelper* workflows = m_services.workflows();
+    if (!workflows)
+        return;
+    for (const WorkflowPtr& workflow : workflows->getWorkflows()) {
         if (workflow->workflowType == WorkflowInfo::UserType)
             m_userWorkflows.push_back(workflow);
     }
@@ -113,7 +122,8 @@ void WorkflowViewController::refreshUserWorkflows()
 
 bool WorkflowViewController::withheldFromSignedOutUser() const
 {
-    return !m_services.database.signedInState()->isAuthorized()
+    // Before the tracking has started there is nothing to withhold yet, and the database is left alone.
+    return m_services.workflows() && !m_services.database().signedInState()->isAuthorized()
         && m_services.defaults.boolean(WorkflowHelper::HaveAnyUserLoggedInKey);
 }
 
@@ -233,7 +243,7 @@ void WorkflowViewController::workflowDidRemoveApp(const WorkflowPtr& workflow)
 {
     if (workflow && workflow->workflowApps.empty()) {
         m_canUserAddNewWorkflow = true;
-        m_services.workflows.removeWorkflow(workflow);
+        removeWorkflow(workflow);
         refreshUserWorkflows();
         reloadCollection();
     }
@@ -242,7 +252,7 @@ void WorkflowViewController::workflowDidRemoveApp(const WorkflowPtr& workflow)
 
 void WorkflowViewController::userDidDeleteWorkflow(const WorkflowPtr& workflow)
 {
-    m_services.workflows.removeWorkflow(workflow);
+    removeWorkflow(workflow);
     refreshUserWorkflows();
     reloadCollection();
     updateDoneAndEmptyViews();

@@ -62,6 +62,7 @@ protected:
 
 private:
     void refreshUserWorkflows();
+    void removeWorkflow(const WorkflowPtr& workflow);
     // After the workflow list was loaded anew for another user state: the cards show the new objects.
     void followReloadedWorkflows();
     bool withheldFromSignedOutUser() const;

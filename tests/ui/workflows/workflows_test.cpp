@@ -80,7 +80,7 @@ struct Fixture {
         };
         dialogs.showAlert = [this](const QString& m, const QString& i, QWidget*) { alerts << m + ": " + i; };
         dialogs.confirm = [this](const QString&, const QString&, QWidget*) { return confirmAnswer; };
-        screen = std::make_unique<WorkflowViewController>(WorkflowServices{db, helper, defaults, clock, dialogs});
+        screen = std::make_unique<WorkflowViewController>(WorkflowServices{[this]() -> DBManager& { return db; }, [this] { return &helper; }, defaults, clock, dialogs});
         screen->resize(700, 600);
         screen->show();
         screen->screenDidAppear();
