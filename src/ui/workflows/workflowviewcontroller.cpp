@@ -57,9 +57,16 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
     auto* emptyLayout = new QVBoxLayout(m_noWorkFlowBackgroundView);
     emptyLayout->addWidget(m_noWorkflowLabel);
     m_noWorkFlowBackgroundView->setBackgroundCornerRadius(8);
-    m_noWorkFlowBackgroundView->setBackgroundColor(QColor(0x2b, 0x2d, 0x42));
+    m_noWorkFlowBackgroundView->setBackgroundColor(QColor(0x2b, 0x34, 0x40));
+    m_noWorkflowLabel->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(m_noWorkFlowBackgroundView);
 
+    // The cards' white circles and names stand on the program's dark panel colour.
+    QPalette cardsPalette = m_collectionContent->palette();
+    cardsPalette.setColor(QPalette::Window, QColor(0x2b, 0x34, 0x40));
+    m_collectionContent->setPalette(cardsPalette);
+    m_collectionContent->setAutoFillBackground(true);
+    m_collectionLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_collectionLayout->setContentsMargins(4, 4, 4, 4);
     m_collectionLayout->setSpacing(8);
     m_collectionLayout->addStretch(1);
@@ -181,7 +188,7 @@ WorkflowCollectionViewItem* WorkflowViewController::cardFor(int index)
     if (index < int(m_cards.size()))
         return m_cards[size_t(index)];
     auto* card = new WorkflowCollectionViewItem(m_services, m_collectionContent);
-    m_collectionLayout->insertWidget(index, card);
+    m_collectionLayout->insertWidget(index, card, 0, Qt::AlignTop);
     m_cards.push_back(card);
     return card;
 }
