@@ -19,6 +19,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstdio>
 
 namespace velmora {
 
@@ -47,10 +48,17 @@ ProductivityCalculator::ProductivityCalculator(Clock& clock, DBManager& database
         m_queue.async([this] { calculationTick(); });
     });
     m_synchroniser = makeSynchroniser ? makeSynchroniser() : std::make_unique<NoDataSynchroniser>();
+    auto& center = NotificationCenter::defaultCenter();
+    m_userStateObserver = ScopedObserver(center, center.addObserver(notifications::UserStateDidChange, nullptr,
+                                                                    &m_mainQueue, [](const Notification&) {
+                                                                        std::puts("*********** User state changed "
+                                                                                  "**************");
+                                                                    }));
 }
 
 ProductivityCalculator::~ProductivityCalculator()
 {
+    m_userStateObserver.reset();
     if (m_timer)
         m_timer->invalidate();
     if (m_dayChangeTimer)
