@@ -12,6 +12,7 @@
 #include "platform/platformservices.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
+#include "tracking/activitytracking.h"
 #include "ui/shell/appdelegate.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
@@ -19,6 +20,7 @@
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
 #include "ui/stats/statsscreens.h"
+#include "ui/workflows/workflowsscreen.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -67,6 +69,14 @@ int main(int argc, char* argv[])
                     started->statusBar()->updateStatusItemIcon(level);
             },
             [] { return nullptr; }, UserDefaults::standard(), systemClock()});
+    // The workflows screen likewise looks the workflow list up once the tracking has started.
+    auto installedApplications = platform::createInstalledApplications();
+    registerWorkflowsScreen(WorkflowServices{
+        []() -> DBManager& { return DBManager::shared(); },
+        [&started]() -> WorkflowHelper* {
+            return started && started->tracking() ? &started->tracking()->workflows() : nullptr;
+        },
+        UserDefaults::standard(), systemClock(), WorkflowDialogs::standard(*installedApplications)});
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
