@@ -11,8 +11,16 @@
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "terminationsignals.h"
+#include "database/dbmanager.h"
+#include "tracking/activitytracking.h"
 #include "ui/shell/appdelegate.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
+#include "ui/shell/statusbarcontroller.h"
+#include "ui/stats/statsscreens.h"
+#include "ui/workflows/workflowsscreen.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -46,10 +54,35 @@ int main(int argc, char* argv[])
     NoDeviceRegistration deviceRegistration;
     NoOAuthClient oauth;
 
+    // The statistics screens are made with the master window, before the start sequence runs; what they
+    // need of the delegate is looked up when they first need it.
+    AppDelegate* started = nullptr;
+    registerStatsScreens(
+        ScreenFactories::shared(),
+        StatsScreenServices{
+            [&started] { return started ? started->tracking() : nullptr; },
+            []() -> DBManager& { return DBManager::shared(); },
+            [&account] { return account.getUserState(); },
+            [] { return MasterWindowController::exists() ? MasterWindowController::shared().contentViewController() : nullptr; },
+            [&started](StatsLevel level) {
+                if (started && started->statusBar())
+                    started->statusBar()->updateStatusItemIcon(level);
+            },
+            [] { return nullptr; }, UserDefaults::standard(), systemClock()});
+    // The workflows screen likewise looks the workflow list up once the tracking has started.
+    auto installedApplications = platform::createInstalledApplications();
+    registerWorkflowsScreen(WorkflowServices{
+        []() -> DBManager& { return DBManager::shared(); },
+        [&started]() -> WorkflowHelper* {
+            return started && started->tracking() ? &started->tracking()->workflows() : nullptr;
+        },
+        UserDefaults::standard(), systemClock(), WorkflowDialogs::standard(*installedApplications)});
+
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
                          ShellPorts{account, deviceRegistration, oauth},
                          systemClock(), UserDefaults::standard());
+    started = &delegate;
     if (!delegate.applicationDidFinishLaunching()) {
         logging::flush();
         return 1;

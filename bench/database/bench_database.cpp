@@ -9,7 +9,7 @@
 #include "foundation/datehelpers.h"
 #include "foundation/manualclock.h"
 #include "foundation/signedinstate.h"
-#include "yearofuse.h"
+#include "yeardatabase.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,32 +21,8 @@ using namespace velmora;
 
 namespace {
 
-// The last generated day, a Friday, at 15:00: "today" for every benchmark.
-const QDate lastDay(2026, 11, 27);
-
-struct YearDatabase {
-    QTemporaryDir folder;
-    ManualClock clock{double(QDateTime(lastDay, QTime(15, 0)).toSecsSinceEpoch())};
-    std::shared_ptr<SettableSignedInState> signedIn = std::make_shared<SettableSignedInState>();
-    std::unique_ptr<DBManager> db;
-    bench::YearOfUse year;
-
-    YearDatabase()
-    {
-        db = std::make_unique<DBManager>(folder.path(), signedIn, clock);
-        signedIn->set(UserState::Authorized, year.userId, year.enterpriseId);
-        const long long rows = bench::generateYearOfUse(*db, year, lastDay);
-        db->sharedDatabaseQueue().inDatabase([](Connection& c) { c.execute("pragma wal_checkpoint(TRUNCATE)"); });
-        std::fprintf(stderr, "year of use: %lld rows, %s is %.1f MB\n", rows, qPrintable(db->pathToDatabase()),
-                     double(QFileInfo(db->pathToDatabase()).size()) / (1024.0 * 1024.0));
-    }
-};
-
-YearDatabase& year()
-{
-    static YearDatabase database;
-    return database;
-}
+using bench::lastDay;
+using bench::year;
 
 void BM_SaveTaskThroughQueue(benchmark::State& state)
 {

@@ -26,6 +26,13 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 const platform::AppIdentity apps[] = {
     app(QStringLiteral("org.gnu.emacs"), QStringLiteral("Emacs")),
     app(QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal")),
@@ -118,18 +125,25 @@ void calculationsOnAYearOfUse(int runs)
     h.start();
     h.activate(apps[0]);
     h.advance(1);
-    std::vector<double> times;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         h.input.simulate(platform::InputEventKind::KeyDown, 200);
         h.clock.setNow(h.clock.now() + 60);
         const auto start = std::chrono::steady_clock::now();
-        h.calculator().calculateAndWait();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        h.calculator().calcualationQueue().sync([&] {
+            const double before = threadCpuSeconds();
+            h.calculator().autoCalculateStats();
+            cpu.push_back((threadCpuSeconds() - before) * 1000);
+        });
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         h.main.drain();
     }
-    std::sort(times.begin(), times.end());
-    std::printf("one calculation on a year of use: median %.3f ms, p90 %.3f ms, max %.3f ms (%d runs)\n",
-                times[times.size() / 2], times[times.size() * 9 / 10], times.back(), runs);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("one calculation on a year of use (%d runs): wall median %.3f ms, p90 %.3f ms; "
+                "CPU median %.3f ms, p90 %.3f ms\n",
+                runs, wall[wall.size() / 2], wall[wall.size() * 9 / 10], cpu[cpu.size() / 2], cpu[cpu.size() * 9 / 10]);
 }
 
 }  // namespace

@@ -72,13 +72,16 @@ QVariant UserDefaults::value(const QString& key) const
 
 bool UserDefaults::contains(const QString& key) const { return value(key).isValid(); }
 
-void UserDefaults::setValue(const QString& key, const QVariant& value)
+void UserDefaults::setValue(const QString& key, const QVariant& value) { setValues({{key, value}}); }
+
+void UserDefaults::setValues(const QVariantMap& values)
 {
     std::lock_guard lock(m_mutex);
-    if (!value.isValid()) {
-        m_settings->remove(key);
-    } else {
-        m_settings->setValue(key, value);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!it.value().isValid())
+            m_settings->remove(it.key());
+        else
+            m_settings->setValue(it.key(), it.value());
     }
     // Written through at once: a crash or a kill never loses a setting the program already relied on.
     m_settings->sync();

@@ -37,6 +37,8 @@ public:
     QVariant value(const QString& key) const;
     bool contains(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
+    // Several values written with one write of the file (an invalid value removes its key).
+    void setValues(const QVariantMap& values);
     void remove(const QString& key);
 
     // Typed readers: absent or unconvertible values give the type's empty value.

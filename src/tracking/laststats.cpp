@@ -5,14 +5,22 @@
 
 namespace velmora {
 
-void setLastCalculatedStatsFor(UserDefaults& defaults, const ProductivityData& data, const QString& key)
+bool addLastCalculatedStatsTo(QVariantMap& values, const ProductivityData& data, const QString& key)
 {
     const auto json = data.toJson();
     if (!json) {
         LOG_ERROR(QStringLiteral("Unable to save productivity details to defaults for key ") + key);
-        return;
+        return false;
     }
-    defaults.setValue(key, *json);
+    values.insert(key, *json);
+    return true;
+}
+
+void setLastCalculatedStatsFor(UserDefaults& defaults, const ProductivityData& data, const QString& key)
+{
+    QVariantMap values;
+    if (addLastCalculatedStatsTo(values, data, key))
+        defaults.setValues(values);
 }
 
 std::optional<ProductivityData> getLastCalculatedStatsFor(const UserDefaults& defaults, const QString& key)
@@ -30,9 +38,10 @@ std::optional<ProductivityData> getLastCalculatedStatsFor(const UserDefaults& de
 
 void clearLastCalculatedStatsFromDefaults(UserDefaults& defaults)
 {
-    for (const QString& key : {laststats::ProductivityKey, laststats::ActivityKey, laststats::FocusKey,
-                               laststats::TimeIntervalKey})
-        defaults.remove(key);
+    defaults.setValues({{laststats::ProductivityKey, QVariant()},
+                        {laststats::ActivityKey, QVariant()},
+                        {laststats::FocusKey, QVariant()},
+                        {laststats::TimeIntervalKey, QVariant()}});
 }
 
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstdio>
 
 namespace velmora {
 
@@ -47,10 +48,17 @@ ProductivityCalculator::ProductivityCalculator(Clock& clock, DBManager& database
         m_queue.async([this] { calculationTick(); });
     });
     m_synchroniser = makeSynchroniser ? makeSynchroniser() : std::make_unique<NoDataSynchroniser>();
+    auto& center = NotificationCenter::defaultCenter();
+    m_userStateObserver = ScopedObserver(center, center.addObserver(notifications::UserStateDidChange, nullptr,
+                                                                    &m_mainQueue, [](const Notification&) {
+                                                                        std::puts("*********** User state changed "
+                                                                                  "**************");
+                                                                    }));
 }
 
 ProductivityCalculator::~ProductivityCalculator()
 {
+    m_userStateObserver.reset();
     if (m_timer)
         m_timer->invalidate();
     if (m_dayChangeTimer)
@@ -185,11 +193,13 @@ void ProductivityCalculator::saveLastCalculatedStatsToDefaults()
     const std::pair<StatsType, const QString*> keys[] = {{StatsType::Productivity, &laststats::ProductivityKey},
                                                          {StatsType::Activity, &laststats::ActivityKey},
                                                          {StatsType::Focus, &laststats::FocusKey}};
+    QVariantMap values;
     for (const auto& [type, key] : keys) {
         if (auto it = m_lastCalculatedStats.find(type); it != m_lastCalculatedStats.end())
-            setLastCalculatedStatsFor(m_defaults, it->second, *key);
+            addLastCalculatedStatsTo(values, it->second, *key);
     }
-    m_defaults.setValue(laststats::TimeIntervalKey, m_lastStatsCalculationTimeInterval);
+    values.insert(laststats::TimeIntervalKey, m_lastStatsCalculationTimeInterval);
+    m_defaults.setValues(values);  // one write of the file a minute
 }
 
 void ProductivityCalculator::loadLastCalculatedStatsFromDefaults()

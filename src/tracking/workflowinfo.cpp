@@ -16,16 +16,7 @@ void putIfSet(RecordDictionary& dictionary, const QString& key, const std::optio
 }
 }  // namespace
 
-WorkflowInfo::WorkflowInfo(DBManager& database) : BaseModel(database)
-{
-    tableName = QStringLiteral("workflows_info");
-    idColumnName = QStringLiteral("id");
-    idColumnAutoIncreases = true;
-    columnList = {QStringLiteral("id"), QStringLiteral("workflowName"), QStringLiteral("createdDate"),
-                  QStringLiteral("workflowType"), QStringLiteral("userID")};
-}
-
-void WorkflowInfo::insert()
+void WorkflowRecord::insert()
 {
     userID = loggedInUserId();
     inDatabase([this](Connection& db) {
@@ -33,6 +24,15 @@ void WorkflowInfo::insert()
         BaseModel::insert(db);
         id = lastInsertRowID.value_or(-1);
     });
+}
+
+WorkflowInfo::WorkflowInfo(DBManager& database) : WorkflowRecord(database)
+{
+    tableName = QStringLiteral("workflows_info");
+    idColumnName = QStringLiteral("id");
+    idColumnAutoIncreases = true;
+    columnList = {QStringLiteral("id"), QStringLiteral("workflowName"), QStringLiteral("createdDate"),
+                  QStringLiteral("workflowType"), QStringLiteral("userID")};
 }
 
 std::optional<RecordDictionary> WorkflowInfo::getDictionaryOfData() const
@@ -85,23 +85,13 @@ std::vector<WorkflowPtr> WorkflowInfo::getAllWorkflows(DBManager& database)
     return workflows;
 }
 
-WorkflowAppInfo::WorkflowAppInfo(DBManager& database) : BaseModel(database)
+WorkflowAppInfo::WorkflowAppInfo(DBManager& database) : WorkflowRecord(database)
 {
     tableName = QStringLiteral("workflow_app_info");
     idColumnName = QStringLiteral("id");
     idColumnAutoIncreases = true;
     columnList = {QStringLiteral("id"),    QStringLiteral("appName"), QStringLiteral("workflowID"),
                   QStringLiteral("appID"), QStringLiteral("appPath"), QStringLiteral("userID")};
-}
-
-void WorkflowAppInfo::insert()
-{
-    userID = loggedInUserId();
-    inDatabase([this](Connection& db) {
-        lastInsertRowID.reset();
-        BaseModel::insert(db);
-        id = lastInsertRowID.value_or(-1);
-    });
 }
 
 std::optional<RecordDictionary> WorkflowAppInfo::getDictionaryOfData() const

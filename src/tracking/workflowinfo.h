@@ -7,21 +7,18 @@
 
 namespace velmora {
 
-class WorkflowInfo : public BaseModel {
+class WorkflowInfo : public WorkflowRecord {
 public:
     static inline const QString UserType = QStringLiteral("User");
     static inline const QString SystemType = QStringLiteral("System");
 
     explicit WorkflowInfo(DBManager& database);
 
-    qint64 id = -1;
     std::optional<QString> workflowName;
     std::optional<double> createdDate;
     std::optional<QString> workflowType;  // "User" or "System"
-    std::optional<QString> userID;
     std::vector<WorkflowAppPtr> workflowApps;  // in memory only
 
-    void insert() override;
     // Nothing (so no save, rename or delete) for a workflow without a type.
     std::optional<RecordDictionary> getDictionaryOfData() const override;
 

@@ -10,20 +10,19 @@ using namespace velmora;
 using namespace velmora::testing;
 
 namespace {
+void store(UserDefaults& defaults, double activity, double focus, double productivity, std::optional<double> time)
+{
+    setLastCalculatedStatsFor(defaults, ProductivityData::make(StatsType::Activity, activity, false),
+                              laststats::ActivityKey);
+    setLastCalculatedStatsFor(defaults, ProductivityData::make(StatsType::Focus, focus, false), laststats::FocusKey);
+    setLastCalculatedStatsFor(defaults, ProductivityData::make(StatsType::Productivity, productivity, false),
+                              laststats::ProductivityKey);
+    if (time)
+        defaults.setValue(laststats::TimeIntervalKey, *time);
+}
+
 struct Calculator : ::testing::Test {
     TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
-
-    void store(double activity, double focus, double productivity, std::optional<double> time)
-    {
-        setLastCalculatedStatsFor(*h.defaults, ProductivityData::make(StatsType::Activity, activity, false),
-                                  laststats::ActivityKey);
-        setLastCalculatedStatsFor(*h.defaults, ProductivityData::make(StatsType::Focus, focus, false),
-                                  laststats::FocusKey);
-        setLastCalculatedStatsFor(*h.defaults, ProductivityData::make(StatsType::Productivity, productivity, false),
-                                  laststats::ProductivityKey);
-        if (time)
-            h.defaults->setValue(laststats::TimeIntervalKey, *time);
-    }
 };
 }  // namespace
 
@@ -46,15 +45,7 @@ TEST_F(Calculator, restoresStoredScoresLoweredForTheMinutesAway)
     for (const Case& c : cases) {
         TrackingHarness fresh{now};
         fresh.start();
-        clearLastCalculatedStatsFromDefaults(*fresh.defaults);
-        setLastCalculatedStatsFor(*fresh.defaults, ProductivityData::make(StatsType::Activity, 80, false),
-                                  laststats::ActivityKey);
-        setLastCalculatedStatsFor(*fresh.defaults, ProductivityData::make(StatsType::Focus, 50, false),
-                                  laststats::FocusKey);
-        setLastCalculatedStatsFor(*fresh.defaults, ProductivityData::make(StatsType::Productivity, 65, false),
-                                  laststats::ProductivityKey);
-        if (c.storedAt)
-            fresh.defaults->setValue(laststats::TimeIntervalKey, *c.storedAt);
+        store(*fresh.defaults, 80, 50, 65, c.storedAt);
         fresh.calculator().loadLastCalculatedStatsFromDefaults();
         const StatsMap stats = fresh.calculator().getLatestStats();
         if (!c.restored) {
@@ -80,13 +71,7 @@ TEST_F(Calculator, aSwitchLowersFocusOnlyWhenNoRunCameDuringTheWait)
     for (const Case& c : cases) {
         TrackingHarness fresh{localTime(2026, 3, 2, 10, 0)};
         fresh.start();
-        setLastCalculatedStatsFor(*fresh.defaults, ProductivityData::make(StatsType::Activity, 50, false),
-                                  laststats::ActivityKey);
-        setLastCalculatedStatsFor(*fresh.defaults, ProductivityData::make(StatsType::Focus, 50, false),
-                                  laststats::FocusKey);
-        setLastCalculatedStatsFor(*fresh.defaults, ProductivityData::make(StatsType::Productivity, 50, false),
-                                  laststats::ProductivityKey);
-        fresh.defaults->setValue(laststats::TimeIntervalKey, fresh.clock.now());
+        store(*fresh.defaults, 50, 50, 50, fresh.clock.now());
         fresh.calculator().getLatestStats();  // restored: running focus 50, last run now
         fresh.clock.advance(c.lastRunAgo);
         fresh.calculator().updatedStatsOnNewTaskSwitch(c.waited);
@@ -100,7 +85,7 @@ TEST_F(Calculator, aSwitchLowersFocusOnlyWhenNoRunCameDuringTheWait)
 TEST_F(Calculator, aCompletedTaskLeavesFocusAtZeroAndHalvesProductivity)
 {
     h.start();
-    store(60, 40, 50, h.clock.now());
+    store(*h.defaults, 60, 40, 50, h.clock.now());
     h.calculator().getLatestStats();
     h.calculator().resetStatsOnTaskComplete();
     const StatsMap stats = h.calculator().getLatestStats();

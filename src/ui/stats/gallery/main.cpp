@@ -1,0 +1,171 @@
+// velmora-stats-gallery --out DIR: the statistics screens in their main states on a small made-up history,
+// rendered offscreen to PNG files. Kept apart from velmora-gallery so the reusable views never depend on
+// the screens.
+#include "database/connection.h"
+#include "database/databasequeue.h"
+#include "database/dbmanager.h"
+#include "foundation/manualclock.h"
+#include "foundation/signedinstate.h"
+#include "foundation/userdefaults.h"
+#include "ui/stats/graphscontainerview.h"
+#include "ui/stats/livestatssource.h"
+#include "ui/stats/personalstatsviewcontroller.h"
+#include "ui/stats/productivitystatscontroller.h"
+#include "ui/stats/velmoragraphhostingview.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+const QColor darkPanel(0x2B, 0x34, 0x40);
+
+// Three weeks of use ending on Thursday 2026-03-19: points and executions every working day.
+void fillHistory(DBManager& db)
+{
+    db.sharedDatabaseQueue().inDatabase([](Connection& c) {
+        const QDate first(2026, 3, 2);
+        for (int offset = 0; offset < 18; ++offset) {
+            const QDate day = first.addDays(offset);
+            if (day.dayOfWeek() > 5)
+                continue;
+            const int minutes = 90 + (offset * 37) % 200;
+            const int week = day.weekNumber();
+            const QString date = day.toString(Qt::ISODate);
+            c.execute(QStringLiteral("insert into points_info (date, numPoints, bonusPoints, productivity, weekNumber, "
+                                     "year) values (?, ?, ?, ?, ?, 2026)"),
+                      {date, minutes / 2, offset % 3 == 0 ? 10 : 0, minutes * (40 + offset * 3 % 50), week});
+            c.execute(QStringLiteral("insert into wf_execution_info (workflowName, date, weekNumber, year, timeSpent, "
+                                     "inactiveTime, startTime, endTime, done) values ('Editor', ?, ?, 2026, ?, 0, 0, "
+                                     "1, 1)"),
+                      {date, week, minutes * 60});
+        }
+    });
+}
+
+struct StillSource final : LiveStatsSource {
+    StatsMap stats;
+    StatsMap latestStats() override { return stats; }
+    std::optional<ActiveWorkflow> activeWorkflow() override
+    {
+        return ActiveWorkflow{QStringLiteral("Writing"), 1000, std::nullopt, 120, {}, {{}, {}, {}}};
+    }
+    bool hasUserWorkflow() override { return false; }
+    TodaysPoints todaysPoints() override { return {86, 10}; }
+    double todaysActiveMinutes() override { return 214; }
+    void completeTask(int) override {}
+    UserState userState() override { return UserState::NoProfile; }
+    double now() override { return 1000 + 47 * 60; }
+};
+
+class Gallery {
+public:
+    explicit Gallery(QDir out) : m_out(std::move(out)) {}
+
+    void stage(const QString& name, QWidget* view)
+    {
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, darkPanel);
+        view->setPalette(palette);
+        view->show();
+        m_staged.push_back({name, view});
+    }
+
+    bool saveAll()
+    {
+        QApplication::processEvents();
+        bool ok = true;
+        for (const auto& [name, view] : m_staged) {
+            const QString path = m_out.filePath(name + QStringLiteral(".png"));
+            if (!view->grab().save(path)) {
+                std::fprintf(stderr, "velmora-stats-gallery: cannot write %s\n", qPrintable(path));
+                ok = false;
+            }
+        }
+        std::printf("velmora-stats-gallery: %zu images in %s\n", m_staged.size(), qPrintable(m_out.absolutePath()));
+        return ok;
+    }
+
+private:
+    QDir m_out;
+    std::vector<std::pair<QString, QWidget*>> m_staged;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));  // ISO weeks, as the history is numbered
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders the statistics screens in their main states to PNG files."));
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
+                                       QStringLiteral("DIR"));
+    parser.addOption(outOption);
+    parser.process(app);
+    if (!parser.isSet(outOption)) {
+        std::fprintf(stderr, "velmora-stats-gallery: --out DIR is required\n");
+        return 2;
+    }
+    QDir out(parser.value(outOption));
+    QTemporaryDir folder;
+    if (!out.mkpath(QStringLiteral(".")) || !folder.isValid()) {
+        std::fprintf(stderr, "velmora-stats-gallery: cannot create %s\n", qPrintable(out.path()));
+        return 1;
+    }
+
+    ManualClock clock(double(QDateTime(QDate(2026, 3, 19), QTime(15, 0)).toSecsSinceEpoch()));
+    DBManager db(folder.path(), std::make_shared<NobodySignedIn>(), clock);
+    fillHistory(db);
+    UserDefaults defaults(folder.filePath(QStringLiteral("Velmora.conf")));
+    Gallery gallery(out);
+    std::vector<std::unique_ptr<QWidget>> screens;
+    auto weekly = [&](const QString& name, std::optional<WeekDetails> week, int hoverDay = 0) {
+        auto screen = std::make_unique<PersonalStatsViewController>([&db]() -> DBManager& { return db; }, clock);
+        screen->resize(720, 600);
+        gallery.stage(name, screen.get());
+        screen->screenDidAppear();
+        if (week)
+            screen->loadDetailsForWeek(*week);
+        if (hoverDay) {
+            QApplication::processEvents();
+            screen->graphContrainerView->graphHostingView()->showHover(hoverDay);
+        }
+        screens.push_back(std::move(screen));
+    };
+    weekly(QStringLiteral("personal-stats-this-week"), std::nullopt);
+    weekly(QStringLiteral("personal-stats-past-week-compared"), WeekDetails{11, 2026});
+    weekly(QStringLiteral("personal-stats-past-week-hover"), WeekDetails{11, 2026}, 3);
+    weekly(QStringLiteral("personal-stats-empty-week"), WeekDetails{8, 2026});
+
+    auto live = [&](const QString& name, double activity, double focus, bool completePanel) {
+        auto source = std::make_unique<StillSource>();
+        source->stats = {{StatsType::Activity, ProductivityData::make(StatsType::Activity, activity, true)},
+                         {StatsType::Focus, ProductivityData::make(StatsType::Focus, focus, false)},
+                         {StatsType::Productivity,
+                          ProductivityData::make(StatsType::Productivity, (activity + focus) / 2, true)}};
+        auto screen = std::make_unique<ProductivityStatsController>(
+            ProductivityStatsController::Services{std::move(source), defaults, clock});
+        gallery.stage(name, screen.get());
+        screen->refreshStats();
+        if (completePanel)
+            screen->completeTaskButtonClickedOnMainView();
+        screens.push_back(std::move(screen));
+    };
+    live(QStringLiteral("live-stats-high-focus"), 82, 90, false);
+    live(QStringLiteral("live-stats-low"), 12, 25, false);
+    live(QStringLiteral("live-stats-complete-task"), 70, 88, true);
+    return gallery.saveAll() ? 0 : 1;
+}

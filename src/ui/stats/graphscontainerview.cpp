@@ -1,0 +1,124 @@
+#include "ui/stats/graphscontainerview.h"
+
+#include "foundation/constants.h"
+#include "ui/stats/statsfont.h"
+#include "ui/stats/velmoragraphhostingview.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QSplineSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace velmora {
+
+const QStringList GraphsContainerView::dayLabels{QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
+                                                 QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
+                                                 QStringLiteral("Friday"),   QStringLiteral("Saturday"),
+                                                 QStringLiteral("Sunday")};
+
+namespace {
+
+struct PlotStyle {
+    GraphType type;
+    QColor fill;
+};
+
+}  // namespace
+
+GraphsContainerView::GraphsContainerView(QWidget* parent)
+    : QWidget(parent), m_hostingView(new VelmoraGraphHostingView(this)), m_chart(new QChart)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_hostingView);
+    m_hostingView->setPresentingWeekInfo(&m_data);
+}
+
+QAreaSeries* GraphsContainerView::plot(GraphType type) const
+{
+    const auto found = m_plots.find(type);
+    return found == m_plots.end() ? nullptr : found->second;
+}
+
+void GraphsContainerView::setupGraph()
+{
+    m_chart->setBackgroundBrush(Qt::transparent);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    m_chart->setMargins({0, 10, 0, 0});
+    m_chart->setBackgroundRoundness(0);
+    m_chart->legend()->hide();
+    m_hostingView->setChart(m_chart);
+    m_hostingView->setRenderHint(QPainter::Antialiasing);
+    m_hostingView->setStyleSheet(QStringLiteral("background: transparent"));
+
+    const QFont font = statsFont(13);
+    const QPen axisLine(Qt::white, 1);
+
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setRange(0, WeekGraphData::xLength);
+    xAxis->setLinePen(axisLine);
+    xAxis->setGridLineVisible(false);
+    xAxis->setLabelsFont(font);
+    xAxis->setLabelsColor(Qt::white);
+    xAxis->setTitleText(QStringLiteral("Days"));
+    xAxis->setTitleFont(font);
+    xAxis->setTitleBrush(Qt::white);
+    // Each label is centred in its day: Monday on 0.5 ... Sunday on 6.5.
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    for (int day = 0; day < 7; ++day)
+        xAxis->append(dayLabels.at(day), day + 1);
+
+    auto* yAxis = new QValueAxis;
+    yAxis->setRange(0, WeekGraphData::yLength);
+    yAxis->setLinePen(axisLine);
+    yAxis->setGridLineVisible(false);
+    yAxis->setLabelsVisible(false);
+    yAxis->setTickCount(2);
+
+    m_chart->addAxis(xAxis, Qt::AlignBottom);
+    m_chart->addAxis(yAxis, Qt::AlignRight);
+
+    // Later curves are drawn over earlier ones.
+    for (const PlotStyle& style : {PlotStyle{GraphType::ActiveTimeGraph, mediumValueBarColor()},
+                                   PlotStyle{GraphType::PointsGraph, highValueBarColor()},
+                                   PlotStyle{GraphType::ProductivityGraph, lowValueBarColor()}}) {
+        auto* area = new QAreaSeries(new QSplineSeries);
+        area->setName(rawValue(style.type));
+        area->setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        area->setBrush(style.fill);
+        area->setPointsVisible(false);
+        m_chart->addSeries(area);
+        area->attachAxis(xAxis);
+        area->attachAxis(yAxis);
+        m_plots[style.type] = area;
+    }
+    reloadData();
+}
+
+void GraphsContainerView::setPresentingWeekInfo(const GraphStatsWeeklyInfo& week)
+{
+    m_data = WeekGraphData(week);
+    reloadData();
+}
+
+void GraphsContainerView::reloadData()
+{
+    for (const auto& [type, area] : m_plots) {
+        QList<QPointF> points;
+        for (const QPointF& point : m_data.points(type))
+            points.append(point);
+        area->upperSeries()->replace(points);
+        // The fill reaches down to 0 under the drawn part of the curve only.
+        QList<QPointF> base;
+        for (const QPointF& point : points)
+            base.append({point.x(), 0});
+        if (!area->lowerSeries())
+            area->setLowerSeries(new QLineSeries);
+        area->lowerSeries()->replace(base);
+    }
+}
+
+}  // namespace velmora

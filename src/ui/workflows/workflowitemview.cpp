@@ -1,0 +1,200 @@
+#include "ui/workflows/workflowitemview.h"
+
+#include "foundation/log.h"
+#include "ui/workflows/workflowservices.h"
+#include "widgets/custombackgroundnsview.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace velmora {
+
+namespace {
+
+QIcon iconOf(const QString& icon)
+{
+    if (icon.isEmpty())
+        return {};
+    if (QFileInfo(icon).isAbsolute())
+        return QFileInfo::exists(icon) ? QIcon(icon) : QIcon();
+    return QIcon::fromTheme(icon);
+}
+
+}  // namespace
+
+WorkflowItemView::WorkflowItemView(WorkflowServices& services, const QRect& frame, QWidget* parent)
+    : QWidget(parent), m_services(services)
+{
+    setGeometry(frame);
+    setAttribute(Qt::WA_Hover);
+}
+
+QRect WorkflowItemView::circleRect() const
+{
+    return QRect(0, 0, width(), height() - 14);
+}
+
+QRect WorkflowItemView::iconRect() const
+{
+    const QRect circle = circleRect();
+    const int w = int(circle.width() * 0.6);
+    const int h = int(circle.height() * 0.6);
+    return QRect(circle.x() + (circle.width() - w) / 2, circle.y() + (circle.height() - h) / 2, w, h);
+}
+
+void WorkflowItemView::refreshView()
+{
+    if (!m_lineView) {
+        // Made once: from the bottom edge up into the circle, towards the tile below.
+        m_lineView = new widgets::CustomBackgroundNSView(this);
+        m_lineView->setBackgroundColor(QColor(Qt::white));
+        m_lineView->setGeometry((width() - lineWidth) / 2, height() - lineHeight, lineWidth, lineHeight);
+        m_lineView->hide();
+    }
+    if (isPlusTile())
+        m_lineView->hide();
+    else if (wfItemLevel == WorkflowItemLevel::Top || wfItemLevel == WorkflowItemLevel::Middle)
+        m_lineView->show();
+    else if (wfItemLevel == WorkflowItemLevel::Bottom)
+        m_lineView->hide();
+
+    if (workflowApp) {
+        setToolTip(workflowApp->appName.value_or(QString()));
+        layoutDeleteButton();
+        m_deleteButton->hide();
+    } else {
+        setToolTip(QString());
+    }
+    update();
+}
+
+void WorkflowItemView::layoutDeleteButton()
+{
+    if (!m_deleteButton) {
+        m_deleteButton = new QToolButton(this);
+        m_deleteButton->setText(QStringLiteral("−"));
+        m_deleteButton->setAccessibleName(QStringLiteral("Remove application"));
+        m_deleteButton->setAutoRaise(true);
+        m_deleteButton->setStyleSheet(QStringLiteral(
+            "QToolButton { background: #e5484d; color: white; border: none; border-radius: 8px; font-weight: bold; }"));
+        connect(m_deleteButton, &QToolButton::clicked, this, [this] { deleteButtonClicked(); });
+    }
+    m_deleteButton->setGeometry(width() - 16, 0, 16, 16);
+    m_deleteButton->raise();
+    m_deleteButton->hide();
+}
+
+void WorkflowItemView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect circle = circleRect();
+    const int side = std::min(circle.width(), circle.height());
+    const QRect round(circle.x() + (circle.width() - side) / 2, circle.y() + (circle.height() - side) / 2, side, side);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(round);
+
+    const QRect icon = iconRect();
+    const int iconSide = std::min(icon.width(), icon.height());
+    const QRect iconSquare(icon.x() + (icon.width() - iconSide) / 2, icon.y() + (icon.height() - iconSide) / 2,
+                           iconSide, iconSide);
+    if (isPlusTile()) {
+        QPen pen(QColor(0x55, 0x55, 0x66), 3, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        const QPoint c = iconSquare.center();
+        const int arm = iconSide / 3;
+        painter.drawLine(c.x() - arm, c.y(), c.x() + arm, c.y());
+        painter.drawLine(c.x(), c.y() - arm, c.x(), c.y() + arm);
+        return;
+    }
+    QIcon appIcon = iconOf(workflowApp->appIcon);
+    if (appIcon.isNull())
+        appIcon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (!appIcon.isNull()) {
+        appIcon.paint(&painter, iconSquare);
+    } else {
+        // No icon at all: the application's initial on a grey disc.
+        painter.setBrush(QColor(0xc8, 0xc8, 0xd0));
+        painter.drawEllipse(iconSquare);
+        painter.setPen(QColor(0x33, 0x33, 0x40));
+        painter.drawText(iconSquare, Qt::AlignCenter, workflowApp->appName.value_or(QStringLiteral("?")).left(1));
+    }
+}
+
+void WorkflowItemView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (!isPlusTile() && m_deleteButton)
+        m_deleteButton->show();
+}
+
+void WorkflowItemView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (!isPlusTile() && m_deleteButton)
+        m_deleteButton->hide();
+}
+
+void WorkflowItemView::mousePressEvent(QMouseEvent* event)
+{
+    if (isPlusTile() && event->button() == Qt::LeftButton) {
+        chooseApplications();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void WorkflowItemView::chooseApplications()
+{
+    if (!m_services.dialogs.chooseApplications)
+        return;
+    const auto chosen = m_services.dialogs.chooseApplications(window());
+    if (!chosen)
+        return;
+    if (chosen->size() > size_t(maximumApps)) {
+        m_services.dialogs.showAlert(QStringLiteral("Error"),
+                                     QStringLiteral("Maximum %1 apps can be added to a workflow.").arg(maximumApps),
+                                     window());
+        return;
+    }
+    addApps(*chosen);
+}
+
+void WorkflowItemView::addApps(const std::vector<platform::AppIdentity>& chosen)
+{
+    std::vector<WorkflowAppPtr> apps;
+    for (const platform::AppIdentity& identity : chosen) {
+        // The tracker knows an application by this id, else by its name; with neither it could never be
+        // matched, so it is not added.
+        const QString appID = identity.bundleId.isEmpty() ? identity.name : identity.bundleId;
+        if (appID.isEmpty()) {
+            LOG_ERROR(QStringLiteral("WorkflowItemView: the application at %1 has neither an id nor a name, not added")
+                          .arg(identity.path));
+            continue;
+        }
+        auto app = std::make_shared<WorkflowAppInfo>(m_services.database());
+        app->appPath = identity.path;
+        if (!identity.name.isEmpty())
+            app->appName = identity.name;
+        app->appID = appID;
+        app->appIcon = identity.icon;
+        apps.push_back(std::move(app));
+    }
+    if (delegate)
+        delegate->userDidAddApps(apps);
+}
+
+void WorkflowItemView::deleteButtonClicked()
+{
+    if (!delegate || !workflowApp)
+        return;
+    LOG_DEBUG(QStringLiteral("User choose to delete app - ") + workflowApp->appName.value_or(QString())
+              + QStringLiteral(" and id ") + workflowApp->appID.value_or(QString()));
+    delegate->userDidDeleteApp(workflowApp);
+}
+
+}  // namespace velmora

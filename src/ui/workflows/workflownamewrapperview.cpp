@@ -1,0 +1,41 @@
+#include "ui/workflows/workflownamewrapperview.h"
+
+#include <QToolButton>
+
+namespace velmora {
+
+WorkflowNameWrapperView::WorkflowNameWrapperView(QWidget* parent)
+    : QFrame(parent), m_deleteWorkflowButton(new QToolButton(this))
+{
+    setAttribute(Qt::WA_Hover);
+    setObjectName(QStringLiteral("workflowNameWrapper"));
+    m_deleteWorkflowButton->setText(QStringLiteral("✕"));
+    m_deleteWorkflowButton->setAccessibleName(QStringLiteral("Delete workflow"));
+    m_deleteWorkflowButton->setAutoRaise(true);
+    m_deleteWorkflowButton->hide();
+    setHighlighted(false);
+}
+
+void WorkflowNameWrapperView::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    setStyleSheet(QStringLiteral("#workflowNameWrapper { border: 2px solid %1; border-radius: 6px; }")
+                      .arg(highlighted ? QStringLiteral("white") : QStringLiteral("transparent")));
+}
+
+void WorkflowNameWrapperView::enterEvent(QEnterEvent* event)
+{
+    QFrame::enterEvent(event);
+    setHighlighted(true);
+    if (!isItAddNewWorkflowView)
+        m_deleteWorkflowButton->show();
+}
+
+void WorkflowNameWrapperView::leaveEvent(QEvent* event)
+{
+    QFrame::leaveEvent(event);
+    setHighlighted(false);
+    m_deleteWorkflowButton->hide();
+}
+
+}  // namespace velmora

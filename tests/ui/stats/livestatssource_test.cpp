@@ -1,0 +1,54 @@
+// The popover's figures from the real tracker, calculator and database.
+#include "../../tracking/trackingharness.h"
+#include "database/pointsinfo.h"
+#include "ui/stats/trackinglivestatssource.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+struct SourceFixture {
+    TrackingHarness h{localTime(2026, 3, 4, 10, 0)};
+    TrackingLiveStatsSource source{{[this] { return h.tracking.get(); }, [this]() -> DBManager& { return *h.db; },
+                                    [] { return UserState::NoProfile; }, [this] { return &h.teams; }, h.clock}};
+};
+
+TEST(TrackingLiveStatsSource, hasNothingBeforeTrackingStarts)
+{
+    SourceFixture f;
+    EXPECT_TRUE(f.source.latestStats().empty());
+    EXPECT_FALSE(f.source.activeWorkflow());
+    EXPECT_FALSE(f.source.hasUserWorkflow());
+    f.source.completeTask(10);  // nothing to complete, nothing breaks
+}
+
+TEST(TrackingLiveStatsSource, followsTheOpenExecutionAndAddsTheCompletionBonusToToday)
+{
+    SourceFixture f;
+    f.h.start();
+    f.h.activate(app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor")));
+    f.h.advance(90);
+    const auto active = f.source.activeWorkflow();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->workflowName, QStringLiteral("dwf_Editor"));
+    EXPECT_GT(f.source.now() - active->startTime, 60);
+    EXPECT_TRUE(active->otherAppIcons.empty());  // the program's own workflow has the one application
+    EXPECT_FALSE(f.source.hasUserWorkflow());
+
+    PointsInfo today(*f.h.db);
+    today.numPoints = 25;
+    today.insert();
+    f.source.completeTask(10);
+    const TodaysPoints points = f.source.todaysPoints();
+    EXPECT_EQ(points.numPoints, 25);
+    EXPECT_EQ(points.bonusPoints, 10);
+    ASSERT_EQ(f.h.teams.saved.size(), 1u);
+    EXPECT_EQ(f.h.teams.saved[0].points, 10);
+    EXPECT_EQ(f.h.teams.saved[0].minutes, 0);
+    EXPECT_EQ(f.source.latestStats().at(StatsType::Focus).statsValue, 0);
+}
+
+}  // namespace

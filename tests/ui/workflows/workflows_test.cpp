@@ -1,0 +1,370 @@
+// The workflows screen on a real database file, offscreen: the limit of five applications, renaming,
+// deleting a workflow, and moving an application between workflows as the tracker then finds it.
+#include "database/dbmanager.h"
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/manualclock.h"
+#include "foundation/notificationcenter.h"
+#include "foundation/signedinstate.h"
+#include "foundation/userdefaults.h"
+#include "tracking/workflowhelper.h"
+#include "ui/workflows/workflowviewcontroller.h"
+#include "widgets/custombackgroundnsview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <deque>
+
+using namespace velmora;
+
+namespace {
+
+class InlineExecutor final : public Executor {
+public:
+    void async(std::function<void()> work) override { work(); }
+};
+
+platform::AppIdentity app(int n)
+{
+    platform::AppIdentity a;
+    a.bundleId = QStringLiteral("org.example.App%1").arg(n);
+    a.name = QStringLiteral("App %1").arg(n);
+    a.path = QStringLiteral("/usr/share/applications/%1.desktop").arg(a.bundleId);
+    return a;
+}
+
+std::vector<platform::AppIdentity> apps(const QList<int>& numbers)
+{
+    std::vector<platform::AppIdentity> result;
+    for (int n : numbers)
+        result.push_back(app(n));
+    return result;
+}
+
+QStringList appIds(const WorkflowInfo& workflow)
+{
+    QStringList ids;
+    for (const auto& a : workflow.workflowApps)
+        ids << a->appID.value_or(QString());
+    return ids;
+}
+
+// One screen on its own database file, with the dialogs answered by the test.
+struct Fixture {
+    QTemporaryDir folder;
+    ManualClock clock{1'800'000'000};
+    std::shared_ptr<SettableSignedInState> signedIn = std::make_shared<SettableSignedInState>();
+    DBManager db{folder.path(), signedIn, clock};
+    UserDefaults defaults{folder.filePath(QStringLiteral("Velmora.conf"))};
+    InlineExecutor main;
+    WorkflowHelper helper{db, defaults, clock, main};
+    std::deque<std::vector<platform::AppIdentity>> choices;
+    QStringList alerts;  // "message: informative"
+    bool confirmAnswer = true;
+    std::unique_ptr<WorkflowViewController> screen;
+
+    Fixture()
+    {
+        WorkflowDialogs dialogs;
+        dialogs.chooseApplications = [this](QWidget*) -> std::optional<std::vector<platform::AppIdentity>> {
+            if (choices.empty())
+                return std::nullopt;
+            auto next = choices.front();
+            choices.pop_front();
+            return next;
+        };
+        dialogs.showAlert = [this](const QString& m, const QString& i, QWidget*) { alerts << m + ": " + i; };
+        dialogs.confirm = [this](const QString&, const QString&, QWidget*) { return confirmAnswer; };
+        screen = std::make_unique<WorkflowViewController>(WorkflowServices{[this]() -> DBManager& { return db; }, [this] { return &helper; }, defaults, clock, dialogs});
+        screen->resize(700, 600);
+        screen->show();
+        screen->screenDidAppear();
+    }
+
+    WorkflowCollectionViewItem* card(int index) { return screen->cards().at(size_t(index)); }
+    WorkflowItemView* plusTile(int index)
+    {
+        auto& tiles = card(index)->itemViews;
+        auto found = tiles.find(WorkflowCollectionViewItem::addNewKey);
+        return found == tiles.end() ? nullptr : found->second;
+    }
+    // Chooses `chosen` in the picker opened by the plus tile of card `index`.
+    void choose(int index, const QList<int>& chosen)
+    {
+        choices.push_back(apps(chosen));
+        WorkflowItemView* tile = plusTile(index);
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    }
+    // The workflows as a fresh load from the file sees them.
+    std::vector<WorkflowPtr> stored() { return WorkflowInfo::getAllWorkflows(db); }
+};
+
+}  // namespace
+
+class WorkflowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void limitOfFiveApplications_data();
+    void limitOfFiveApplications();
+    void renameWorkflow_data();
+    void renameWorkflow();
+    void newWorkflowTakesTheNameTypedOnTheLastCard();
+    void deleteWorkflow();
+    void applicationMovedBetweenWorkflowsIsFoundInItsNewOne();
+    void cardsFollowTheListReloadedForAnotherUserState();
+    void panelsAndDone();
+};
+
+void WorkflowsTest::limitOfFiveApplications_data()
+{
+    QTest::addColumn<QList<int>>("first");   // chosen on the "New Flow" card
+    QTest::addColumn<QList<int>>("second");  // then chosen on the first card, when any
+    QTest::addColumn<QStringList>("expectedApps");
+    QTest::addColumn<QStringList>("expectedAlerts");
+
+    auto ids = [](const QList<int>& numbers) {
+        QStringList result;
+        for (int n : numbers)
+            result << app(n).bundleId;
+        return result;
+    };
+    QTest::newRow("3 then 3") << QList<int>{1, 2, 3} << QList<int>{4, 5, 6} << ids({1, 2, 3})
+                              << QStringList{"Error: Maximum 2 apps can be added to the workflow."};
+    QTest::newRow("6 at once") << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{} << QStringList{}
+                               << QStringList{"Error: Maximum 5 apps can be added to a workflow."};
+    QTest::newRow("exactly 5 on the last card") << QList<int>{1, 2, 3, 4, 5} << QList<int>{} << ids({1, 2, 3, 4, 5})
+                                                << QStringList{};
+    QTest::newRow("a duplicate is skipped") << QList<int>{1, 2, 3} << QList<int>{4, 1} << ids({1, 2, 3, 4})
+                                            << QStringList{"Info: This app is already in your workflow 😊."};
+    QTest::newRow("the same app twice in one choice") << QList<int>{1, 1, 2} << QList<int>{} << ids({1, 2})
+                                                      << QStringList{"Info: This app is already in your workflow 😊."};
+    QTest::newRow("a duplicate counts before it is skipped")
+        << QList<int>{1, 2, 3, 4} << QList<int>{5, 1} << ids({1, 2, 3, 4})
+        << QStringList{"Error: Maximum 1 apps can be added to the workflow."};
+}
+
+void WorkflowsTest::limitOfFiveApplications()
+{
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    QFETCH(QStringList, expectedApps);
+    QFETCH(QStringList, expectedAlerts);
+
+    Fixture f;
+    QCOMPARE(f.screen->cards().size(), size_t(1));
+    f.choose(0, first);
+    if (!second.isEmpty())
+        f.choose(0, second);
+
+    QCOMPARE(f.alerts, expectedAlerts);
+    const auto stored = f.stored();
+    if (expectedApps.isEmpty()) {
+        QVERIFY(stored.empty());
+        QCOMPARE(f.screen->userWorkflows().size(), size_t(0));
+        return;
+    }
+    QCOMPARE(stored.size(), size_t(1));
+    QCOMPARE(appIds(*stored[0]), expectedApps);
+    QCOMPARE(*stored[0]->workflowType, WorkflowInfo::UserType);
+    QCOMPARE(*stored[0]->workflowName, QStringLiteral("New Flow"));
+    QCOMPARE(appIds(*f.screen->userWorkflows().at(0)), expectedApps);
+
+    // The chain: one tile per application, the last at the bottom, and a plus tile only below five.
+    WorkflowCollectionViewItem* card = f.card(0);
+    const auto tiles = card->tilesInOrder();
+    const bool full = expectedApps.size() == 5;
+    QCOMPARE(tiles.size(), size_t(expectedApps.size() + (full ? 0 : 1)));
+    QCOMPARE(tiles.front()->size(), QSize(60, 65));
+    QCOMPARE(tiles.front()->wfItemLevel, WorkflowItemLevel::Top);
+    QCOMPARE(tiles.back()->wfItemLevel, WorkflowItemLevel::Bottom);
+    QCOMPARE(tiles.back()->isPlusTile(), !full);
+    for (size_t i = 1; i < tiles.size(); ++i)
+        QCOMPARE(tiles[i]->y(), tiles[i - 1]->geometry().bottom() + 1);
+    QCOMPARE(f.plusTile(0) == nullptr, full);
+    // A workflow with applications lets the user start another one.
+    QCOMPARE(f.screen->cards().size(), size_t(2));
+    QCOMPARE(f.card(1)->nameTextField()->text(), QStringLiteral("New Flow"));
+}
+
+void WorkflowsTest::renameWorkflow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expectedName");
+    QTest::newRow("a new name") << QStringLiteral("Deep Work") << QStringLiteral("Deep Work");
+    QTest::newRow("an emptied name") << QString() << QStringLiteral("Add Name");
+}
+
+void WorkflowsTest::renameWorkflow()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expectedName);
+
+    Fixture f;
+    f.choose(0, {1});
+    QLineEdit* field = f.card(0)->nameTextField();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("Add Name"));
+    if (!typed.isEmpty()) {
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+    }
+    QVERIFY(f.screen->isEditingAnyWorkflowName);
+    QVERIFY(!f.screen->allowsArrowKeyTabSwitch());
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!f.screen->isEditingAnyWorkflowName);
+    QVERIFY(f.screen->allowsArrowKeyTabSwitch());
+
+    const auto stored = f.stored();
+    QCOMPARE(stored.size(), size_t(1));
+    QCOMPARE(*stored[0]->workflowName, expectedName);
+    QCOMPARE(*stored[0]->workflowType, WorkflowInfo::UserType);
+    QCOMPARE(appIds(*stored[0]), QStringList{app(1).bundleId});
+}
+
+void WorkflowsTest::newWorkflowTakesTheNameTypedOnTheLastCard()
+{
+    Fixture f;
+    QLineEdit* field = f.card(0)->nameTextField();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Writing"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(f.stored().empty());  // nothing stored before applications are added
+
+    f.choose(0, {1, 2});
+    const auto stored = f.stored();
+    QCOMPARE(stored.size(), size_t(1));
+    QCOMPARE(*stored[0]->workflowName, QStringLiteral("Writing"));
+}
+
+void WorkflowsTest::deleteWorkflow()
+{
+    Fixture f;
+    f.choose(0, {1, 2});
+    f.choose(1, {3});
+    QCOMPARE(f.screen->userWorkflows().size(), size_t(2));
+
+    f.confirmAnswer = false;
+    f.card(0)->deleteWorkflowButtonClicked();
+    QCOMPARE(f.stored().size(), size_t(2));
+
+    f.confirmAnswer = true;
+    f.card(0)->deleteWorkflowButtonClicked();
+    QCOMPARE(f.screen->userWorkflows().size(), size_t(1));
+    QCOMPARE(f.screen->cards().size(), size_t(2));
+    QCOMPARE(f.card(0)->workflowItem->workflowApps.size(), size_t(1));
+
+    // The deleted workflow's applications belong to no workflow any more, in memory or on file.
+    for (const int n : {1, 2}) {
+        QVERIFY(!f.helper.findWorkflow(app(n).bundleId).first);
+        for (const auto& workflow : f.stored())
+            QVERIFY(!appIds(*workflow).contains(app(n).bundleId));
+    }
+    WorkflowHelper nextStart(f.db, f.defaults, f.clock, f.main);
+    QVERIFY(!nextStart.findWorkflow(app(1).bundleId).first);
+
+    // A workflow started now holds only what is added to it.
+    f.choose(1, {4});
+    const auto stored = f.stored();
+    QCOMPARE(stored.size(), size_t(2));
+    QCOMPARE(appIds(*stored[1]), QStringList{app(4).bundleId});
+}
+
+void WorkflowsTest::applicationMovedBetweenWorkflowsIsFoundInItsNewOne()
+{
+    Fixture f;
+    f.choose(0, {1, 2});
+    f.choose(1, {3});
+    const WorkflowPtr first = f.screen->userWorkflows().at(0);
+    const WorkflowPtr second = f.screen->userWorkflows().at(1);
+    QCOMPARE(f.helper.findWorkflow(app(1).bundleId).first, first);
+
+    WorkflowItemView* tile = f.card(0)->itemViews.at(app(1).bundleId);
+    tile->deleteButton()->click();
+    f.choose(1, {1});
+
+    QCOMPARE(appIds(*first), QStringList{app(2).bundleId});
+    QCOMPARE(appIds(*second), (QStringList{app(3).bundleId, app(1).bundleId}));
+    auto [found, foundApp] = f.helper.findWorkflow(app(1).bundleId);
+    QCOMPARE(found, second);
+    QVERIFY(foundApp);
+    QCOMPARE(*foundApp->workflowID, second->id);
+
+    // And so by the tracker of the next start, which loads the list from the file.
+    WorkflowHelper nextStart(f.db, f.defaults, f.clock, f.main);
+    auto [reloaded, reloadedApp] = nextStart.findWorkflow(app(1).bundleId);
+    QVERIFY(reloaded);
+    QCOMPARE(reloaded->id, second->id);
+
+    // Removing the last application of a workflow removes the workflow.
+    f.card(0)->itemViews.at(app(2).bundleId)->deleteButton()->click();
+    QCOMPARE(f.screen->userWorkflows().size(), size_t(1));
+    QCOMPARE(f.stored().size(), size_t(1));
+}
+
+void WorkflowsTest::cardsFollowTheListReloadedForAnotherUserState()
+{
+    Fixture f;
+    f.choose(0, {1});
+    f.choose(1, {2});
+    // As the tracker does on a sign-in or sign-out: new objects in the list.
+    f.helper.reloadWorkflows();
+    NotificationCenter::defaultCenter().post(notifications::UserStateDidChange);
+    QTRY_COMPARE(f.card(0)->workflowItem, f.helper.getWorkflows().at(0));
+
+    f.card(0)->deleteWorkflowButtonClicked();
+    QVERIFY(!f.helper.findWorkflow(app(1).bundleId).first);
+    f.card(0)->itemViews.at(app(2).bundleId)->deleteButton()->click();
+    QVERIFY(!f.helper.findWorkflow(app(2).bundleId).first);
+    QVERIFY(f.helper.getWorkflows().empty());
+    QVERIFY(f.stored().empty());
+}
+
+void WorkflowsTest::panelsAndDone()
+{
+    // A signed-out user who has signed in on this computer before gets no "New Flow" card.
+    {
+        Fixture f;
+        f.defaults.setValue(WorkflowHelper::HaveAnyUserLoggedInKey, true);
+        f.screen->hide();
+        f.screen->show();
+        f.screen->screenDidAppear();
+        QCOMPARE(f.screen->cards().size(), size_t(0));
+        QVERIFY(!f.screen->noWorkFlowBackgroundView()->isHidden());
+        QCOMPARE(f.screen->noWorkflowLabel()->text(), QStringLiteral("Sign in to access your workflows."));
+    }
+
+    Fixture f;
+    QVERIFY(!f.screen->noWorkFlowBackgroundView()->isHidden());
+    QVERIFY(f.screen->doneButtonBackgroundView()->isHidden());
+    f.choose(0, {1});
+    QVERIFY(f.screen->noWorkFlowBackgroundView()->isHidden());
+    QVERIFY(!f.screen->doneButtonBackgroundView()->isHidden());
+
+    int posts = 0;
+    const auto token = NotificationCenter::defaultCenter().addObserver(notifications::UserDidDoneWorkflow, nullptr,
+                                                                       nullptr, [&](const auto&) { ++posts; });
+    f.screen->backButton()->click();
+    QCOMPARE(posts, 1);
+    QVERIFY(!f.defaults.boolean(WorkflowViewController::doneButtonTriggeredKey));
+    f.screen->doneButton()->click();
+    QCOMPARE(posts, 2);
+    QVERIFY(f.defaults.boolean(WorkflowViewController::doneButtonTriggeredKey));
+    NotificationCenter::defaultCenter().removeObserver(token);
+
+    f.choose(0, {2});
+    QVERIFY(f.screen->doneButtonBackgroundView()->isHidden());
+}
+
+QTEST_MAIN(WorkflowsTest)
+#include "workflows_test.moc"
