@@ -12,12 +12,12 @@
 #include "ui/shell/statsscreen.h"
 #include "widgets/custombackgroundnsview.h"
 #include "widgets/errormessageview.h"
+#include "widgets/hoverablensbutton.h"
 #include "widgets/materialprogress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
 
@@ -28,14 +28,15 @@ struct TabButton {
     int tag;
     TabIdentifier tab;
     const char* label;
+    const char* image;
 };
 // Also the order of the arrow keys.
 constexpr std::array<TabButton, 5> tabButtons{{
-    {MasterViewController::statsTag, TabIdentifier::StatsTabID, "Stats"},
-    {MasterViewController::storeTag, TabIdentifier::StoreTabID, "Store"},
-    {MasterViewController::teamsTag, TabIdentifier::TeamsTabID, "Teams"},
-    {MasterViewController::personalStatsTag, TabIdentifier::PersonalStatsTabID, "Week"},
-    {MasterViewController::profileTag, TabIdentifier::UserProfileTabID, "Profile"},
+    {MasterViewController::statsTag, TabIdentifier::StatsTabID, "Stats", "tab.stats"},
+    {MasterViewController::storeTag, TabIdentifier::StoreTabID, "Store", "tab.store"},
+    {MasterViewController::teamsTag, TabIdentifier::TeamsTabID, "Teams", "tab.teams"},
+    {MasterViewController::personalStatsTag, TabIdentifier::PersonalStatsTabID, "Week", "tab.week"},
+    {MasterViewController::profileTag, TabIdentifier::UserProfileTabID, "Profile", "tab.profile"},
 }};
 
 std::optional<TabIdentifier> tabForTag(int tag)
@@ -72,14 +73,22 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     auto* buttons = new QHBoxLayout(buttonsWrapperView);
     buttons->setContentsMargins(0, 0, 0, 0);
     for (const auto& entry : tabButtons) {
-        auto* button = new QToolButton(buttonsWrapperView);
-        button->setText(tr(entry.label));
+        auto* button = new widgets::HoverableNSButton(buttonsWrapperView);
+        const QString image = QString::fromLatin1(entry.image);
+        button->setToolTip(tr(entry.label));
+        button->setAccessibleName(tr(entry.label));
+        button->setFlat(true);
+        button->setIconSize(QSize(26, 26));
+        button->setImage(ShellImages::icon(image));
+        button->setAlternateImage(ShellImages::icon(image + QStringLiteral(".selected")));
+        button->setHoverImage(ShellImages::icon(image + QStringLiteral(".hover")));
+        button->rememberOriginalImages();
         button->setCheckable(true);
         button->setProperty("tag", entry.tag);
         button->setObjectName(QStringLiteral("tabButton%1").arg(entry.tag));
         buttons->addWidget(button);
         m_tabIconButtons.push_back(button);
-        connect(button, &QToolButton::clicked, this, [this, button] { changeTab(button); });
+        connect(button, &QAbstractButton::clicked, this, [this, button] { changeTab(button); });
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -200,8 +209,15 @@ void MasterViewController::selectTab(TabIdentifier tab)
 
 void MasterViewController::switchAllTabButtonsOff()
 {
-    for (auto* button : m_tabIconButtons)
+    for (auto* button : m_tabIconButtons) {
         button->setChecked(false);
+        if (auto* hoverable = qobject_cast<widgets::HoverableNSButton*>(button)) {
+            if (hoverable->originalImage)
+                hoverable->setImage(*hoverable->originalImage);
+            if (hoverable->originalAlternateImage)
+                hoverable->setAlternateImage(*hoverable->originalAlternateImage);
+        }
+    }
 }
 
 void MasterViewController::changeTab(QAbstractButton* sender)

@@ -7,8 +7,10 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/windowplacement.h"
+#include "widgets/hoverablensbutton.h"
 
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -176,6 +178,32 @@ private slots:
         QCOMPARE(master()->mascotImageName(), image);
         master()->updateMascotImage(std::nullopt);
         QCOMPARE(master()->mascotImageName(), QStringLiteral("mascot.low.prod"));
+    }
+
+    void tabButtonsShowHoverAndSelectedImages()
+    {
+        auto* teams = qobject_cast<widgets::HoverableNSButton*>(master()->tabButton(300));
+        auto* store = qobject_cast<widgets::HoverableNSButton*>(master()->tabButton(200));
+        QVERIFY(teams && store && teams->hoverImage());
+        master()->changeTab(store);
+        const qint64 plain = teams->originalImage->cacheKey();
+        QCOMPARE(teams->icon().cacheKey(), plain);
+        QVERIFY(teams->hoverImage()->cacheKey() != plain);
+
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(teams, &enter);
+        QCOMPARE(teams->icon().cacheKey(), teams->hoverImage()->cacheKey());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(teams, &leave);
+        QCOMPARE(teams->icon().cacheKey(), plain);
+
+        master()->changeTab(teams);
+        QCOMPARE(teams->icon().cacheKey(), teams->originalAlternateImage->cacheKey());
+        QCoreApplication::sendEvent(teams, &enter);
+        QCOMPARE(teams->icon().cacheKey(), teams->originalAlternateImage->cacheKey());
+        master()->changeTab(store);
+        QCOMPARE(teams->icon().cacheKey(), plain);
+        QCOMPARE(store->icon().cacheKey(), store->originalAlternateImage->cacheKey());
     }
 };
 
