@@ -8,8 +8,10 @@
 #include "ui/shell/shellimages.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -188,8 +190,34 @@ void OnboardFlowViewController::showNextPage(bool stepByOne)
     if (next >= pageCount())
         return;  // nothing after the last page
     m_currentIndex = next;
-    m_stack->setCurrentIndex(next);
+    crossFadeTo(next);
     m_pages[next]->prePresentation();
+}
+
+void OnboardFlowViewController::crossFadeTo(int index)
+{
+    // A picture of the old page lies over the new one and fades out.
+    delete m_stack->findChild<QLabel*>(QLatin1String(crossFadeName), Qt::FindDirectChildrenOnly);
+    auto* oldPage = m_stack->currentWidget();
+    const QPixmap picture = oldPage && m_stack->isVisible() ? oldPage->grab() : QPixmap();
+    m_stack->setCurrentIndex(index);
+    if (picture.isNull())
+        return;
+    auto* overlay = new QLabel(m_stack);
+    overlay->setObjectName(QLatin1String(crossFadeName));
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setPixmap(picture);
+    overlay->setGeometry(oldPage->geometry());
+    auto* effect = new QGraphicsOpacityEffect(overlay);
+    overlay->setGraphicsEffect(effect);
+    overlay->show();
+    overlay->raise();
+    auto* animation = new QPropertyAnimation(effect, "opacity", overlay);
+    animation->setDuration(crossFadeMilliseconds);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    connect(animation, &QPropertyAnimation::finished, overlay, &QObject::deleteLater);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void OnboardFlowViewController::nextButtonDidClicked()

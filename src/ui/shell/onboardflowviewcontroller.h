@@ -63,6 +63,10 @@ public:
     // The accessibility permission changed: move on, unless the last page is shown.
     void accessibilityChanged();
 
+    // The picture of the page being left while it fades out over the new one.
+    static constexpr const char* crossFadeName = "pageCrossFade";
+    static constexpr int crossFadeMilliseconds = 300;
+
     int currentPresentedVCIndex() const { return m_currentIndex; }
     QString currentPageIdentifier() const;
     int pageCount() const { return int(m_pages.size()); }
@@ -76,6 +80,7 @@ private:
     void setupPages();
     void addPage(const QString& identifier, bool holdsFlow);
     void showFirstPage();
+    void crossFadeTo(int index);
     void startShortcutWatcher(bool closingEnding);
     void stopShortcutWatcher();
     void finish(bool done);

@@ -82,6 +82,20 @@ private slots:
         QCOMPARE(m_completions, std::vector<bool>{true});
     }
 
+    void pagesCrossFade()
+    {
+        auto flow = makeFlow();
+        flow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(flow.get()));
+        click(*flow, "nextButton");
+        auto* fading = flow->findChild<QLabel*>(OnboardFlowViewController::crossFadeName);
+        QVERIFY(fading);
+        QVERIFY(fading->isVisible());
+        QVERIFY(!fading->pixmap().isNull());
+        QVERIFY(flow->findChild<QWidget*>("PermissionOnboardVC")->isVisible());
+        QTRY_VERIFY(!flow->findChild<QLabel*>(OnboardFlowViewController::crossFadeName));
+    }
+
     void grantingThePermissionSkipsReadMore()
     {
         auto flow = makeFlow();
