@@ -20,6 +20,7 @@ inline const QString FirstPointEarned = QStringLiteral("FIRST_POINT_EARNED");
 inline const QString Workflow = QStringLiteral("WORKFLOW_NOTIFICATION");
 inline const QString Informative = QStringLiteral("INFORMATIVE");
 inline const QString AccountConfirmed = QStringLiteral("AccountConfirmed");
+inline const QString UpdateAvailable = QStringLiteral("UpdateAvailable");
 }  // namespace notificationKinds
 
 class NotificationClickListener {

@@ -1,7 +1,10 @@
 #include "foundation/manualclock.h"
 #include "shelltestsupport.h"
+#include "platform/fake/fakeupdatechecker.h"
 #include "ui/shell/starsnotificationsservice.h"
+#include "ui/shell/updatenotifier.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace velmora;
@@ -136,6 +139,45 @@ private slots:
         m_defaults->defaults->setValue("ALERT_WITH_SOUND", true);
         m_service->showNotification("text", "", "INFORMATIVE");
         QCOMPARE(m_poster.shown().at(0).notification.soundName, QStringLiteral("message-new-instant"));
+    }
+
+    void onlyANewerVersionReachesTheUser_data()
+    {
+        using Outcome = platform::UpdateCheckResult::Outcome;
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("downloadUrl");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("opened");
+        const QString newer = "A newer version of Velmora (2.0) is available. You have 1.0.";
+        QTest::newRow("newer") << int(Outcome::NewerVersionAvailable) << "https://example.org/velmora"
+                               << QStringList{"Velmora | " + newer + " | UpdateAvailable"} << "https://example.org/velmora";
+        QTest::newRow("newer, page not on the web") << int(Outcome::NewerVersionAvailable) << "file:///tmp/velmora.run"
+                                                    << QStringList{"Velmora | " + newer + " | UpdateAvailable"} << "";
+        QTest::newRow("up to date") << int(Outcome::UpToDate) << "" << QStringList{} << "";
+        QTest::newRow("failed") << int(Outcome::Failed) << "" << QStringList{} << "";
+        QTest::newRow("no feed") << int(Outcome::NotConfigured) << "" << QStringList{} << "";
+    }
+
+    void onlyANewerVersionReachesTheUser()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, downloadUrl);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, opened);
+        platform::FakeUpdateChecker checker;
+        checker.nextResult.outcome = platform::UpdateCheckResult::Outcome(outcome);
+        checker.nextResult.downloadUrl = downloadUrl;
+        checker.nextResult.message = outcome == int(platform::UpdateCheckResult::Outcome::NewerVersionAvailable)
+                                         ? "A newer version of Velmora (2.0) is available. You have 1.0."
+                                         : "not for the user";
+        QStringList openedUrls;
+        UpdateNotifier notifier(checker, *m_service, [&](const QUrl& url) { openedUrls << url.toString(); });
+        QSignalSpy finished(&checker, &platform::UpdateChecker::finished);
+        checker.checkForUpdates(false);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(titles(), shown);
+        notifier.notificationClicked();
+        QCOMPARE(openedUrls, opened.isEmpty() ? QStringList{} : QStringList{opened});
     }
 };
 
