@@ -1,6 +1,7 @@
 #include "server/graphqlclient.h"
 
 #include "foundation/log.h"
+#include "server/serversettings.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -74,6 +75,14 @@ GraphQLClient::GraphQLClient(Services services, QObject* parent)
 }
 
 GraphQLClient::~GraphQLClient() = default;
+
+std::optional<QUrl> GraphQLClient::settingsEndpoint(QString* error)
+{
+    const auto url = server::ServerSettings().graphQLUrl();
+    if (!url && error)
+        *error = url.error;
+    return url.value;
+}
 
 void GraphQLClient::clearCache() { m_services.cache->clear(); }
 

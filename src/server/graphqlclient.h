@@ -57,6 +57,8 @@ public:
     };
 
     explicit GraphQLClient(Services services, QObject* parent = nullptr);
+    // GRAPHQL_URL, else the server's base address followed by "/graphql", from the program's settings.
+    static std::optional<QUrl> settingsEndpoint(QString* error);
     ~GraphQLClient() override;
 
     template <typename Query>

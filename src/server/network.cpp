@@ -1,7 +1,6 @@
 #include "server/network.h"
 
 #include "foundation/paths.h"
-#include "server/graphqlendpoint.h"
 
 namespace velmora {
 
@@ -11,14 +10,14 @@ Network& Network::shared()
     return network;
 }
 
-void Network::setAccessTokenSource(std::function<QString()> accessToken) { m_accessToken = std::move(accessToken); }
-
 GraphQLClient& Network::graphQLClient()
 {
     if (!m_client) {
         GraphQLClient::Services services;
-        services.endpoint = [](QString* error) { return graphQLEndpoint(error); };
-        services.accessToken = [this] { return m_accessToken ? m_accessToken() : QString(); };
+        services.endpoint = &GraphQLClient::settingsEndpoint;
+        services.accessToken = [this] {
+            return m_tokenSource ? m_tokenSource->accessToken().value_or(QString()) : QString();
+        };
         services.cache = GraphQLCache::open(paths::productDir());
         m_client = std::make_unique<GraphQLClient>(std::move(services));
     }

@@ -8,7 +8,6 @@
 // Prints one JSON line per answer: {"source": "cache"|"server", "data": …} or {"error": "…"}; exit status 0
 // when the last answer succeeded, 1 when it failed, 2 for a usage error.
 #include "foundation/paths.h"
-#include "server/graphqlendpoint.h"
 #include "server/teamoperations.h"
 
 #include <QCoreApplication>
@@ -174,7 +173,7 @@ int runTeamQuery(QCoreApplication& app, QStringList args, const QString& token)
         return usage(problems.join(QStringLiteral("; ")));
 
     GraphQLClient::Services services;
-    services.endpoint = [](QString* error) { return graphQLEndpoint(error); };
+    services.endpoint = &GraphQLClient::settingsEndpoint;
     services.accessToken = [token] { return token; };
     services.cache = GraphQLCache::open(paths::productDir());
     GraphQLClient client(std::move(services));
