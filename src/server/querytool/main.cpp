@@ -8,6 +8,7 @@
 // Prints one JSON line per answer: {"source": "cache"|"server", "data": …} or {"error": "…"}; exit status 0
 // when the last answer succeeded, 1 when it failed, 2 for a usage error.
 #include "foundation/paths.h"
+#include "server/graphqlclient.h"
 #include "server/teamoperations.h"
 
 #include <QCoreApplication>
