@@ -45,10 +45,11 @@ function startDouble(args = []) {
   });
 }
 
-// One HTTP request on a fresh connection. Options: method, path, headers (object or [[name, value]] in order),
+// One HTTP request on a fresh connection to `baseUrl` (its path is used when no `path` is given). Options: method, path, headers (object or [[name, value]] in order),
 // json (sent as application/json) or body (Buffer/string). Resolves {status, headers, text, json}.
-function request(baseUrl, { method = 'GET', path: target = '/', headers = {}, json, body } = {}) {
+function request(baseUrl, { method = 'GET', path, headers = {}, json, body } = {}) {
   const url = new URL(baseUrl);
+  const target = path === undefined ? `${url.pathname}${url.search}` : path;
   let payload = body;
   const pairs = Array.isArray(headers) ? [...headers] : Object.entries(headers);
   if (!pairs.some(([name]) => name.toLowerCase() === 'host')) pairs.unshift(['Host', url.host]);

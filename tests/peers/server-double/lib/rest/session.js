@@ -1,5 +1,5 @@
 'use strict';
-// Who is calling: the user of the request's Bearer token, with the product server's refusals.
+// Who is calling, and helpers every REST route shares.
 
 // The calling user, or null after answering HTTP 401 (no token, unknown or expired token).
 function requireUser(ctx, req, res) {
@@ -11,4 +11,11 @@ function requireUser(ctx, req, res) {
   return user;
 }
 
-module.exports = { requireUser };
+// An async route whose rejection reaches express's error handler (500 and one stderr line).
+function asyncRoute(fn) {
+  return (req, res, next) => { fn(req, res, next).catch(next); };
+}
+
+function text(value) { return typeof value === 'string' ? value : undefined; }
+
+module.exports = { requireUser, asyncRoute, text };
