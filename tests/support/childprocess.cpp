@@ -120,8 +120,9 @@ std::string ChildProcess::readAll(std::chrono::milliseconds timeout)
 
 std::string peersDir()
 {
+    // Tests get the source folder from ctest's environment; benchmarks started by hand use the configured one.
     const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/peers";
+    return std::string(source ? source : VELMORA_DEFAULT_SOURCE_DIR) + "/tests/peers";
 }
 
 }  // namespace velmora::testsupport

@@ -72,7 +72,7 @@ int portOf(const std::string& url)
 }
 
 HttpAnswer httpRequest(int port, const std::string& method, const std::string& target, const std::string& body,
-                       std::chrono::milliseconds timeout)
+                       std::chrono::milliseconds timeout, const HeaderList& headers)
 {
     HttpAnswer answer;
     Socket socket;
@@ -86,6 +86,8 @@ HttpAnswer httpRequest(int port, const std::string& method, const std::string& t
     }
     std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                           "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : headers)
+        request += name + ": " + value + "\r\n";
     if (!body.empty())
         request += "Content-Type: application/json\r\n";
     request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;

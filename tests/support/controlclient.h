@@ -2,6 +2,8 @@
 // A blocking HTTP/1.1 client for JSON requests to a peer on 127.0.0.1 (one connection per request).
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora::testsupport {
 
@@ -11,9 +13,11 @@ struct HttpAnswer {
     std::string error;
 };
 
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
 // `target` is the path with its query; `body` is sent as application/json when not empty.
 HttpAnswer httpRequest(int port, const std::string& method, const std::string& target, const std::string& body,
-                       std::chrono::milliseconds timeout);
+                       std::chrono::milliseconds timeout, const HeaderList& headers = {});
 
 // The port of an `http://127.0.0.1:<port>` URL, or 0.
 int portOf(const std::string& url);
