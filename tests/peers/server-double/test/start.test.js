@@ -66,7 +66,20 @@ test('reset gives the state of a fresh start and clears journal, faults, strict 
     await double.control('POST', '/faults', { match: { path: '^/nothing$' }, status: 500 });
     await double.control('POST', '/strict', { paths: false });
     await double.control('POST', '/clock', { offsetSeconds: 3600 });
-    await request(double.urls.base, { path: '/users/me', headers: { Authorization: 'Bearer jwt-ada-0001' } });
+    const ada = { Authorization: 'Bearer jwt-ada-0001' };
+    await request(double.urls.base, { method: 'PUT', path: '/users/65f1a0000000000000000001', headers: ada, json: { fullname: 'A' } });
+    await request(double.urls.base, { method: 'POST', path: '/purchase-product', headers: ada,
+      json: { user: '65f1a0000000000000000001', product: '65f1e0000000000000000001' } });
+    await request(double.urls.base, { method: 'POST', path: '/teams-custom', headers: ada,
+      json: { name: 'Delta', bio: '', privacy: 'public', usersCanInvite: true, goals: [] } });
+    const boundary = 'B';
+    await request(double.urls.base, { method: 'POST', path: '/users/update-profile-image/65f1a0000000000000000001',
+      headers: { ...ada, 'Content-Type': `multipart/form-data; boundary=${boundary}` },
+      body: `--B\r\nContent-Disposition: form-data; name="files.profileimage"; filename="p.png"\r\nContent-Type: image/jpg\r\n\r\nPNG\r\n--B--` });
+    const changed = (await double.control('GET', '/state')).json;
+    assert.notDeepStrictEqual([changed.users[0], changed.teams, changed.wallets, changed.uploads],
+      [fresh.users[0], fresh.teams, fresh.wallets, fresh.uploads]);
+    assert.strictEqual(changed.uploads.length, fresh.uploads.length + 2);
     const empty = await double.reset('empty');
     assert.strictEqual(empty.fixture, 'empty');
     const emptyState = (await double.control('GET', '/state')).json;
