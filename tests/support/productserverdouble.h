@@ -19,7 +19,10 @@ struct DoubleUrls {
 
 // Filters of GET /__test/requests; empty fields are left out.
 struct JournalQuery {
-    std::string service, method, path /* regex */, operationName;
+    std::string service{};
+    std::string method{};
+    std::string path{};  // a regular expression
+    std::string operationName{};
     long since = 0;
 };
 
