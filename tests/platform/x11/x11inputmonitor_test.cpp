@@ -3,6 +3,7 @@
 // says some are waiting, as the tracker does.
 #include "foundation/log.h"
 #include "foundation/private/logbackend.h"
+#include "platform/inputtally.h"
 #include "platform/linux/x11inputmonitor.h"
 #include "xtestsupport.h"
 
@@ -20,6 +21,9 @@
 #include <QDeadlineTimer>
 
 #include <array>
+#include <atomic>
+#include <map>
+#include <thread>
 #include <sstream>
 #include <utility>
 
@@ -348,6 +352,45 @@ TEST(InputMonitorKinds, modifierKeysAloneAndOtherAxesAreNothing)
     EXPECT_EQ(X11InputMonitor::kindOf(XI_RawMotion, 0, nullptr, 0, modifiers), std::nullopt);
     EXPECT_EQ(X11InputMonitor::kindOf(XI_RawButtonPress, 7, nullptr, 0, modifiers), InputEventKind::ScrollWheel);
     EXPECT_EQ(X11InputMonitor::kindOf(XI_RawButtonPress, 9, nullptr, 0, modifiers), std::nullopt);
+}
+
+TEST(InputTally, aTakerRacingTheCounterLosesNothingAndCountsNothingTwice)
+{
+    InputTally tally;
+    constexpr int perKind = 200000;
+    const qint64 start = 1804507170000;  // 30 s before a minute ends: the counts cross into the next one
+    std::atomic<int> announcements{0};
+    std::thread counter([&] {
+        for (int i = 0; i < perKind; ++i) {
+            for (int kind = 0; kind < InputTally::kKinds; ++kind) {
+                if (tally.add(InputEventKind(kind), start + i / 4))
+                    ++announcements;
+            }
+        }
+    });
+    std::array<long, InputTally::kKinds> taken{};
+    std::map<qint64, long> byMinute;
+    const auto takeAll = [&] {
+        for (const InputArrivals::Count& c : tally.take().counts) {
+            taken[std::size_t(c.kind)] += c.count;
+            byMinute[c.minute] += c.count;
+        }
+    };
+    int takes = 0;
+    while (taken[InputTally::kKinds - 1] < perKind) {
+        takeAll();
+        ++takes;
+    }
+    counter.join();
+    takeAll();
+    for (long n : taken)
+        EXPECT_EQ(n, perKind);
+    // Each minute got the events that arrived in it.
+    ASSERT_EQ(byMinute.size(), 2u);
+    EXPECT_EQ(byMinute.begin()->second, 120000L * InputTally::kKinds);
+    // Heard of once per take at most (and at least once).
+    EXPECT_GE(announcements.load(), 1);
+    EXPECT_LE(announcements.load(), takes + 2);
 }
 
 }  // namespace
