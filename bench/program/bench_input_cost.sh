@@ -4,15 +4,19 @@
 # and velmora tracking with its window closed. Prints velmora / counter and velmora / (tray + counter),
 # each the median of the per-repeat ratios.
 #   bench_input_cost.sh [BUILD_DIR]
-#   INPUT_COST_TOOL (default ../shared/tools/input-cost/input-cost.sh beside the repository),
+#   INPUT_COST_TOOL (default shared/tools/input-cost/input-cost.sh in the folder that holds the repository,
+#   or the one above it for a worktree),
 #   INPUT_COST_REPEAT (5), INPUT_COST_EVENTS (6000)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-tool=${INPUT_COST_TOOL:-$root/../shared/tools/input-cost/input-cost.sh}
-if [ ! -f "$tool" ]; then
-  echo "bench_input_cost: skipped, the input-cost tool is not at $tool (set INPUT_COST_TOOL)"
+tool=${INPUT_COST_TOOL:-}
+for candidate in "$root/../shared" "$root/../../shared"; do
+  [ -n "$tool" ] || [ ! -f "$candidate/tools/input-cost/input-cost.sh" ] || tool=$candidate/tools/input-cost/input-cost.sh
+done
+if [ -z "$tool" ] || [ ! -f "$tool" ]; then
+  echo "bench_input_cost: skipped, no input-cost tool found (set INPUT_COST_TOOL)"
   exit 0
 fi
 work=$(mktemp -d /tmp/velmora-input-cost.XXXXXX)
