@@ -1,0 +1,94 @@
+// The X server goes away under the running program (the X session ends, the server crashes): the
+// program runs its termination steps before it ends, as after a Quit, and leaves with Qt's status 1.
+#include "xtestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <sqlite3.h>
+
+using namespace velmora::testing;
+
+namespace {
+long long scalar(const QString& database, const char* sql)
+{
+    sqlite3* db = nullptr;
+    long long result = -1;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            result = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+}  // namespace
+
+TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
+{
+    PrivateXServer server;
+    ASSERT_TRUE(server.isRunning());
+    QTemporaryDir home;
+    const QString config = home.filePath(".config/Velmora");
+    ASSERT_TRUE(QDir().mkpath(config));
+    {
+        QFile file(config + "/Velmora.conf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\n");
+    }
+    ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+    environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    environment.insert("DISPLAY", QString::fromLatin1(server.name()));
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    environment.remove("QT_QPA_PLATFORM");
+    QProcess velmora;
+    velmora.setProcessEnvironment(environment);
+    velmora.setProcessChannelMode(QProcess::ForwardedChannels);
+    velmora.start(VELMORA_PROGRAM, {});
+    ASSERT_TRUE(velmora.waitForStarted(5000));
+
+    // Another program comes to the front: a task is opened for it.
+    qputenv("DISPLAY", server.name());
+    TestWindows other("org.example.Other");
+    XInjector input(server.name());
+    ASSERT_TRUE(input.isOpen());
+    const QString database = home.filePath(".local/share/Velmora/velmora.db");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            input.announceActive(other.window(0));
+            return scalar(database, "select count(*) from task_info") > 0;
+        },
+        30'000));
+    // A few keys: fewer than a stored batch, so they are still pending in memory.
+    for (int i = 0; i < 20; ++i)
+        input.tapKey(XK_a);
+    input.flush();
+    waitUntil([] { return false; }, 2000);
+
+    server.kill();
+    ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 1);
+    EXPECT_EQ(scalar(database, "select count(*) from task_info where endTime is null"), 0);
+    EXPECT_GT(scalar(database, "select count(*) from task_info where endTime is not null"), 0);
+    EXPECT_GE(scalar(database, "select coalesce(sum(eventCount), 0) from event_info"), 20);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
