@@ -252,11 +252,6 @@ void ProductivityCalculator::loadLastCalculatedStatsFromDefaults()
 
 // ---- the tick and the calculation run ------------------------------------------------------------------------
 
-void ProductivityCalculator::calculateAndWait()
-{
-    m_queue.sync([this] { autoCalculateStats(); });
-}
-
 void ProductivityCalculator::clockJumped(const ClockJump& jump)
 {
     m_queue.async([this, jump] {
