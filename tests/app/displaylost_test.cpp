@@ -59,18 +59,20 @@ TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
     velmora.start(VELMORA_PROGRAM, {});
     ASSERT_TRUE(velmora.waitForStarted(5000));
 
-    // Another program comes to the front: a task is opened for it.
+    // Other programs come to the front (one after the other until the program, still starting, sees
+    // it): a task is opened.
     qputenv("DISPLAY", server.name());
-    TestWindows other("org.example.Other");
+    TestWindows one("org.example.One");
+    TestWindows two("org.example.Two");
     XInjector input(server.name());
     ASSERT_TRUE(input.isOpen());
     const QString database = home.filePath(".local/share/Velmora/velmora.db");
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            input.announceActive(other.window(0));
-            return scalar(database, "select count(*) from task_info") > 0;
-        },
-        30'000));
+    const auto hasTask = [&] { return scalar(database, "select count(*) from task_info") > 0; };
+    for (int i = 0; i < 15 && !hasTask(); ++i) {
+        input.announceActive((i % 2 ? two : one).window(0));
+        waitUntil(hasTask, 2000);
+    }
+    ASSERT_TRUE(hasTask());
     // A few keys: fewer than a stored batch, so they are still pending in memory.
     for (int i = 0; i < 20; ++i)
         input.tapKey(XK_a);
