@@ -1,5 +1,6 @@
 // The X server goes away under the running program (the X session ends, the server crashes): the
 // program runs its termination steps before it ends, as after a Quit, and leaves with Qt's status 1.
+#include "storedvalue.h"
 #include "xtestsupport.h"
 
 #include <QDir>
@@ -9,25 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <sqlite3.h>
 
 using namespace velmora::testing;
-
-namespace {
-long long scalar(const QString& database, const char* sql)
-{
-    sqlite3* db = nullptr;
-    long long result = -1;
-    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-            result = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
-}  // namespace
 
 TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
 {
@@ -67,7 +51,7 @@ TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
     XInjector input(server.name());
     ASSERT_TRUE(input.isOpen());
     const QString database = home.filePath(".local/share/Velmora/velmora.db");
-    const auto hasTask = [&] { return scalar(database, "select count(*) from task_info") > 0; };
+    const auto hasTask = [&] { return storedValue(database, "select count(*) from task_info") > 0; };
     for (int i = 0; i < 15 && !hasTask(); ++i) {
         input.announceActive((i % 2 ? two : one).window(0));
         waitUntil(hasTask, 2000);
@@ -83,9 +67,9 @@ TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
     ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
     EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(velmora.exitCode(), 1);
-    EXPECT_EQ(scalar(database, "select count(*) from task_info where endTime is null"), 0);
-    EXPECT_GT(scalar(database, "select count(*) from task_info where endTime is not null"), 0);
-    EXPECT_GE(scalar(database, "select coalesce(sum(eventCount), 0) from event_info"), 20);
+    EXPECT_EQ(storedValue(database, "select count(*) from task_info where endTime is null"), 0);
+    EXPECT_GT(storedValue(database, "select count(*) from task_info where endTime is not null"), 0);
+    EXPECT_GE(storedValue(database, "select coalesce(sum(eventCount), 0) from event_info"), 20);
 }
 
 int main(int argc, char** argv)
