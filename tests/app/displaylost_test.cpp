@@ -11,6 +11,8 @@
 
 #include <X11/keysym.h>
 
+#include <memory>
+
 using namespace velmora::testing;
 
 TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
@@ -48,21 +50,22 @@ TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
     qputenv("DISPLAY", server.name());
     TestWindows one("org.example.One");
     TestWindows two("org.example.Two");
-    XInjector input(server.name());
-    ASSERT_TRUE(input.isOpen());
+    auto input = std::make_unique<XInjector>(server.name());
+    ASSERT_TRUE(input->isOpen());
     const QString database = home.filePath(".local/share/Velmora/velmora.db");
     const auto hasTask = [&] { return storedValue(database, "select count(*) from task_info") > 0; };
     for (int i = 0; i < 15 && !hasTask(); ++i) {
-        input.announceActive((i % 2 ? two : one).window(0));
+        input->announceActive((i % 2 ? two : one).window(0));
         waitUntil(hasTask, 2000);
     }
     ASSERT_TRUE(hasTask());
     // A few keys: fewer than a stored batch, so they are still pending in memory.
     for (int i = 0; i < 20; ++i)
-        input.tapKey(XK_a);
-    input.flush();
+        input->tapKey(XK_a);
+    input->flush();
     waitUntil([] { return false; }, 2000);
 
+    input.reset();  // Xlib ends a process whose display goes away under an open connection
     server.kill();
     ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
     EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
