@@ -327,6 +327,8 @@ void ProductivityCalculator::addDayEndBonusPoints()
 
 void ProductivityCalculator::autoCalculateStats()
 {
+    // Every event counted before the run is in it, however recently it came.
+    m_tracker.takePendingInput();
     LOG_INFO("========= Stats calculation started =============");
     // The database is read and written outside the lock: the main thread reads the scores under it and
     // must never wait for the database.
