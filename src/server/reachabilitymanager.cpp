@@ -23,6 +23,7 @@ struct ReachabilityManager::State : std::enable_shared_from_this<State> {
     Executor& home;
     NotificationCenter& notifications;
     std::atomic<bool> reachable{true};
+    std::atomic<int> probesStarted{0};
     // Only touched on `home`.
     bool alive = true;
     bool probeInFlight = false;
@@ -67,6 +68,7 @@ struct ReachabilityManager::State : std::enable_shared_from_this<State> {
             return;
         }
         probeInFlight = true;
+        ++probesStarted;
         QUrl url = *target;
         url.setPath(url.path() + QStringLiteral("/"));
         std::weak_ptr<State> weak = shared_from_this();
@@ -147,6 +149,8 @@ void ReachabilityManager::start()
 }
 
 bool ReachabilityManager::reachableFlag() const { return m_state->reachable.load(); }
+
+int ReachabilityManager::probesStarted() const { return m_state->probesStarted.load(); }
 
 void ReachabilityManager::checkReachabilityViaHTTP()
 {

@@ -39,6 +39,9 @@ public:
 
     // Starts one probe unless one is in flight or a re-probe is already scheduled.
     void checkReachabilityViaHTTP();
+    // How many probes this manager has started (Qt's HTTP layer may send a probe whose connection was closed
+    // without an answer a second time, so the server can see more).
+    int probesStarted() const;
 
     struct State;
 

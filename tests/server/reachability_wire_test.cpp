@@ -28,19 +28,13 @@ protected:
                                                         notifications);
     }
 
-    int probes() { return int(allRequests("probe").size()); }
+    int probes() { return manager->probesStarted(); }
     // Lets queued work and the probe's round trip finish.
     void settle() { spinUntil([] { return false; }, std::chrono::milliseconds(300)); }
-    bool waitForProbes(int count)
+    // The probe number `count` has failed and its re-probe is scheduled.
+    bool failedProbeAnswered(int count)
     {
-        return spinUntil([&] { return probes() >= count; }) && spinUntil([&] { return !inFlightAnswer(); });
-    }
-    bool inFlightAnswer()
-    {
-        for (const auto& entry : allRequests("probe"))
-            if (entry.value("pending", false))
-                return true;
-        return false;
+        return spinUntil([&] { return probes() == count && clock.pendingTimers() == 1; });
     }
 
     ManualClock clock;
@@ -72,31 +66,28 @@ TEST_F(Reachability, anyHttpAnswerPassesTheProbe)
 TEST_F(Reachability, theUnreachableEventClearsAtOnceAndOnlyAProbeSetsItAgain)
 {
     manager->start();
-    ASSERT_TRUE(waitForProbes(1));
-    settle();
-    const int before = posted.load();
+    ASSERT_TRUE(spinUntil([&] { return posted.load() == 1; }));  // the first probe passed
     server().setProbe({{"fail", true}});
     monitor->becomeUnreachable();
     EXPECT_FALSE(manager->reachableFlag());
-    EXPECT_EQ(posted.load(), before + 1);
+    EXPECT_EQ(posted.load(), 2);
 
     monitor->becomeReachable();
-    ASSERT_TRUE(waitForProbes(2));
-    settle();
+    ASSERT_TRUE(failedProbeAnswered(2));
     EXPECT_FALSE(manager->reachableFlag());
 
     server().setProbe({{"fail", false}});
     clock.advance(5.0);
-    ASSERT_TRUE(waitForProbes(3));
     EXPECT_TRUE(spinUntil([&] { return manager->reachableFlag(); }));
+    EXPECT_EQ(probes(), 3);
+    EXPECT_EQ(posted.load(), 3);
 }
 
 TEST_F(Reachability, reachableEventsWhileProbesFailProbeOncePerFiveSeconds)
 {
     server().setProbe({{"fail", true}});
     manager->start();
-    ASSERT_TRUE(waitForProbes(1));
-    settle();
+    ASSERT_TRUE(failedProbeAnswered(1));
     for (int i = 0; i < 5; ++i)
         monitor->becomeReachable();
     settle();
@@ -105,10 +96,9 @@ TEST_F(Reachability, reachableEventsWhileProbesFailProbeOncePerFiveSeconds)
     settle();
     EXPECT_EQ(probes(), 1);
     clock.advance(0.1);
-    ASSERT_TRUE(waitForProbes(2));
-    settle();
+    ASSERT_TRUE(failedProbeAnswered(2));
     clock.advance(5.0);
-    ASSERT_TRUE(waitForProbes(3));
+    ASSERT_TRUE(failedProbeAnswered(3));
     settle();
     EXPECT_EQ(probes(), 3);
 }
