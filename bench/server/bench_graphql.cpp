@@ -44,9 +44,14 @@ void BM_ReadTeamMembersAnswer(benchmark::State& state)
             break;
         }
         const TeamMembersByIdQuery::Data record(std::move(*data));
+        const auto members = record.team() ? record.team()->members() : std::nullopt;
+        if (!members || members->size() != std::size_t(state.range(0))) {
+            state.SkipWithError("the answer was not read whole");
+            break;
+        }
         double sum = 0;
-        for (const auto& member : *record.team()->members())
-            sum += member->weekProductivity().value_or(0) + member->user()->fullname()->size();
+        for (const auto& member : *members)
+            sum += member->weekProductivity().value_or(0) + member->user()->fullname().value_or(QString()).size();
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -70,8 +75,9 @@ void BM_CacheElseServerHit(benchmark::State& state)
     for (auto _ : state) {
         bool handled = false;
         client.fetch(query, CachePolicy::CacheElseServer, [&](const GraphQLResult<TeamMembersByIdQuery::Data>& result) {
-            handled = result.succeeded() && result.source == ResultSource::Cache;
-            benchmark::DoNotOptimize(result.data->team()->members()->size());
+            handled = true;
+            if (!result.succeeded() || result.source != ResultSource::Cache || !result.data->team())
+                state.SkipWithError("not served from the cache");
         });
         while (!handled)
             QCoreApplication::processEvents();
