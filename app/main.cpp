@@ -10,6 +10,8 @@
 #include "platform/linux/gnomedonotdisturb.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
+#include "livesyncsetup.h"
+#include "server/accountchannel.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -53,6 +55,7 @@ int main(int argc, char* argv[])
     OfflineAccount account;
     NoDeviceRegistration deviceRegistration;
     NoOAuthClient oauth;
+    NoAccountChannel accountChannel;
 
     // The statistics screens are made with the master window, before the start sequence runs; what they
     // need of the delegate is looked up when they first need it.
@@ -80,9 +83,17 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
-                         ShellPorts{account, deviceRegistration, oauth},
+                         ShellPorts{account, deviceRegistration, oauth,
+                                    [&accountChannel]() -> std::unique_ptr<DataSynchroniser> {
+                                        return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountChannel);
+                                    }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;
+    // After a sleep the channel may be dead without knowing it: a ping at once finds out.
+    QObject::connect(workspace.get(), &platform::Workspace::didWake, &app, [] {
+        if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
+            channel->didWake();
+    });
     if (!delegate.applicationDidFinishLaunching()) {
         logging::flush();
         return 1;

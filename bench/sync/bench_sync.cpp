@@ -83,13 +83,15 @@ void applyAReplyForFiveExecutionsWithAHundredTasks(benchmark::State& state)
     WorkflowExecutionHelper executions(*y.db);
     std::vector<qint64> ids;
     y.db->sharedDatabaseQueue().inDatabase([&](Connection& c) {
-        for (const auto& row : *c.query("select id from wf_execution_info order by id desc limit 5"))
+        const auto rows = c.query("select id from wf_execution_info order by id desc limit 5");
+        for (const auto& row : rows.value_or(std::vector<Row>{}))
             ids.push_back(row.integer(u"id"));
     });
     // The newest hundred tasks, twenty to each of the five newest executions.
     std::vector<qint64> taskIds;
     y.db->sharedDatabaseQueue().inDatabase([&](Connection& c) {
-        for (const auto& row : *c.query("select id from task_info order by id desc limit 100"))
+        const auto rows = c.query("select id from task_info order by id desc limit 100");
+        for (const auto& row : rows.value_or(std::vector<Row>{}))
             taskIds.push_back(row.integer(u"id"));
         for (std::size_t i = 0; i < taskIds.size(); ++i)
             c.execute("update task_info set wfExecutionID = ? where id = ?", {ids[i % ids.size()], taskIds[i]});
@@ -105,7 +107,8 @@ void applyAReplyForFiveExecutionsWithAHundredTasks(benchmark::State& state)
                 Json answer = {{"wfExecutionLocalDBID", id}, {"_id", "e" + std::to_string(id)}, {"tasks", Json::array()}};
                 ledger.recordSent(UploadTable::Executions, id,
                                   c.query("select changeCount from wf_execution_info where id = ?", {id})->front().integer(u"changeCount"));
-                for (const auto& task : *c.query("select id, changeCount from task_info where wfExecutionID = ? and done = 1", {id})) {
+                const auto tasks = c.query("select id, changeCount from task_info where wfExecutionID = ? and done = 1", {id});
+                for (const auto& task : tasks.value_or(std::vector<Row>{})) {
                     const qint64 taskId = task.integer(u"id");
                     ledger.recordSent(UploadTable::Tasks, taskId, task.integer(u"changeCount"));
                     answer["tasks"].push_back({{"taskExecutionLocalDBID", taskId}, {"_id", "t" + std::to_string(taskId)}});
