@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "server/accountchannel.h"
+#include "server/serversettings.h"
 #include "server/uploadchannel.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void DataSynchronizer::sync()
 {
     if (m_settings.serverConfigured && !m_settings.serverConfigured()) {
         if (!m_saidNoServer)
-            LOG_INFO("No product server is configured (SERVER_BASE_URL).");
+            LOG_INFO(server::noServerConfiguredMessage());
         m_saidNoServer = true;
         return;
     }

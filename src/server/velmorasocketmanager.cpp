@@ -5,20 +5,12 @@
 #include "foundation/redact.h"
 #include "server/accountchannel.h"
 #include "server/jsonvariant.h"
+#include "server/serversettings.h"
 
-#include <QHostAddress>
 
 namespace velmora {
 
 namespace {
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 QString encoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
@@ -50,7 +42,7 @@ std::optional<QUrl> VelmoraSocketManager::socketUrl(const QUrl& base, const QStr
     const QString scheme = base.scheme().toLower();
     if (scheme == QLatin1String("https"))
         url.setScheme(QStringLiteral("wss"));
-    else if (scheme == QLatin1String("http") && isLoopbackHost(base.host()))
+    else if (scheme == QLatin1String("http") && server::isLoopbackHost(base))
         url.setScheme(QStringLiteral("ws"));
     else
         return std::nullopt;
