@@ -1,15 +1,25 @@
 // Velmora: the tray application. Builds the desktop services, hands over to the application delegate,
 // and runs the termination steps when the user quits or the session ends.
 #include "foundation/clock.h"
+#include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
 #include "platform/linux/appcastupdatechecker.h"
 #include "platform/linux/dbuslaunchersignal.h"
 #include "platform/linux/dbuslocalnotifications.h"
 #include "platform/linux/dbussingleinstance.h"
 #include "platform/linux/gnomedonotdisturb.h"
+#include "platform/linux/keychainsecretstore.h"
+#include "platform/linux/linuxdeviceidentity.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
+#include "deviceregistration.h"
+#include "server/accesstokensource.h"
+#include "server/networkmonitor.h"
+#include "server/networkthread.h"
+#include "server/opendevicemanager.h"
+#include "server/serverservices.h"
 #include "livesyncsetup.h"
 #include "server/accountchannel.h"
 #include "terminationsignals.h"
@@ -51,9 +61,17 @@ int main(int argc, char* argv[])
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
     platform::DBusLauncherSignal launcherSignal;
     platform::AppcastUpdateChecker updateChecker(UserDefaults::standard());
-    // Device registration, the account service and the OAuth client come with their own subsystems.
+    // Server access: REST on the network thread, reachability, the device's registration. Until the account
+    // service signs a user in, requests go without an access token.
+    platform::KeychainSecretStore secrets;
+    platform::LinuxDeviceIdentity deviceIdentity;
+    server::NoAccessToken noAccessToken;
+    server::ServerServices serverServices(server::ServerServicesSetup{
+        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, noAccessToken,
+        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
+    ServerDeviceRegistration deviceRegistration(serverServices.devices());
+    // The account service and the OAuth client come with their own subsystems.
     OfflineAccount account;
-    NoDeviceRegistration deviceRegistration;
     NoOAuthClient oauth;
     NoAccountChannel accountChannel;
 
@@ -98,6 +116,8 @@ int main(int argc, char* argv[])
         logging::flush();
         return 1;
     }
+    serverServices.start();
+    DBManager::shared().setDeviceServerIdProvider([&devices = serverServices.devices()] { return devices.deviceId(); });
     for (const QString& argument : QApplication::arguments().mid(1))
         delegate.handleGetURL(argument);
 
