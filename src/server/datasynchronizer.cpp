@@ -49,9 +49,8 @@ void DataSynchronizer::waitUntilIdle()
 void DataSynchronizer::sync()
 {
     if (m_settings.serverConfigured && !m_settings.serverConfigured()) {
-        if (!m_saidNoServer)
-            LOG_INFO(server::noServerConfiguredMessage());
-        m_saidNoServer = true;
+        // One sentence for the whole program: the server access logs the same one.
+        server::logSettingErrorOnce(server::noServerConfiguredMessage());
         return;
     }
     if (!m_channel.isChannelConnected()) {

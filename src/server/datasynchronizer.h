@@ -63,7 +63,6 @@ private:
     UploadLedger m_ledger;  // only on m_queue
     std::atomic<int> m_totalExecutions{0};
     std::atomic<bool> m_cycleQueued{false};
-    bool m_saidNoServer = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     TimerPtr m_timer;
     SerialQueue m_queue{"DataSynchronizer queue"};  // last: stops first, while the rest still stands

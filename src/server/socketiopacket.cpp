@@ -51,7 +51,9 @@ Decoded decode(std::string_view text)
 
     if (at < text.size()) {
         auto data = engineio::parseJson(text.substr(at));
-        if (!data)
+        // A bare number or literal would read back as an ack id or be meaningless: packets carry arrays,
+        // objects or (errors) text.
+        if (!data || !(data->is_array() || data->is_object() || data->is_string()))
             return failure(DecodeError::BadData);
         packet.data = std::move(*data);
     }

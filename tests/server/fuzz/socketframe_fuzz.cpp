@@ -8,7 +8,8 @@
 #include <string_view>
 
 namespace {
-// Compared as text: a number JSON cannot hold (1e400) reads back as null, as it prints.
+// Equal as values, or as text: a number JSON cannot hold (1e400) reads back as null, as it prints, and
+// -0 prints as 0.
 std::string text(const std::optional<velmora::Json>& value)
 {
     return value ? value->dump(-1, ' ', false, velmora::Json::error_handler_t::replace) : std::string();
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto& packet = decoded.socket.packet) {
         const auto again = velmora::socketio::decode(velmora::socketio::encode(*packet));
         if (!again.packet || again.packet->type != packet->type || again.packet->ackId != packet->ackId
-            || text(again.packet->data) != text(packet->data))
+            || (again.packet->data != packet->data && text(again.packet->data) != text(packet->data)))
             std::abort();
     }
     return 0;
