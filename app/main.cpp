@@ -1,6 +1,9 @@
 // Velmora: the tray application. Builds the desktop services, hands over to the application delegate,
 // and runs the termination steps when the user quits or the session ends.
+#include "accountwiring.h"
 #include "foundation/clock.h"
+#include "foundation/executor.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
 #include "platform/linux/appcastupdatechecker.h"
@@ -8,11 +11,13 @@
 #include "platform/linux/dbuslocalnotifications.h"
 #include "platform/linux/dbussingleinstance.h"
 #include "platform/linux/gnomedonotdisturb.h"
+#include "platform/linux/keychainsecretstore.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
+#include "tracking/workflowhelper.h"
 #include "ui/shell/appdelegate.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
@@ -49,14 +54,29 @@ int main(int argc, char* argv[])
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
     platform::DBusLauncherSignal launcherSignal;
     platform::AppcastUpdateChecker updateChecker(UserDefaults::standard());
-    // Device registration, the account service and the OAuth client come with their own subsystems.
-    OfflineAccount account;
+    // Device registration and the OAuth client come with their own subsystems.
     NoDeviceRegistration deviceRegistration;
     NoOAuthClient oauth;
 
     // The statistics screens are made with the master window, before the start sequence runs; what they
     // need of the delegate is looked up when they first need it.
     AppDelegate* started = nullptr;
+
+    // The account service is made before tracking starts, so the first rows already carry the stored user.
+    platform::KeychainSecretStore secrets;
+    NoProductServer productServer;
+    NoLiveChannel liveChannel;
+    ShellAccountView accountView([&started] { return started ? &started->notificationService() : nullptr; });
+    AccountService accountService(AccountService::Services{
+        UserDefaults::standard(), systemClock(), mainQueue(), NotificationCenter::defaultCenter(), secrets,
+        productServer, liveChannel, accountView,
+        [&started] {
+            if (started && started->tracking())
+                started->tracking()->workflows().performDataMigrationUponFirstLogin();
+        },
+        networkTimerScale()});
+    accountService.loadAccessToken(nullptr);
+    ShellAccount account(accountService);
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{
@@ -80,7 +100,7 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
-                         ShellPorts{account, deviceRegistration, oauth},
+                         ShellPorts{account, deviceRegistration, oauth, accountService.snapshot()},
                          systemClock(), UserDefaults::standard());
     started = &delegate;
     if (!delegate.applicationDidFinishLaunching()) {

@@ -4,6 +4,7 @@
 // store. A read that fails is not "no token": the run then leaves the session as it is and sends nothing.
 #include <QString>
 
+#include <deque>
 #include <functional>
 
 namespace velmora {
@@ -31,12 +32,19 @@ public:
     void remove();
 
 private:
+    // One secret-store call at a time, in call order: a removal never overtakes the write that follows it.
+    using Step = std::function<void(std::function<void()> finished)>;
+    void enqueue(Step step);
+    void runNext();
     void readFromSecretStore(std::function<void()> done);
 
     platform::SecretStore& m_secrets;
     UserDefaults& m_defaults;
     LoadState m_loadState = LoadState::notLoaded;
     QString m_token;
+    std::deque<Step> m_steps;
+    bool m_running = false;
+    bool m_changedSinceLoad = false;
 };
 
 }  // namespace velmora

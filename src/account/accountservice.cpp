@@ -71,6 +71,8 @@ void AccountService::loadAccessToken(std::function<void()> ready)
         refreshSnapshot();
         if (ready)
             ready();
+        if (std::exchange(m_loadWhenTokenIsRead, false))
+            loadVelmoraUserIfPresentOnAppStart();
     });
 }
 

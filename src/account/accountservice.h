@@ -136,6 +136,7 @@ private:
     std::optional<QString> m_storedEnterpriseId;
     bool m_loginOrRegisterInProgress = false;
     mutable bool m_toldWhyNothingIsSent = false;
+    bool m_loadWhenTokenIsRead = false;
     AccountServiceDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateOwner;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

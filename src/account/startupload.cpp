@@ -14,6 +14,11 @@ using logtext::printable;
 
 void AccountService::loadVelmoraUserIfPresentOnAppStart()
 {
+    if (m_token->loadState() == AccessTokenStore::LoadState::notLoaded) {
+        // The secret store has not answered yet: the load follows its answer.
+        m_loadWhenTokenIsRead = true;
+        return;
+    }
     if (m_token->readFailed() || !m_services.server.isConfigured()) {
         // The session is kept as it is stored: nothing can be asked of the server in this run.
         mayTalkToServer();

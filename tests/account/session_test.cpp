@@ -1,5 +1,6 @@
 // The stored session: the user, the keys in the settings file, the access token in the secret store, and
 // the outcomes of sign-in and registration.
+#include "account/accesstokenstore.h"
 #include "accountharness.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,87 @@ TEST(RegistrationResults, failuresReachTheDelegateAndClearTheFlag)
     EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("registrationFailed Email is already taken.")});
     EXPECT_FALSE(service.isLoginOrRegisterInProgress());
     EXPECT_FALSE(service.activeUser().has_value());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(AccessTokenKeeping, theSettingsFileNeverHoldsTheToken)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    service.handleLoginResult(LoginResult::success(UserJsonResponseObject{adaToken, fixtureUser()}));
+    service.loadVelmoraUserIfPresentOnAppStart();
+    h.server.answerUser(HttpAnswer{testing::userBody(fixtureUser()), false, 0, {}});
+    service.setupCountry();
+    h.advance(2);
+    h.server.answerCountry(QVariantMap{{"country_code", "DE"}});
+    service.accountConfirmedEventReceived();
+    service.receivedUserEnterpriseChangedEvent(QStringLiteral("x"));
+    h.server.answerUser(HttpAnswer{testing::userBody(fixtureUser()), false, 0, {}});
+    h.settle();
+
+    EXPECT_EQ(h.storedToken(), adaToken);
+    QFile file(h.defaults->filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("jwt-ada-0001"));
+    EXPECT_FALSE(text.contains("RESPONSE_ID"));
+    EXPECT_TRUE(text.contains("LOGGED_IN_USER_DATA"));
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A keyring that answers only when the test says so.
+class SlowSecretStore final : public platform::SecretStore {
+public:
+    QStringList started;
+    std::deque<std::function<void()>> answers;
+    void read(const QString&, ReadCompletion done) override
+    {
+        started << QStringLiteral("read");
+        answers.push_back([done] { done(std::nullopt, QString()); });
+    }
+    void write(const QString&, const QByteArray& secret, WriteCompletion done) override
+    {
+        started << QStringLiteral("write ") + QString::fromUtf8(secret);
+        answers.push_back([done] { done(true, QString()); });
+    }
+    void remove(const QString&, WriteCompletion done) override
+    {
+        started << QStringLiteral("remove");
+        answers.push_back([done] { done(true, QString()); });
+    }
+    void answerAll()
+    {
+        while (!answers.empty()) {
+            auto answer = std::move(answers.front());
+            answers.pop_front();
+            answer();
+        }
+    }
+};
+
+TEST(AccessTokenKeeping, aRemovalNeverOvertakesTheWriteThatFollowsIt)
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath("Velmora.conf"));
+    SlowSecretStore secrets;
+    AccessTokenStore store(secrets, defaults);
+    store.load([] {});
+    store.remove();
+    store.store(QStringLiteral("jwt-new"));
+    EXPECT_EQ(secrets.started, QStringList{"read"});
+    secrets.answerAll();
+    EXPECT_EQ(secrets.started, (QStringList{"read", "remove", "write jwt-new"}));
+    EXPECT_EQ(store.token(), QStringLiteral("jwt-new"));
 }
 
 }  // namespace
