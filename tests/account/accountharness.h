@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/manualclock.h"
+#include "foundation/manualexecutor.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
 #include "platform/fake/fakesecretstore.h"
@@ -22,34 +23,6 @@
 
 namespace velmora::testing {
 
-class QueuedExecutor final : public Executor {
-public:
-    void async(std::function<void()> work) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_pending.push_back(std::move(work));
-    }
-    int drain()
-    {
-        int ran = 0;
-        for (;;) {
-            std::function<void()> work;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_pending.empty())
-                    return ran;
-                work = std::move(m_pending.front());
-                m_pending.pop_front();
-            }
-            work();
-            ++ran;
-        }
-    }
-
-private:
-    std::mutex m_mutex;
-    std::deque<std::function<void()>> m_pending;
-};
 
 // Answers are held until the test hands them over, as a network answers later.
 class RecordingServer final : public UserServer {
@@ -193,7 +166,7 @@ struct AccountHarness {
     QTemporaryDir folder;
     std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(folder.filePath("Velmora.conf"));
     ManualClock clock;
-    QueuedExecutor mainQueue;
+    ManualExecutor mainQueue;
     platform::FakeSecretStore secrets;
     RecordingServer server;
     RecordingChannel channel;
