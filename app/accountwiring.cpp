@@ -1,12 +1,9 @@
 #include "accountwiring.h"
 
 #include "foundation/log.h"
-#include "foundation/userdefaults.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/notificationservice.h"
-
-#include <cmath>
 
 namespace velmora {
 
@@ -33,12 +30,6 @@ void ShellAccountView::showNotification(const QString& text, const QString& titl
 void ShellAccountView::didReceiveTeamStats(const QVariantMap&)
 {
     LOG_DEBUG("AccountService: team statistics arrived, but there is no teams screen to show them....");
-}
-
-double networkTimerScale()
-{
-    const double scale = UserDefaults::standard().number(QStringLiteral("NETWORK_TIMER_SCALE"));
-    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
 
 }  // namespace velmora

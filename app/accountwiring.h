@@ -58,7 +58,4 @@ public:
     void dropSocket() override {}
 };
 
-// NETWORK_TIMER_SCALE: a positive number that multiplies the server timers' periods (1 when unset).
-double networkTimerScale();
-
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "platform/linux/keychainsecretstore.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
+#include "server/serversettings.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -74,7 +75,7 @@ int main(int argc, char* argv[])
             if (started && started->tracking())
                 started->tracking()->workflows().performDataMigrationUponFirstLogin();
         },
-        networkTimerScale()});
+        server::ServerSettings(UserDefaults::standard()).networkTimerScale()});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
     registerStatsScreens(

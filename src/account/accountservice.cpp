@@ -11,6 +11,7 @@
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
+#include "server/serversettings.h"
 
 #include <utility>
 
@@ -192,7 +193,7 @@ bool AccountService::mayTalkToServer() const
     if (m_token->readFailed())
         why = QStringLiteral("the access token could not be read at start, so nothing is sent in this run....");
     else if (!m_services.server.isConfigured())
-        why = noServerSentence;
+        why = server::noServerConfiguredMessage();
     if (why.isEmpty())
         return true;
     if (!std::exchange(m_toldWhyNothingIsSent, true))

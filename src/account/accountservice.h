@@ -39,7 +39,6 @@ public:
     // The channel every connection subscribes to, whatever its token.
     static inline const QString channelName = QStringLiteral("Velmora");
     static inline const QString notificationType = QStringLiteral("AccountConfirmed");
-    static inline const QString noServerSentence = QStringLiteral("No product server is configured (SERVER_BASE_URL).");
 
     struct Services {
         UserDefaults& defaults;

@@ -2,12 +2,14 @@
 
 #include "account/accountports.h"
 #include "account/sessionkeys.h"
-#include "account/timezoneoffset.h"
 #include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
+#include "server/requestertimezone.h"
+
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -85,7 +87,7 @@ void CountryLookup::handleAnswer(const std::optional<QVariantMap>& answer)
         return;
 
     // The offset is taken now, so a clock or zone change since the start is sent as it is.
-    const QString offset = timeZoneOffsetText(m_services.clock.nowDateTime());
+    const QString offset = server::requesterTimeZone(m_services.clock.nowDateTime(), QTimeZone::systemTimeZone());
     LOG_INFO(QStringLiteral("User's country code changed, updating details at server. Country: %1 and offset: %2 and "
                             "timeZoneName is: %3...")
                  .arg(code, offset, zoneName));

@@ -31,6 +31,12 @@ std::optional<QString> UserSnapshot::enterpriseId() const { return current()->en
 
 QString UserSnapshot::email() const { return current()->email; }
 
-QString UserSnapshot::accessToken() const { return current()->accessToken; }
+std::optional<QString> UserSnapshot::accessToken() const
+{
+    const auto values = current();
+    if (values->accessToken.isEmpty())
+        return std::nullopt;
+    return values->accessToken;
+}
 
 }  // namespace velmora

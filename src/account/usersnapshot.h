@@ -3,6 +3,7 @@
 // records carry and select by, the enterprise, the e-mail address and the access token. The service
 // replaces the whole snapshot on every change; readers always see one consistent state.
 #include "foundation/signedinstate.h"
+#include "server/accesstokensource.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ struct UserSnapshotValues {
     bool operator==(const UserSnapshotValues&) const = default;
 };
 
-class UserSnapshot final : public SignedInState {
+class UserSnapshot final : public SignedInState, public server::AccessTokenSource {
 public:
     void update(UserSnapshotValues values);
     UserSnapshotValues values() const;
@@ -33,7 +34,8 @@ public:
     std::optional<QString> userId() const override;
     std::optional<QString> enterpriseId() const override;
     QString email() const;
-    QString accessToken() const;
+    // Nothing while no token is held.
+    std::optional<QString> accessToken() const override;
 
 private:
     std::shared_ptr<const UserSnapshotValues> current() const;

@@ -1,10 +1,10 @@
 // The country look-up: what each geolocation answer stores, announces, sends and retries.
-#include "account/timezoneoffset.h"
+#include "server/requestertimezone.h"
 #include "accountharness.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <QTimeZone>
 
 namespace velmora {
 namespace {
@@ -48,7 +48,7 @@ TEST(CountryLookUp, theFirstCodeOfARunIsSentAndTheSameCodeAgainIsNot)
     const QVariantMap sent = h.server.updates.front();
     EXPECT_EQ(sent.value("country"), QStringLiteral("DE"));
     EXPECT_EQ(sent.value("timezonename"), QStringLiteral("Europe/Berlin"));
-    EXPECT_EQ(sent.value("timezone"), timeZoneOffsetText(h.clock.nowDateTime()));
+    EXPECT_EQ(sent.value("timezone"), server::requesterTimeZone(h.clock.nowDateTime(), QTimeZone::systemTimeZone()));
     EXPECT_EQ(sent.keys(), (QStringList{"country", "timezone", "timezonename"}));
     EXPECT_EQ(h.posted.count(notifications::DidLoadCountry), 2);
     EXPECT_EQ(h.defaults->string(keys::countryCode), QStringLiteral("DE"));
@@ -134,35 +134,6 @@ TEST(CountryLookUp, callsAreNotMerged)
     h.service.setupCountry();
     h.advance(2.0);
     EXPECT_EQ(h.server.countryRequests, 2);
-}
-
-// The offset as the server takes it, under the zone the process runs in.
-TEST(TimeZoneOffset, isZAtUtcAndHoursAndMinutesWithoutColonElsewhere)
-{
-    struct Case {
-        const char* zone;
-        QDate date;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"UTC", QDate(2026, 1, 15), "Z"},
-        {"Asia/Kolkata", QDate(2026, 1, 15), "+0530"},
-        {"America/St_Johns", QDate(2026, 1, 15), "-0330"},
-        {"America/St_Johns", QDate(2026, 7, 15), "-0230"},
-        {"Europe/Berlin", QDate(2026, 7, 15), "+0200"},
-    };
-    const QByteArray previous = qgetenv("TZ");
-    for (const Case& c : cases) {
-        qputenv("TZ", c.zone);
-        tzset();
-        const QDateTime noon(c.date, QTime(12, 0), Qt::UTC);
-        EXPECT_EQ(timeZoneOffsetText(noon), QString::fromLatin1(c.expected)) << c.zone;
-    }
-    if (previous.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previous);
-    tzset();
 }
 
 }  // namespace
