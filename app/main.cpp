@@ -3,8 +3,8 @@
 #include "accountwiring.h"
 #include "foundation/clock.h"
 #include "foundation/executor.h"
-#include "foundation/notificationcenter.h"
 #include "foundation/log.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
 #include "platform/linux/appcastupdatechecker.h"
 #include "platform/linux/dbuslaunchersignal.h"
@@ -12,8 +12,15 @@
 #include "platform/linux/dbussingleinstance.h"
 #include "platform/linux/gnomedonotdisturb.h"
 #include "platform/linux/keychainsecretstore.h"
+#include "platform/linux/linuxdeviceidentity.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
+#include "deviceregistration.h"
+#include "server/accesstokensource.h"
+#include "server/networkmonitor.h"
+#include "server/networkthread.h"
+#include "server/opendevicemanager.h"
+#include "server/serverservices.h"
 #include "server/serversettings.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
@@ -55,16 +62,14 @@ int main(int argc, char* argv[])
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
     platform::DBusLauncherSignal launcherSignal;
     platform::AppcastUpdateChecker updateChecker(UserDefaults::standard());
-    // Device registration and the OAuth client come with their own subsystems.
-    NoDeviceRegistration deviceRegistration;
-    NoOAuthClient oauth;
-
+    platform::KeychainSecretStore secrets;
+    platform::LinuxDeviceIdentity deviceIdentity;
     // The statistics screens are made with the master window, before the start sequence runs; what they
     // need of the delegate is looked up when they first need it.
     AppDelegate* started = nullptr;
 
     // The account service is made before tracking starts, so the first rows already carry the stored user.
-    platform::KeychainSecretStore secrets;
+    // Its calls to the product server and the live channel are not wired in yet: it keeps the stored user.
     NoProductServer productServer;
     NoLiveChannel liveChannel;
     ShellAccountView accountView([&started] { return started ? &started->notificationService() : nullptr; });
@@ -78,6 +83,15 @@ int main(int argc, char* argv[])
         server::ServerSettings(UserDefaults::standard()).networkTimerScale()});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
+
+    // Server access: REST on the network thread, reachability, the device's registration; requests carry
+    // the account service's access token.
+    server::ServerServices serverServices(server::ServerServicesSetup{
+        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *accountService.snapshot(),
+        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
+    ServerDeviceRegistration deviceRegistration(serverServices.devices());
+    // The OAuth client comes with its own subsystem.
+    NoOAuthClient oauth;
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{
@@ -108,6 +122,8 @@ int main(int argc, char* argv[])
         logging::flush();
         return 1;
     }
+    serverServices.start();
+    DBManager::shared().setDeviceServerIdProvider([&devices = serverServices.devices()] { return devices.deviceId(); });
     for (const QString& argument : QApplication::arguments().mid(1))
         delegate.handleGetURL(argument);
 
