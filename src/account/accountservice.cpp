@@ -189,15 +189,15 @@ void AccountService::hideLoader() { m_services.shell.hideLoader(); }
 // Once per run, the log says why the account service leaves the server alone.
 bool AccountService::mayTalkToServer() const
 {
-    QString why;
-    if (m_token->readFailed())
-        why = QStringLiteral("the access token could not be read at start, so nothing is sent in this run....");
-    else if (!m_services.server.isConfigured())
-        why = server::noServerConfiguredMessage();
-    if (why.isEmpty())
+    if (!m_services.server.isConfigured()) {
+        // One sentence for the whole program, whichever part notices first.
+        server::logSettingErrorOnce(server::noServerConfiguredMessage());
+        return false;
+    }
+    if (!m_token->readFailed())
         return true;
     if (!std::exchange(m_toldWhyNothingIsSent, true))
-        LOG_INFO(QStringLiteral("AccountService: ") + why);
+        LOG_INFO("AccountService: the access token could not be read at start, so nothing is sent in this run....");
     return false;
 }
 
