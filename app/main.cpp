@@ -38,6 +38,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 
+#include <cstdlib>
+
 using namespace velmora;
 
 int main(int argc, char* argv[])
@@ -129,6 +131,14 @@ int main(int argc, char* argv[])
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
+    // Qt ends the process with status 1 as soon as it sees the display gone; the workspace's own
+    // connection sees it first: the termination steps run then, and the program leaves with Qt's status.
+    QObject::connect(workspace.get(), &platform::Workspace::displayLost, &app, [&] {
+        LOG_ERROR("Velmora: the display is gone, running the termination steps....");
+        delegate.applicationWillTerminate();
+        singleInstance.release();
+        std::exit(1);
+    });
     const int status = app.exec();
     delegate.applicationWillTerminate();
     singleInstance.release();

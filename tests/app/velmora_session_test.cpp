@@ -1,6 +1,7 @@
 #include "database/dbmanager.h"
 #include "database/pointsinfo.h"
 #include "fakenotificationserver.h"
+#include "storedvalue.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <sqlite3.h>
 
 using namespace velmora;
 
@@ -50,19 +50,7 @@ class VelmoraSessionTest : public QObject {
     {
         return !run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$"}).trimmed().isEmpty();
     }
-    static long long count(const QString& database, const char* sql)
-    {
-        sqlite3* db = nullptr;
-        long long result = -1;
-        if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-                result = sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return result;
-    }
+    static long long count(const QString& database, const char* sql) { return velmora::testing::storedValue(database, sql); }
 
 private slots:
     void initTestCase()

@@ -2,6 +2,7 @@
 #include "wiresupport.h"
 
 #include <QCryptographicHash>
+#include <QJsonObject>
 
 using namespace velmora;
 using namespace velmora::server;
@@ -287,4 +288,32 @@ TEST_F(Framing, theForwardedAddressIsLeftOutWhileTheEchoFails)
     client->postRequestTo(url("auth/local"), {}, recordInto(calls));
     ASSERT_TRUE(calls.waitForOne());
     EXPECT_FALSE(headerOf(journal("^/auth/local$").at(0), "X-Forwarded-For").has_value());
+}
+
+TEST_F(Framing, theCountryLookUpHandsOverAnObjectOrNothing)
+{
+    struct Case {
+        const char* name;
+        json behaviour;
+        std::optional<std::string> country;
+    };
+    const Case cases[] = {
+        {"default answer", {{"answer", "default"}}, std::string("DE")},
+        {"no object", {{"answer", "just text"}}, std::nullopt},
+        {"failure", {{"fail", true}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        server().setGeo(c.behaviour);
+        Calls<std::optional<QJsonObject>> calls;
+        utilities->getCountry([&calls](std::optional<QJsonObject> answer) { calls.add(answer); });
+        ASSERT_TRUE(calls.waitForOne());
+        EXPECT_EQ(calls.last().has_value(), c.country.has_value());
+        if (c.country)
+            EXPECT_EQ(calls.last()->value("country_code").toString().toStdString(), *c.country);
+        const json entry = server().waitForRequests({"geo"}, 1, std::chrono::seconds(10)).at(0);
+        EXPECT_EQ(entry.at("path"), "/v1");
+        EXPECT_EQ(entry.at("query").at("api_key"), testsupport::fixture::geoKey);
+    }
 }
