@@ -22,6 +22,8 @@
 #include "server/opendevicemanager.h"
 #include "server/serverservices.h"
 #include "server/serversettings.h"
+#include "livesyncsetup.h"
+#include "server/accountchannel.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -94,6 +96,7 @@ int main(int argc, char* argv[])
     ServerDeviceRegistration deviceRegistration(serverServices.devices());
     // The OAuth client comes with its own subsystem.
     NoOAuthClient oauth;
+    NoAccountChannel accountChannel;
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{
@@ -117,9 +120,17 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
-                         ShellPorts{account, deviceRegistration, oauth, accountService.snapshot()},
+                         ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
+                                    [&accountChannel]() -> std::unique_ptr<DataSynchroniser> {
+                                        return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountChannel);
+                                    }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;
+    // After a sleep the channel may be dead without knowing it: a ping at once finds out.
+    QObject::connect(workspace.get(), &platform::Workspace::didWake, &app, [] {
+        if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
+            channel->didWake();
+    });
     if (!delegate.applicationDidFinishLaunching()) {
         logging::flush();
         return 1;
