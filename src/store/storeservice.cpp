@@ -215,8 +215,8 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
         return;
     }
     const QVariantMap body{{QStringLiteral("user"), *user}, {QStringLiteral("product"), productID}};
-    m_client.executeHTTPCall(
-        server::serverUrl(server::ServerSettings(m_client.defaults()), QStringLiteral("/purchase-product")), true,
+    m_client.executeHTTPCallOnce(
+        server::serverUrl(server::ServerSettings(m_client.defaults()), QStringLiteral("/purchase-product")),
         bearer(*token), body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {

@@ -6,6 +6,8 @@
 #include "foundation/signedinstate.h"
 #include "store/storeservice.h"
 
+#include <QTest>
+
 #include <atomic>
 #include <thread>
 
@@ -261,6 +263,10 @@ TEST_F(StoreRequests, JudgesEveryKindOfAnswer)
          QStringLiteral("Invalid response status code 500 received.")},
         {"purchase: dropped connection", "purchase-product", {{"drop", "close"}}, false, false,
          storetext::kPurchaseUnconfirmed},
+        {"purchase: reset connection", "purchase-product", {{"drop", "reset"}}, false, false,
+         storetext::kPurchaseUnconfirmed},
+        {"purchase: answer cut off", "purchase-product", {{"drop", "midBody"}, {"body", R"({"success":true,"order":{}})"}},
+         false, false, storetext::kPurchaseUnconfirmed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +295,11 @@ TEST_F(StoreRequests, JudgesEveryKindOfAnswer)
         EXPECT_EQ(success, c.success);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(message.value_or(QString()), c.message);
+        // Whatever happens to the answer, a purchase goes out once: nothing sends it again.
+        if (path == "purchase-product") {
+            QTest::qWait(300);
+            EXPECT_EQ(allRequests().size(), 1u) << allRequests().dump();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/redact.h"
 
+#include <QBuffer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -24,6 +25,28 @@ RestError tooLargeError(qint64 maxBytes)
                      QStringLiteral("The server's answer is larger than %1 bytes.").arg(maxBytes)};
 }
 
+// A body that can be read only once: rewinding it after its first read fails.
+class OnceOnlyBody final : public QBuffer {
+public:
+    explicit OnceOnlyBody(const QByteArray& bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return !m_read && QBuffer::reset(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        m_read = true;
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    bool m_read = false;
+};
+
 }  // namespace
 
 void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std::function<void(TransferResult)> done)
@@ -33,7 +56,13 @@ void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std
         reply = manager.head(transfer.request);
     else if (transfer.method == "GET" && !transfer.body)
         reply = manager.get(transfer.request);
-    else if (transfer.body)
+    else if (transfer.body && transfer.sendOnce) {
+        auto* body = new OnceOnlyBody(*transfer.body);
+        transfer.request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        transfer.request.setHeader(QNetworkRequest::ContentLengthHeader, transfer.body->size());
+        reply = manager.sendCustomRequest(transfer.request, transfer.method, body);
+        body->setParent(reply);
+    } else if (transfer.body)
         reply = manager.sendCustomRequest(transfer.request, transfer.method, *transfer.body);
     else
         reply = manager.sendCustomRequest(transfer.request, transfer.method);
