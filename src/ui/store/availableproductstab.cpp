@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "store/storeservice.h"
 #include "ui/store/cardgrid.h"
+#include "ui/store/productdetailspopup.h"
 #include "ui/store/productcard.h"
 #include "ui/store/purchasepopup.h"
 #include "ui/store/receiptpopup.h"

@@ -46,7 +46,7 @@ public:
     QLabel* productPrice() const { return m_price; }
     QLabel* productDetails() const { return m_details; }
     widgets::ImageView* productImage() const { return m_picture; }
-    QWidget* loader() const { return m_loader; }
+    QLabel* loader() const { return m_loader; }
 
 Q_SIGNALS:
     void cancelRequested();

@@ -3,6 +3,7 @@
 #include "foundation/executor.h"
 #include "store/storeservice.h"
 #include "ui/store/cardgrid.h"
+#include "ui/store/productdetailspopup.h"
 #include "ui/store/productcard.h"
 #include "ui/store/receiptpopup.h"
 #include "ui/store/storeviewparts.h"

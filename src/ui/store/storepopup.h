@@ -3,8 +3,8 @@
 // presses the popup's default button while that is enabled; Escape is left to the window.
 #include <QFrame>
 #include <QPointer>
+#include <QPushButton>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace velmora::storeui {

@@ -20,6 +20,7 @@
 #include "ui/store/recentpurchasestab.h"
 #include "ui/store/storeviewcontroller.h"
 #include "widgets/errormessageview.h"
+#include "widgets/flatbutton.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
