@@ -47,6 +47,18 @@ void judgeList(const QByteArray& body, const QString& fixedText, const StoreComp
     completion(std::move(read.record), false, message.value_or(fixedText));
 }
 
+template <class Answer>
+server::RestCompletion listCompletion(const QString& fixedText, StoreCompletion<Answer> completion)
+{
+    return [fixedText, completion = std::move(completion)](std::optional<QByteArray> body, std::optional<RestError> error) {
+        if (error) {
+            completion(std::nullopt, false, error->description);
+            return;
+        }
+        judgeList(body.value_or(QByteArray()), fixedText, completion);
+    };
+}
+
 // A purchase is sent when the connection is refused or the host is unknown; every other transport failure
 // may have reached the server.
 bool mayHaveReachedServer(const RestError& error)
@@ -66,117 +78,98 @@ StoreService::StoreService(const server::RestClient& client, const server::Acces
 
 bool StoreService::isConfigured() const { return server::ServerSettings(m_client.defaults()).baseUrl().value.has_value(); }
 
-void StoreService::loadAllProducts(StoreCompletion<StoreProducts> completion) const
+std::optional<StoreService::Ready> StoreService::check(const Checks& checks, QString& failure) const
 {
     if (!isConfigured()) {
-        completion(std::nullopt, false, server::noServerConfiguredMessage());
-        return;
+        failure = server::noServerConfiguredMessage();
+        return std::nullopt;
     }
-    if (!m_reachable()) {
+    if (checks.network && !m_reachable()) {
         LOG_ERROR("internet is not available");
-        completion(std::nullopt, false, storetext::kOffline);
-        return;
+        failure = storetext::kOffline;
+        return std::nullopt;
     }
+    Ready ready;
     const auto token = nonEmpty(m_tokens.accessToken());
     if (!token) {
-        completion(std::nullopt, false,
-                   QStringLiteral("Failed. No user details are present in cache so not loading products from server."));
-        return;
+        failure = checks.noToken;
+        return std::nullopt;
     }
-    const auto enterprise = nonEmpty(m_signedIn.enterpriseId());
-    if (!enterprise) {
-        completion(std::nullopt, false,
-                   QStringLiteral("Failed. No Enterprise details are present in cache so not loading products from server."));
-        return;
+    ready.headers = bearer(*token);
+    if (!checks.noEnterprise.isEmpty()) {
+        const auto enterprise = nonEmpty(m_signedIn.enterpriseId());
+        if (!enterprise) {
+            failure = checks.noEnterprise;
+            return std::nullopt;
+        }
+        ready.enterprise = *enterprise;
     }
+    if (checks.user) {
+        const auto user = nonEmpty(m_signedIn.loggedInUserId());
+        if (!user) {
+            failure = QStringLiteral("Failed. No logged in user found.");
+            return std::nullopt;
+        }
+        ready.user = *user;
+    }
+    return ready;
+}
+
+server::Checked<QUrl> StoreService::url(const QString& path, const QStringList& ids) const
+{
+    return server::serverUrl(server::ServerSettings(m_client.defaults()), path, ids);
+}
+
+void StoreService::loadAllProducts(StoreCompletion<StoreProducts> completion) const
+{
+    QString failure;
+    const auto ready =
+        check({true, QStringLiteral("Failed. No user details are present in cache so not loading products from server."),
+               QStringLiteral("Failed. No Enterprise details are present in cache so not loading products from server."),
+               false},
+              failure);
+    if (!ready)
+        return completion(std::nullopt, false, failure);
     // The country goes as stored, encoded as one segment; the enterprise must be a plain server id.
     const auto country = nonEmpty(m_client.defaults().optionalString(sessionkeys::countryCode));
-    auto url = server::serverUrl(server::ServerSettings(m_client.defaults()), QStringLiteral("/get-products-country"),
-                                 {*enterprise});
-    if (url) {
-        QUrl withCountry = *url;
-        withCountry.setPath(url->path(QUrl::FullyEncoded) + QLatin1Char('/')
+    auto address = url(QStringLiteral("/get-products-country"), {ready->enterprise});
+    if (address) {
+        QUrl withCountry = *address;
+        withCountry.setPath(address->path(QUrl::FullyEncoded) + QLatin1Char('/')
                                 + QString::fromLatin1(QUrl::toPercentEncoding(country.value_or(QStringLiteral("All")))),
                             QUrl::StrictMode);
-        url = server::Checked<QUrl>::ok(withCountry);
+        address = server::Checked<QUrl>::ok(withCountry);
     }
-    m_client.executeHTTPCall(url, false, bearer(*token), std::nullopt,
-                             [completion = std::move(completion)](std::optional<QByteArray> body,
-                                                                  std::optional<RestError> error) {
-                                 if (error) {
-                                     completion(std::nullopt, false, error->description);
-                                     return;
-                                 }
-                                 judgeList(body.value_or(QByteArray()), storetext::kProductsFailed, completion);
-                             });
+    m_client.executeHTTPCall(address, false, ready->headers, std::nullopt,
+                             listCompletion(storetext::kProductsFailed, std::move(completion)));
 }
 
 void StoreService::loadAllRecentOrders(StoreCompletion<RecentOrders> completion) const
 {
-    if (!isConfigured()) {
-        completion(std::nullopt, false, server::noServerConfiguredMessage());
-        return;
-    }
-    if (!m_reachable()) {
-        LOG_ERROR("internet is not available");
-        completion(std::nullopt, false, storetext::kOffline);
-        return;
-    }
-    const auto token = nonEmpty(m_tokens.accessToken());
-    if (!token) {
-        completion(std::nullopt, false,
-                   QStringLiteral("Failed. No user details are present in cache so not loading recent orders from server."));
-        return;
-    }
-    const auto enterprise = nonEmpty(m_signedIn.enterpriseId());
-    if (!enterprise) {
-        completion(std::nullopt, false,
-                   QStringLiteral("Failed. No Enterprise details are present in cache so not loading recent orders from server."));
-        return;
-    }
-    const QVariantMap body{{QStringLiteral("source"), QStringLiteral("app")}, {QStringLiteral("enterpriseID"), *enterprise}};
-    m_client.executeHTTPCall(server::serverUrl(server::ServerSettings(m_client.defaults()), QStringLiteral("/orders-list")),
-                             true, bearer(*token), body,
-                             [completion = std::move(completion)](std::optional<QByteArray> answer,
-                                                                  std::optional<RestError> error) {
-                                 if (error) {
-                                     completion(std::nullopt, false, error->description);
-                                     return;
-                                 }
-                                 judgeList(answer.value_or(QByteArray()), storetext::kOrdersFailed, completion);
-                             });
+    QString failure;
+    const auto ready = check(
+        {true, QStringLiteral("Failed. No user details are present in cache so not loading recent orders from server."),
+         QStringLiteral("Failed. No Enterprise details are present in cache so not loading recent orders from server."),
+         false},
+        failure);
+    if (!ready)
+        return completion(std::nullopt, false, failure);
+    const QVariantMap body{{QStringLiteral("source"), QStringLiteral("app")}, {QStringLiteral("enterpriseID"), ready->enterprise}};
+    m_client.executeHTTPCall(url(QStringLiteral("/orders-list")), true, ready->headers, body,
+                             listCompletion(storetext::kOrdersFailed, std::move(completion)));
 }
 
 void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
 {
-    if (!isConfigured()) {
-        completion(std::nullopt, false, server::noServerConfiguredMessage());
-        return;
-    }
-    if (!m_reachable()) {
-        LOG_ERROR("internet is not available");
-        completion(std::nullopt, false, storetext::kOffline);
-        return;
-    }
-    const auto token = nonEmpty(m_tokens.accessToken());
-    if (!token) {
-        completion(std::nullopt, false, QStringLiteral("Failed. No user details are present in cache."));
-        return;
-    }
-    const auto enterprise = nonEmpty(m_signedIn.enterpriseId());
-    if (!enterprise) {
-        completion(std::nullopt, false, QStringLiteral("Failed. No Enterprise details are present in cache."));
-        return;
-    }
-    const auto user = nonEmpty(m_signedIn.loggedInUserId());
-    if (!user) {
-        completion(std::nullopt, false, QStringLiteral("Failed. No logged in user found."));
-        return;
-    }
-    const QVariantMap body{{QStringLiteral("user"), *user}, {QStringLiteral("enterprise"), *enterprise}};
+    QString failure;
+    const auto ready = check({true, QStringLiteral("Failed. No user details are present in cache."),
+                              QStringLiteral("Failed. No Enterprise details are present in cache."), true},
+                             failure);
+    if (!ready)
+        return completion(std::nullopt, false, failure);
+    const QVariantMap body{{QStringLiteral("user"), ready->user}, {QStringLiteral("enterprise"), ready->enterprise}};
     m_client.executeHTTPCall(
-        server::serverUrl(server::ServerSettings(m_client.defaults()), QStringLiteral("/get-user-wallet")), true,
-        bearer(*token), body,
+        url(QStringLiteral("/get-user-wallet")), true, ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
                 completion(std::nullopt, false, error->description);
@@ -195,29 +188,18 @@ void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
 
 void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrder> completion) const
 {
-    if (!isConfigured()) {
-        completion(std::nullopt, false, server::noServerConfiguredMessage());
-        return;
+    QString failure;
+    const auto ready = check({false, QStringLiteral("Failed. No user details are present in cache."), QString(), true}, failure);
+    if (!ready) {
+        if (failure == QStringLiteral("Failed. No logged in user found."))
+            LOG_ERROR("No response received, Product purchase failed...");
+        return completion(std::nullopt, false, failure);
     }
-    const auto token = nonEmpty(m_tokens.accessToken());
-    if (!token) {
-        completion(std::nullopt, false, QStringLiteral("Failed. No user details are present in cache."));
-        return;
-    }
-    const auto user = nonEmpty(m_signedIn.loggedInUserId());
-    if (!user) {
-        LOG_ERROR("No response received, Product purchase failed...");
-        completion(std::nullopt, false, QStringLiteral("Failed. No logged in user found."));
-        return;
-    }
-    if (productID.isEmpty()) {
-        completion(std::nullopt, false, storetext::kPurchaseFailed);
-        return;
-    }
-    const QVariantMap body{{QStringLiteral("user"), *user}, {QStringLiteral("product"), productID}};
+    if (productID.isEmpty())
+        return completion(std::nullopt, false, storetext::kPurchaseFailed);
+    const QVariantMap body{{QStringLiteral("user"), ready->user}, {QStringLiteral("product"), productID}};
     m_client.executeHTTPCallOnce(
-        server::serverUrl(server::ServerSettings(m_client.defaults()), QStringLiteral("/purchase-product")),
-        bearer(*token), body,
+        url(QStringLiteral("/purchase-product")), ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
                 completion(std::nullopt, false,

@@ -4,6 +4,7 @@
 // locally first, in a fixed order, and sends nothing when one is missing; it holds no state and retries
 // nothing. A failed check completes before the call returns, on the caller's thread; every other outcome
 // completes on the network thread. Callers move to the main thread themselves.
+#include "server/restclient.h"
 #include "store/storerecords.h"
 
 #include <QString>
@@ -15,7 +16,6 @@ namespace velmora {
 class SignedInState;
 namespace server {
 class AccessTokenSource;
-class RestClient;
 }  // namespace server
 }  // namespace velmora
 
@@ -55,6 +55,22 @@ public:
     void buyProduct(const QString& productID, StoreCompletion<StoreOrder> completion) const;
 
 private:
+    // What a request checks, in this order: the network (when asked), the token, the enterprise (when a
+    // text is given for its absence), the signed-in user (when asked).
+    struct Checks {
+        bool network;
+        QString noToken;
+        QString noEnterprise;
+        bool user;
+    };
+    struct Ready {
+        server::HeaderList headers;
+        QString enterprise;
+        QString user;
+    };
+    std::optional<Ready> check(const Checks& checks, QString& failure) const;
+    server::Checked<QUrl> url(const QString& path, const QStringList& ids = {}) const;
+
     const server::RestClient& m_client;
     const server::AccessTokenSource& m_tokens;
     const SignedInState& m_signedIn;
