@@ -19,6 +19,7 @@
 #include "widgets/errormessageview.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
