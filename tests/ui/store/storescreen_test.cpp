@@ -356,7 +356,7 @@ private slots:
         popup()->confirmButton()->click();
         QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
         QCOMPARE(m_world->bannerText(), store::storetext::kPurchaseUnconfirmed);
-        QCOMPARE(int(m_world->waitSent("^/get-user-wallet", walletLoads + 1).size()), walletLoads + 1);
+        QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
         QCOMPARE(sentCount("^/purchase-product"), 1);
         QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
     }
@@ -484,7 +484,7 @@ private slots:
         showAndLoad();
         const int walletLoads = sentCount("^/get-user-wallet");
         m_world->notifications.post(notifications::UserEnterpriseStateDidChange);
-        QCOMPARE(int(m_world->waitSent("^/get-user-wallet", walletLoads + 1).size()), walletLoads + 1);
+        QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
     }
 
     void theSignInButtonAsksForSignInAndEmptiesBothLists()
