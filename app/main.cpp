@@ -36,7 +36,11 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
+#include "mail/emailutils.h"
+#include "mail/sesmailer.h"
+#include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
 
 #include <QApplication>
@@ -98,6 +102,16 @@ int main(int argc, char* argv[])
         server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
+    // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
+    EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
+    FeedbackOpener feedback(
+        FeedbackServices{UserDefaults::standard(),
+                         [&accountService] {
+                             const auto& user = accountService.activeUser();
+                             return user ? user->email : QString();
+                         },
+                         {}, {}},
+        [] { return logging::joinDebugLog(); });
     // The OAuth client comes with its own subsystem.
     NoOAuthClient oauth;
     registerStatsScreens(
@@ -111,7 +125,8 @@ int main(int argc, char* argv[])
                 if (started && started->statusBar())
                     started->statusBar()->updateStatusItemIcon(level);
             },
-            [] { return nullptr; }, UserDefaults::standard(), systemClock()});
+            [] { return nullptr; }, UserDefaults::standard(), systemClock(),
+            [&feedback](QWidget* sender) { feedback.sendDebugLog(sender); }});
     // The workflows screen likewise looks the workflow list up once the tracking has started.
     auto installedApplications = platform::createInstalledApplications();
     registerWorkflowsScreen(WorkflowServices{
