@@ -232,7 +232,7 @@ void SocketIoClient::handleEnginePacket(const engineio::Packet& packet)
     }
 }
 
-void SocketIoClient::handleSocketPacket(const socketio::Packet& packet)
+void SocketIoClient::handleSocketPacket(socketio::Packet& packet)
 {
     using socketio::PacketType;
     if (packet.nsp != socketio::defaultNamespace)
@@ -252,10 +252,8 @@ void SocketIoClient::handleSocketPacket(const socketio::Packet& packet)
         return;
     case PacketType::Event:
         if (onEvent) {
-            Json items = Json::array();
-            for (std::size_t i = 1; i < packet.data->size(); ++i)
-                items.push_back((*packet.data)[i]);
-            onEvent(packet.data->front().get<std::string>(), items, packet.ackId.has_value());
+            auto items = socketio::takeEventArguments(packet);
+            onEvent(packet.data->front().get<std::string>(), std::move(items), packet.ackId.has_value());
         }
         return;
     case PacketType::Ack:

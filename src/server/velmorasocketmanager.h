@@ -84,7 +84,7 @@ public:
     SocketIoClient* client() const { return m_client.get(); }
 
 private:
-    void handleEvent(const std::string& name, const Json& items);
+    void handleEvent(const std::string& name, Json items);
     bool isAuthorized() const { return m_signedIn->isAuthorized(); }
 
     Clock& m_clock;
