@@ -1,5 +1,6 @@
 // Velmora: the tray application. Builds the desktop services, hands over to the application delegate,
 // and runs the termination steps when the user quits or the session ends.
+#include "accountwiring.h"
 #include "foundation/clock.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
@@ -20,11 +21,13 @@
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
 #include "server/serverservices.h"
+#include "server/serversettings.h"
 #include "livesyncsetup.h"
 #include "server/accountchannel.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
+#include "tracking/workflowhelper.h"
 #include "ui/shell/appdelegate.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
@@ -63,23 +66,37 @@ int main(int argc, char* argv[])
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
     platform::DBusLauncherSignal launcherSignal;
     platform::AppcastUpdateChecker updateChecker(UserDefaults::standard());
-    // Server access: REST on the network thread, reachability, the device's registration. Until the account
-    // service signs a user in, requests go without an access token.
     platform::KeychainSecretStore secrets;
     platform::LinuxDeviceIdentity deviceIdentity;
-    server::NoAccessToken noAccessToken;
-    server::ServerServices serverServices(server::ServerServicesSetup{
-        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, noAccessToken,
-        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
-    ServerDeviceRegistration deviceRegistration(serverServices.devices());
-    // The account service and the OAuth client come with their own subsystems.
-    OfflineAccount account;
-    NoOAuthClient oauth;
-    NoAccountChannel accountChannel;
-
     // The statistics screens are made with the master window, before the start sequence runs; what they
     // need of the delegate is looked up when they first need it.
     AppDelegate* started = nullptr;
+
+    // The account service is made before tracking starts, so the first rows already carry the stored user.
+    // Its calls to the product server and the live channel are not wired in yet: it keeps the stored user.
+    NoProductServer productServer;
+    NoLiveChannel liveChannel;
+    ShellAccountView accountView([&started] { return started ? &started->notificationService() : nullptr; });
+    AccountService accountService(AccountService::Services{
+        UserDefaults::standard(), systemClock(), mainQueue(), NotificationCenter::defaultCenter(), secrets,
+        productServer, liveChannel, accountView,
+        [&started] {
+            if (started && started->tracking())
+                started->tracking()->workflows().performDataMigrationUponFirstLogin();
+        },
+        server::ServerSettings(UserDefaults::standard()).networkTimerScale()});
+    accountService.loadAccessToken(nullptr);
+    ShellAccount account(accountService);
+
+    // Server access: REST on the network thread, reachability, the device's registration; requests carry
+    // the account service's access token.
+    server::ServerServices serverServices(server::ServerServicesSetup{
+        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *accountService.snapshot(),
+        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
+    ServerDeviceRegistration deviceRegistration(serverServices.devices());
+    // The OAuth client comes with its own subsystem.
+    NoOAuthClient oauth;
+    NoAccountChannel accountChannel;
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{
@@ -103,7 +120,7 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
-                         ShellPorts{account, deviceRegistration, oauth,
+                         ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
                                     [&accountChannel]() -> std::unique_ptr<DataSynchroniser> {
                                         return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountChannel);
                                     }},
