@@ -1,5 +1,6 @@
 // What a connected, idle channel costs the program: main-thread CPU time and event-loop wake-ups over a
 // minute with the server's usual ping settings (25 s / 20 s), against the same minute without a channel.
+// The measured minute follows one ping round, so code run for the first time is not counted.
 // Needs the product-server double (`make peers`).
 #include "foundation/clock.h"
 #include "foundation/executor.h"
@@ -22,6 +23,7 @@ using namespace velmora;
 namespace {
 
 constexpr int kIdleSeconds = 60;
+const int kWarmUp = 30;
 
 struct SignedInAda final : AccountChannel {
     std::optional<QString> signedInEmail() const override { return QStringLiteral("ada@example.test"); }
@@ -92,6 +94,7 @@ void connectedIdleChannel(benchmark::State& state)
             state.SkipWithError("the channel did not connect");
             return;
         }
+        idleFor(kWarmUp);
         const IdleFigures with = idleFor(kIdleSeconds);
         if (!manager.isConnected())
             state.SkipWithError("the channel went down while idle");

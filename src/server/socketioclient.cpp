@@ -226,6 +226,10 @@ void SocketIoClient::handleEnginePacket(const engineio::Packet& packet)
         sendFrame(engineio::encode(engineio::PacketType::Pong, packet.data));
         return;
     case PacketType::Pong:
+        // The liveness check moves past the next ping, so an idle connection wakes only to ping and to read
+        // the answer.
+        armLiveness(m_lastHeard + m_pingInterval + m_pingTimeout);
+        return;
     case PacketType::Upgrade:
     case PacketType::Noop:
         return;
@@ -329,7 +333,7 @@ void SocketIoClient::armLiveness(TimeInterval deadline)
 {
     const auto wait = std::max(0.001, deadline - m_clock.now());
     m_livenessTimer = m_clock.schedule(wait, false, [this] {
-        // Rearmed only here, so a busy connection costs no timer work per frame.
+        // Rearmed here and on a pong, so a busy connection costs no timer work per frame.
         const auto deadline = m_lastHeard + m_pingInterval + m_pingTimeout;
         if (m_clock.now() + 1e-6 >= deadline) {
             LOG_WARNING("SocketIoClient: nothing heard from the server in time, replacing the connection....");
@@ -342,8 +346,11 @@ void SocketIoClient::armLiveness(TimeInterval deadline)
 
 void SocketIoClient::sendFrame(const std::string& frame)
 {
-    if (m_socket)
-        m_socket->sendTextMessage(QString::fromStdString(frame));
+    if (!m_socket)
+        return;
+    m_socket->sendTextMessage(QString::fromStdString(frame));
+    // Written now rather than on a later wake of the event loop.
+    m_socket->flush();
 }
 
 }  // namespace velmora
