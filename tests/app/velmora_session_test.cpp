@@ -50,6 +50,26 @@ class VelmoraSessionTest : public QObject {
     {
         return !run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$"}).trimmed().isEmpty();
     }
+    // The tray icon's window once the tray host has docked it: icon-sized and in the same place on two looks.
+    static QRect settledTrayIcon()
+    {
+        const auto find = [] {
+            QRect icon;
+            for (const QRect& window : velmoraWindows())
+                if (window.width() <= 64 && window.height() <= 64 && window.width() > 4)
+                    icon = window;
+            return icon;
+        };
+        const QRect first = find();
+        if (!first.isValid())
+            return {};
+        QTest::qWait(500);
+        return find() == first ? first : QRect();
+    }
+    static void click(const QPoint& point)
+    {
+        run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    }
     static long long count(const QString& database, const char* sql) { return velmora::testing::storedValue(database, sql); }
 
 private slots:
@@ -106,17 +126,17 @@ private slots:
         m_velmora.start(VELMORA_PROGRAM, {});
         QVERIFY(m_velmora.waitForStarted(5000));
         QRect icon;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            for (const QRect& window : velmoraWindows())
-                if (window.width() <= 64 && window.height() <= 64 && window.width() > 4)
-                    icon = window;
-            return icon.isValid();
-        }()), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT((icon = settledTrayIcon()).isValid(), 15'000);
         QVERIFY(!masterWindowVisible());
-        const QPoint centre = icon.center();
-        run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        click(icon.center());
+        // A click that reached the icon before the tray host had finished docking it is lost; the master window
+        // then never shows, and clicking again where the icon now is cannot hide a window that is not there.
+        if (!QTest::qWaitFor(masterWindowVisible, 10'000)) {
+            QTRY_VERIFY_WITH_TIMEOUT((icon = settledTrayIcon()).isValid(), 5'000);
+            click(icon.center());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 10'000);
-        run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        click(icon.center());
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 10'000);
     }
 
