@@ -125,6 +125,32 @@ private slots:
         QCOMPARE(m_defaults->defaults->boolean("HAVE_TRIGGERD_ONBOARD_FLOW"), false);
     }
 
+    void everyPageButTheLastOffersQuitAndTheWindowHasOneSize()
+    {
+        auto flow = makeFlow();
+        QCOMPARE(flow->minimumSize(), flow->maximumSize());
+        for (auto* page : flow->findChildren<OnboardGIFViewController*>()) {
+            const bool last = page->objectName() == QStringLiteral("FinishOnboardVC");
+            QCOMPARE(page->findChild<QPushButton*>("quitButton") == nullptr, last);
+        }
+    }
+
+    void closingTheWindowEndsTheOnboardingAndWithoutATrayOpensTheMasterWindow()
+    {
+        platform::FakeLocalNotifications poster;
+        NotificationService notifications(poster, *m_defaults->defaults);
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+            return makeFlow().release();
+        });
+        QVERIFY(!controller.showTrayIcon());  // offscreen there is no tray
+        controller.presentOnboardFlow();
+        controller.onboardWindowController()->close();
+        QVERIFY(!controller.isOnboardingOpen());
+        // The window is the only way back into the program without a tray icon.
+        QTRY_VERIFY(controller.isMasterWindowShown());
+        controller.hideStatusPopover();
+    }
+
     void focusOnlyFlowSkipsWithFalse()
     {
         m_defaults->defaults->setValue("HAVE_TRIGGERD_ONBOARD_FLOW", true);
