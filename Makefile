@@ -3,13 +3,17 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps peers configure build run test bench clean
+.PHONY: deps peers double configure build run test bench clean
 
 deps:
 	@bash scripts/install-deps.sh
 
 peers:
 	@bash scripts/install-peers.sh
+
+# The product-server double in the foreground, to try the program against it by hand (Ctrl+C ends it).
+double: peers
+	@node tests/peers/server-double/double.js --consent-page --banner
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null

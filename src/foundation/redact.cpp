@@ -8,7 +8,7 @@ namespace velmora::redact {
 namespace {
 const char* const secretWords[] = {"token",  "password",  "passwd",    "secret",     "checksum",   "authorization",
                                    "apikey", "api_key",   "privatekey", "private_key", "accesskey", "access_key",
-                                   "cookie", "signature", "credential", "response_id"};
+                                   "cookie", "signature", "credential", "response_id", "jwt"};
 
 QVariant redactedValue(const QString& key, const QVariant& value);
 

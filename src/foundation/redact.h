@@ -10,7 +10,7 @@ namespace velmora::redact {
 QString secret(const QString& value);
 
 // True for keys that name secrets: tokens, passwords, secrets, keys, checksums, authorization, cookies,
-// signatures and credentials, in any letter case, and RESPONSE_ID (where the access token is kept).
+// signatures, credentials and jwt, in any letter case, and RESPONSE_ID (where the access token is kept).
 bool isSecretKey(const QString& key);
 
 // A copy with every value under a secret key replaced by secret(), in nested maps and lists too.

@@ -9,7 +9,7 @@ TEST(Redact, secretsShowOnlyThatTheyWereThere)
     EXPECT_EQ(redact::secret("eyJhbGciOiJIUzI1NiJ9"), "<redacted, 20 chars>");
     EXPECT_EQ(redact::secret(""), "<empty>");
     for (const char* key : {"RESPONSE_ID", "accesstoken", "access_token", "Password", "newPassword", "checksum",
-                            "Authorization", "api_key", "client_secret", "Cookie", "X-Amz-Signature"})
+                            "Authorization", "api_key", "client_secret", "Cookie", "X-Amz-Signature", "jwt"})
         EXPECT_TRUE(redact::isSecretKey(key)) << key;
     for (const char* key : {"email", "USER_ID", "deviceID", "country_code", "name"})
         EXPECT_FALSE(redact::isSecretKey(key)) << key;

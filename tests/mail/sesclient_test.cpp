@@ -150,7 +150,7 @@ TEST_F(SesClientTest, signsLikeTheAws4Package)
                                          R"("accessKeyId":"AKIAVELMORATEST00001",)"
                                          R"("secretAccessKey":"secretsecretsecretsecretsecretsecret0001"})")
                                   .toStdString();
-    mailtest::ChildProcess node({"node", mailtest::peersDir() + "/mail/aws4-sign.js", input});
+    testsupport::ChildProcess node({"node", testsupport::peersDir() + "/mail/aws4-sign.js", input});
     const std::string theirs = node.waitForLine("AWS4-HMAC-SHA256");
     ASSERT_FALSE(theirs.empty()) << "node or the aws4 package is missing (run scripts/install-peers.sh)";
     EXPECT_EQ(ours, theirs);
@@ -169,8 +169,8 @@ TEST_P(SesClientTls, sendsOnlyToAVerifiedPeer)
 {
     const std::string fixtures = std::string(std::getenv("VELMORA_SOURCE_DIR")) + "/tests/mail/fixtures/tls/";
     const std::string name = GetParam().certificate;
-    mailtest::ChildProcess peer(
-        {"node", mailtest::peersDir() + "/mail/ses-tls-peer.js", fixtures + name + ".pem", fixtures + name + ".key"});
+    testsupport::ChildProcess peer(
+        {"node", testsupport::peersDir() + "/mail/ses-tls-peer.js", fixtures + name + ".pem", fixtures + name + ".key"});
     const std::string ready = peer.waitForLine("listening ");
     ASSERT_FALSE(ready.empty()) << "the TLS peer did not start";
 

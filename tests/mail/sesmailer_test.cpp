@@ -213,7 +213,7 @@ TEST_F(SesMailerTest, sendsAnEmptyAttachmentWhenNoneIsGivenSoTheFeedbackIsNotLos
 
 TEST_F(SesMailerTest, deliversTheMessageAndItsAttachmentToTheLocalSes)
 {
-    mailtest::ChildProcess ses({"node", mailtest::peersDir() + "/node_modules/aws-ses-v2-local/dist/cli.js",
+    testsupport::ChildProcess ses({"node", testsupport::peersDir() + "/node_modules/aws-ses-v2-local/dist/cli.js",
                                 "--host", "127.0.0.1", "--port", "0"});
     const std::string ready = ses.waitForLine("server running at");
     ASSERT_FALSE(ready.empty()) << "aws-ses-v2-local did not start (run scripts/install-peers.sh)";

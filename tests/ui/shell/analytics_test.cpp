@@ -1,40 +1,53 @@
 #include "foundation/manualclock.h"
 #include "shelltestsupport.h"
+#include "support/productserverdouble.h"
 #include "ui/shell/analyticshelper.h"
 #include "ui/shell/analyticsnetworkhandler.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
+#include <QByteArray>
 #include <QTest>
+
+#include <memory>
 
 using namespace velmora;
 
+// A request as the collector received it.
+struct CollectedRequest {
+    QString method, path, contentType, userAgent, body;
+};
+
 class AnalyticsTest : public QObject {
     Q_OBJECT
-    QProcess m_peer;
+    std::unique_ptr<testsupport::ProductServerDouble> m_double;
     QString m_host;
-    QList<QJsonObject> m_requests;
+    long m_seen = 0;
     ManualClock m_clock;
 
     // Waits until `count` requests have reached the collector since the last call.
-    QList<QJsonObject> takeRequests(int count)
+    QList<CollectedRequest> takeRequests(int count)
     {
-        QDeadlineTimer deadline(10'000);
-        while (m_requests.size() < count && !deadline.hasExpired()) {
-            if (m_peer.canReadLine() || m_peer.waitForReadyRead(100))
-                while (m_peer.canReadLine())
-                    m_requests << QJsonDocument::fromJson(m_peer.readLine()).object();
+        const auto entries = m_double->waitForRequests({.service = "collect", .since = m_seen}, count);
+        QList<CollectedRequest> taken;
+        for (const auto& entry : entries) {
+            m_seen = entry["seq"].get<long>();
+            CollectedRequest request{QString::fromStdString(entry["method"]), QString::fromStdString(entry["path"]), {}, {},
+                                     QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(entry["body"]["base64"])))};
+            for (const auto& header : entry["rawHeaders"]) {
+                const QString name = QString::fromStdString(header[0]).toLower();
+                if (name == "content-type")
+                    request.contentType = QString::fromStdString(header[1]);
+                else if (name == "user-agent")
+                    request.userAgent = QString::fromStdString(header[1]);
+            }
+            taken << request;
         }
-        auto taken = m_requests;
-        m_requests.clear();
         return taken;
     }
     // The body's fields, still percent-encoded as sent.
-    static QMap<QString, QString> form(const QJsonObject& request)
+    static QMap<QString, QString> form(const CollectedRequest& request)
     {
         QMap<QString, QString> fields;
-        for (const QString& pair : request["body"].toString().split('&'))
+        for (const QString& pair : request.body.split('&'))
             fields.insert(pair.section('=', 0, 0), pair.section('=', 1));
         return fields;
     }
@@ -42,16 +55,10 @@ class AnalyticsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        m_peer.start("node", {QString(qgetenv("VELMORA_SOURCE_DIR")) + "/tests/ui/shell/analytics_peer.js"});
-        QVERIFY(m_peer.waitForStarted(5000));
-        QVERIFY(m_peer.waitForReadyRead(5000));
-        m_host = "http://127.0.0.1:" + QString::fromUtf8(m_peer.readLine()).trimmed();
+        m_double = std::make_unique<testsupport::ProductServerDouble>();
+        m_host = QString::fromStdString(m_double->urls().collect);
     }
-    void cleanupTestCase()
-    {
-        m_peer.kill();
-        m_peer.waitForFinished(2000);
-    }
+    void cleanupTestCase() { m_double.reset(); }
 
     void offWithoutCollectorOrTrackingId()
     {
@@ -79,10 +86,10 @@ private slots:
         analytics.beginPeriodicReportingWithAccount("UA-TEST-1", "Velmora", "1.2");
         auto first = takeRequests(1);
         QCOMPARE(first.size(), 1);
-        QCOMPARE(first[0]["method"].toString(), "POST");
-        QCOMPARE(first[0]["path"].toString(), "/collect");
-        QCOMPARE(first[0]["headers"].toObject()["content-type"].toString(), "application/x-www-form-urlencoded");
-        QVERIFY(first[0]["headers"].toObject()["user-agent"].toString().startsWith("GoogleAnalytics/2.0 (X11; Linux "));
+        QCOMPARE(first[0].method, "POST");
+        QCOMPARE(first[0].path, "/collect");
+        QCOMPARE(first[0].contentType, "application/x-www-form-urlencoded");
+        QVERIFY(first[0].userAgent.startsWith("GoogleAnalytics/2.0 (X11; Linux "));
         const auto close = form(first[0]);
         QCOMPARE(close.value("ec"), "Application");
         QCOMPARE(close.value("ea"), "Close");
@@ -92,8 +99,10 @@ private slots:
         QCOMPARE(machine, defaults.defaults->string("analyticsMachineIdentifier"));
         QTRY_VERIFY(!analytics.isReportInProgress());
 
+        // The collector fails the first report of the next batch.
+        m_double->addFault({{"match", {{"service", "collect"}}}, {"status", 500}, {"times", 1}});
         analytics.recordCachedEventWithCategory("Application", "Open", "App Launch&x=1", 1);
-        analytics.recordCachedEventWithCategory("Application", "fail", "Active", 1);
+        analytics.recordCachedEventWithCategory("Application", "Running", "Active", 1);
         m_clock.advance(60);
         auto second = takeRequests(2);
         QCOMPARE(second.size(), 2);

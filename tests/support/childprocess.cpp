@@ -8,14 +8,18 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
-namespace velmora::mailtest {
+namespace velmora::testsupport {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv)
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdinPipe)
 {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    int outFds[2];
+    int inFds[2] = {-1, -1};
+    if (::pipe2(outFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    if (stdinPipe && ::pipe2(inFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     std::vector<char*> args;
     for (const auto& arg : argv)
@@ -23,16 +27,23 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv)
     args.push_back(nullptr);
     m_pid = ::fork();
     if (m_pid == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::dup2(outFds[1], STDOUT_FILENO);
+        if (stdinPipe)
+            ::dup2(inFds[0], STDIN_FILENO);
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
-    ::close(pipeFds[1]);
-    m_stdout = pipeFds[0];
+    ::close(outFds[1]);
+    m_stdout = outFds[0];
+    if (stdinPipe) {
+        ::close(inFds[0]);
+        m_stdin = inFds[1];
+    }
 }
 
 ChildProcess::~ChildProcess()
 {
+    closeStdin();
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
         int status = 0;
@@ -40,6 +51,30 @@ ChildProcess::~ChildProcess()
     }
     if (m_stdout >= 0)
         ::close(m_stdout);
+}
+
+void ChildProcess::closeStdin()
+{
+    if (m_stdin >= 0)
+        ::close(m_stdin);
+    m_stdin = -1;
+}
+
+int ChildProcess::waitForExit(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (m_pid > 0) {
+        int status = 0;
+        const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
 }
 
 std::string ChildProcess::waitForLine(const std::string& marker, std::chrono::milliseconds timeout)
@@ -85,8 +120,9 @@ std::string ChildProcess::readAll(std::chrono::milliseconds timeout)
 
 std::string peersDir()
 {
+    // Tests get the source folder from ctest's environment; benchmarks started by hand use the configured one.
     const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/peers";
+    return std::string(source ? source : VELMORA_DEFAULT_SOURCE_DIR) + "/tests/peers";
 }
 
-}  // namespace velmora::mailtest
+}  // namespace velmora::testsupport

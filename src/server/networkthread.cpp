@@ -1,0 +1,81 @@
+#include "server/networkthread.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+#include <mutex>
+#include <utility>
+
+namespace velmora::server {
+
+namespace {
+std::mutex sharedMutex;
+NetworkThread* sharedThread = nullptr;
+
+void stopSharedThread()
+{
+    NetworkThread* thread = nullptr;
+    {
+        std::lock_guard lock(sharedMutex);
+        thread = std::exchange(sharedThread, nullptr);
+    }
+    delete thread;
+}
+}  // namespace
+
+NetworkThread::NetworkThread() : m_thread(std::make_unique<QThread>())
+{
+    m_thread->setObjectName(QStringLiteral("Network thread"));
+    m_context = new QObject;
+    m_context->moveToThread(m_thread.get());
+    m_thread->start();
+    // The manager is made on its own thread, as Qt's network classes expect.
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            m_manager = new QNetworkAccessManager(m_context);
+            m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+NetworkThread::~NetworkThread()
+{
+    QObject* context = m_context;
+    QMetaObject::invokeMethod(
+        context,
+        [context] {
+            for (QNetworkReply* reply : context->findChildren<QNetworkReply*>())
+                reply->abort();
+            delete context;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+NetworkThread& NetworkThread::shared()
+{
+    std::lock_guard lock(sharedMutex);
+    if (!sharedThread) {
+        sharedThread = new NetworkThread;
+        if (QCoreApplication::instance())
+            qAddPostRoutine(stopSharedThread);
+    }
+    return *sharedThread;
+}
+
+void NetworkThread::async(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+}
+
+bool NetworkThread::isCurrent() const { return QThread::currentThread() == m_thread.get(); }
+
+QNetworkAccessManager& NetworkThread::accessManager() { return *m_manager; }
+
+QObject* NetworkThread::context() const { return m_context; }
+
+}  // namespace velmora::server

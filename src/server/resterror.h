@@ -1,0 +1,22 @@
+#pragma once
+// Why a request did not give its caller a body.
+#include <QString>
+
+namespace velmora::server {
+
+struct RestError {
+    enum class Kind {
+        Transport,  // no HTTP answer: refused, dropped, timed out, TLS failure, answer too large
+        Status,     // an HTTP answer other than 200 where only 200 counts
+        Settings,   // an endpoint or key missing or unusable: nothing was sent
+        Request,    // the request could not be built (a body JSON cannot represent, a bad id in a path)
+    };
+    Kind kind = Kind::Transport;
+    int code = 0;         // the HTTP status for Status; Qt's network error number for Transport
+    QString description;  // one sentence, free of secrets
+
+    // "Invalid response status code 201 received."
+    static RestError status(int httpStatus);
+};
+
+}  // namespace velmora::server

@@ -1,0 +1,72 @@
+'use strict';
+// Server-side changes a test makes to users and teams, with the channel pushes a real server would send:
+// /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block; /__test/teams/{id}/stats.
+const { checkFields } = require('./context');
+const { ControlError } = require('./errors');
+
+const STAT_FIELDS = { totalPoints: 'number', avgProductivity: 'number', activeTime: 'number', activeMembers: 'number',
+  totalMembers: 'number', liveMemberAvgProductivity: 'number', pendingRequests: 'number', yesterdayTopPerformer: 'any',
+  teamPerformance: 'any', members: 'any', teamID: 'any' };
+
+function install(ctx) {
+  const userOf = (req) => {
+    const user = ctx.records.userById(ctx.state, req.params.id);
+    if (!user) throw new ControlError('id', `Unknown user: ${req.params.id}`);
+    return user;
+  };
+  const answer = (user, delivered) => ({ user: ctx.records.publicUser(ctx.state, user), delivered });
+
+  ctx.controlRoute('POST', '/users/:id/confirm', (body, req) => {
+    checkFields(body, {});
+    const user = userOf(req);
+    user.confirmed = true;
+    return answer(user, ctx.channel.push(user.email, 'AccountConfirmed', { email: user.email }));
+  });
+
+  // Completes a pending e-mail change; the push goes to the old address's room, where the client listens.
+  ctx.controlRoute('POST', '/users/:id/confirm-new-email', (body, req) => {
+    checkFields(body, {});
+    const user = userOf(req);
+    if (!user.newemailforchange) throw new ControlError('newemailforchange', 'The user has no pending e-mail change.');
+    const oldEmail = user.email;
+    user.email = user.newemailforchange;
+    user.username = user.newemailforchange;
+    user.newemailforchange = '';
+    return answer(user, ctx.channel.push(oldEmail, 'NewEmailConfirmed', { email: user.email }));
+  });
+
+  ctx.controlRoute('POST', '/users/:id/enterprise', (body, req) => {
+    checkFields(body, { enterprise: 'any', message: 'string' });
+    const user = userOf(req);
+    if (body.enterprise !== null && body.enterprise !== undefined
+      && !ctx.records.enterpriseById(ctx.state, body.enterprise)) throw new ControlError('enterprise');
+    if (body.enterprise !== undefined) user.enterprise = body.enterprise;
+    const message = body.message !== undefined ? body.message : 'Your enterprise has changed.';
+    return answer(user, ctx.channel.push(user.email, 'EVENT_USER_ENTERPRISE_STATUS_CHANGED', { message }));
+  });
+
+  ctx.controlRoute('POST', '/users/:id/password', (body, req) => {
+    checkFields(body, { password: 'string' });
+    if (body.password === undefined) throw new ControlError('password');
+    const user = userOf(req);
+    user.password = body.password;
+    return answer(user, 0);
+  });
+
+  ctx.controlRoute('POST', '/users/:id/block', (body, req) => {
+    checkFields(body, { blocked: 'boolean' });
+    if (body.blocked === undefined) throw new ControlError('blocked');
+    const user = userOf(req);
+    user.blocked = body.blocked;
+    return answer(user, 0);
+  });
+
+  ctx.controlRoute('POST', '/teams/:id/stats', (body, req) => {
+    if (!ctx.state.teams.some((t) => t.id === req.params.id)) throw new ControlError('id', `Unknown team: ${req.params.id}`);
+    checkFields(body, STAT_FIELDS);
+    ctx.state.teamStats[req.params.id] = { ...(ctx.state.teamStats[req.params.id] || {}), ...body };
+    return { stats: ctx.records.teamStats(ctx.state, req.params.id) };
+  });
+}
+
+module.exports = { name: 'user-hooks', install };

@@ -1,0 +1,126 @@
+'use strict';
+// Starting and ending the double: ports, ready line and file, stdin, reset.
+const { test } = require('node:test');
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { startDouble, request } = require('./support');
+
+const LISTENERS = ['base', 'echo', 'geo', 'probe', 'collect', 'liWww', 'liApi', 'admin', 'control'];
+
+test('two doubles listen on different ports, all on 127.0.0.1', async () => {
+  const [a, b] = await Promise.all([startDouble(), startDouble()]);
+  try {
+    const ports = new Set();
+    for (const double of [a, b]) {
+      assert.strictEqual(double.urls.ready, true);
+      assert.strictEqual(double.urls.graphql, `${double.urls.base}/graphql`);
+      for (const name of LISTENERS) {
+        assert.match(double.urls[name], /^http:\/\/127\.0\.0\.1:\d+$/, name);
+        ports.add(double.urls[name]);
+      }
+    }
+    assert.strictEqual(ports.size, 2 * LISTENERS.length);
+  } finally {
+    await Promise.all([a.stop(), b.stop()]);
+  }
+});
+
+test('the ready file holds the ready line', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'double-ready-'));
+  const file = path.join(dir, 'ready.json');
+  const double = await startDouble(['--ready-file', file]);
+  try {
+    assert.strictEqual(fs.readFileSync(file, 'utf8'), `${double.line}\n`);
+    assert.deepStrictEqual(fs.readdirSync(dir), ['ready.json']);
+  } finally {
+    await double.stop();
+    fs.rmSync(dir, { recursive: true });
+  }
+});
+
+test('end of file on stdin ends the double', async () => {
+  const double = await startDouble();
+  const exited = new Promise((resolve) => double.child.once('exit', (code) => resolve(code)));
+  double.child.stdin.end();
+  assert.strictEqual(await exited, 0);
+});
+
+test('the control paths are served only by the control listener', async () => {
+  const double = await startDouble();
+  try {
+    for (const name of LISTENERS.filter((n) => n !== 'control')) {
+      const answer = await request(double.urls[name], { path: '/__test/state' });
+      assert.strictEqual(answer.status, 404, name);
+    }
+  } finally {
+    await double.stop();
+  }
+});
+
+test('reset gives the state of a fresh start and clears journal, faults, strict switches and clock', async () => {
+  const double = await startDouble();
+  try {
+    const fresh = (await double.control('GET', '/state')).json;
+    await double.control('POST', '/faults', { match: { path: '^/nothing$' }, status: 500 });
+    await double.control('POST', '/strict', { paths: false });
+    await double.control('POST', '/clock', { offsetSeconds: 3600 });
+    const ada = { Authorization: 'Bearer jwt-ada-0001' };
+    await request(double.urls.base, { method: 'PUT', path: '/users/65f1a0000000000000000001', headers: ada, json: { fullname: 'A' } });
+    await request(double.urls.base, { method: 'POST', path: '/purchase-product', headers: ada,
+      json: { user: '65f1a0000000000000000001', product: '65f1e0000000000000000001' } });
+    await request(double.urls.base, { method: 'POST', path: '/teams-custom', headers: ada,
+      json: { name: 'Delta', bio: '', privacy: 'public', usersCanInvite: true, goals: [] } });
+    const boundary = 'B';
+    await request(double.urls.base, { method: 'POST', path: '/users/update-profile-image/65f1a0000000000000000001',
+      headers: { ...ada, 'Content-Type': `multipart/form-data; boundary=${boundary}` },
+      body: `--B\r\nContent-Disposition: form-data; name="files.profileimage"; filename="p.png"\r\nContent-Type: image/jpg\r\n\r\nPNG\r\n--B--` });
+    const changed = (await double.control('GET', '/state')).json;
+    assert.notDeepStrictEqual([changed.users[0], changed.teams, changed.wallets, changed.uploads],
+      [fresh.users[0], fresh.teams, fresh.wallets, fresh.uploads]);
+    assert.strictEqual(changed.uploads.length, fresh.uploads.length + 2);
+    const empty = await double.reset('empty');
+    assert.strictEqual(empty.fixture, 'empty');
+    const emptyState = (await double.control('GET', '/state')).json;
+    assert.deepStrictEqual([emptyState.teams.length, emptyState.products.length, emptyState.users.length], [0, 0, fresh.users.length]);
+    await double.reset();
+    assert.deepStrictEqual((await double.control('GET', '/state')).json, fresh);
+    assert.deepStrictEqual(await double.journal(), []);
+    assert.deepStrictEqual((await double.control('GET', '/faults')).json.faults, []);
+    const clock = (await double.control('GET', '/clock')).json.clock;
+    assert.strictEqual(clock.offsetSeconds, 0);
+    const strict = (await double.control('POST', '/strict', {})).json.strict;
+    assert.deepStrictEqual(strict, { paths: true, graphqlDocuments: true, checksums: true, socketHandshake: true });
+  } finally {
+    await double.stop();
+  }
+});
+
+test('bad control requests are refused naming the field, and nothing is applied', async () => {
+  const double = await startDouble();
+  try {
+    const cases = [
+      ['POST', '/reset', { fixture: 'nope' }, 'fixture'],
+      ['POST', '/reset', { colour: 'red' }, 'colour'],
+      ['POST', '/faults', { match: { path: '(' }, status: 500 }, 'match.path'],
+      ['POST', '/faults', { match: { colour: 'x' } }, 'match.colour'],
+      ['POST', '/faults', { status: 99 }, 'status'],
+      ['POST', '/faults', { drop: 'sideways' }, 'drop'],
+      ['POST', '/strict', { paths: 'no' }, 'paths'],
+      ['POST', '/clock', { now: 'yesterday-ish' }, 'now'],
+      ['POST', '/listeners/nowhere', { up: false }, 'name'],
+      ['GET', '/requests?path=(', undefined, 'path'],
+      ['GET', '/requests?colour=red', undefined, 'colour'],
+    ];
+    for (const [method, target, body, field] of cases) {
+      const answer = await double.control(method, target, body);
+      assert.strictEqual(answer.status, 400, `${method} ${target}`);
+      assert.strictEqual(answer.json.field, field, `${method} ${target}`);
+    }
+    assert.deepStrictEqual((await double.control('GET', '/faults')).json.faults, []);
+    assert.strictEqual((await double.control('GET', '/state')).json.fixture, 'default');
+  } finally {
+    await double.stop();
+  }
+});
