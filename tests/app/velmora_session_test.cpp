@@ -297,13 +297,23 @@ private slots:
         const QRect icon = startVelmora();
         QVERIFY(icon.isValid());
         const QString database = dataDir() + "/velmora.db";
-        QWidget other;
-        other.setWindowTitle("one more application");
-        other.resize(200, 100);
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        run("xdotool", {"search", "--name", "^one more application$", "windowactivate"});
-        QTRY_VERIFY_WITH_TIMEOUT(count(database, "select count(*) from task_info where endTime is null") > 0, 20'000);
+        // Switches between two windows until the tracker, started with the program, has opened a task.
+        QWidget first, second;
+        first.setWindowTitle("one more application");
+        second.setWindowTitle("yet another application");
+        for (QWidget* window : {&first, &second}) {
+            window->resize(200, 100);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        bool taskOpen = false;
+        for (int attempt = 0; attempt < 30 && !taskOpen; ++attempt) {
+            run("xdotool", {"search", "--name", attempt % 2 ? "^one more application$" : "^yet another application$",
+                            "windowactivate"});
+            taskOpen = QTest::qWaitFor(
+                [&] { return count(database, "select count(*) from task_info where endTime is null") > 0; }, 2000);
+        }
+        QVERIFY(taskOpen);
 
         const QList<QRect> before = velmoraWindows();
         run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
