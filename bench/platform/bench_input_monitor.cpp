@@ -1,14 +1,17 @@
 // Scenario: 6000 input events at 200 per second, injected through XTEST into an Xvfb of our own, seen at
-// the same time by the input monitor (this process, on a Qt event loop) and by a bare XInput2 counter (a
-// child process: poll, drain, count); the injector is a third process. Reports the CPU milliseconds of
+// the same time by the input monitor (this process: its reader thread counts, the Qt event loop takes the
+// counts as the tracker does) and by a bare XInput2 counter (a child process: poll, drain, count); the
+// injector is a third process. Reports the CPU milliseconds of
 // the monitor's and the counter's process per 1000 events.
 //   bench_input_monitor [EVENTS] [RATE]
+#include "platform/inputtally.h"
 #include "platform/linux/x11inputmonitor.h"
 #include "platform/linux/xrawinput.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QTimer>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 #include <ctime>
 #include <poll.h>
 #include <sys/resource.h>
@@ -153,11 +157,21 @@ int main(int argc, char** argv)
     long seen = 0;
     CpuTime monitorCpu;
     CpuTime start;
-    // Both sides measure from their first event to their last one: start-up costs are not per event.
-    QObject::connect(&monitor, &velmora::platform::InputMonitor::inputEvent, [&] {
-        if (++seen == 1)
+    // Both sides measure from their first event to their last one: start-up costs are not per event. The
+    // counts are taken a quarter of a second after they start waiting, as the tracker takes them.
+    bool started = false;
+    QTimer take;
+    take.setSingleShot(true);
+    take.setInterval(250);
+    QObject::connect(&monitor, &velmora::platform::InputMonitor::inputWaiting, [&] {
+        if (!std::exchange(started, true))
             start = cpuMilliseconds();
-        if (seen == events) {
+        if (!take.isActive())
+            take.start();
+    });
+    QObject::connect(&take, &QTimer::timeout, [&] {
+        seen += monitor.takeInput().total();
+        if (seen >= events) {
             monitorCpu = cpuMilliseconds() - start;
             app.quit();
         }
@@ -188,6 +202,6 @@ int main(int argc, char** argv)
     report("input monitor:", monitorCpu);
     report("bare XInput2 counter:", bareCpu);
     const double ratio = bareCpu.total() > 0 ? monitorCpu.total() / bareCpu.total() : 0.0;
-    std::printf("ratio:                 %8.2f (target <= 1.20)\n", ratio);
+    std::printf("ratio:                 %8.2f\n", ratio);
     return 0;
 }

@@ -312,6 +312,8 @@ void ProductivityCalculator::addDayEndBonusPoints()
 
 void ProductivityCalculator::autoCalculateStats()
 {
+    // Every event counted before the run is in it, however recently it came.
+    m_tracker.takePendingInput();
     double gapMinutes = 0;
     {
         std::lock_guard lock(m_mutex);

@@ -143,3 +143,88 @@ TEST_F(Input, idleGapsOfAMinuteAreBookedOnceIntoTaskAndExecution)
     EXPECT_EQ(execution[0].real(u"inactiveTime"), inactive);
     EXPECT_EQ(execution[0].integer(u"done"), 1);
 }
+
+namespace {
+// What counting left behind, to compare two ways of handing the same input to the tracker.
+struct Outcome {
+    std::vector<std::array<int, 8>> minutes;
+    qint64 stored = 0;
+    int pending = 0;
+    double inactive = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome countInput(bool counted)
+{
+    const double start = localTime(2026, 3, 2, 10, 0);
+    TrackingHarness h{start};
+    h.start();
+    h.activate(app(QStringLiteral("org.gnu.emacs"), QStringLiteral("Emacs")));
+    struct Burst { double at; platform::InputEventKind kind; int count; };
+    const Burst bursts[] = {
+        {30, platform::InputEventKind::KeyDown, 150},         // the first batch of a hundred is full here
+        {30, platform::InputEventKind::LeftMouseDown, 30},
+        {59.9, platform::InputEventKind::RightMouseDown, 25}, // the second one here
+        {70, platform::InputEventKind::KeyDown, 40},          // the next minute; the last input
+    };
+    if (counted) {
+        // All of it arrives faster than the hand-over: one take sees it all, each count in its own minute.
+        h.advance(70);
+        for (const Burst& b : bursts)
+            h.input.arrive(b.kind, qint64((start + b.at) * 1000), b.count);
+        h.advance(EventsTracker::kInputTakePeriod);
+    } else {
+        for (const Burst& b : bursts) {
+            h.advance(start + b.at - h.clock.now());
+            h.input.simulate(b.kind, b.count);
+        }
+    }
+    h.advance(start + 185 - h.clock.now());  // the tick at 10:03 books the 110 s since the last input
+    Outcome outcome;
+    for (int minute : {0, 1}) {
+        const auto counts = h.tracker().eventCache().countsAt(minute);
+        outcome.minutes.push_back(counts ? *counts : std::array<int, 8>{});
+    }
+    for (const Row& r : h.rows(QStringLiteral("select eventCount from event_info")))
+        outcome.stored += r.integer(u"eventCount");
+    outcome.pending = h.tracker().pendingEventCount();
+    for (const Row& r : h.rows(QStringLiteral("select inactiveTime from task_info")))
+        outcome.inactive += r.real(u"inactiveTime");
+    return outcome;
+}
+}  // namespace
+
+TEST(CountedInput, takenInOneBatchItLeavesWhatEventByEventHandlingLeaves)
+{
+    const Outcome byEvent = countInput(false);
+    const Outcome byBatch = countInput(true);
+    EXPECT_EQ(byEvent.minutes[0][std::size_t(EventType::KeyDown)], 150);
+    EXPECT_EQ(byEvent.minutes[1][std::size_t(EventType::KeyDown)], 40);
+    EXPECT_EQ(byEvent.stored, 200);
+    EXPECT_EQ(byEvent.pending, 45);
+    EXPECT_DOUBLE_EQ(byEvent.inactive, 110);
+    EXPECT_TRUE(byEvent == byBatch) << "stored " << byBatch.stored << ", pending " << byBatch.pending
+                                    << ", inactive " << byBatch.inactive;
+}
+
+TEST(CountedInput, aCalculationSeesEveryEventBeforeItAndSleepTakesWhatCameBefore)
+{
+    const double start = localTime(2026, 3, 2, 10, 0);
+    TrackingHarness h{start};
+    h.start();
+    // Arrived a moment before the tick, too late for the hand-over period: the run takes it itself.
+    h.advance(59.9);
+    h.input.arrive(platform::InputEventKind::KeyDown, qint64((start + 59.9) * 1000), 300);
+    h.advance(0.1);
+    EXPECT_GT(h.calculator().getLatestStats().at(StatsType::Activity).statsValue, 0);
+    EXPECT_EQ(h.tracker().eventCache().countsAt(0).value_or(MinuteCounts{})[std::size_t(EventType::KeyDown)], 300);
+
+    // Counted before the sleep: kept. Counted while asleep: dropped, as the handlers drop it.
+    h.input.arrive(platform::InputEventKind::LeftMouseDown, qint64((start + 60) * 1000), 7);
+    h.workspace.simulateSleep();
+    h.input.arrive(platform::InputEventKind::LeftMouseDown, qint64((start + 61) * 1000), 5);
+    h.advance(1);
+    h.workspace.simulateWake();
+    h.settle();
+    EXPECT_EQ(h.tracker().eventCache().countsAt(1).value_or(MinuteCounts{})[std::size_t(EventType::Left_MouseDown)], 7);
+}

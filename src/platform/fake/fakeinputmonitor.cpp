@@ -22,6 +22,17 @@ void FakeInputMonitor::simulate(InputEventKind kind, int count)
         Q_EMIT inputEvent(kind);
 }
 
+void FakeInputMonitor::arrive(InputEventKind kind, qint64 arrivalMs, int count)
+{
+    if (!m_running)
+        return;
+    bool wasEmpty = false;
+    for (int i = 0; i < count; ++i)
+        wasEmpty = m_tally.add(kind, arrivalMs) || wasEmpty;
+    if (wasEmpty)
+        Q_EMIT inputWaiting();
+}
+
 void FakeInputMonitor::simulateLoss(const QString& reason)
 {
     if (!m_running)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/inputmonitor.h"
+#include "platform/inputtally.h"
 
 namespace velmora::platform {
 
@@ -19,6 +20,10 @@ public:
 
     // Reports `count` events of `kind`, as if the user made them in another application.
     void simulate(InputEventKind kind, int count = 1);
+    // Counts `count` events of `kind` that arrived at `arrivalMs` (ms since 1970), as a monitor that counts on
+    // a thread of its own does: they wait to be taken, and the first of them says so (inputWaiting).
+    void arrive(InputEventKind kind, qint64 arrivalMs, int count = 1);
+    InputArrivals takeInput() override { return m_tally.take(); }
     // Stops on its own, as when the display goes away.
     void simulateLoss(const QString& reason);
 
@@ -26,6 +31,7 @@ private:
     bool m_running = false;
     int m_startCount = 0;
     QString m_startError;
+    InputTally m_tally;
 };
 
 }  // namespace velmora::platform

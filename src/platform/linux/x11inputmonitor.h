@@ -1,20 +1,22 @@
 #pragma once
-// Global input counts from XInput2 raw events on the root window, read on the main thread from a
-// connection of our own. Only kinds of events leave this class, never a key or a position.
+// Global input counts from XInput2 raw events on the root window, read by a thread of our own on a
+// connection of our own and kept until the tracker takes them. Only kinds of events leave this class,
+// never a key or a position.
 #include "platform/inputmonitor.h"
+#include "platform/inputtally.h"
 #include "platform/linux/ownwindows.h"
 
 #include <QByteArray>
 
+#include <atomic>
 #include <bitset>
 #include <memory>
 #include <optional>
 
-class QSocketNotifier;
-
 namespace velmora::platform {
 
-class XConnection;
+class KeyboardStateSelection;
+class RawInputReader;
 
 class X11InputMonitor : public InputMonitor {
     Q_OBJECT
@@ -25,7 +27,9 @@ public:
 
     bool start(QString* error = nullptr) override;
     void stop() override;
-    bool isRunning() const override { return m_connection != nullptr; }
+    bool isRunning() const override { return m_reader != nullptr; }
+    InputArrivals takeInput() override { return m_tally.take(); }
+    void setMovementPause(double seconds) override;
 
     // What one raw event counts as: key presses of modifier keys alone, other buttons than left, right and
     // the wheel's, and motion of other axes than x and y count as nothing.
@@ -33,18 +37,15 @@ public:
                                                 int valuatorMaskLength, const std::bitset<256>& modifierKeys);
 
 private:
-    void readEvents();
-    void refreshModifierKeys();
-    bool isForOwnWindow(InputEventKind kind) const;
-    void loseConnection();
+    void readerLost(unsigned generation, const QString& reason);
 
     QByteArray m_displayName;
-    std::unique_ptr<XConnection> m_connection;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    unsigned m_generation = 0;  // counts stops, so a read notices one made by a receiver of its signal
-    int m_xiOpcode = 0;
-    std::bitset<256> m_modifierKeys;
+    InputTally m_tally;
+    std::atomic<unsigned> m_movementPauseMs{0};
     OwnWindows m_ownWindows;
+    std::unique_ptr<RawInputReader> m_reader;
+    std::unique_ptr<KeyboardStateSelection> m_keyboardState;
+    unsigned m_generation = 0;  // counts stops, so a late word from an ended reader is not taken for news
 };
 
 }  // namespace velmora::platform

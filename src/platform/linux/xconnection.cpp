@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,14 @@ namespace velmora::platform {
 namespace {
 
 // Xlib's error handler is one for the whole process; ours answers for our connections and hands the
-// others to whoever had it before (the default one would end the process on a vanished window).
+// others to whoever had it before (the default one would end the process on a vanished window). The
+// handlers run on the thread that used the display, so the list is guarded.
+std::recursive_mutex& registryMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 std::vector<XConnection*>& connections()
 {
     static std::vector<XConnection*> list;
@@ -33,20 +41,26 @@ XConnection* connectionOf(Display* display)
 struct XConnectionHandlers {
     static int onError(Display* display, XErrorEvent* error)
     {
+        std::unique_lock lock(registryMutex());
         if (XConnection* connection = connectionOf(display)) {
             if (connection->m_error == 0)
                 connection->m_error = error->error_code;
             return 0;
         }
-        return previousHandler ? previousHandler(display, error) : 0;
+        const XErrorHandler previous = previousHandler;
+        lock.unlock();
+        return previous ? previous(display, error) : 0;
     }
 
     // Xlib's default (and Qt's) ends the process here, before the display's own exit handler could.
     static int onIOError(Display* display)
     {
+        std::unique_lock lock(registryMutex());
         if (connectionOf(display))
             return 0;
-        return previousIOHandler ? previousIOHandler(display) : 0;
+        const XIOErrorHandler previous = previousIOHandler;
+        lock.unlock();
+        return previous ? previous(display) : 0;
     }
 
     // Both handlers are process-wide: put ours back if someone (Qt opening its display) replaced them.
@@ -69,6 +83,7 @@ XConnection::XConnection(const QByteArray& name)
         return;
     m_name = QString::fromLocal8Bit(DisplayString(m_display));
     XSetIOErrorExitHandler(m_display, &XConnectionHandlers::onLost, this);
+    std::lock_guard lock(registryMutex());
     XConnectionHandlers::install();
     connections().push_back(this);
 }
@@ -79,6 +94,7 @@ XConnection::~XConnection()
         return;
     // Still ours while it closes: closing a display whose server just went away fails there.
     XCloseDisplay(m_display);
+    std::lock_guard lock(registryMutex());
     auto& list = connections();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

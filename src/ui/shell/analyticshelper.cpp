@@ -6,7 +6,6 @@
 #include "ui/shell/analyticsnetworkhandler.h"
 
 #include <QLocale>
-#include <QThreadPool>
 #include <QUuid>
 
 namespace velmora {
@@ -153,16 +152,20 @@ void AnalyticsHelper::sendReport()
     for (const QVariant& stored : m_defaults.value(eventsKey).toList())
         events.push_back(AnalyticsEvent::analyticsEventWithDictionary(stored.toMap()));
     const qint64 errorCount = getErrorCount();
+    if (screens.isEmpty() && events.empty() && errorCount <= 0) {
+        m_reportInProgress = false;  // nothing to report: no thread, no settings write
+        return;
+    }
     const QString machine = getUniqueMachineIdentifier();
-    m_defaults.remove(screensKey);
-    m_defaults.remove(eventsKey);
+    if (m_defaults.contains(screensKey) || m_defaults.contains(eventsKey))
+        m_defaults.setValues({{screensKey, QVariant()}, {eventsKey, QVariant()}});
 
     auto handler = m_networkHandler;
     auto alive = m_alive;
     const QString account = m_googleAccountIdentifier;
     const QString name = m_appName;
     const QString version = m_appVersion;
-    QThreadPool::globalInstance()->start([=, this] {
+    m_sendQueue.async([=, this] {
         qint64 failures = 0;
         for (const QString& screen : screens)
             failures += handler->sendPayload(handler->createScreenViewPayload(screen, machine, account, name, version)) ? 0 : 1;

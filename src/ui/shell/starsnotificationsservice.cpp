@@ -76,9 +76,11 @@ void StarsNotificationsService::checkWeeklyStars()
             m_notifications.showNotification(found->second.message, found->second.title, notificationKinds::StarEarned);
         lastStars = stars;
     }
-    m_defaults.setValue(weekNumberKey, week.weekNumber);
-    m_defaults.setValue(weekYearKey, week.year);
-    m_defaults.setValue(lastStarsKey, lastStars);
+    // Written only when something changed, and then in one write: the check runs every minute.
+    const bool unchanged =
+        !newWeek && m_defaults.contains(lastStarsKey) && m_defaults.integer(lastStarsKey) == lastStars;
+    if (!unchanged)
+        m_defaults.setValues({{weekNumberKey, week.weekNumber}, {weekYearKey, week.year}, {lastStarsKey, lastStars}});
 }
 
 void StarsNotificationsService::checkFirstPoints(long long threshold, const QString& key, const QString& text)

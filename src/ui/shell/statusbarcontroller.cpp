@@ -113,8 +113,12 @@ void StatusBarController::updateStatusItemIcon(StatsLevel level)
     if (m_displayedStatsLevel == StatsLevel::Inactive)
         return;
     m_displayedStatsLevel = level;
-    m_imageName = imagesFor(level).image;
-    m_statusBarItem->setIcon(ShellImages::icon(m_imageName));
+    const QString imageName = imagesFor(level).image;
+    // Most minutes keep the level: the icon is drawn again only when its image changes.
+    if (imageName != m_imageName || m_statusBarItem->icon().isNull()) {
+        m_imageName = imageName;
+        m_statusBarItem->setIcon(ShellImages::icon(m_imageName));
+    }
     if (level == StatsLevel::High_25) {
         m_notifications.showNotification(QStringLiteral("You are about to lose your focus!"),
                                          QStringLiteral("Go back to your task or press `Task complete` in the app."),

@@ -165,6 +165,10 @@ ProductivityStatsController::ProductivityStatsController(Services services, QWid
         NotificationCenter::defaultCenter(),
         NotificationCenter::defaultCenter().addObserver(notifications::StatsCalculated, nullptr, &mainQueue(),
                                                         [this](const auto&) {
+                                                            // One a minute: the fired ones go, or they pile up.
+                                                            std::erase_if(m_pending, [](const TimerPtr& timer) {
+                                                                return !timer->isValid();
+                                                            });
                                                             m_pending.push_back(m_services.clock.schedule(0.5, false, [this] {
                                                                 if (!isHidden())
                                                                     scheduleRefresh();

@@ -1,19 +1,29 @@
 // The input monitor on an X server of the test's own (so no other test's input mixes in), with input
-// injected through XTEST.
+// injected through XTEST. The monitor counts on a thread of its own; the tests take its counts whenever it
+// says some are waiting, as the tracker does.
 #include "foundation/log.h"
 #include "foundation/private/logbackend.h"
+#include "platform/inputtally.h"
 #include "platform/linux/x11inputmonitor.h"
 #include "xtestsupport.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 // After gtest: X's macros (None, ...) clash with its names.
+#include <X11/Xlib.h>
 #include <X11/extensions/XI2.h>
 #include <X11/keysym.h>
 
+#include <QDeadlineTimer>
+
 #include <array>
+#include <atomic>
+#include <map>
+#include <thread>
 #include <sstream>
 #include <utility>
 
@@ -32,7 +42,12 @@ struct Counts {
         return out << "keys " << c.byKind[0] << ", left " << c.byKind[1] << ", right " << c.byKind[2] << ", moves "
                    << c.byKind[3] << ", scrolls " << c.byKind[4];
     }
-    void count(InputEventKind kind) { ++byKind[static_cast<size_t>(kind)]; }
+    void count(InputEventKind kind, int n = 1) { byKind[static_cast<size_t>(kind)] += n; }
+    void add(const InputArrivals& arrivals)
+    {
+        for (const InputArrivals::Count& c : arrivals.counts)
+            count(c.kind, c.count);
+    }
 };
 
 class InputMonitorTest : public ::testing::Test {
@@ -40,7 +55,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(injector.isOpen());
-        QObject::connect(&monitor, &InputMonitor::inputEvent, [this](InputEventKind kind) { counts.count(kind); });
+        QObject::connect(&monitor, &InputMonitor::inputWaiting, [this] {
+            ++announcements;
+            counts.add(monitor.takeInput());
+        });
         QString error;
         ASSERT_TRUE(monitor.start(&error)) << error.toStdString();
     }
@@ -59,6 +77,7 @@ protected:
     X11InputMonitor monitor;  // on $DISPLAY: the test's own server
     XInjector injector;
     Counts counts;
+    int announcements = 0;
 };
 
 TEST_F(InputMonitorTest, countsEachKindOfInjectedInputExactly)
@@ -136,7 +155,7 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
 TEST_F(InputMonitorTest, aReceiverMayRestartItInTheMiddleOfABurst)
 {
     bool restarted = false;
-    QObject::connect(&monitor, &InputMonitor::inputEvent, [&] {
+    QObject::connect(&monitor, &InputMonitor::inputWaiting, [&] {
         if (std::exchange(restarted, true))
             return;
         monitor.stop();  // the rest of this burst goes with the old connection
@@ -150,6 +169,150 @@ TEST_F(InputMonitorTest, aReceiverMayRestartItInTheMiddleOfABurst)
     EXPECT_GE(afterRestart, 1);
     EXPECT_TRUE(monitor.isRunning());
     ASSERT_TRUE(settle(InputEventKind::KeyDown, afterRestart));
+}
+
+TEST_F(InputMonitorTest, burstsFasterThanTheHandOverAreCountedExactlyAndAnnouncedOncePerTake)
+{
+    // Everything is injected before the first take can run: the counts wait in the tally.
+    constexpr int rounds = 400;
+    for (int i = 0; i < rounds; ++i) {
+        injector.tapKey(XK_a);
+        injector.click(1);
+        injector.click(i % 2 ? 4 : 5);
+        injector.moveBy(i % 2 ? 2 : -2, 1);
+    }
+    injector.flush();
+    ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0)) << counts;
+    EXPECT_EQ(counts[InputEventKind::KeyDown], rounds);
+    EXPECT_EQ(counts[InputEventKind::LeftMouseDown], rounds);
+    EXPECT_EQ(counts[InputEventKind::ScrollWheel], rounds);
+    EXPECT_EQ(counts[InputEventKind::MouseMove], rounds);
+    // The main thread hears of waiting input once per take, not once per event.
+    EXPECT_LT(announcements, rounds / 4);
+    EXPECT_TRUE(monitor.takeInput().empty());
+}
+
+TEST_F(InputMonitorTest, aMovementPauseCountsOneMoveOrScrollPerMovementOnTheEventsOwnTimes)
+{
+    monitor.setMovementPause(0.5);
+    const auto burst = [&](bool scroll) {
+        for (int i = 0; i < 6; ++i) {
+            if (scroll)
+                injector.click(5);
+            else
+                injector.moveBy(i % 2 ? 3 : -3, 0);
+        }
+        injector.flush();
+    };
+    const auto pause = [] {
+        QDeadlineTimer wait(700);
+        waitUntil([&] { return wait.hasExpired(); }, 2000);
+    };
+    // The first movement only starts the clock; each later one after a pause counts once, moves and
+    // scrolls each on their own clock.
+    burst(false);
+    burst(true);
+    pause();
+    burst(false);
+    pause();
+    burst(false);
+    burst(true);
+    ASSERT_TRUE(settle(InputEventKind::KeyDown, 0)) << counts;
+    EXPECT_EQ(counts[InputEventKind::MouseMove], 2);
+    EXPECT_EQ(counts[InputEventKind::ScrollWheel], 1);
+}
+
+// Counts the keyboard-state messages the X server sends to Qt's own connection.
+class KeyboardStateMessages : public QAbstractNativeEventFilter {
+public:
+    KeyboardStateMessages()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        int opcode = 0;
+        int error = 0;
+        m_known = x11 && XQueryExtension(x11->display(), "XKEYBOARD", &opcode, &m_firstEvent, &error);
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~KeyboardStateMessages() override { qGuiApp->removeNativeEventFilter(this); }
+    bool known() const { return m_known; }
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        constexpr unsigned char stateNotify = 2;
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        if (type == "xcb_generic_event_t" && (bytes[0] & 0x7f) == m_firstEvent && bytes[1] == stateNotify)
+            ++count;
+        return false;
+    }
+
+private:
+    bool m_known = false;
+    int m_firstEvent = -1;
+};
+
+// A window of ours that keeps the text of the keys typed into it.
+class TextWindow : public QWindow {
+public:
+    QString text;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { text += event->text(); }
+};
+
+TEST_F(InputMonitorTest, qtHearsNoKeyboardStateForInputElsewhereWhileNoWindowOfOursHasTheFocus)
+{
+    KeyboardStateMessages messages;
+    ASSERT_TRUE(messages.known());
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+    const auto typeAndClick = [&] {
+        for (int i = 0; i < 10; ++i) {
+            injector.tapKey(XK_a);
+            injector.click(1);
+        }
+    };
+    typeAndClick();
+    ASSERT_TRUE(settle(InputEventKind::KeyDown, 9)) << counts;
+    EXPECT_EQ(messages.count, 0);
+
+    // Stopped, the monitor leaves Qt's own selection: every press and release is news again.
+    monitor.stop();
+    typeAndClick();
+    injector.flush();
+    EXPECT_TRUE(waitUntil([&] { return messages.count >= 20; })) << messages.count;
+}
+
+TEST_F(InputMonitorTest, typingInOurOwnWindowKeepsItsModifiersAcrossFocusChanges)
+{
+    TextWindow window;
+    window.setGeometry(100, 100, 200, 200);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+    injector.tapKey(XK_a);
+    injector.pressKey(XK_Shift_L, true);
+    injector.tapKey(XK_b);
+    injector.pressKey(XK_Shift_L, false);
+    injector.flush();
+    ASSERT_TRUE(waitUntil([&] { return window.text == QStringLiteral("aB"); })) << window.text.toStdString();
+
+    // Caps Lock goes on while the focus is elsewhere: our window still knows when it comes back.
+    injector.moveTo(20, 20);
+    injector.focusRoot();
+    injector.flush();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == nullptr; }));
+    injector.tapKey(XK_Caps_Lock);
+    ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0));
+    // Straight to our window: Qt's own request would carry a time older than the focus change above.
+    XSetInputFocus(injector.display(), window.winId(), RevertToParent, CurrentTime);
+    injector.flush();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+    injector.tapKey(XK_c);
+    injector.tapKey(XK_Caps_Lock);
+    injector.tapKey(XK_d);
+    injector.flush();
+    EXPECT_TRUE(waitUntil([&] { return window.text == QStringLiteral("aBCd"); })) << window.text.toStdString();
+    EXPECT_EQ(counts[InputEventKind::KeyDown], 0);  // keys to our window are the local monitor's
 }
 
 TEST(InputMonitorConnection, stopsWithAnErrorWhenTheDisplayGoesAwayAndTheProgramGoesOn)
@@ -189,6 +352,45 @@ TEST(InputMonitorKinds, modifierKeysAloneAndOtherAxesAreNothing)
     EXPECT_EQ(X11InputMonitor::kindOf(XI_RawMotion, 0, nullptr, 0, modifiers), std::nullopt);
     EXPECT_EQ(X11InputMonitor::kindOf(XI_RawButtonPress, 7, nullptr, 0, modifiers), InputEventKind::ScrollWheel);
     EXPECT_EQ(X11InputMonitor::kindOf(XI_RawButtonPress, 9, nullptr, 0, modifiers), std::nullopt);
+}
+
+TEST(InputTally, aTakerRacingTheCounterLosesNothingAndCountsNothingTwice)
+{
+    InputTally tally;
+    constexpr int perKind = 200000;
+    const qint64 start = 1804507170000;  // 30 s before a minute ends: the counts cross into the next one
+    std::atomic<int> announcements{0};
+    std::thread counter([&] {
+        for (int i = 0; i < perKind; ++i) {
+            for (int kind = 0; kind < InputTally::kKinds; ++kind) {
+                if (tally.add(InputEventKind(kind), start + i / 4))
+                    ++announcements;
+            }
+        }
+    });
+    std::array<long, InputTally::kKinds> taken{};
+    std::map<qint64, long> byMinute;
+    const auto takeAll = [&] {
+        for (const InputArrivals::Count& c : tally.take().counts) {
+            taken[std::size_t(c.kind)] += c.count;
+            byMinute[c.minute] += c.count;
+        }
+    };
+    int takes = 0;
+    while (taken[InputTally::kKinds - 1] < perKind) {
+        takeAll();
+        ++takes;
+    }
+    counter.join();
+    takeAll();
+    for (long n : taken)
+        EXPECT_EQ(n, perKind);
+    // Each minute got the events that arrived in it.
+    ASSERT_EQ(byMinute.size(), 2u);
+    EXPECT_EQ(byMinute.begin()->second, 120000L * InputTally::kKinds);
+    // Heard of once per take at most (and at least once).
+    EXPECT_GE(announcements.load(), 1);
+    EXPECT_LE(announcements.load(), takes + 2);
 }
 
 }  // namespace

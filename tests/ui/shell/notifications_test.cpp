@@ -4,8 +4,11 @@
 #include "ui/shell/starsnotificationsservice.h"
 #include "ui/shell/updatenotifier.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace velmora;
 
@@ -87,6 +90,29 @@ private slots:
         m_clock.advance(364 * 86400);  // the same week number a year later
         m_stars->checkWeeklyStars();
         QCOMPARE(titles(), QStringList{"Congrats on your 1st star! | You got 200 points and your 1st star this week ⭐️ | StarEarned"});
+    }
+
+    void aCheckThatChangesNothingLeavesTheSettingsFileAlone()
+    {
+        // The check runs every minute: the file is written again only when the week or the stars change.
+        const auto fileIdentity = [&] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(m_defaults->defaults->filePath()).constData(), &info) == 0
+                       ? std::make_pair(info.st_ino, info.st_mtim.tv_nsec)
+                       : std::make_pair(ino_t(0), 0L);
+        };
+        m_figures.weekPoints = 250;
+        m_stars->checkWeeklyStars();
+        const auto written = fileIdentity();
+        QVERIFY(written.first != 0);
+        m_figures.weekPoints = 300;
+        m_stars->runChecks();
+        m_stars->runChecks();
+        QCOMPARE(fileIdentity(), written);
+        m_figures.weekPoints = 420;
+        m_stars->checkWeeklyStars();
+        QVERIFY(fileIdentity() != written);
+        QCOMPARE(m_defaults->defaults->integer("NUMBER_OF_LAST_STARS_EARNED"), 2);
     }
 
     void everyStarMessageIsThere()
