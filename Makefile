@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps peers double configure build run test bench clean
+.PHONY: deps peers double configure build run test sanitize bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +26,10 @@ run: build
 
 test: build peers
 	@bash scripts/headless-session.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
+
+# The core tests again under AddressSanitizer+UndefinedBehaviorSanitizer and ThreadSanitizer.
+sanitize: deps peers
+	@JOBS=$(JOBS) bash scripts/sanitizer-tests.sh
 
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD_DIR)

@@ -1,15 +1,25 @@
 // Velmora: the tray application. Builds the desktop services, hands over to the application delegate,
 // and runs the termination steps when the user quits or the session ends.
 #include "foundation/clock.h"
+#include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
 #include "platform/linux/appcastupdatechecker.h"
 #include "platform/linux/dbuslaunchersignal.h"
 #include "platform/linux/dbuslocalnotifications.h"
 #include "platform/linux/dbussingleinstance.h"
 #include "platform/linux/gnomedonotdisturb.h"
+#include "platform/linux/keychainsecretstore.h"
+#include "platform/linux/linuxdeviceidentity.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
+#include "deviceregistration.h"
+#include "server/accesstokensource.h"
+#include "server/networkmonitor.h"
+#include "server/networkthread.h"
+#include "server/opendevicemanager.h"
+#include "server/serverservices.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -25,6 +35,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
+
+#include <cstdlib>
 
 using namespace velmora;
 
@@ -52,9 +64,17 @@ int main(int argc, char* argv[])
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
     platform::DBusLauncherSignal launcherSignal;
     platform::AppcastUpdateChecker updateChecker(UserDefaults::standard());
-    // Device registration, the account service and the OAuth client come with their own subsystems.
+    // Server access: REST on the network thread, reachability, the device's registration. Until the account
+    // service signs a user in, requests go without an access token.
+    platform::KeychainSecretStore secrets;
+    platform::LinuxDeviceIdentity deviceIdentity;
+    server::NoAccessToken noAccessToken;
+    server::ServerServices serverServices(server::ServerServicesSetup{
+        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, noAccessToken,
+        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
+    ServerDeviceRegistration deviceRegistration(serverServices.devices());
+    // The account service and the OAuth client come with their own subsystems.
     OfflineAccount account;
-    NoDeviceRegistration deviceRegistration;
     NoOAuthClient oauth;
 
     // The statistics screens are made with the master window, before the start sequence runs; what they
@@ -90,11 +110,21 @@ int main(int argc, char* argv[])
         logging::flush();
         return 1;
     }
+    serverServices.start();
+    DBManager::shared().setDeviceServerIdProvider([&devices = serverServices.devices()] { return devices.deviceId(); });
     for (const QString& argument : QApplication::arguments().mid(1))
         delegate.handleGetURL(argument);
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
+    // Qt ends the process with status 1 as soon as it sees the display gone; the workspace's own
+    // connection sees it first: the termination steps run then, and the program leaves with Qt's status.
+    QObject::connect(workspace.get(), &platform::Workspace::displayLost, &app, [&] {
+        LOG_ERROR("Velmora: the display is gone, running the termination steps....");
+        delegate.applicationWillTerminate();
+        singleInstance.release();
+        std::exit(1);
+    });
     const int status = app.exec();
     delegate.applicationWillTerminate();
     singleInstance.release();

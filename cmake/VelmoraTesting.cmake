@@ -17,6 +17,17 @@ function(_velmora_add_test name framework_libs)
   if(NOT ARG_X11)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  # Sanitizer builds stop at the first report and share their suppressions (faults of the system's
+  # libraries, never our own).
+  set(supp ${PROJECT_SOURCE_DIR}/tests/sanitizers)
+  if(VELMORA_ASAN)
+    list(APPEND env "ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=0"
+                    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+                    "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0")
+  endif()
+  if(VELMORA_TSAN)
+    list(APPEND env "TSAN_OPTIONS=suppressions=${supp}/tsan.supp:halt_on_error=1")
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
 endfunction()

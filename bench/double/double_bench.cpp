@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -74,10 +73,6 @@ void BM_JournaledAccountRead(benchmark::State& state)
             throw std::runtime_error("GET /users/me failed: " + answer.error);
     }
 }
-BENCHMARK(BM_JournaledAccountRead)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
-    std::vector<double> sorted(v);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-})->Repetitions(5);
+BENCHMARK(BM_JournaledAccountRead)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace

@@ -16,6 +16,22 @@ BaseModel::~BaseModel() = default;
 
 void BaseModel::insert() {}
 
+namespace {
+QString insertStatement(const QString& table, const QStringList& columns)
+{
+    return columns.isEmpty() ? QStringLiteral("insert into ") + table + QStringLiteral(" default values")
+                             : QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+                                   + QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + QLatin1Char(')');
+}
+}  // namespace
+
+void BaseModel::takeColumnFromRow(const QString& column, std::shared_ptr<const RowSlot> row)
+{
+    std::erase_if(m_columnRows, [&](const auto& link) { return link.first == column; });
+    if (row)
+        m_columnRows.emplace_back(column, std::move(row));
+}
+
 void BaseModel::insert(Connection& db)
 {
     auto dictionary = getDictionaryOfData();
@@ -25,11 +41,7 @@ void BaseModel::insert(Connection& db)
     }
     if (idColumnAutoIncreases)
         dictionary->remove(idColumnName);
-    const QStringList columns = dictionary->keys();
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("insert into ") + tableName + QStringLiteral(" default values")
-                            : QStringLiteral("insert into ") + tableName + QStringLiteral(" (") + columns.join(QLatin1Char(','))
-                                  + QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + QLatin1Char(')');
+    const QString sql = insertStatement(tableName, dictionary->keys());
     if (db.execute(sql, *dictionary)) {
         lastInsertRowID = db.lastInsertRowId();
     } else {
@@ -150,16 +162,52 @@ bool BaseModel::inDatabase(const std::function<void(Connection&)>& block) const
     return m_database->sharedDatabaseQueue().inDatabase(block);
 }
 
+void BaseModel::inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write) const
+{
+    m_database->sharedDatabaseQueue().write(kind, std::move(write), !writesInBackground);
+}
+
 qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& stamp)
 {
-    qint64 rowId = -1;
-    inDatabase([&](Connection& db) {
+    if (stamp)
         stamp(timeStamp(now()));
+    auto dictionary = getDictionaryOfData();
+    if (!dictionary) {
+        LOG_ERROR("BaseModel: data dictionary is nil... unable to save the record....");
+        return -1;
+    }
+    if (idColumnAutoIncreases)
+        dictionary->remove(idColumnName);
+    // The values are taken now, on the caller's thread; only the linked rows are looked up when it runs.
+    auto landed = std::make_shared<std::atomic<qint64>>(-1);
+    auto write = [table = tableName, values = *dictionary, links = m_columnRows, row = m_row, landed,
+                  onLanded = onInsertLanded](Connection& db) {
+        QVariantMap bound = values;
+        for (const auto& [column, linked] : links) {
+            if (linked->id() >= 0)
+                bound.insert(column, linked->id());
+        }
+        if (db.execute(insertStatement(table, bound.keys()), bound)) {
+            const qint64 id = db.lastInsertRowId();
+            landed->store(id);
+            row->set(id);
+            if (onLanded)
+                onLanded(id);
+            return WriteResult::Done;
+        }
+        if (db.lastErrorIsTransient())
+            return WriteResult::Retry;
+        LOG_ERROR(QStringLiteral("Unable to save record in ") + table + QStringLiteral(" table, error is ")
+                  + db.lastErrorMessage());
+        return WriteResult::Done;
+    };
+    inDatabaseWrite(tableName + QStringLiteral(" insert"), std::move(write));
+    const qint64 id = landed->load();
+    if (id >= 0)
+        lastInsertRowID = id;
+    else
         lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
-        insert(db);
-        rowId = lastInsertRowID.value_or(-1);
-    });
-    return rowId;
+    return id;
 }
 
 std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const
@@ -179,12 +227,30 @@ void BaseModel::updateOwnRow(const QString& assignments, const QVariantList& val
 {
     const QString sql = QStringLiteral("update ") + tableName + QStringLiteral(" set ") + assignments
                         + QStringLiteral(" where ") + idColumnName + QStringLiteral("=?");
-    inDatabase([&](Connection& db) {
-        if (!db.execute(sql, values)) {
-            LOG_ERROR(QStringLiteral("Unable to update record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
+    auto write = [table = tableName, sql, values, row = m_row](Connection& db) {
+        QVariantList bound = values;
+        if (row->id() >= 0 && !bound.isEmpty())
+            bound.last() = row->id();
+        const qint64 id = bound.isEmpty() ? -1 : bound.last().toLongLong();
+        if (id < 0) {
+            LOG_ERROR(QStringLiteral("Unable to update record in ") + table
+                      + QStringLiteral(", the record was never stored...."));
+            return WriteResult::Done;
         }
-    });
+        if (!db.execute(sql, bound)) {
+            if (db.lastErrorIsTransient())
+                return WriteResult::Retry;
+            LOG_ERROR(QStringLiteral("Unable to update record in ") + table + QStringLiteral(", error - ")
+                      + db.lastErrorMessage());
+        } else if (db.changes() != 1) {
+            LOG_ERROR(QStringLiteral("Unable to update record in %1, %2 rows changed for id %3....")
+                          .arg(table)
+                          .arg(db.changes())
+                          .arg(id));
+        }
+        return WriteResult::Done;
+    };
+    inDatabaseWrite(tableName + QStringLiteral(" update"), std::move(write));
 }
 
 SqlFilter BaseModel::userFilter(const QString& lead, const QString& column) const

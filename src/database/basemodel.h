@@ -11,6 +11,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +21,7 @@ namespace velmora {
 
 class Connection;
 class DBManager;
+enum class WriteResult;
 
 // Column name to value; a field without a value has no key, an explicit NULL is an invalid QVariant.
 using RecordDictionary = QVariantMap;
@@ -36,6 +40,17 @@ struct SqlFilter {
     QVariantList values;
 };
 
+// Where a record's row is once its insert has landed. The writes handed to the database queue share it,
+// so that an update handed over before the insert landed still finds the row.
+class RowSlot {
+public:
+    qint64 id() const { return m_id.load(); }
+    void set(qint64 id) { m_id.store(id); }
+
+private:
+    std::atomic<qint64> m_id{-1};
+};
+
 class BaseModel {
 public:
     explicit BaseModel(DBManager& database);
@@ -48,6 +63,17 @@ public:
     QStringList columnList;
     bool idColumnAutoIncreases = false;
     std::optional<qint64> lastInsertRowID;
+    // The record's own writes (its insert and the updates of its row) are handed to the database queue
+    // without waiting for them: the records of the main thread, which never waits for the database.
+    bool writesInBackground = false;
+    // Called on the database queue when the record's insert has landed, with the new row id.
+    std::function<void(qint64)> onInsertLanded;
+
+    // The row the record's insert created, once it has landed (-1 before).
+    std::shared_ptr<const RowSlot> row() const { return m_row; }
+    // Takes `column` of the insert from another record's row when the insert runs (that record's own
+    // insert may still be pending when this one is handed over).
+    void takeColumnFromRow(const QString& column, std::shared_ptr<const RowSlot> row);
 
     // The record's save; each record hands one block to the database queue. The base does nothing.
     virtual void insert();
@@ -78,18 +104,27 @@ protected:
 
     // Runs the block on the database queue and waits; false when the database is unavailable.
     bool inDatabase(const std::function<void(Connection&)>& block) const;
+    // Hands a write of this record to the database queue: waits for its first try unless
+    // writesInBackground. A write that returns Retry stays pending until it lands.
+    void inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write) const;
 
-    // Saves the record as a new row on the queue, stamping it first with the moment of the save (the
-    // clock is read inside the queue block); the new row id, or -1 when the insert failed.
+    // Saves the record as a new row on the queue, stamping it first with the moment of the save. The new
+    // row id, or -1 when the insert failed or has not landed yet (see writesInBackground). An insert
+    // that fails for a passing reason stays pending on the queue until it lands.
     qint64 insertStamped(const std::function<void(const TimeStamp&)>& stamp);
+    qint64 insertRecord() { return insertStamped({}); }
 
     // Runs a query on the queue: its rows, or an empty list on failure, logged as
     // "<failureText> <table>, error - <reason>" unless `failureText` is empty.
     std::vector<Row> queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const;
 
-    // "update <table> set <assignments> where <id column>=?" on the queue; `values` end with the row's id.
-    // Failures are logged as "Unable to update record in <table>, error - <reason>".
+    // "update <table> set <assignments> where <id column>=?" on the queue; `values` end with the row's id
+    // (the row of the record's insert when that landed). Failures, and an update that changed no row or
+    // more than one, are logged as "Unable to update record in <table>, ..."; one that fails for a
+    // passing reason stays pending until it lands.
     void updateOwnRow(const QString& assignments, const QVariantList& values) const;
+    // The record's row: the one its insert created, else `idField`.
+    qint64 rowIdOr(qint64 idField) const { return m_row->id() >= 0 ? m_row->id() : idField; }
 
     // The rows of the current user: `column` = USER_ID while Authorized, `column` is null otherwise.
     // `lead` comes first (" where ", " and ").
@@ -106,6 +141,8 @@ protected:
 
 private:
     DBManager* m_database;
+    std::shared_ptr<RowSlot> m_row = std::make_shared<RowSlot>();
+    std::vector<std::pair<QString, std::shared_ptr<const RowSlot>>> m_columnRows;
 };
 
 // A double in the shortest decimal form that reads back as the same value, always with a fraction: 12.0.

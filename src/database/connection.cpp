@@ -133,4 +133,19 @@ int Connection::changes() const { return sqlite3_changes(m_db); }
 
 QString Connection::lastErrorMessage() const { return errorOf(m_db); }
 
+bool Connection::lastErrorIsTransient() const
+{
+    switch (sqlite3_errcode(m_db) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Connection::isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
+
 }  // namespace velmora

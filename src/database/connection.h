@@ -38,6 +38,11 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
     QString lastErrorMessage() const;
+    // The last failure may pass by itself: the file is busy or locked by another program, an I/O error,
+    // a full disk. Such a write is worth trying again.
+    bool lastErrorIsTransient() const;
+    // The file was opened read-only (its mode, or a read-only file system): no write can land.
+    bool isReadOnly() const;
     sqlite3* handle() const { return m_db; }
 
 private:

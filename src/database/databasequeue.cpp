@@ -1,22 +1,150 @@
 #include "database/databasequeue.h"
 
 #include "database/connection.h"
+#include "foundation/log.h"
+
+#include <chrono>
+#include <utility>
 
 namespace velmora {
 
-DatabaseQueue::DatabaseQueue(std::unique_ptr<Connection> connection, std::string name)
-    : m_connection(std::move(connection)), m_queue(std::move(name))
-{
+namespace {
+thread_local const DatabaseQueue* t_currentQueue = nullptr;
 }
 
-DatabaseQueue::~DatabaseQueue() = default;
+DatabaseQueue::DatabaseQueue(std::unique_ptr<Connection> connection, std::string name)
+    : m_connection(std::move(connection)), m_name(std::move(name))
+{
+    if (m_connection)
+        m_worker = std::thread([this] { run(); });
+}
+
+DatabaseQueue::~DatabaseQueue()
+{
+    if (!m_worker.joinable())
+        return;
+    finishPendingWrites();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+}
+
+void DatabaseQueue::push(Entry entry)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!entry.kind.isEmpty())
+            ++m_pendingWrites;
+        m_entries.push_back(std::move(entry));
+    }
+    m_wake.notify_all();
+}
 
 bool DatabaseQueue::inDatabase(const std::function<void(Connection&)>& block)
 {
     if (!m_connection)
         return false;
-    m_queue.sync([&] { block(*m_connection); });
+    if (t_currentQueue == this) {
+        block(*m_connection);
+        return true;
+    }
+    auto ran = std::make_shared<std::promise<void>>();
+    auto finished = ran->get_future();
+    push(Entry{QString(),
+               [&block](Connection& db) {
+                   block(db);
+                   return WriteResult::Done;
+               },
+               0, ran});
+    finished.wait();
     return true;
+}
+
+void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry)
+{
+    if (!m_connection)
+        return;
+    if (t_currentQueue == this && waitForFirstTry) {
+        // Inside a block of this queue: a write that cannot land now follows the running block.
+        if (block(*m_connection) == WriteResult::Retry)
+            push(Entry{kind, std::move(block), 1, nullptr});
+        return;
+    }
+    std::shared_ptr<std::promise<void>> firstTry;
+    std::future<void> tried;
+    if (waitForFirstTry) {
+        firstTry = std::make_shared<std::promise<void>>();
+        tried = firstTry->get_future();
+    }
+    push(Entry{kind.isEmpty() ? QStringLiteral("write") : kind, std::move(block), 0, firstTry});
+    if (waitForFirstTry)
+        tried.wait();
+}
+
+int DatabaseQueue::pendingWrites() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pendingWrites;
+}
+
+void DatabaseQueue::finishPendingWrites()
+{
+    if (!m_connection || t_currentQueue == this)
+        return;
+    std::unique_lock lock(m_mutex);
+    m_lastTry = true;
+    m_wake.notify_all();
+    m_drained.wait(lock, [&] { return m_entries.empty(); });
+    const QMap<QString, int> unwritten = std::exchange(m_unwritten, {});
+    lock.unlock();
+    if (unwritten.isEmpty())
+        return;
+    QStringList parts;
+    for (auto it = unwritten.begin(); it != unwritten.end(); ++it)
+        parts << QStringLiteral("%1 x %2").arg(it.value()).arg(it.key());
+    LOG_ERROR(QStringLiteral("DatabaseQueue: the database stayed unwritable, these writes are lost: %1....")
+                  .arg(parts.join(QStringLiteral(", "))));
+}
+
+void DatabaseQueue::run()
+{
+    t_currentQueue = this;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stopping || !m_entries.empty(); });
+        if (m_entries.empty())
+            return;  // stopping, and everything handed over has run
+        // Only this thread removes entries, and adding at the back keeps references to the front valid.
+        Entry& head = m_entries.front();
+        lock.unlock();
+        const WriteResult result = head.block(*m_connection);
+        lock.lock();
+        ++head.tries;
+        if (head.firstTry) {
+            head.firstTry->set_value();
+            head.firstTry.reset();
+        }
+        if (result == WriteResult::Retry && !m_lastTry) {
+            if (head.tries == 1)
+                LOG_WARNING(QStringLiteral("DatabaseQueue: %1 could not be written now (%2); it stays pending and "
+                                           "is tried again....")
+                                .arg(head.kind, m_connection->lastErrorMessage()));
+            m_wake.wait_for(lock, std::chrono::duration<double>(kRetryInterval), [&] { return m_lastTry; });
+            continue;
+        }
+        if (result == WriteResult::Retry)
+            ++m_unwritten[head.kind];
+        else if (head.tries > 1)
+            LOG_INFO(QStringLiteral("DatabaseQueue: %1 written after %2 tries....").arg(head.kind).arg(head.tries));
+        if (!head.kind.isEmpty())
+            --m_pendingWrites;
+        m_entries.pop_front();
+        if (m_entries.empty())
+            m_drained.notify_all();
+    }
 }
 
 ReadConnection::ReadConnection(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}

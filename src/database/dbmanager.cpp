@@ -53,7 +53,13 @@ void DBManager::setupDatabase(const QString& migrationsFolder)
 {
     QString error;
     auto writer = Connection::open(m_pathToDatabase, Connection::Mode::ReadWriteCreate, &error);
-    if (!writer) {
+    if (writer && writer->isReadOnly()) {
+        // SQLite opens a file it may not write read-only without a word; every write would then fail.
+        LOG_ERROR(QStringLiteral("DBManager: the database %1 is read-only; it is left as it is and the program "
+                                 "runs without history....")
+                      .arg(m_pathToDatabase));
+        writer.reset();
+    } else if (!writer) {
         LOG_ERROR(QStringLiteral("DBManager: unable to open the database %1 - %2; the file is left as it is and "
                                  "the program runs without history....")
                       .arg(m_pathToDatabase, error));

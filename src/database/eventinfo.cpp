@@ -1,6 +1,7 @@
 #include "database/eventinfo.h"
 
 #include "database/connection.h"
+#include "database/databasequeue.h"
 #include "foundation/log.h"
 
 namespace velmora {
@@ -18,25 +19,35 @@ void EventInfo::insert()
 {
     const TimeStamp stamp = timeStamp(now());
     userID = loggedInUserId();
-    inDatabase([&](Connection& db) {
+    date = stamp.date;
+    // The write works on its own copy: with writesInBackground it runs after this record is gone.
+    auto record = std::make_shared<EventInfo>(*this);
+    auto landed = std::make_shared<std::atomic<qint64>>(-1);
+    auto write = [record, stamp, landed](Connection& db) {
         const QVariantMap criteria{{"hour", stamp.hour ? QVariant(*stamp.hour) : QVariant()}, {"date", stamp.date}};
-        const auto rows = getRecordsWithAndCriteria(criteria, db);
-        if (!rows.empty()) {
-            const Row& row = rows.front();
-            const qint64 total = row.integer(u"eventCount") + eventCount.value_or(0);
-            if (!db.execute(QStringLiteral("update event_info set eventCount=? where id=?"),
-                            {total, row.integer(u"id")})) {
-                LOG_ERROR(QStringLiteral("Unable to update record in ") + tableName + QStringLiteral(", error - ")
-                          + db.lastErrorMessage());
-            }
-            return;
+        const auto rows = db.query(QStringLiteral("select id, eventCount from event_info where hour=:hour and date=:date"),
+                                   criteria);
+        bool written = false;
+        if (rows && !rows->empty()) {
+            const Row& row = rows->front();
+            const qint64 total = row.integer(u"eventCount") + record->eventCount.value_or(0);
+            written = db.execute(QStringLiteral("update event_info set eventCount=? where id=?"), {total, row.integer(u"id")});
+        } else if (rows) {
+            record->lastInsertRowID.reset();
+            record->insert(db);
+            written = record->lastInsertRowID.has_value();
+            if (written)
+                landed->store(*record->lastInsertRowID);
         }
-        date = stamp.date;
-        lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
-        insert(db);
-        if (lastInsertRowID)
-            id = *lastInsertRowID;
-    });
+        if (!written && db.lastErrorIsTransient())
+            return WriteResult::Retry;
+        if (!written && (!rows || !rows->empty()))
+            LOG_ERROR(QStringLiteral("Unable to update record in event_info, error - ") + db.lastErrorMessage());
+        return WriteResult::Done;
+    };
+    inDatabaseWrite(QStringLiteral("event_info insert"), std::move(write));
+    if (landed->load() >= 0)
+        id = landed->load();
 }
 
 std::optional<RecordDictionary> EventInfo::getDictionaryOfData() const

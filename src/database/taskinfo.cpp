@@ -3,6 +3,8 @@
 #include "database/connection.h"
 #include "foundation/log.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 TaskInfo::TaskInfo(DBManager& database) : BaseModel(database)
@@ -32,8 +34,9 @@ void TaskInfo::updateOnTaskSwitch()
         LOG_ERROR(QStringLiteral("TaskInfo: can't close a task without an end time...."));
         return;
     }
-    if (inactiveTime > timeSpent)
-        inactiveTime = timeSpent;
+    // No stored duration is ever negative.
+    timeSpent = std::max(0.0, timeSpent);
+    inactiveTime = std::clamp(inactiveTime, 0.0, timeSpent);
     updateOwnRow(QStringLiteral("endTime=?, timeSpent=?, inactiveTime=?, done=1"), {*endTime, timeSpent, inactiveTime, id});
 }
 

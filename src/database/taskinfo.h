@@ -32,6 +32,9 @@ public:
     std::optional<QString> appID;
     std::optional<QString> appPath;
 
+    // The record's row: `id`, or the row its insert created once that landed.
+    qint64 rowId() const { return rowIdOr(id); }
+
     using BaseModel::insert;
     // Stores the record as a new row stamped with the current day, hour, week and user.
     void insert() override;

@@ -3,6 +3,8 @@
 #include "database/connection.h"
 #include "foundation/log.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 WFExecutionInfo::WFExecutionInfo(DBManager& database) : BaseModel(database)
@@ -32,8 +34,9 @@ void WFExecutionInfo::updateOnWorkflowSwitch()
         LOG_ERROR(QStringLiteral("WFExecutionInfo: can't close an execution without an end time...."));
         return;
     }
-    if (inactiveTime > timeSpent)
-        inactiveTime = timeSpent;
+    // No stored duration is ever negative.
+    timeSpent = std::max(0.0, timeSpent);
+    inactiveTime = std::clamp(inactiveTime, 0.0, timeSpent);
     updateOwnRow(QStringLiteral("endTime=?, timeSpent=?, inactiveTime=?,done=1, earnedPoints=?"),
               {*endTime, timeSpent, inactiveTime, earnedPoints, id});
 }
@@ -49,7 +52,8 @@ void WFExecutionInfo::updateTimeSpentToTillNow()
         LOG_ERROR(QStringLiteral("WFExecutionInfo: can't refresh an execution without a start time...."));
         return;
     }
-    timeSpent = nowSeconds() - *startTime;
+    // Never negative, whatever the wall clock did since the start.
+    timeSpent = std::max(0.0, nowSeconds() - *startTime);
     updateOwnRow(QStringLiteral("timeSpent=?, done=0, earnedPoints=?"), {timeSpent, earnedPoints, id});
 }
 

@@ -39,6 +39,9 @@ public:
     qint64 earnedPoints = 0;
     std::shared_ptr<UserSessionTrackingInfo> userSessionInfo;  // not stored; never set
 
+    // The record's row: `id`, or the row its insert created once that landed.
+    qint64 rowId() const { return rowIdOr(id); }
+
     using BaseModel::insert;
     // Stores the record as a new row stamped with the current day, hour, week and user.
     void insert() override;

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <chrono>
+
 namespace velmora {
 
 namespace {
@@ -36,6 +38,11 @@ private:
 class SystemClock final : public Clock {
 public:
     TimeInterval now() const override { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+    TimeInterval monotonicNow() const override
+    {
+        // CLOCK_MONOTONIC: it does not count a suspend, so a suspend nobody announced shows as a jump.
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
     TimerPtr schedule(TimeInterval interval, bool repeats, std::function<void()> fire) override
     {
         return std::make_shared<QtTimer>(interval, repeats, std::move(fire));

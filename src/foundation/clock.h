@@ -20,8 +20,11 @@ using TimerPtr = std::shared_ptr<Timer>;
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Seconds since 1970.
+    // Seconds since 1970: the wall clock, which the user or the network may set back or forward.
     virtual TimeInterval now() const = 0;
+    // Seconds from a fixed moment, never set by anyone and stopped while the computer is suspended:
+    // compared with now(), it tells a wall clock that jumped.
+    virtual TimeInterval monotonicNow() const = 0;
     // Calls `fire` on the thread that scheduled it after `interval` seconds, and again every `interval`
     // seconds when `repeats`. The scheduling thread must run an event loop (the real clock) or be the
     // thread that advances the manual clock.

@@ -32,6 +32,12 @@ TimeInterval ManualClock::now() const
     return m_now;
 }
 
+TimeInterval ManualClock::monotonicNow() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_monotonic;
+}
+
 TimerPtr ManualClock::schedule(TimeInterval interval, bool repeats, std::function<void()> fire)
 {
     std::lock_guard lock(m_mutex);
@@ -59,6 +65,7 @@ void ManualClock::advance(TimeInterval seconds)
         }
         if (!next)
             break;
+        m_monotonic += std::max(0.0, next->fireAt - m_now);
         m_now = std::max(m_now, next->fireAt);
         if (next->repeats && next->interval > 0)
             next->fireAt += next->interval;
@@ -69,6 +76,7 @@ void ManualClock::advance(TimeInterval seconds)
         fire();
         lock.lock();
     }
+    m_monotonic += std::max(0.0, target - m_now);
     m_now = std::max(m_now, target);
 }
 

@@ -13,6 +13,8 @@ public:
     explicit ManualClock(TimeInterval start = 1'800'000'000.0);
 
     TimeInterval now() const override;
+    // Starts at 0 and moves only with advance(): setNow() is a wall clock set by hand.
+    TimeInterval monotonicNow() const override;
     TimerPtr schedule(TimeInterval interval, bool repeats, std::function<void()> fire) override;
 
     // Moves time forward by `seconds`, firing every timer that comes due on the way at its own time.
@@ -26,6 +28,7 @@ private:
     class ManualTimer;
     mutable std::recursive_mutex m_mutex;
     TimeInterval m_now;
+    TimeInterval m_monotonic = 0;
     std::vector<std::weak_ptr<Entry>> m_entries;
 };
 

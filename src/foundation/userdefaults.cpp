@@ -23,6 +23,25 @@ void keepUnreadableFileAside(const QString& path)
     else
         LOG_ERROR(QStringLiteral("UserDefaults: could not parse %1 and could not move it aside....").arg(path));
 }
+
+// The files can hold secrets (tokens, keys given as settings): readable by the user alone. QSettings
+// replaces the file on each write and keeps the mode of the one it replaces, so a file made 0600 stays so.
+void makePrivate(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir(folder).exists() && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            LOG_ERROR(QStringLiteral("UserDefaults: could not create %1....").arg(path));
+        return;
+    }
+    if ((QFile::permissions(path) & ~(ownerOnly | QFile::ReadUser | QFile::WriteUser)) != 0
+        && !QFile::setPermissions(path, ownerOnly))
+        LOG_ERROR(QStringLiteral("UserDefaults: could not make %1 private....").arg(path));
+}
 }  // namespace
 
 UserDefaults& UserDefaults::standard()
@@ -39,11 +58,14 @@ UserDefaults& UserDefaults::sharedSuite()
 
 UserDefaults::UserDefaults(const QString& filePath) : m_filePath(filePath)
 {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    makePrivate(filePath);
     m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    // QSettings parses the file on the first read and only then reports a format error.
+    m_settings->allKeys();
     if (m_settings->status() == QSettings::FormatError) {
         m_settings.reset();
         keepUnreadableFileAside(filePath);
+        makePrivate(filePath);
         m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
     }
 }

@@ -25,6 +25,9 @@ Q_SIGNALS:
     void applicationActivated(const velmora::platform::AppIdentity& app);
     void willSleep();
     void didWake();
+    // The connection to the display server is gone (the X session ended, the server crashed): the
+    // toolkit ends the process right after, so the program's termination steps must run now.
+    void displayLost();
 };
 
 }  // namespace velmora::platform

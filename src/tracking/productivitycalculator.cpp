@@ -8,6 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
+#include "tracking/clockwatch.h"
 #include "tracking/daychangenotification.h"
 #include "tracking/dayendbonus.h"
 #include "tracking/eventstracker.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace velmora {
 
@@ -43,6 +45,7 @@ ProductivityCalculator::ProductivityCalculator(Clock& clock, DBManager& database
 {
     m_lastStatsCalculationTimeInterval = m_clock.now();
     m_timer = m_clock.schedule(kTickInterval, true, [this] {
+        m_tracker.checkClockJump();
         ++m_totalExecutions;
         ++m_queuedRuns;
         m_queue.async([this] { calculationTick(); });
@@ -123,11 +126,11 @@ StatsMap ProductivityCalculator::calcualteStats()
     return m_lastCalculatedStats;
 }
 
-void ProductivityCalculator::updatedStatsOnNewTaskSwitch(double waitedInterval)
+void ProductivityCalculator::updatedStatsOnNewTaskSwitch(double waitedInterval, std::optional<double> carriedOutAt)
 {
     {
         std::lock_guard lock(m_mutex);
-        const double now = m_clock.now();
+        const double now = carriedOutAt.value_or(m_clock.now());
         if (waitedInterval < now - m_lastStatsCalculationTimeInterval) {
             LOG_INFO("Focus stats will not be adjusted on task switch as stats was calculated before waited time...");
             return;
@@ -151,9 +154,9 @@ void ProductivityCalculator::updatedStatsOnNewTaskSwitch(double waitedInterval)
             productivity->second.statsMessage = message;
         }
         LOG_DEBUG(QStringLiteral("Adjusted focus to %1 from %2 on new Task Switch...").arg(*m_currentProductivity).arg(old));
-        m_lastStatsCalculationTimeInterval = m_clock.now();
+        m_lastStatsCalculationTimeInterval = now;
     }
-    m_shell.updateStatusBarIcon();
+    m_mainQueue.async([this] { m_shell.updateStatusBarIcon(); });
 }
 
 void ProductivityCalculator::resetStatsOnTaskComplete()
@@ -212,8 +215,11 @@ void ProductivityCalculator::loadLastCalculatedStatsFromDefaults()
         return;
     bool isNumber = false;
     const double storedTime = m_defaults.value(laststats::TimeIntervalKey).toDouble(&isNumber);
-    if (!isNumber)
+    // Qt reads "nan" and "inf" as numbers; only a finite time says when the scores were computed.
+    if (!isNumber || !std::isfinite(storedTime)) {
+        LOG_INFO("Stored stats have no valid time, they will not be used...");
         return;
+    }
     const double minutes = (m_clock.now() - storedTime) / 60.0;
     if (minutes >= 10) {
         LOG_INFO(QStringLiteral("App restarted after %1mins so old stats will not be used...").arg(minutes));
@@ -246,9 +252,16 @@ void ProductivityCalculator::loadLastCalculatedStatsFromDefaults()
 
 // ---- the tick and the calculation run ------------------------------------------------------------------------
 
-void ProductivityCalculator::calculateAndWait()
+void ProductivityCalculator::clockJumped(const ClockJump& jump)
 {
-    m_queue.sync([this] { autoCalculateStats(); });
+    m_queue.async([this, jump] {
+        std::lock_guard lock(m_mutex);
+        if (!m_dayBeforeJump)
+            m_dayBeforeJump = dayOfMonth(m_lastStatsCalculationTimeInterval);
+        // The time since the last run, read on the new clock, is the time that really passed.
+        m_lastStatsCalculationTimeInterval += jump.size;
+        m_clockJumped = true;
+    });
 }
 
 void ProductivityCalculator::calculationTick()
@@ -256,7 +269,9 @@ void ProductivityCalculator::calculationTick()
     bool sameDay = false;
     {
         std::lock_guard lock(m_mutex);
-        sameDay = dayOfMonth(m_lastStatsCalculationTimeInterval) == dayOfMonth(m_clock.now());
+        const int lastDay = m_dayBeforeJump.value_or(dayOfMonth(m_lastStatsCalculationTimeInterval));
+        m_dayBeforeJump.reset();
+        sameDay = lastDay == dayOfMonth(m_clock.now());
     }
     if (sameDay || m_tracker.isSystemSleeping()) {
         autoCalculateStats();
@@ -314,19 +329,32 @@ void ProductivityCalculator::autoCalculateStats()
 {
     // Every event counted before the run is in it, however recently it came.
     m_tracker.takePendingInput();
-    double gapMinutes = 0;
+    LOG_INFO("========= Stats calculation started =============");
+    // The database is read and written outside the lock: the main thread reads the scores under it and
+    // must never wait for the database.
+    auto day = std::make_shared<PointsInfo>(m_database);
+    day->loadTodaysRecord();
+    const qint64 pointsBefore = day->numPoints + day->bonusPoints;
+    std::optional<double> activeBefore;
+    if (todaysLastSoFarActiveTime() == -1)
+        activeBefore = WFExecutionInfo(m_database).getTodaysActiveTime();
+
+    const EventsTracker::IdleBooking booking = m_tracker.updateInactiveTimeOfCurrentTask();
+    m_tracker.removeOldActivityEventsFromCache();
+    const double gapMinutes = booking.gap / 60.0;
+    const auto execution = m_tracker.activeWFExecution();
+    if (execution) {
+        auto trackerLock = m_tracker.activeStateLock();
+        execution->updateTimeSpentToTillNow();
+    }
+
+    double productivityValue = 0;
+    bool jumped = false;
     {
         std::lock_guard lock(m_mutex);
-        LOG_INFO("========= Stats calculation started =============");
-        auto day = std::make_shared<PointsInfo>(m_database);
-        day->loadTodaysRecord();
-        if (m_todaysLastSoFarActiveTime == -1)
-            m_todaysLastSoFarActiveTime = WFExecutionInfo(m_database).getTodaysActiveTime();
-        const qint64 pointsBefore = day->numPoints + day->bonusPoints;
-
-        const EventsTracker::IdleBooking booking = m_tracker.updateInactiveTimeOfCurrentTask();
-        m_tracker.removeOldActivityEventsFromCache();
-        gapMinutes = booking.gap / 60.0;
+        jumped = std::exchange(m_clockJumped, false);
+        if (activeBefore && m_todaysLastSoFarActiveTime == -1)
+            m_todaysLastSoFarActiveTime = *activeBefore;
         LOG_INFO(QStringLiteral("sleepTimeInSeconds=%1 and isSleeping=%2 and currentProdutivity:%3")
                      .arg(booking.gap)
                      .arg(booking.sleeping ? QStringLiteral("true") : QStringLiteral("false"))
@@ -339,24 +367,19 @@ void ProductivityCalculator::autoCalculateStats()
                          .arg(old)
                          .arg(*m_currentProductivity));
         }
-
-        const auto execution = m_tracker.activeWFExecution();
-        if (execution) {
-            auto trackerLock = m_tracker.activeStateLock();
-            execution->updateTimeSpentToTillNow();
-        }
         m_todaysPointInfo = day;
 
         const StatsMap stats = calcualteStats();
         const ProductivityData& productivity = stats.at(StatsType::Productivity);
-        if (productivity.statsLevel == StatsLevel::High) {
+        productivityValue = productivity.statsValue;
+        if (productivity.statsLevel == StatsLevel::High && !jumped) {
             ++day->numPoints;
             if (execution) {
                 auto trackerLock = m_tracker.activeStateLock();
                 ++execution->earnedPoints;
             }
         }
-        if (!booking.sleeping) {
+        if (!booking.sleeping && !jumped) {
             day->productivity += productivity.statsValue;
             LOG_INFO(QStringLiteral("Day's productivity %1 has been increased by %2")
                          .arg(day->productivity)
@@ -364,20 +387,24 @@ void ProductivityCalculator::autoCalculateStats()
         }
         if (m_currentProductivity && *m_currentProductivity > 0)
             ++day->productivity_mins;
-        day->insert();
+    }
+    day->insert();
 
-        const double activeNow = WFExecutionInfo(m_database).getTodaysActiveTime();
-        if (!booking.sleeping && m_database.signedInState()->isAuthorized()) {
-            const qint64 pointsChanged = std::max<qint64>(0, day->numPoints + day->bonusPoints - pointsBefore);
-            const double minutesChanged = m_todaysLastSoFarActiveTime == 0 ? 0 : activeNow - m_todaysLastSoFarActiveTime;
-            LOG_INFO(QStringLiteral("ActiveTime Changed By Mins: %1, pointsChanged: %2, prodtvtyToUse:%3 and "
-                                    "sofarTodaysActiveTime: %4")
-                         .arg(minutesChanged)
-                         .arg(pointsChanged)
-                         .arg(productivity.statsValue)
-                         .arg(activeNow));
-            m_teamPoints.saveTeamPoints(minutesChanged, pointsChanged, productivity.statsValue);
-        }
+    const double activeNow = WFExecutionInfo(m_database).getTodaysActiveTime();
+    const double activeBeforeRun = todaysLastSoFarActiveTime();
+    if (!booking.sleeping && !jumped && m_database.signedInState()->isAuthorized()) {
+        const qint64 pointsChanged = std::max<qint64>(0, day->numPoints + day->bonusPoints - pointsBefore);
+        const double minutesChanged = activeBeforeRun == 0 ? 0 : activeNow - activeBeforeRun;
+        LOG_INFO(QStringLiteral("ActiveTime Changed By Mins: %1, pointsChanged: %2, prodtvtyToUse:%3 and "
+                                "sofarTodaysActiveTime: %4")
+                     .arg(minutesChanged)
+                     .arg(pointsChanged)
+                     .arg(productivityValue)
+                     .arg(activeNow));
+        m_teamPoints.saveTeamPoints(minutesChanged, pointsChanged, productivityValue);
+    }
+    {
+        std::lock_guard lock(m_mutex);
         m_todaysLastSoFarActiveTime = activeNow;
     }
     refreshIcon(gapMinutes);

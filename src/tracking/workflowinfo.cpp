@@ -19,11 +19,7 @@ void putIfSet(RecordDictionary& dictionary, const QString& key, const std::optio
 void WorkflowRecord::insert()
 {
     userID = loggedInUserId();
-    inDatabase([this](Connection& db) {
-        lastInsertRowID.reset();
-        BaseModel::insert(db);
-        id = lastInsertRowID.value_or(-1);
-    });
+    id = insertRecord();
 }
 
 WorkflowInfo::WorkflowInfo(DBManager& database) : WorkflowRecord(database)

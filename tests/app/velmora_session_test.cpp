@@ -6,6 +6,7 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/shellports.h"
+#include "storedvalue.h"
 #include "ui/stats/productivitystatscontroller.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,19 +119,7 @@ class VelmoraSessionTest : public QObject {
     {
         return !run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$"}).trimmed().isEmpty();
     }
-    static long long count(const QString& database, const char* sql)
-    {
-        sqlite3* db = nullptr;
-        long long result = -1;
-        if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-                result = sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return result;
-    }
+    static long long count(const QString& database, const char* sql) { return velmora::testing::storedValue(database, sql); }
 
 private slots:
     void initTestCase()

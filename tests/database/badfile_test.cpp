@@ -1,6 +1,7 @@
 #include "database/pointsinfo.h"
 #include "database/taskinfo.h"
 #include "databasetestsupport.h"
+#include "foundation/log.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,6 +9,11 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -106,4 +112,46 @@ TEST(DBManager, makesAMissingProductFolderPrivate)
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFile::exists(folder + "/velmora.db"));
+}
+
+// File modes do not bind root (the CI runs as root): the check then runs in a child that is nobody.
+int asUnprivilegedUser(const QString& folder, const std::function<int()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const QByteArray path = QFile::encodeName(folder);
+        if (::chown(path.constData(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST(DBManager, aReadOnlyFileIsLeftAsItIsAndTheProgramSaysItRunsWithoutHistory)
+{
+    QTemporaryDir folder;
+    ManualClock clock;
+    { DBManager created(folder.path(), std::make_shared<NobodySignedIn>(), clock); }
+    const QString path = folder.filePath("velmora.db");
+    const QString log = folder.filePath("log.txt");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = fileContents(path);
+
+    const int outcome = asUnprivilegedUser(folder.path(), [&] {
+        logging::setAsyncLoggingEnabled(false);  // a forked child has no log thread
+        if (!std::freopen(QFile::encodeName(log).constData(), "w", stderr))
+            return 97;
+        DBManager db(folder.path(), std::make_shared<NobodySignedIn>(), clock);
+        TaskInfo task(db);
+        task.insert();
+        std::fflush(stderr);
+        return db.isAvailable() ? 1 : task.id != -1 ? 2 : 0;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_TRUE(fileContents(log).contains("is read-only")) << fileContents(log).toStdString();
+    EXPECT_EQ(fileContents(path), before);
 }

@@ -43,3 +43,15 @@ TEST(ManualClock, aTimerScheduledFromACallbackFiresInTheSameAdvance)
     clock.advance(3);
     EXPECT_EQ(calls, 1);
 }
+
+TEST(ManualClock, aWallClockSetByHandLeavesTheMonotonicClockWhereItWas)
+{
+    ManualClock clock(1000);
+    clock.advance(90);
+    EXPECT_EQ(clock.monotonicNow(), 90);
+    clock.setNow(1000 - 3600);  // set back an hour
+    EXPECT_EQ(clock.monotonicNow(), 90);
+    clock.advance(30);
+    EXPECT_EQ(clock.now(), 1000 - 3600 + 30);
+    EXPECT_EQ(clock.monotonicNow(), 120);
+}

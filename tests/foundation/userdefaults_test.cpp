@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace velmora;
 
 TEST(UserDefaults, storedValuesWinOverRegisteredOnesAndSurviveAReopen)
@@ -65,4 +67,71 @@ TEST(UserDefaults, anUnparsableFileIsKeptAsideAndDefaultsStartEmpty)
         EXPECT_FALSE(defaults.contains("USER_ID"));
     }
     EXPECT_TRUE(aside.size() == 1 || QFile::exists(path));
+}
+
+namespace {
+QByteArray randomBytes(int size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(generator() & 0xff);
+    return bytes;
+}
+
+QFile::Permissions modeOf(const QString& path)
+{
+    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+}  // namespace
+
+TEST(UserDefaults, aFileOfRandomBytesIsKeptAsideByteForByteAndAFreshPrivateFileIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmora.conf");
+    const QByteArray garbage = randomBytes(4096, 7);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    UserDefaults defaults(path);
+    defaults.setValue("USER_ID", "abc123");
+
+    const QStringList aside = QDir(dir.path()).entryList({"Velmora.conf.unreadable-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir.filePath(aside.front()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+
+    UserDefaults reopened(path);
+    EXPECT_EQ(reopened.string("USER_ID"), "abc123");
+    EXPECT_EQ(modeOf(path), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(UserDefaults, settingsFilesAndTheirFolderAreReadableByTheUserAlone)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Velmora");
+    const QString fresh = folder + "/Velmora.conf";
+    const QString existing = folder + "/group.org.velmora.Velmora.share.conf";
+    {
+        UserDefaults defaults(fresh);
+        defaults.setValue("SES_SECRET_ACCESS_KEY", "not-for-others");
+    }
+    EXPECT_EQ(modeOf(fresh), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(modeOf(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A file an earlier version left readable by everyone is tightened at start, and stays so.
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nOPEN_AT_LOGIN=true\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                    | QFile::ReadOther));
+    UserDefaults suite(existing);
+    EXPECT_TRUE(suite.boolean("OPEN_AT_LOGIN"));
+    suite.setValue("OPEN_AT_LOGIN", false);
+    EXPECT_EQ(modeOf(existing), QFile::ReadOwner | QFile::WriteOwner);
 }

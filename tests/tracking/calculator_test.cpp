@@ -10,15 +10,15 @@ using namespace velmora;
 using namespace velmora::testing;
 
 namespace {
-void store(UserDefaults& defaults, double activity, double focus, double productivity, std::optional<double> time)
+void store(UserDefaults& defaults, double activity, double focus, double productivity, const QVariant& time)
 {
     setLastCalculatedStatsFor(defaults, ProductivityData::make(StatsType::Activity, activity, false),
                               laststats::ActivityKey);
     setLastCalculatedStatsFor(defaults, ProductivityData::make(StatsType::Focus, focus, false), laststats::FocusKey);
     setLastCalculatedStatsFor(defaults, ProductivityData::make(StatsType::Productivity, productivity, false),
                               laststats::ProductivityKey);
-    if (time)
-        defaults.setValue(laststats::TimeIntervalKey, *time);
+    if (time.isValid())
+        defaults.setValue(laststats::TimeIntervalKey, time);
 }
 
 struct Calculator : ::testing::Test {
@@ -31,16 +31,23 @@ TEST_F(Calculator, restoresStoredScoresLoweredForTheMinutesAway)
     const double now = h.clock.now();
     struct Case {
         const char* name;
-        std::optional<double> storedAt;
+        QVariant storedAt;
         bool restored;
         double activity, focus, productivity;
     };
     const Case cases[] = {
         {"nine minutes ago", now - 540, true, 8, 20.03, 14.015},
         {"just now", now, true, 80, 50, 65},
+        {"9.99 minutes ago", now - 599.5, true, 80 - 8 * (599.5 / 60), 50 - 599.5 / 60 * 3.33,
+         (80 - 8 * (599.5 / 60) + 50 - 599.5 / 60 * 3.33) / 2},
         {"exactly ten minutes ago", now - 600, false, 0, 0, 0},
         {"in the future (clock set back)", now + 120, false, 0, 0, 0},
-        {"without a time", std::nullopt, false, 0, 0, 0},
+        {"without a time", QVariant(), false, 0, 0, 0},
+        // Text a hand-edited or damaged settings file can hold; Qt reads the first three as numbers.
+        {"nan", QStringLiteral("nan"), false, 0, 0, 0},
+        {"inf", QStringLiteral("inf"), false, 0, 0, 0},
+        {"-inf", QStringLiteral("-inf"), false, 0, 0, 0},
+        {"abc", QStringLiteral("abc"), false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         TrackingHarness fresh{now};

@@ -126,7 +126,7 @@ TEST_F(Tracker, switchToAnotherWorkflowWaitsAMinute)
     EXPECT_EQ(e[0].end, switchedAt + 60);
     EXPECT_EQ(e[1].name, "Drawing");
     EXPECT_EQ(e[1].start, switchedAt + 60);
-    EXPECT_EQ(t[1].exec, h.tracker().activeWFExecution()->id);
+    EXPECT_EQ(t[1].exec, h.tracker().activeWFExecution()->rowId());
 }
 
 TEST(TrackerFocusCountdown, leavingTheActiveWorkflowForAnotherOrForNoneTellsTheIconUpdater)
@@ -216,6 +216,7 @@ TEST_F(Tracker, aDeferredSwitchEndsTheOldTaskWhenTheUserLeftItAfterAWake)
     h.activate(gimp);
     h.advance(2);
     h.workspace.simulateWake();
+    h.settle();  // the wake ends on the main thread after its calculation run
     EXPECT_EQ(h.tracker().moveToActiveTaskWaitTime(), 0.3);
     h.advance(4);
     const auto t = tasks();

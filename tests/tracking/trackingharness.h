@@ -166,17 +166,12 @@ struct TrackingHarness {
     void settle()
     {
         do {
-            if (tracking && (calculator().queuedRuns() != m_runsSeen || tracker().batchesHandedOver() != m_batchesSeen)) {
-                m_runsSeen = calculator().queuedRuns();
-                m_batchesSeen = tracker().batchesHandedOver();
+            if (tracking)
                 calculator().calcualationQueue().sync([] {});
-            }
         } while (main.drain() > 0);
     }
     // Waits for the work handed to the calculation queue (runs and stored input counts).
     void flush() { calculator().calcualationQueue().sync([] {}); }
-    int m_runsSeen = 0;
-    int m_batchesSeen = 0;
     double m_tickBase = 0;
 
     // Moves time on in steps of at most a second, letting the queues finish at each step, so that every

@@ -100,6 +100,7 @@ void X11Workspace::readEvents()
         m_notifier->setEnabled(false);
         m_notifier.release()->deleteLater();  // we run inside its signal
         m_connection.reset();
+        Q_EMIT displayLost();
     }
 }
 

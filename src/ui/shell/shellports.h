@@ -40,11 +40,6 @@ public:
     void loadVelmoraUserIfPresentOnAppStart() override {}
 };
 
-class NoDeviceRegistration final : public DeviceRegistrationPort {
-public:
-    void getOpenDeviceAccessToken() override {}
-};
-
 class NoOAuthClient final : public OAuthCallbackPort {
 public:
     void handleCallbackURL(const QUrl&) override {}

@@ -108,7 +108,9 @@ void GraphsContainerView::setupGraph()
     for (const PlotStyle& style : {PlotStyle{GraphType::ActiveTimeGraph, mediumValueBarColor()},
                                    PlotStyle{GraphType::PointsGraph, highValueBarColor()},
                                    PlotStyle{GraphType::ProductivityGraph, lowValueBarColor()}}) {
-        auto* area = new QAreaSeries(new QSplineSeries);
+        // An area series does not own its lines: they are its children, so that they go with it.
+        auto* area = new QAreaSeries;
+        area->setUpperSeries(new QSplineSeries(area));
         area->setName(rawValue(style.type));
         area->setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         area->setBrush(style.fill);
@@ -155,7 +157,7 @@ void GraphsContainerView::reloadData()
         for (const QPointF& point : points)
             base.append({point.x(), 0});
         if (!area->lowerSeries())
-            area->setLowerSeries(new QLineSeries);
+            area->setLowerSeries(new QLineSeries(area));
         area->lowerSeries()->replace(base);
     }
 }

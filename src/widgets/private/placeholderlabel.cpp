@@ -17,6 +17,7 @@ PlaceholderLabel* PlaceholderLabel::attach(QLineEdit* field)
 PlaceholderLabel::PlaceholderLabel(QLineEdit* field)
     : QLabel(field)
     , m_field(field)
+    , m_watched(field)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setForegroundRole(QPalette::WindowText);  // not the field's own text role
@@ -43,7 +44,7 @@ void PlaceholderLabel::refresh()
 
 bool PlaceholderLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_field) {
+    if (watched == m_watched) {
         switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Show:

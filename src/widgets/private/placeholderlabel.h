@@ -21,6 +21,9 @@ protected:
 private:
     explicit PlaceholderLabel(QLineEdit* field);
     QPointer<QLineEdit> m_field;
+    // The field as the object the filter watches: compared without a cast, which would be invalid on a
+    // field that is being destroyed.
+    const QObject* m_watched;
 };
 
 }  // namespace velmora::widgets

@@ -21,9 +21,10 @@ function stateView(state) {
 }
 
 function install(ctx) {
-  ctx.controlRoute('POST', '/reset', (body) => {
+  ctx.controlRoute('POST', '/reset', async (body) => {
     checkFields(body, { fixture: 'string' });
     ctx.reset(body.fixture || 'default');
+    await ctx.listeners.reopenAll();
     return { ok: true, fixture: ctx.state.fixture };
   });
 

@@ -113,11 +113,12 @@ function httpFront(ctx, name) {
       }
       const isJson = mediaType(req.headers['content-type']).endsWith('/json');
       if (isJson && raw.length > 0) {
-        if (entry.body.json === undefined) {
+        try {
+          req.body = entry.body.json !== undefined ? entry.body.json : JSON.parse(raw.toString('utf8'));
+        } catch {
           res.status(400).json(errorJson(400, 'Invalid JSON body.'));
           return;
         }
-        req.body = entry.body.json;
       }
       const operationName = service === 'graphql' && req.body && typeof req.body.operationName === 'string'
         ? req.body.operationName : undefined;

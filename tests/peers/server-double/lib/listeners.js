@@ -81,6 +81,11 @@ class Listeners {
     }
   }
 
+  // Opens again every listener a test closed, on its old port.
+  async reopenAll() {
+    await Promise.all(NAMES.filter((name) => !this.isUp(name)).map((name) => this.setUp(name, true)));
+  }
+
   closeAll() {
     for (const name of NAMES) {
       this.servers[name].close();

@@ -79,6 +79,9 @@ test('the probe answers HEAD until its listener is closed, and again once reopen
   assert.ok(await dropped(request(double.urls.probe, { method: 'HEAD', path: '/' })));
   await double.control('POST', '/listeners/probe', { up: true });
   assert.strictEqual((await request(double.urls.probe, { method: 'HEAD', path: '/' })).status, 200);
+  await double.control('POST', '/listeners/probe', { up: false });
+  await double.reset();
+  assert.strictEqual((await request(double.urls.probe, { method: 'HEAD', path: '/' })).status, 200);
   await double.control('POST', '/probe', { fail: true });
   assert.ok(await dropped(request(double.urls.probe, { method: 'HEAD', path: '/' })));
 });

@@ -112,6 +112,13 @@ test('bad control requests are refused naming the field, and nothing is applied'
       ['POST', '/listeners/nowhere', { up: false }, 'name'],
       ['GET', '/requests?path=(', undefined, 'path'],
       ['GET', '/requests?colour=red', undefined, 'colour'],
+      ['POST', '/users/65f1a0000000000000009999/confirm', {}, 'id'],
+      ['POST', '/users/65f1a0000000000000000001/block', { blocked: 'yes' }, 'blocked'],
+      ['POST', '/teams/65f1b0000000000000009999/stats', { totalPoints: 1 }, 'id'],
+      ['POST', '/teams/65f1b0000000000000000001/stats', { totalPoints: 'many' }, 'totalPoints'],
+      ['POST', '/graphql/raw', { json: {}, times: 0 }, 'times'],
+      ['POST', '/echo', { ip: 7 }, 'ip'],
+      ['POST', '/oauth', { emailElements: 'x' }, 'emailElements'],
     ];
     for (const [method, target, body, field] of cases) {
       const answer = await double.control(method, target, body);
@@ -119,7 +126,9 @@ test('bad control requests are refused naming the field, and nothing is applied'
       assert.strictEqual(answer.json.field, field, `${method} ${target}`);
     }
     assert.deepStrictEqual((await double.control('GET', '/faults')).json.faults, []);
-    assert.strictEqual((await double.control('GET', '/state')).json.fixture, 'default');
+    const state = (await double.control('GET', '/state')).json;
+    assert.strictEqual(state.fixture, 'default');
+    assert.deepStrictEqual([state.users[0].blocked, state.teamStats['65f1b0000000000000000001'].totalPoints], [false, 1234]);
   } finally {
     await double.stop();
   }

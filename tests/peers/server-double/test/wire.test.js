@@ -91,6 +91,14 @@ test('bad bodies get the error answers and are journaled', async () => {
   }
 });
 
+test('a JSON body over 1 MiB is still read as JSON', async () => {
+  const json = { fullname: 'x'.repeat(1100 * 1024) };
+  const answer = await request(double.urls.base, { method: 'PUT', path: '/users/65f1a0000000000000000001',
+    headers: { Authorization: 'Bearer jwt-ada-0001' }, json });
+  assert.strictEqual(answer.status, 200);
+  assert.strictEqual(answer.json.fullname.length, json.fullname.length);
+});
+
 test('a body over 1 MiB keeps its size, hash and first 64 KiB in the journal', async () => {
   const body = Buffer.alloc(2 * 1024 * 1024, 0x61);
   await request(double.urls.base, { method: 'POST', path: '/nowhere', headers: { 'Content-Type': 'text/plain' }, body });

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The core libraries' tests again under the sanitizers, each in a build folder of its own: AddressSanitizer
+# with UndefinedBehaviorSanitizer (and LeakSanitizer) for all of them, ThreadSanitizer for the threaded
+# ones. Only these test programs and what they link are built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=${JOBS:-$(nproc)}
+
+ASAN_TESTS=(test_foundation_core test_foundation_logging test_database test_database_concurrency
+            test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender)
+TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop)
+
+run_under() {
+    local dir=$1 option=$2
+    shift 2
+    cmake -S . -B "$dir" -G Ninja -D"$option"=ON >/dev/null
+    cmake --build "$dir" -j "$JOBS" --target "$@"
+    local names
+    names=$(IFS='|'; echo "$*")
+    bash scripts/headless-session.sh ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 -R "^(${names})\$"
+}
+
+start=$(date +%s)
+run_under build-asan VELMORA_ASAN "${ASAN_TESTS[@]}"
+run_under build-tsan VELMORA_TSAN "${TSAN_TESTS[@]}"
+echo "sanitizer builds and tests: $(( $(date +%s) - start )) s"

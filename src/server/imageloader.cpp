@@ -1,0 +1,120 @@
+#include "server/imageloader.h"
+
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "foundation/redact.h"
+#include "server/networkthread.h"
+#include "server/private/transfer.h"
+#include "server/serversettings.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
+
+namespace velmora::server {
+
+struct ImageLoader::State {
+    NetworkThread& network;
+    Executor& home;
+    QString cacheDirectory;
+    // Made and used on the network thread only.
+    QNetworkAccessManager* manager = nullptr;
+    QNetworkDiskCache* cache = nullptr;
+
+    State(NetworkThread& n, Executor& h, QString directory) : network(n), home(h), cacheDirectory(std::move(directory)) {}
+
+    void ensureManager()
+    {
+        if (manager)
+            return;
+        manager = new QNetworkAccessManager(network.context());
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        cache = new QNetworkDiskCache(manager);
+        cache->setCacheDirectory(cacheDirectory);
+        cache->setMaximumCacheSize(100 * 1024 * 1024);
+        manager->setCache(cache);
+    }
+};
+
+namespace {
+
+QString defaultCacheDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Velmora/images");
+}
+
+bool isAllowedPictureUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url));
+}
+
+}  // namespace
+
+ImageLoader::ImageLoader(NetworkThread& network, Executor& home, QString cacheDirectory)
+    : m_state(std::make_shared<State>(network, home,
+                                      cacheDirectory.isEmpty() ? defaultCacheDirectory() : std::move(cacheDirectory)))
+{
+}
+
+ImageLoader::~ImageLoader()
+{
+    // The manager lives on the network thread; it goes there, after what is queued before it.
+    auto state = m_state;
+    state->network.async([state] {
+        delete state->manager;
+        state->manager = nullptr;
+    });
+}
+
+ImageLoader& ImageLoader::shared()
+{
+    static ImageLoader* loader = new ImageLoader(NetworkThread::shared(), mainQueue());
+    return *loader;
+}
+
+void ImageLoader::load(const QUrl& url, Completion completion)
+{
+    auto deliver = [home = &m_state->home, completion = std::move(completion)](QImage image, QString error) {
+        home->async([completion, image = std::move(image), error = std::move(error)] { completion(image, error); });
+    };
+    if (!isAllowedPictureUrl(url)) {
+        LOG_ERROR(QStringLiteral("Image loader: refused the address ") + redact::redactedText(url.toString()));
+        deliver(QImage(), QStringLiteral("The picture's address is not an https address."));
+        return;
+    }
+    auto state = m_state;
+    state->network.async([state, url, deliver = std::move(deliver)]() mutable {
+        state->ensureManager();
+        QNetworkRequest request(url);
+        request.setTransferTimeout(60'000);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+        const bool cached = state->cache->metaData(url).isValid();
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             cached ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
+        detail::startTransfer(
+            *state->manager, detail::TransferRequest{request, "GET", std::nullopt, kMaxImageBytes},
+            [state, url, deliver = std::move(deliver)](detail::TransferResult result) {
+                if (result.failure || result.status != 200) {
+                    const QString why = result.failure ? result.failure->description
+                                                       : QStringLiteral("status %1").arg(result.status.value_or(0));
+                    LOG_ERROR(QStringLiteral("Image loader: the picture could not be loaded - ") + why);
+                    state->cache->remove(url);
+                    deliver(QImage(), QStringLiteral("The picture could not be loaded."));
+                    return;
+                }
+                QImage image;
+                if (!image.loadFromData(result.body)) {
+                    LOG_ERROR("Image loader: the answer is no picture");
+                    state->cache->remove(url);
+                    deliver(QImage(), QStringLiteral("The picture could not be read."));
+                    return;
+                }
+                deliver(std::move(image), QString());
+            });
+    });
+}
+
+}  // namespace velmora::server

@@ -1,0 +1,221 @@
+#include "server/opendevicemanager.h"
+
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "foundation/userdefaults.h"
+#include "platform/deviceidentity.h"
+#include "platform/secretstore.h"
+#include "server/checksumkey.h"
+#include "server/errorbodies.h"
+#include "server/requestchecksum.h"
+#include "server/restclient.h"
+#include "server/serverutilities.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace velmora::server {
+
+namespace {
+
+constexpr double kTokenLifetimeMinutes = 29.0;
+
+bool isCleanText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+std::optional<QString> cleanString(const nlohmann::json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    const QString text = QString::fromStdString(it->get<std::string>());
+    return isCleanText(text) ? std::optional<QString>(text) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OpenDeviceJSONResponseObject> OpenDeviceJSONResponseObject::decode(const QByteArray& body)
+{
+    const nlohmann::json value = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (value.is_discarded() || !value.is_object())
+        return std::nullopt;
+    auto token = cleanString(value, "token");
+    auto id = cleanString(value, "id");
+    const auto date = value.find("date");
+    if (!token || !id || date == value.end() || !date->is_number())
+        return std::nullopt;
+    const double seconds = date->get<double>();
+    if (!std::isfinite(seconds))
+        return std::nullopt;
+    return OpenDeviceJSONResponseObject{std::move(*token), seconds, std::move(*id)};
+}
+
+struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
+    const RestClient& client;
+    const platform::DeviceIdentity& identity;
+    platform::SecretStore& secrets;
+    UserDefaults& defaults;
+    const ChecksumKey& checksumKey;
+    Clock& clock;
+    Executor& home;
+
+    std::atomic<bool> registering{false};
+    mutable std::mutex mutex;
+    std::optional<OpenDeviceJSONResponseObject> tokenData;
+    std::optional<QString> storedToken;
+
+    State(const RestClient& c, const platform::DeviceIdentity& i, platform::SecretStore& s, UserDefaults& d,
+          const ChecksumKey& k, Clock& cl, Executor& h)
+        : client(c), identity(i), secrets(s), defaults(d), checksumKey(k), clock(cl), home(h)
+    {
+    }
+
+    void finish() { registering.store(false); }
+
+    void replyArrived(const std::optional<QByteArray>& body)
+    {
+        const auto reply = body ? OpenDeviceJSONResponseObject::decode(*body) : std::nullopt;
+        if (!reply) {
+            LOG_DEBUG(QStringLiteral("OpenDevice: error message is - ") + getErrorMessage(body));
+            finish();
+            return;
+        }
+        LOG_INFO("Retrieved open device token....");
+        {
+            std::lock_guard lock(mutex);
+            tokenData = reply;
+            storedToken = reply->token;
+        }
+        defaults.setValue(kDeviceServerIdKey, reply->id);
+        std::weak_ptr<State> weak = shared_from_this();
+        home.async([weak, token = reply->token] {
+            const auto state = weak.lock();
+            if (!state)
+                return;
+            state->secrets.write(kOpenDeviceIdKey, token.toUtf8(), [](bool ok, const QString& error) {
+                if (!ok)
+                    LOG_WARNING(QStringLiteral("The device token could not be kept in the keychain: ") + error);
+            });
+        });
+        finish();
+    }
+
+    void registerDevice(const Checked<QUrl>& url, const QString& mac, const QString& serial,
+                        const std::optional<QString>& publicIp)
+    {
+        LOG_INFO(QStringLiteral("MAC Address: %1, Serial: %2, IP: %3").arg(mac, serial, publicIp.value_or(QString())));
+        const auto key = checksumKey.value();
+        if (!key) {
+            logSettingErrorOnce(key.error);
+            finish();
+            return;
+        }
+        const QVariantMap body{{QStringLiteral("device_token1"), mac},
+                               {QStringLiteral("device_token2"), serial},
+                               {QStringLiteral("checksum"), requestChecksum(mac, serial, publicIp.value_or(QString()), *key)},
+                               {QStringLiteral("device_type"), QStringLiteral("Linux")}};
+        std::weak_ptr<State> weak = shared_from_this();
+        client.postRequestTo(url, body, [weak](std::optional<QByteArray> reply, std::optional<RestError>) {
+            if (const auto state = weak.lock())
+                state->replyArrived(reply);
+        });
+    }
+};
+
+OpenDeviceManager::OpenDeviceManager(const RestClient& client, const platform::DeviceIdentity& identity,
+                                     platform::SecretStore& secrets, UserDefaults& defaults,
+                                     const ChecksumKey& checksumKey, Clock& clock, Executor& home)
+    : m_state(std::make_shared<State>(client, identity, secrets, defaults, checksumKey, clock, home))
+{
+}
+
+OpenDeviceManager::~OpenDeviceManager() = default;
+
+QString OpenDeviceManager::getOpenDeviceAccessToken()
+{
+    if (const auto current = tokenData()) {
+        const double ageMinutes = (m_state->clock.now() - current->date) / 60.0;
+        const double lifetime = kTokenLifetimeMinutes * ServerSettings(m_state->defaults).networkTimerScale();
+        if (ageMinutes < lifetime)
+            return current->token;
+        LOG_INFO("Open device token expired, refreshing it...");
+    } else {
+        LOG_INFO("Getting open device access token...");
+    }
+    getOpenAccessToken();
+    return QString();
+}
+
+void OpenDeviceManager::getOpenAccessToken()
+{
+    bool idle = false;
+    if (!m_state->registering.compare_exchange_strong(idle, true))
+        return;
+    LOG_INFO("Getting access token...");
+    const auto url = serverUrl(ServerSettings(m_state->defaults), QStringLiteral("devices/register"));
+    if (!url) {
+        logSettingErrorOnce(url.error);
+        m_state->finish();
+        return;
+    }
+    const QString mac = m_state->identity.macAddress().value_or(QString());
+    QString serial = m_state->identity.serialNumber();
+    if (serial.isEmpty())
+        serial = platform::unknownSerialNumber;
+    std::weak_ptr<State> weak = m_state;
+    m_state->client.utilities().getPublicIPAddress([weak, url, mac, serial](std::optional<QString> publicIp) {
+        if (const auto state = weak.lock())
+            state->registerDevice(url, mac, serial, publicIp);
+    });
+}
+
+std::optional<OpenDeviceJSONResponseObject> OpenDeviceManager::tokenData() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->tokenData;
+}
+
+std::optional<QString> OpenDeviceManager::deviceId() const
+{
+    if (const auto current = tokenData())
+        return current->id;
+    const QString stored = m_state->defaults.string(kDeviceServerIdKey);
+    return stored.isEmpty() ? std::nullopt : std::optional<QString>(stored);
+}
+
+std::optional<QString> OpenDeviceManager::storedDeviceToken() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->storedToken;
+}
+
+void OpenDeviceManager::loadStoredToken()
+{
+    std::weak_ptr<State> weak = m_state;
+    m_state->secrets.read(kOpenDeviceIdKey, [weak](std::optional<QByteArray> secret, const QString& error) {
+        const auto state = weak.lock();
+        if (!state)
+            return;
+        if (!error.isEmpty()) {
+            LOG_WARNING(QStringLiteral("The device token could not be read from the keychain: ") + error);
+            return;
+        }
+        std::lock_guard lock(state->mutex);
+        if (!state->storedToken && secret && !secret->isEmpty())
+            state->storedToken = QString::fromUtf8(*secret);
+    });
+}
+
+bool OpenDeviceManager::isRegistering() const { return m_state->registering.load(); }
+
+}  // namespace velmora::server

@@ -1,0 +1,98 @@
+#include "server/private/transfer.h"
+
+#include "foundation/redact.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
+namespace velmora::server::detail {
+
+namespace {
+
+struct Exchange {
+    QByteArray body;
+    qint64 maxBytes = 0;
+    bool tooLarge = false;
+    bool finished = false;
+};
+
+RestError tooLargeError(qint64 maxBytes)
+{
+    return RestError{RestError::Kind::Transport, int(QNetworkReply::UnknownContentError),
+                     QStringLiteral("The server's answer is larger than %1 bytes.").arg(maxBytes)};
+}
+
+}  // namespace
+
+void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std::function<void(TransferResult)> done)
+{
+    QNetworkReply* reply = nullptr;
+    if (transfer.method == "HEAD")
+        reply = manager.head(transfer.request);
+    else if (transfer.method == "GET" && !transfer.body)
+        reply = manager.get(transfer.request);
+    else if (transfer.body)
+        reply = manager.sendCustomRequest(transfer.request, transfer.method, *transfer.body);
+    else
+        reply = manager.sendCustomRequest(transfer.request, transfer.method);
+
+    auto exchange = std::make_shared<Exchange>();
+    exchange->maxBytes = transfer.maxAnswerBytes;
+
+    const auto overLimit = [reply, exchange](qint64 size) {
+        if (size <= exchange->maxBytes || exchange->tooLarge)
+            return false;
+        exchange->tooLarge = true;
+        reply->abort();
+        return true;
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, overLimit] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            overLimit(length.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, exchange, overLimit] {
+        if (exchange->tooLarge)
+            return;
+        if (!overLimit(exchange->body.size() + reply->bytesAvailable()))
+            exchange->body += reply->readAll();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, exchange, done = std::move(done)] {
+        if (exchange->finished)
+            return;
+        exchange->finished = true;
+        reply->deleteLater();
+        TransferResult result;
+        if (exchange->tooLarge) {
+            result.failure = tooLargeError(exchange->maxBytes);
+            done(std::move(result));
+            return;
+        }
+        if (reply->bytesAvailable() > 0) {
+            if (exchange->body.size() + reply->bytesAvailable() > exchange->maxBytes) {
+                result.failure = tooLargeError(exchange->maxBytes);
+                done(std::move(result));
+                return;
+            }
+            exchange->body += reply->readAll();
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        result.fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
+        // Qt numbers connection, time-out and proxy failures below 200; above are HTTP answers with an
+        // error status, which still count as answers.
+        const bool transportFailure = reply->error() != QNetworkReply::NoError &&
+                                      (!status.isValid() || status.toInt() <= 0 || int(reply->error()) < 200);
+        if (transportFailure) {
+            result.failure = RestError{RestError::Kind::Transport, int(reply->error()),
+                                       redact::redactedText(reply->errorString())};
+        } else {
+            result.status = status.toInt();
+            result.body = std::move(exchange->body);
+        }
+        done(std::move(result));
+    });
+}
+
+}  // namespace velmora::server::detail

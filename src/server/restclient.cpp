@@ -1,0 +1,301 @@
+#include "server/restclient.h"
+
+#include "foundation/log.h"
+#include "foundation/redact.h"
+#include "server/accesstokensource.h"
+#include "server/jsonbody.h"
+#include "server/networkthread.h"
+#include "server/private/transfer.h"
+#include "server/requestertimezone.h"
+#include "server/serverutilities.h"
+
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace velmora::server {
+
+namespace {
+
+bool isEmptyAuthorization(const QByteArray& name, const QByteArray& value)
+{
+    if (name.compare("Authorization", Qt::CaseInsensitive) != 0)
+        return false;
+    const QByteArray trimmed = value.trimmed();
+    return trimmed.isEmpty() || trimmed.compare("Bearer", Qt::CaseInsensitive) == 0;
+}
+
+// "add": a value after a comma when the header is there already.
+void addHeader(QNetworkRequest& request, const QByteArray& name, const QByteArray& value)
+{
+    if (request.hasRawHeader(name))
+        request.setRawHeader(name, request.rawHeader(name) + ',' + value);
+    else
+        request.setRawHeader(name, value);
+}
+
+QString bodyForLog(const QByteArray& body)
+{
+    return redact::redactedText(QString::fromUtf8(body));
+}
+
+QString sanitizedFileName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name)
+        out.append(c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
+                       ? QLatin1Char('_')
+                       : c);
+    return out;
+}
+
+// Letters, digits, "-" and "_" only: what the server's ids are made of.
+bool isSafeId(const QString& id)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return pattern.match(id).hasMatch();
+}
+
+}  // namespace
+
+Checked<QUrl> serverUrl(const ServerSettings& settings, const QString& path, const QStringList& ids)
+{
+    auto base = settings.baseUrl();
+    if (!base)
+        return base;
+    QStringList segments;
+    for (const QString& segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        segments.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
+    for (const QString& id : ids) {
+        if (!isSafeId(id))
+            return Checked<QUrl>::failure(QStringLiteral("The request was not sent: an id in its path is not usable."));
+        segments.append(QString::fromLatin1(QUrl::toPercentEncoding(id)));
+    }
+    QUrl url = *base;
+    url.setPath(QLatin1Char('/') + segments.join(QLatin1Char('/')), QUrl::StrictMode);
+    return Checked<QUrl>::ok(url);
+}
+
+QNetworkRequest buildJsonRequest(const JsonRequestPlan& plan, const std::optional<QString>& forwardedFor,
+                                 const QString& timeZone, int timeoutMs)
+{
+    QNetworkRequest request(plan.url);
+    request.setTransferTimeout(timeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    for (const auto& [name, value] : plan.callerHeaders) {
+        if (!isEmptyAuthorization(name, value))
+            addHeader(request, name, value);
+    }
+    if (forwardedFor && !forwardedFor->isEmpty())
+        addHeader(request, "X-Forwarded-For", forwardedFor->toUtf8());
+    if (plan.bearerToken && !plan.bearerToken->isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + plan.bearerToken->toUtf8());
+    if (plan.setTimeZone)
+        request.setRawHeader("RequesterTimeZone", timeZone.toUtf8());
+    request.setRawHeader("Content-Type", "Application/json");
+    return request;
+}
+
+QByteArray newMultipartBoundary()
+{
+    return "Boundary-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
+}
+
+QByteArray buildMultipartBody(const QByteArray& boundary, const QByteArray& dataJson,
+                              const std::optional<MultipartFile>& file)
+{
+    QByteArray body;
+    body.reserve(dataJson.size() + (file ? file->bytes.size() : 0) + 512);
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"data\"\r\n";
+    body += "\r\n";
+    body += dataJson + "\r\n";
+    if (file) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"files.profileimage\"; filename=\"" +
+                sanitizedFileName(file->fileName).toUtf8() + "\"\r\n";
+        body += "Content-Type: image/jpg\r\n";
+        body += "\r\n";
+        body += file->bytes + "\r\n";
+    }
+    body += "--" + boundary + "--";
+    return body;
+}
+
+RestClient::RestClient(NetworkThread& network, const UserDefaults& defaults, const AccessTokenSource& tokens,
+                       const ServerUtilities& utilities, RestClientOptions options)
+    : m_network(network), m_defaults(defaults), m_tokens(tokens), m_utilities(utilities), m_options(std::move(options))
+{
+}
+
+QString RestClient::timeZone() const { return m_options.timeZone ? m_options.timeZone() : requesterTimeZone(); }
+
+void RestClient::fail(RestError error, RestCompletion completion) const
+{
+    if (error.kind == RestError::Kind::Settings)
+        logSettingErrorOnce(error.description);
+    else
+        LOG_ERROR(error.description);
+    m_network.async([error = std::move(error), completion = std::move(completion)] { completion(std::nullopt, error); });
+}
+
+void RestClient::executeHTTPCall(const Checked<QUrl>& url, const QString& httpMethodName, const HeaderList& headers,
+                                 const std::optional<QVariantMap>& parameter, RestCompletion completion) const
+{
+    const QByteArray method = httpMethodName.toUpper().toLatin1();
+    std::optional<QVariantMap> body = method == "GET" ? std::nullopt : parameter;
+    sendJson(url, method, std::move(body), headers, false, true, Kind::StatusChecked, std::move(completion));
+}
+
+void RestClient::executeHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
+                                 const std::optional<QVariantMap>& parameter, RestCompletion completion) const
+{
+    if (url)
+        LOG_DEBUG((isPost ? QStringLiteral("Post URL: ") : QStringLiteral("Get URL: ")) + url->toString());
+    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, false, true,
+             Kind::StatusChecked, std::move(completion));
+}
+
+void RestClient::executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
+                                     const std::optional<QVariantMap>& parameter, RestCompletion completion) const
+{
+    if (url)
+        LOG_DEBUG((isPost ? QStringLiteral("Post URL: ") : QStringLiteral("Get URL: ")) + url->toString());
+    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, false, true,
+             Kind::StatusCheckedSync, std::move(completion));
+}
+
+void RestClient::postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion) const
+{
+    if (url)
+        LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
+    sendJson(url, "POST", parameter, {}, true, true, Kind::Raw, std::move(completion));
+}
+
+void RestClient::updateRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter,
+                                 RestCompletion completion) const
+{
+    if (url)
+        LOG_DEBUG(QStringLiteral("Update URL: ") + url->toString());
+    sendJson(url, "PUT", parameter.isEmpty() ? std::nullopt : std::optional<QVariantMap>(parameter), {}, true, true,
+             Kind::Raw, std::move(completion));
+}
+
+void RestClient::deleteRequestTo(const Checked<QUrl>& url, RestCompletion completion) const
+{
+    if (url)
+        LOG_DEBUG(QStringLiteral("DELETE URL: ") + url->toString());
+    sendJson(url, "DELETE", std::nullopt, {}, true, false, Kind::Raw, std::move(completion));
+}
+
+void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
+                          HeaderList headers, bool useStoredToken, bool setTimeZone, Kind kind,
+                          RestCompletion completion) const
+{
+    if (!url)
+        return fail(RestError{RestError::Kind::Settings, 0, url.error}, std::move(completion));
+    if (const auto usable = checkServiceUrl(url->toString(), QStringLiteral("SERVER_BASE_URL"), false); !usable)
+        return fail(RestError{RestError::Kind::Settings, 0, usable.error}, std::move(completion));
+
+    JsonRequestPlan plan{*url, method, std::nullopt, std::move(headers), std::nullopt, setTimeZone};
+    if (body) {
+        plan.body = jsonToData(*body);
+        if (!plan.body)
+            return fail(RestError{RestError::Kind::Request, 0,
+                                  QStringLiteral("The request was not sent: its body cannot be written as JSON.")},
+                        std::move(completion));
+    }
+    if (useStoredToken)
+        plan.bearerToken = m_tokens.accessToken();
+    const bool local = m_utilities.isLocalServer();
+    const int timeoutMs = m_options.timeoutMs;
+    const auto zone = [this] { return timeZone(); };
+
+    auto send = [this, plan = std::move(plan), zone, timeoutMs, kind,
+                 completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
+        detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
+                                         plan.body};
+        detail::startTransfer(
+            m_network.accessManager(), std::move(transfer),
+            [kind, completion = std::move(completion)](detail::TransferResult result) {
+                if (kind == Kind::StatusCheckedSync)
+                    LOG_DEBUG("Finished sync http call..");
+                if (result.failure) {
+                    if (kind != Kind::Raw)
+                        LOG_ERROR(QStringLiteral("Server call failed - ") + result.failure->description);
+                    completion(std::nullopt, result.failure);
+                    return;
+                }
+                if (kind != Kind::Raw && result.status != 200) {
+                    const bool logBody = kind == Kind::StatusChecked && !result.body.isEmpty();
+                    LOG_ERROR(QStringLiteral("executeHTTPCall: statusCode should be 200, but is ") +
+                              (logBody ? bodyForLog(result.body) : QString::number(*result.status)));
+                    completion(std::nullopt, RestError::status(*result.status));
+                    return;
+                }
+                completion(std::move(result.body), std::nullopt);
+            });
+    };
+    m_network.async([this, local, send = std::move(send)]() mutable {
+        if (!local)
+            return send(std::nullopt);
+        m_utilities.getPublicIPAddress(std::move(send));
+    });
+}
+
+void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,
+                                              const std::optional<MultipartFile>& file, const HeaderList& headers,
+                                              MultipartCompletion completion) const
+{
+    if (m_options.reachable && !m_options.reachable()) {
+        LOG_ERROR("internet is not available");
+        completion(false, {}, kOfflineMessage);
+        return;
+    }
+    auto failSoon = [this, &completion](const QString& sentence) {
+        logSettingErrorOnce(sentence);
+        m_network.async([sentence, completion = std::move(completion)] { completion(false, {}, sentence); });
+    };
+    if (!url)
+        return failSoon(url.error);
+    if (const auto usable = checkServiceUrl(url->toString(), QStringLiteral("SERVER_BASE_URL"), false); !usable)
+        return failSoon(usable.error);
+
+    const QByteArray boundary = newMultipartBoundary();
+    LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
+    QNetworkRequest request(*url);
+    request.setTransferTimeout(m_options.timeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    const QByteArray dataJson = jsonToData(data).value_or(QByteArray());
+    QByteArray body = buildMultipartBody(boundary, dataJson, file);
+    for (const auto& [name, value] : headers) {
+        if (!isEmptyAuthorization(name, value))
+            addHeader(request, name, value);
+    }
+
+    m_network.async([this, request, body = std::move(body), completion = std::move(completion)]() mutable {
+        detail::TransferRequest transfer{request, "POST", std::move(body)};
+        detail::startTransfer(
+            m_network.accessManager(), std::move(transfer),
+            [completion = std::move(completion)](detail::TransferResult result) {
+                if (result.status && *result.status != 200 && !result.body.isEmpty())
+                    LOG_INFO(QStringLiteral("Multipart request got invalid response code as %1 and data is: %2")
+                                 .arg(*result.status)
+                                 .arg(bodyForLog(result.body)));
+                if (result.failure) {
+                    LOG_ERROR(QStringLiteral("Multipart request got failed...") + result.failure->description);
+                    completion(false, {},
+                               QStringLiteral("Error Domain=QNetworkReply Code=%1 \"%2\"")
+                                   .arg(result.failure->code)
+                                   .arg(result.failure->description));
+                    return;
+                }
+                LOG_INFO(QStringLiteral("Output is: ") + bodyForLog(result.body));
+                LOG_INFO("Multipart request processing done...");
+                completion(true, std::move(result.body), {});
+            });
+    });
+}
+
+}  // namespace velmora::server

@@ -1,0 +1,21 @@
+#pragma once
+// Shows a picture from a server URL in an image view once it has loaded; the view keeps what it shows
+// (a placeholder) when the picture cannot be had, and a view closed meanwhile is left alone.
+#include <QUrl>
+
+#include <functional>
+
+namespace velmora::server {
+class ImageLoader;
+}
+
+namespace velmora::widgets {
+
+class ImageView;
+
+// `done` (optional) learns whether the picture arrived.
+void showRemoteImage(ImageView* view, const QUrl& url, server::ImageLoader& loader,
+                     std::function<void(bool loaded)> done = {});
+void showRemoteImage(ImageView* view, const QUrl& url);
+
+}  // namespace velmora::widgets

@@ -1,0 +1,319 @@
+// The REST framing against the double: what reaches the server, and what the callers get back.
+#include "wiresupport.h"
+
+#include <QCryptographicHash>
+#include <QJsonObject>
+
+using namespace velmora;
+using namespace velmora::server;
+using namespace velmora::server::testing;
+using testsupport::fixture::adaId;
+
+namespace {
+
+enum class Helper { Post, Update, Delete, GetByFlag, ByMethod, Multipart };
+
+struct FramingCase {
+    const char* name;
+    Helper helper;
+    std::optional<QString> token;
+    QVariantMap parameter;
+    HeaderList callerHeaders;
+    const char* method;
+    const char* rawPath;
+    std::optional<json> body;  // nothing: no body at all
+    std::map<std::string, std::string> present;
+    std::vector<std::string> absent;
+};
+
+}  // namespace
+
+class Framing : public ServerWire {};
+
+TEST_F(Framing, eachHelperPutsItsMethodBodyAndHeadersOnTheWire)
+{
+    const std::string ip = testsupport::fixture::publicIp;
+    const QString userPath = QStringLiteral("users");
+    const FramingCase cases[] = {
+        {"post with token", Helper::Post, QString("jwt-ada-0001"), {{"identifier", "x@example.test"}}, {}, "POST",
+         "/auth/local", json{{"identifier", "x@example.test"}},
+         {{"Authorization", "Bearer jwt-ada-0001"}, {"X-Forwarded-For", ip}, {"Content-Type", "Application/json"}},
+         {}},
+        {"post without token", Helper::Post, std::nullopt, {}, {}, "POST", "/auth/local", json::object(),
+         {{"Content-Type", "Application/json"}}, {"Authorization"}},
+        {"put of an empty dictionary", Helper::Update, QString("jwt-ada-0001"), {}, {}, "PUT",
+         "/users/65f1a0000000000000000001", std::nullopt, {{"Authorization", "Bearer jwt-ada-0001"}}, {}},
+        {"put of a field", Helper::Update, QString("jwt-ada-0001"), {{"fullname", "Ada L"}}, {}, "PUT",
+         "/users/65f1a0000000000000000001", json{{"fullname", "Ada L"}}, {}, {}},
+        {"delete", Helper::Delete, QString("jwt-ada-0001"), {}, {}, "DELETE", "/teams-custom/65f1b0000000000000000001",
+         std::nullopt, {{"Content-Type", "Application/json"}, {"X-Forwarded-For", ip}}, {"RequesterTimeZone"}},
+        {"get drops its dictionary", Helper::GetByFlag, std::nullopt, {{"page", 2}}, {{"Authorization", "Bearer jwt-ada-0001"}},
+         "GET", "/users/me", std::nullopt, {{"Content-Type", "Application/json"}}, {}},
+        {"method put is sent upper-case with its body", Helper::ByMethod, std::nullopt, {{"fullname", "Ada"}},
+         {{"Authorization", "Bearer jwt-ada-0001"}}, "PUT", "/users/65f1a0000000000000000001",
+         json{{"fullname", "Ada"}}, {}, {}},
+        {"caller's content type replaced, authorization kept", Helper::ByMethod, std::nullopt, {},
+         {{"Content-Type", "text/plain"}, {"Authorization", "Bearer mine"}}, "POST", "/auth/local", json::object(),
+         {{"Content-Type", "Application/json"}, {"Authorization", "Bearer mine"}}, {}},
+    };
+    for (const FramingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        tokens.set(c.token);
+        Calls<RawOutcome> calls;
+        switch (c.helper) {
+        case Helper::Post:
+            client->postRequestTo(url("auth/local"), c.parameter, recordInto(calls));
+            break;
+        case Helper::Update:
+            client->updateRequestTo(url(userPath, {adaId}), c.parameter, recordInto(calls));
+            break;
+        case Helper::Delete:
+            client->deleteRequestTo(url("teams-custom", {"65f1b0000000000000000001"}), recordInto(calls));
+            break;
+        case Helper::GetByFlag:
+            client->executeHTTPCall(url("users/me"), false, c.callerHeaders, c.parameter, recordInto(calls));
+            break;
+        case Helper::ByMethod:
+            client->executeHTTPCall(std::string(c.method) == "PUT" ? url(userPath, {adaId}) : url("auth/local"),
+                                    std::string(c.method) == "PUT" ? QStringLiteral("put") : QStringLiteral("post"),
+                                    c.callerHeaders, c.parameter, recordInto(calls));
+            break;
+        case Helper::Multipart:
+            break;
+        }
+        ASSERT_TRUE(calls.waitForOne());
+        const json entries = journal(std::string("^") + c.rawPath + "$");
+        ASSERT_EQ(entries.size(), 1u);
+        const json& entry = entries.at(0);
+        EXPECT_EQ(entry.at("method"), c.method);
+        EXPECT_EQ(entry.at("path"), c.rawPath);
+        if (c.body) {
+            EXPECT_EQ(entry.at("body").at("json"), *c.body);
+        } else {
+            EXPECT_EQ(entry.at("body").at("size"), 0);
+        }
+        if (c.helper != Helper::Delete)
+            EXPECT_TRUE(headerOf(entry, "RequesterTimeZone").has_value());
+        for (const auto& [name, value] : c.present)
+            EXPECT_EQ(headerOf(entry, name), value) << name;
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(headerOf(entry, name).has_value()) << name;
+        EXPECT_EQ(calls.count(), 1);
+    }
+}
+
+TEST_F(Framing, multipartCarriesTheDataPartAndTheFileByteForByte)
+{
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(5000, 'p');
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "with a file" : "without a file");
+        server().reset();
+        Calls<std::pair<bool, QByteArray>> calls;
+        std::optional<MultipartFile> file;
+        if (withFile)
+            file = MultipartFile{QStringLiteral("me.png"), picture};
+        client->executeMultiplartDataRequest(
+            url("auth/local/register"), {{"username", "new@example.test"}, {"email", "new@example.test"}}, file,
+            {{"X-Extra", "1"}}, [&calls](bool ok, QByteArray body, QString) { calls.add({ok, body}); });
+        ASSERT_TRUE(calls.waitForOne());
+        EXPECT_TRUE(calls.last().first);
+        const json entry = journal("^/auth/local/register$").at(0);
+        const json& parts = entry.at("body").at("parts");
+        ASSERT_EQ(parts.size(), withFile ? 2u : 1u);
+        EXPECT_EQ(parts.at(0).at("name"), "data");
+        EXPECT_EQ(parts.at(0).at("text"), R"({"email":"new@example.test","username":"new@example.test"})");
+        if (withFile) {
+            EXPECT_EQ(parts.at(1).at("name"), "files.profileimage");
+            EXPECT_EQ(parts.at(1).at("filename"), "me.png");
+            EXPECT_EQ(parts.at(1).at("contentType"), "image/jpg");
+            EXPECT_EQ(parts.at(1).at("sha256"),
+                      QCryptographicHash::hash(picture, QCryptographicHash::Sha256).toHex().toStdString());
+        }
+        const QByteArray raw = QByteArray::fromBase64(QByteArray::fromStdString(entry.at("body").at("base64")));
+        const std::string contentType = *headerOf(entry, "Content-Type");
+        const std::string boundary = contentType.substr(contentType.find("boundary=") + 9);
+        EXPECT_TRUE(raw.endsWith(QByteArray::fromStdString("\r\n--" + boundary + "--")));
+        EXPECT_EQ(headerOf(entry, "X-Extra"), "1");
+        EXPECT_FALSE(headerOf(entry, "X-Forwarded-For").has_value());
+        EXPECT_FALSE(headerOf(entry, "RequesterTimeZone").has_value());
+    }
+}
+
+TEST_F(Framing, completionKindsJudgeTheAnswerAsTheyShould)
+{
+    struct Case {
+        const char* name;
+        json fault;
+        bool statusChecked;
+        bool expectBody;
+        std::optional<int> expectStatusError;
+    };
+    const Case cases[] = {
+        {"checked 200", {{"status", 200}, {"body", {{"a", 1}}}}, true, true, std::nullopt},
+        {"checked 201", {{"status", 201}, {"body", {{"a", 1}}}}, true, false, 201},
+        {"checked 204", {{"status", 204}, {"body", ""}}, true, false, 204},
+        {"checked 400 with an error body",
+         {{"status", 400}, {"body", {{"statusCode", 400}, {"error", "Bad Request"}, {"message", "No."}}}}, true, false, 400},
+        {"checked 500", {{"status", 500}, {"body", "oops"}}, true, false, 500},
+        {"raw 500 with a body", {{"status", 500}, {"body", "oops"}}, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearFaults();
+        json fault = c.fault;
+        fault["match"] = {{"service", "base"}, {"path", "^/users/me$"}};
+        fault["times"] = 1;
+        server().addFault(fault);
+        Calls<RawOutcome> calls;
+        if (c.statusChecked)
+            client->executeHTTPCall(url("users/me"), false, {}, std::nullopt, recordInto(calls));
+        else
+            client->postRequestTo(url("users/me"), {}, recordInto(calls));
+        ASSERT_TRUE(calls.waitForOne());
+        const RawOutcome outcome = calls.last();
+        EXPECT_EQ(outcome.body.has_value(), c.expectBody);
+        if (c.expectStatusError) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->kind, RestError::Kind::Status);
+            EXPECT_EQ(outcome.error->description,
+                      QStringLiteral("Invalid response status code %1 received.").arg(*c.expectStatusError));
+        } else {
+            EXPECT_FALSE(outcome.error);
+        }
+        EXPECT_EQ(calls.count(), 1);
+    }
+}
+
+TEST_F(Framing, transportFailuresReachTheCallerOnce)
+{
+    RestClientOptions options;
+    options.timeoutMs = 1000;
+    makeClient(options);
+    struct Case {
+        const char* name;
+        json fault;
+    };
+    const Case cases[] = {{"dropped connection", {{"drop", "reset"}}}, {"answer too slow", {{"delayMs", 3000}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearFaults();
+        json fault = c.fault;
+        fault["match"] = {{"service", "base"}, {"path", "^/auth/local$"}};
+        server().addFault(fault);
+        Calls<RawOutcome> calls;
+        client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+        ASSERT_TRUE(calls.waitForOne());
+        ASSERT_TRUE(calls.last().error);
+        EXPECT_EQ(calls.last().error->kind, RestError::Kind::Transport);
+        EXPECT_FALSE(calls.last().body);
+        QThread::msleep(100);
+        EXPECT_EQ(calls.count(), 1);
+    }
+}
+
+TEST_F(Framing, multipartAnswersAreHandedOverWhateverTheStatus)
+{
+    server().addFault({{"match", {{"path", "^/auth/local/register$"}}}, {"status", 400}, {"body", "refused"}});
+    Calls<std::tuple<bool, QByteArray, QString>> calls;
+    client->executeMultiplartDataRequest(url("auth/local/register"), {}, std::nullopt, {},
+                                         [&calls](bool ok, QByteArray body, QString failure) {
+                                             calls.add({ok, body, failure});
+                                         });
+    ASSERT_TRUE(calls.waitForOne());
+    EXPECT_TRUE(std::get<0>(calls.last()));
+    EXPECT_EQ(std::get<1>(calls.last()), "refused");
+}
+
+TEST_F(Framing, offlineMultipartCompletesBeforeReturningAndSendsNothing)
+{
+    RestClientOptions options;
+    options.reachable = [] { return false; };
+    makeClient(options);
+    int calls = 0;
+    QString failure;
+    client->executeMultiplartDataRequest(url("auth/local/register"), {}, std::nullopt, {},
+                                         [&](bool ok, QByteArray, QString text) {
+                                             ++calls;
+                                             EXPECT_FALSE(ok);
+                                             failure = text;
+                                         });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(failure, "Failed. The Internet connection appears to be offline.");
+    QThread::msleep(200);
+    EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(Framing, unusableSettingsFailAtOnceAndSendNothing)
+{
+    struct Case {
+        const char* base;
+        const char* sentenceStart;
+    };
+    const Case cases[] = {
+        {"", "No product server is configured (SERVER_BASE_URL)."},
+        {"http://192.168.1.20", "The setting SERVER_BASE_URL is not a usable address"},
+        {"https://api.example/v1", "The setting SERVER_BASE_URL is not a usable address"},
+        {"::not a url::", "The setting SERVER_BASE_URL is not a usable address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        defaults->setValue(settingkeys::kServerBaseUrl, QString::fromLatin1(c.base));
+        Calls<RawOutcome> calls;
+        client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+        ASSERT_TRUE(calls.waitForOne());
+        ASSERT_TRUE(calls.last().error);
+        EXPECT_EQ(calls.last().error->kind, RestError::Kind::Settings);
+        EXPECT_TRUE(calls.last().error->description.startsWith(QString::fromLatin1(c.sentenceStart)))
+            << calls.last().error->description.toStdString();
+    }
+    EXPECT_TRUE(allRequests().empty());
+    EXPECT_TRUE(allRequests("echo").empty());
+}
+
+TEST_F(Framing, aBodyJsonCannotHoldFailsTheCall)
+{
+    Calls<RawOutcome> calls;
+    client->postRequestTo(url("auth/local"), {{"score", std::nan("")}}, recordInto(calls));
+    ASSERT_TRUE(calls.waitForOne());
+    ASSERT_TRUE(calls.last().error);
+    EXPECT_EQ(calls.last().error->kind, RestError::Kind::Request);
+    EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(Framing, theForwardedAddressIsLeftOutWhileTheEchoFails)
+{
+    server().setEcho({{"fail", true}});
+    Calls<RawOutcome> calls;
+    client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+    ASSERT_TRUE(calls.waitForOne());
+    EXPECT_FALSE(headerOf(journal("^/auth/local$").at(0), "X-Forwarded-For").has_value());
+}
+
+TEST_F(Framing, theCountryLookUpHandsOverAnObjectOrNothing)
+{
+    struct Case {
+        const char* name;
+        json behaviour;
+        std::optional<std::string> country;
+    };
+    const Case cases[] = {
+        {"default answer", {{"answer", "default"}}, std::string("DE")},
+        {"no object", {{"answer", "just text"}}, std::nullopt},
+        {"failure", {{"fail", true}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        server().setGeo(c.behaviour);
+        Calls<std::optional<QJsonObject>> calls;
+        utilities->getCountry([&calls](std::optional<QJsonObject> answer) { calls.add(answer); });
+        ASSERT_TRUE(calls.waitForOne());
+        EXPECT_EQ(calls.last().has_value(), c.country.has_value());
+        if (c.country)
+            EXPECT_EQ(calls.last()->value("country_code").toString().toStdString(), *c.country);
+        const json entry = server().waitForRequests({"geo"}, 1, std::chrono::seconds(10)).at(0);
+        EXPECT_EQ(entry.at("path"), "/v1");
+        EXPECT_EQ(entry.at("query").at("api_key"), testsupport::fixture::geoKey);
+    }
+}

@@ -1,0 +1,57 @@
+// Pictures from the double's /uploads/, through the image loader's disk cache.
+#include "wiresupport.h"
+
+#include "foundation/executor.h"
+#include "server/imageloader.h"
+
+using namespace velmora;
+using namespace velmora::server;
+using namespace velmora::server::testing;
+
+class Pictures : public ServerWire {
+protected:
+    struct Loaded {
+        QImage image;
+        QString error;
+    };
+    Loaded load(ImageLoader& loader, const QUrl& url)
+    {
+        Calls<Loaded> calls;
+        loader.load(url, [&calls](QImage image, QString error) { calls.add({image, error}); });
+        EXPECT_TRUE(calls.waitForOne());
+        spinUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(calls.count(), 1);
+        return calls.count() ? calls.last() : Loaded{};
+    }
+    QUrl upload(const char* name) const { return QUrl(QString::fromStdString(server().urls().base) + "/uploads/" + name); }
+
+    QTemporaryDir cacheDir;
+};
+
+TEST_F(Pictures, aSecondLoadComesFromTheCache)
+{
+    ImageLoader loader(network, mainQueue(), cacheDir.path());
+    const Loaded first = load(loader, upload("ada.png"));
+    ASSERT_FALSE(first.image.isNull()) << first.error.toStdString();
+    const Loaded second = load(loader, upload("ada.png"));
+    EXPECT_EQ(second.image, first.image);
+    EXPECT_EQ(server().requests({"base", "", "^/uploads/"}).size(), 1u);
+}
+
+TEST_F(Pictures, unusableAddressesAndAnswersFailCleanly)
+{
+    ImageLoader loader(network, mainQueue(), cacheDir.path());
+    for (const char* address : {"ftp://127.0.0.1/ada.png", "file:///etc/passwd", "http://example.com/a.png"}) {
+        const Loaded refused = load(loader, QUrl(address));
+        EXPECT_TRUE(refused.image.isNull()) << address;
+        EXPECT_FALSE(refused.error.isEmpty()) << address;
+    }
+    EXPECT_TRUE(allRequests().empty());
+
+    server().addFault({{"match", {{"path", "^/uploads/"}}}, {"status", 200}, {"body", "not a picture"}});
+    const Loaded broken = load(loader, upload("ada.png"));
+    EXPECT_TRUE(broken.image.isNull());
+    EXPECT_EQ(broken.error, "The picture could not be read.");
+    server().clearFaults();
+    EXPECT_TRUE(load(loader, upload("missing.png")).image.isNull());
+}

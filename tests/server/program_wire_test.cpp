@@ -1,0 +1,155 @@
+// The real program against the double, in the headless session: it registers its device about 3 s after
+// start, keeps the device id as a setting and the token out of its settings and logs; without a server
+// configured it sends nothing and says so once.
+#include "support/productserverdouble.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace velmora::testsupport;
+using nlohmann::json;
+
+namespace {
+
+class ProgramAgainstDouble : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!s_server)
+            s_server = std::make_unique<ProductServerDouble>();
+    }
+
+    void SetUp() override
+    {
+        s_server->reset();
+        ASSERT_TRUE(home.isValid());
+        QDir().mkpath(home.filePath(".config/Velmora"));
+        QDir().mkpath(home.filePath("run"));
+        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    void writeSettings(bool withServer)
+    {
+        const auto& urls = s_server->urls();
+        QByteArray text = "[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\nNETWORK_TIMER_SCALE=0.05\n";
+        if (withServer) {
+            text += "SERVER_BASE_URL=" + QByteArray::fromStdString(urls.base) + "\n";
+            text += "PUBLIC_IP_SERVICE_URL=" + QByteArray::fromStdString(urls.echo) + "\n";
+            text += "REACHABILITY_PROBE_URL=" + QByteArray::fromStdString(urls.probe) + "\n";
+            text += QByteArray("REQUEST_CHECKSUM_KEY=") + fixture::checksumKey + "\n";
+        }
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    void start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+        environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+        // No session bus: the program's single-instance lock and secrets stay inside this home.
+        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        environment.remove("QT_QPA_PLATFORM");
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(VELMORA_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10'000));
+    }
+
+    void terminate()
+    {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30'000));
+    }
+
+    QString settingsPath() const { return home.filePath(".config/Velmora/Velmora.conf"); }
+
+    // Every file the program wrote under its home, except the secret fallback file.
+    QByteArray everythingButSecrets() const
+    {
+        QByteArray all;
+        QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(QLatin1String("/secrets")) || path.endsWith(QLatin1String(".db")) ||
+                path.contains(QLatin1String(".db-")))
+                continue;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll();
+        }
+        return all;
+    }
+
+    QByteArray logs() const
+    {
+        QByteArray all;
+        QDirIterator it(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll();
+        }
+        return all;
+    }
+
+    static inline std::unique_ptr<ProductServerDouble> s_server;
+    QTemporaryDir home;
+    QProcess program;
+};
+
+TEST_F(ProgramAgainstDouble, registersItsDeviceSoonAfterStartAndKeepsTheTokenToItself)
+{
+    writeSettings(true);
+    start();
+    const json entries = s_server->waitForRequests({"base", "POST", "^/devices/register$"}, 1, std::chrono::seconds(40));
+    ASSERT_EQ(entries.size(), 1u);
+    const json& entry = entries.at(0);
+    EXPECT_EQ(entry.at("body").at("json").at("device_type"), "Linux");
+    EXPECT_EQ(entry.at("checksum").at("ok"), true);
+    EXPECT_EQ(entry.value("xff", json()), fixture::publicIp);
+    const json& answerBody = entry.at("answer").at("body");
+    const json answer = answerBody.is_string() ? json::parse(answerBody.get<std::string>()) : answerBody;
+    const std::string token = answer.at("token");
+    const std::string id = answer.at("id");
+
+    QThread::msleep(500);
+    terminate();
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("DEVICE_SERVER_ID").toString().toStdString(), id);
+    EXPECT_FALSE(everythingButSecrets().contains(QByteArray::fromStdString(token)));
+    EXPECT_EQ(s_server->requests({"base", "POST", "^/devices/register$"}).size(), 1u);
+}
+
+TEST_F(ProgramAgainstDouble, withoutAServerNothingIsSentAndTheLogSaysSoOnce)
+{
+    writeSettings(false);
+    start();
+    QThread::msleep(6000);
+    terminate();
+    EXPECT_TRUE(s_server->requests({"base"}).empty());
+    EXPECT_TRUE(s_server->requests({"echo"}).empty());
+    EXPECT_EQ(logs().count("No product server is configured (SERVER_BASE_URL)."), 1);
+}
+
+}  // namespace

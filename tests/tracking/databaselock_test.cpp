@@ -1,0 +1,140 @@
+// Another program holds the database (an sqlite3 shell in an exclusive transaction, a backup tool) for
+// longer than the busy timeout while the user switches applications: nothing is lost, nothing is
+// written out of order, and the main thread never waits for the file.
+#include "trackingharness.h"
+
+#include <gtest/gtest.h>
+
+#include "database/taskinfo.h"
+#include "database/wfexecutioninfo.h"
+#include "foundation/log.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+// Holds `BEGIN EXCLUSIVE` on its own connection to the file until release() (or the end of the test).
+class ForeignLock {
+public:
+    explicit ForeignLock(const QString& path)
+    {
+        std::promise<void> taken;
+        auto isTaken = taken.get_future();
+        m_thread = std::thread([this, path, &taken] {
+            auto connection = Connection::open(path, Connection::Mode::ReadWriteCreate);
+            const bool locked = connection && connection->execute(QStringLiteral("begin exclusive"));
+            m_locked = locked;
+            taken.set_value();
+            m_release.get_future().wait();
+            if (locked)
+                connection->execute(QStringLiteral("commit"));
+        });
+        isTaken.wait();
+    }
+    ~ForeignLock() { release(); }
+    bool isLocked() const { return m_locked; }
+    void release()
+    {
+        if (m_thread.joinable()) {
+            m_release.set_value();
+            m_thread.join();
+        }
+    }
+
+private:
+    std::promise<void> m_release;
+    std::thread m_thread;
+    bool m_locked = false;
+};
+
+// Runs one step of the main thread and answers how long it kept the thread.
+template <typename Step>
+double secondsOf(Step step)
+{
+    const auto started = SteadyClock::now();
+    step();
+    return std::chrono::duration<double>(SteadyClock::now() - started).count();
+}
+}  // namespace
+
+TEST(DatabaseLock, aSwitchDuringAForeignLockLandsInOrderAfterItAndTheMainThreadNeverWaits)
+{
+    const auto editor = app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"));
+    const auto browser = app(QStringLiteral("org.example.Browser"), QStringLiteral("Browser"));
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    h.start();
+    h.activate(editor);
+    h.advance(60);  // the editor's task and execution are open; one run is done
+    ASSERT_EQ(h.rows(QStringLiteral("select id from task_info")).size(), 1u);
+
+    // Longer than the 5-second busy timeout of every statement.
+    ForeignLock lock(h.db->pathToDatabase());
+    ASSERT_TRUE(lock.isLocked());
+    const auto lockedAt = SteadyClock::now();
+    std::vector<double> mainThreadSteps;
+    mainThreadSteps.push_back(secondsOf([&] { h.workspace.activate(browser); }));
+    // The deferred switch and the next tick come due on the main thread while the file is locked:
+    // the browser's default workflow, its application, an execution and a task are created.
+    for (int second = 0; second < 60; ++second) {
+        mainThreadSteps.push_back(secondsOf([&] {
+            h.clock.advance(1);
+            h.main.drain();
+        }));
+    }
+    EXPECT_GT(h.db->sharedDatabaseQueue().pendingWrites(), 0);
+    std::this_thread::sleep_until(lockedAt + std::chrono::seconds(8));
+    lock.release();
+
+    h.advance(60);  // one more tick after the release
+    h.tracker().saveStatsOnAppExit();
+
+    for (double seconds : mainThreadSteps)
+        EXPECT_LT(seconds, 2.0) << "the main thread waited for the database";
+    EXPECT_EQ(h.db->sharedDatabaseQueue().pendingWrites(), 0);
+
+    const auto workflow = h.rows(QStringLiteral("select id from workflows_info where workflowName = 'dwf_Browser'"));
+    ASSERT_EQ(workflow.size(), 1u);
+    const qint64 workflowId = workflow.front().integer(u"id");
+    EXPECT_EQ(h.rows(QStringLiteral("select id from workflow_app_info where workflowID = ? and appID = ?"),
+                     {workflowId, browser.bundleId})
+                  .size(),
+              1u);
+    const auto executions = h.rows(QStringLiteral("select id, workflowID, endTime from wf_execution_info order by id"));
+    ASSERT_EQ(executions.size(), 2u);
+    EXPECT_FALSE(executions[0].isNull(u"endTime"));  // the editor's, closed
+    EXPECT_EQ(executions[1].integer(u"workflowID"), workflowId);
+    const auto tasks = h.rows(QStringLiteral("select taskName, wfExecutionID, endTime from task_info order by id"));
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_FALSE(tasks[0].isNull(u"endTime"));
+    EXPECT_EQ(tasks[1].text(u"taskName"), "Browser");
+    EXPECT_EQ(tasks[1].integer(u"wfExecutionID"), executions[1].integer(u"id"));
+    EXPECT_FALSE(tasks[1].isNull(u"endTime"));  // closed by the exit save, which found its row
+    EXPECT_EQ(h.tracker().activeTask()->rowId(), h.rows(QStringLiteral("select max(id) as id from task_info")).front().integer(u"id"));
+}
+
+TEST(DatabaseLock, writesStillPendingAtExitGetOneLastTryAndAreCountedInTheLog)
+{
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    h.start();
+    h.rows(QStringLiteral("select 1"));  // what the start handed over has landed
+    ForeignLock lock(h.db->pathToDatabase());
+    TaskInfo task(*h.db);
+    task.writesInBackground = true;
+    task.taskName = QStringLiteral("Editor");
+    task.insert();
+    EXPECT_EQ(task.rowId(), -1);
+    ::testing::internal::CaptureStderr();
+    h.db->sharedDatabaseQueue().finishPendingWrites();  // one more try: still locked
+    logging::flush();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("1 x task_info insert"), std::string::npos) << log;
+    EXPECT_EQ(h.db->sharedDatabaseQueue().pendingWrites(), 0);
+    lock.release();
+    EXPECT_TRUE(h.rows(QStringLiteral("select id from task_info")).empty());
+}
