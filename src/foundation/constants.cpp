@@ -16,6 +16,7 @@ QColor namedColor(const QString& name)
         {QStringLiteral("medium.value.bar.color"), QColor(0xF5, 0xA6, 0x23)},
         {QStringLiteral("high.value.bar.color"), QColor(0x30, 0xA4, 0x6C)},
         {QStringLiteral("bottom-bar-color"), QColor(0xF2, 0xF2, 0xF5)},
+        {QStringLiteral("custom-link-color"), QColor(0x4A, 0x9B, 0xF5)},
     };
     return palette.value(name);
 }

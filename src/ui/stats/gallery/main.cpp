@@ -7,6 +7,8 @@
 #include "foundation/manualclock.h"
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
+#include "ui/stats/besttimesviewwrapper.h"
+#include "ui/stats/btgraphhostingview.h"
 #include "ui/stats/graphscontainerview.h"
 #include "ui/stats/livestatssource.h"
 #include "ui/stats/personalstatsviewcontroller.h"
@@ -118,5 +120,37 @@ int main(int argc, char** argv)
     live(QStringLiteral("live-stats-high-focus"), 82, 90, false);
     live(QStringLiteral("live-stats-low"), 12, 25, false);
     live(QStringLiteral("live-stats-complete-task"), 70, 88, true);
+
+    // The teams screen's best-times graph: Thursday 19 March, 15:00.
+    auto slot = [](int day, double start, double end) {
+        return BestTimes{QDate(2026, 3, 15 + day).toString(Qt::ISODate), start, end, {}};
+    };
+    BestTimesResponse fullReply;
+    fullReply.success = true;
+    fullReply.data = BTData{std::vector<BestTimes>{slot(1, 9, 11), slot(3, 14, 16), slot(5, 10, 12)},
+                            std::vector<BestTimes>{slot(2, 10, 11), slot(3, 9, 11)},
+                            std::vector<BestTimes>{slot(1, 13, 15), slot(4, 9.5, 10.5)}};
+    auto bestTimes = [&](const QString& name, std::optional<BestTimesResponse> reply,
+                         std::optional<QPointF> hoverAt = std::nullopt) {
+        auto container = std::make_unique<QWidget>();
+        container->resize(720, 300);
+        auto* view = new BestTimesViewWrapper(
+            clock, [reply](const QString&, BestTimesViewWrapper::Completion done) { done(reply, std::nullopt); },
+            container.get());
+        view->setGeometry(10, 0, 700, 290);
+        view->setupGraphHostingView();
+        gallery.stage(name, container.get());
+        view->updateSelectedTeam(GetTeamsQuery::Data::Team(QStringLiteral("65f1b0000000000000000002"), QStringLiteral("Beta")));
+        clock.advance(BestTimesViewWrapper::requestDelay);
+        QApplication::processEvents();
+        if (hoverAt)
+            view->graphHostingView()->updateHover(view->graphHostingView()->viewPositionOf(*hoverAt));
+        screens.push_back(std::move(container));
+    };
+    bestTimes(QStringLiteral("best-times-no-reply"), std::nullopt);
+    bestTimes(QStringLiteral("best-times-full"), fullReply);
+    bestTimes(QStringLiteral("best-times-hover-stroke"), fullReply, QPointF(3 - 0.35, 24 - 9));
+    bestTimes(QStringLiteral("best-times-hover-dot"), fullReply, QPointF(3.5, 24 - 15));
+    bestTimes(QStringLiteral("best-times-hover-left"), fullReply, QPointF(5 - 0.5, 24 - 10));
     return gallery.saveAll() ? 0 : 1;
 }

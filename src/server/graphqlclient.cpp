@@ -1,0 +1,178 @@
+#include "server/graphqlclient.h"
+
+#include "foundation/log.h"
+#include "server/serversettings.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+constexpr int maximumAnswerDepth = 64;
+constexpr int transferTimeoutMs = 60'000;
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
+
+const QString tooLarge = QStringLiteral("The server's answer is too large.");
+
+}  // namespace
+
+QByteArray graphQLBody(const GraphQLRequest& request)
+{
+    Json body = Json::object();
+    body["query"] = std::string(request.document);
+    body["operationName"] = std::string(request.operationName);
+    body["variables"] = request.variables;
+    return QByteArray::fromStdString(body.dump());
+}
+
+std::optional<Json> readGraphQLAnswer(const QByteArray& body, const GraphQLSelection& dataSelection, QString* error)
+{
+    auto fail = [&](const QString& why) -> std::optional<Json> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (body.size() > GraphQLClient::maximumAnswerSize)
+        return fail(tooLarge);
+    bool tooDeep = false;
+    const Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth > maximumAnswerDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    Json answer = Json::parse(body.constBegin(), body.constEnd(), depthGuard, false);
+    if (tooDeep)
+        return fail(QStringLiteral("The server's answer is nested too deeply."));
+    if (answer.is_discarded() || !answer.is_object())
+        return fail(QStringLiteral("The server's answer is not a GraphQL answer."));
+    const auto errors = answer.find("errors");
+    if (errors != answer.end() && !errors->is_null()) {
+        QString message = QStringLiteral("The server answered with an error.");
+        if (errors->is_array() && !errors->empty() && errors->front().is_object()) {
+            const auto first = errors->front().find("message");
+            if (first != errors->front().end() && first->is_string() && !first->get_ref<const std::string&>().empty())
+                message = QString::fromStdString(first->get<std::string>());
+        }
+        return fail(message);
+    }
+    const auto data = answer.find("data");
+    if (data == answer.end() || !data->is_object())
+        return fail(QStringLiteral("The server's answer holds no data."));
+    return readSelection(*data, dataSelection, error);
+}
+
+GraphQLClient::GraphQLClient(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_network(new QNetworkAccessManager(this))
+{
+    if (!m_services.cache)
+        m_services.cache = GraphQLCache::inMemory();
+}
+
+GraphQLClient::~GraphQLClient() = default;
+
+std::optional<QUrl> GraphQLClient::settingsEndpoint(QString* error)
+{
+    const auto url = server::ServerSettings().graphQLUrl();
+    if (!url && error)
+        *error = url.error;
+    return url.value;
+}
+
+void GraphQLClient::clearCache() { m_services.cache->clear(); }
+
+std::optional<Json> GraphQLClient::cachedData(const GraphQLRequest& request) const
+{
+    auto record = m_services.cache->record(request.cacheKey);
+    if (!record)
+        return std::nullopt;
+    Json data = Json::object();
+    data[std::string(request.rootField)] = std::move(*record);
+    // A record kept for another selection of the same field is not this result.
+    return readSelection(data, *request.dataSelection, nullptr);
+}
+
+void GraphQLClient::fetchData(const GraphQLRequest& request, CachePolicy policy, DataHandler handler)
+{
+    if (policy != CachePolicy::ServerOnly) {
+        if (auto cached = cachedData(request)) {
+            const bool alsoAskServer = policy == CachePolicy::CacheAndServer;
+            auto shared = std::make_shared<DataHandler>(std::move(handler));
+            QTimer::singleShot(0, this, [shared, data = std::move(*cached)]() mutable {
+                (*shared)(std::move(data), QString(), ResultSource::Cache);
+            });
+            if (alsoAskServer)
+                send(request, true, [shared](std::optional<Json> data, const QString& error, ResultSource source) {
+                    (*shared)(std::move(data), error, source);
+                });
+            return;
+        }
+    }
+    send(request, policy != CachePolicy::ServerOnly, std::move(handler));
+}
+
+void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataHandler handler)
+{
+    auto failLater = [this, &handler](const QString& error) {
+        QTimer::singleShot(0, this, [handler = std::move(handler), error] { handler(std::nullopt, error, ResultSource::Server); });
+    };
+    QString endpointError;
+    const auto endpoint = m_services.endpoint ? m_services.endpoint(&endpointError) : std::nullopt;
+    if (!endpoint) {
+        LOG_ERROR(QStringLiteral("GraphQL ") + text(request.operationName) + QStringLiteral(" not sent: ") + endpointError);
+        failLater(endpointError);
+        return;
+    }
+    QNetworkRequest httpRequest(*endpoint);
+    httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    httpRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
+    httpRequest.setTransferTimeout(transferTimeoutMs);
+    const QString token = m_services.accessToken ? m_services.accessToken() : QString();
+    if (!token.isEmpty()) {
+        httpRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8());
+        LOG_DEBUG("token provided....");
+    } else {
+        LOG_DEBUG("No token provided....");
+    }
+    QNetworkReply* reply = m_network->post(httpRequest, graphQLBody(request));
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maximumAnswerSize) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, writeToCache, key = request.cacheKey, rootField = std::string(request.rootField),
+             selection = request.dataSelection, name = text(request.operationName), handler = std::move(handler)] {
+                reply->deleteLater();
+                const QByteArray body = reply->bytesAvailable() <= maximumAnswerSize ? reply->readAll() : QByteArray();
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                QString error;
+                std::optional<Json> data;
+                if (reply->property("tooLarge").toBool())
+                    error = tooLarge;
+                else if (status == 0)
+                    error = reply->errorString();
+                else if (status < 200 || status > 299)
+                    error = QStringLiteral("Invalid response status code %1 received.").arg(status);
+                else
+                    data = readGraphQLAnswer(body, *selection, &error);
+                if (!data) {
+                    LOG_ERROR(QStringLiteral("GraphQL ") + name + QStringLiteral(" failed: ") + error);
+                    handler(std::nullopt, error, ResultSource::Server);
+                    return;
+                }
+                if (writeToCache) {
+                    const auto root = data->find(rootField);
+                    m_services.cache->store(key, root == data->end() ? Json(nullptr) : *root);
+                }
+                handler(std::move(data), QString(), ResultSource::Server);
+            });
+}
+
+}  // namespace velmora

@@ -1,0 +1,165 @@
+#include "server/graphqlrecord.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+QString name(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString fieldPath(const GraphQLSelection& selection, const GraphQLField& field)
+{
+    return name(selection.typeName) + QLatin1Char('.') + name(field.name);
+}
+
+// A JSON number that is a whole number, as decimal text; nothing for a fraction.
+std::optional<std::string> wholeNumberText(const Json& value)
+{
+    if (value.is_number_integer())
+        return value.dump();
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) > 9.0e15)
+        return std::nullopt;
+    return std::to_string(static_cast<long long>(number));
+}
+
+// One field's value as the client keeps it; nothing when the whole answer must be refused.
+std::optional<Json> readField(const Json* value, const GraphQLSelection& selection, const GraphQLField& field,
+                              QString* error)
+{
+    auto refuse = [&](const QString& why) -> std::optional<Json> {
+        if (error)
+            *error = why + QStringLiteral(" in the server's answer: ") + fieldPath(selection, field) + QLatin1Char('.');
+        return std::nullopt;
+    };
+    if (!value || value->is_null())
+        return field.required ? refuse(QStringLiteral("Missing value")) : std::optional<Json>(nullptr);
+    using Kind = GraphQLField::Kind;
+    switch (field.kind) {
+    case Kind::Text:
+        if (value->is_string())
+            return *value;
+        if (value->is_number()) {
+            if (auto text = wholeNumberText(*value))
+                return Json(*text);
+            return refuse(QStringLiteral("A fraction where text is expected"));
+        }
+        break;
+    case Kind::Float:
+        if (value->is_number())
+            return *value;
+        break;
+    case Kind::Boolean:
+        if (value->is_boolean())
+            return *value;
+        break;
+    case Kind::Enum:
+        if (value->is_string())
+            return *value;
+        break;
+    case Kind::Object:
+        if (value->is_object())
+            return readSelection(*value, *field.nested, error);
+        break;
+    case Kind::ObjectList:
+        if (value->is_array()) {
+            bool allRecords = true;
+            for (const Json& element : *value)
+                allRecords = allRecords && (element.is_null() || element.is_object());
+            if (!allRecords)
+                break;
+            Json list = Json::array();
+            for (const Json& element : *value) {
+                if (element.is_null()) {
+                    list.push_back(nullptr);
+                    continue;
+                }
+                auto record = readSelection(element, *field.nested, error);
+                if (!record)
+                    return std::nullopt;
+                list.push_back(std::move(*record));
+            }
+            return list;
+        }
+        break;
+    }
+    return field.required ? refuse(QStringLiteral("A value of the wrong kind")) : std::optional<Json>(nullptr);
+}
+
+}  // namespace
+
+std::optional<Json> readSelection(const Json& value, const GraphQLSelection& selection, QString* error)
+{
+    if (!value.is_object()) {
+        if (error)
+            *error = QStringLiteral("The server's answer holds no ") + name(selection.typeName) + QLatin1Char('.');
+        return std::nullopt;
+    }
+    Json record = Json::object();
+    for (const GraphQLField& field : selection.fields) {
+        const auto found = value.find(std::string(field.name));
+        auto read = readField(found == value.end() ? nullptr : &*found, selection, field, error);
+        if (!read)
+            return std::nullopt;
+        if (found != value.end())
+            record[std::string(field.name)] = std::move(*read);
+    }
+    return record;
+}
+
+GraphQLRecord::GraphQLRecord(std::string_view typeName,
+                             std::initializer_list<std::pair<std::string_view, Json>> fields)
+    : m_map(Json::object())
+{
+    if (!typeName.empty())
+        m_map["__typename"] = std::string(typeName);
+    for (const auto& [key, value] : fields)
+        m_map[std::string(key)] = value;
+}
+
+const Json* GraphQLRecord::find(std::string_view key) const
+{
+    if (!m_map.is_object())
+        return nullptr;
+    const auto found = m_map.find(std::string(key));
+    return found == m_map.end() ? nullptr : &*found;
+}
+
+std::optional<QString> GraphQLRecord::rawText(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<QString> GraphQLRecord::text(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (value && value->is_number()) {
+        if (auto whole = wholeNumberText(*value))
+            return QString::fromStdString(*whole);
+        return std::nullopt;
+    }
+    return rawText(key);
+}
+
+std::optional<double> GraphQLRecord::number(std::string_view key) const
+{
+    const Json* value = find(key);
+    return value && value->is_number() ? std::optional<double>(value->get<double>()) : std::nullopt;
+}
+
+std::optional<bool> GraphQLRecord::boolean(std::string_view key) const
+{
+    const Json* value = find(key);
+    return value && value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::nullopt;
+}
+
+Json toJson(const std::optional<QString>& value) { return value ? Json(value->toStdString()) : Json(nullptr); }
+Json toJson(const QString& value) { return Json(value.toStdString()); }
+Json toJson(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
+Json toJson(const std::optional<bool>& value) { return value ? Json(*value) : Json(nullptr); }
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+// How a best-times reply is read.
+#include "server/besttimesresponse.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+TEST(BestTimesReply, DecodesOnlyWithSuccessAndWholeSlots)
+{
+    const struct {
+        const char* name;
+        const char* body;
+        bool decodes;
+    } cases[] = {
+        {"success alone", R"({"success":true})", true},
+        {"failure with message", R"({"success":false,"message":"No team"})", true},
+        {"message without success", R"({"message":"hi"})", false},
+        {"success not a boolean", R"({"success":"true"})", false},
+        {"slot hours", R"({"success":true,"data":{"meeting":[{"date":"2021-03-01","startHour":9,"endHour":11.5}]}})", true},
+        {"whole earn points as 2.0", R"({"success":true,"data":{"meeting":[{"startHour":9,"endHour":10,"earnPoints":2.0}]}})", true},
+        {"fractional earn points", R"({"success":true,"data":{"meeting":[{"startHour":9,"endHour":10,"earnPoints":2.5}]}})", false},
+        {"slot without end hour", R"({"success":true,"data":{"available":[{"startHour":9}]}})", false},
+        {"hour as text", R"({"success":true,"data":{"available":[{"startHour":"9","endHour":10}]}})", false},
+        {"list not a list", R"({"success":true,"data":{"individual":{}}})", false},
+        {"null members read as absent", R"({"success":true,"message":null,"data":null})", true},
+        {"not JSON", "<html>", false},
+        {"a JSON list", "[]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BestTimesResponse::decode(QByteArray(c.body)).has_value(), c.decodes);
+    }
+}
+
+TEST(BestTimesReply, ReadsIntegerHoursAsNumbersAndKeepsAbsentMembersAbsent)
+{
+    const auto reply = BestTimesResponse::decode(R"({"success":true,"data":{"meeting":[{"date":"2021-03-01",
+        "startHour":9,"endHour":11.5},{"startHour":13,"endHour":14,"earnPoints":2.0}]}})");
+    ASSERT_TRUE(reply && reply->data && reply->data->meeting);
+    EXPECT_FALSE(reply->message);
+    EXPECT_FALSE(reply->data->individual);
+    const auto& meeting = *reply->data->meeting;
+    ASSERT_EQ(meeting.size(), 2u);
+    EXPECT_EQ(meeting[0].date, QStringLiteral("2021-03-01"));
+    EXPECT_EQ(meeting[0].startHour, 9.0);
+    EXPECT_EQ(meeting[0].endHour, 11.5);
+    EXPECT_FALSE(meeting[0].earnPoints);
+    EXPECT_EQ(meeting[1].earnPoints, 2);
+    EXPECT_EQ(BestTimesResponse::decode(reply->encode())->encode(), reply->encode());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The response cache file: where it lives, what it survives and what replaces it.
+#include "server/graphqlcache.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace velmora;
+
+namespace {
+
+const Json teams = Json::parse(R"([{"__typename":"Team","id":"t1","name":"Alpha"}])");
+
+TEST(GraphQLCacheFile, KeepsAnswersForTheNextRunInAPrivateFile)
+{
+    QTemporaryDir folder;
+    {
+        auto cache = GraphQLCache::open(folder.path());
+        ASSERT_FALSE(cache->isInMemory());
+        cache->store(QStringLiteral("teams(x)"), teams);
+    }
+    const QString path = QDir(folder.path()).filePath(GraphQLCache::fileName);
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    auto reopened = GraphQLCache::open(folder.path());
+    EXPECT_EQ(reopened->record(QStringLiteral("teams(x)")), teams);
+    reopened->clear();
+    EXPECT_FALSE(reopened->record(QStringLiteral("teams(x)")));
+}
+
+TEST(GraphQLCacheFile, AFileThatIsNoDatabaseIsReplacedByAFreshOne)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(GraphQLCache::fileName);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    auto cache = GraphQLCache::open(folder.path());
+    ASSERT_FALSE(cache->isInMemory());
+    cache->store(QStringLiteral("k"), teams);
+    EXPECT_EQ(cache->record(QStringLiteral("k")), teams);
+}
+
+TEST(GraphQLCacheFile, AnUnwritableFolderKeepsTheCacheInMemoryForTheRun)
+{
+    QTemporaryDir folder;
+    for (const QString& where : {folder.filePath(QStringLiteral("missing")), QStringLiteral("/proc")}) {
+        SCOPED_TRACE(where.toStdString());
+        auto cache = GraphQLCache::open(where);
+        EXPECT_TRUE(cache->isInMemory());
+        cache->store(QStringLiteral("k"), teams);
+        EXPECT_EQ(cache->record(QStringLiteral("k")), teams);
+        cache->clear();
+        EXPECT_FALSE(cache->record(QStringLiteral("k")));
+    }
+}
+
+}  // namespace
