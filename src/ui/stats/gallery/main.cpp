@@ -14,11 +14,13 @@
 #include "ui/stats/personalstatsviewcontroller.h"
 #include "ui/stats/productivitystatscontroller.h"
 #include "ui/stats/velmoragraphhostingview.h"
+#include "ui/shell/baseviewcontroller.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/screengallery.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -132,20 +134,19 @@ int main(int argc, char** argv)
                             std::vector<BestTimes>{slot(1, 13, 15), slot(4, 9.5, 10.5)}};
     auto bestTimes = [&](const QString& name, std::optional<BestTimesResponse> reply,
                          std::optional<QPointF> hoverAt = std::nullopt) {
-        auto container = std::make_unique<QWidget>();
-        container->resize(720, 300);
+        auto* screen = new BaseViewController;  // the graph as the teams tab shows it
+        screen->resize(720, 420);
         auto* view = new BestTimesViewWrapper(
             clock, [reply](const QString&, BestTimesViewWrapper::Completion done) { done(reply, std::nullopt); },
-            container.get());
-        view->setGeometry(10, 0, 700, 290);
+            screen);
+        (new QVBoxLayout(screen))->addWidget(view);
         view->setupGraphHostingView();
-        gallery.stage(name, container.get());
+        gallery.stage(name, screen, TabIdentifier::TeamsTabID);
         view->updateSelectedTeam(GetTeamsQuery::Data::Team(QStringLiteral("65f1b0000000000000000002"), QStringLiteral("Beta")));
         clock.advance(BestTimesViewWrapper::requestDelay);
-        QApplication::processEvents();
+        ScreenGallery::settle();
         if (hoverAt)
             view->graphHostingView()->updateHover(view->graphHostingView()->viewPositionOf(*hoverAt));
-        screens.push_back(std::move(container));
     };
     bestTimes(QStringLiteral("best-times-no-reply"), std::nullopt);
     bestTimes(QStringLiteral("best-times-full"), fullReply);
