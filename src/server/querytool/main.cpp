@@ -6,9 +6,17 @@
 //   velmora-server-query best-times [<teamId>] [--user <id>]
 //
 // Prints one JSON line per answer: {"source": "cache"|"server", "data": …} or {"error": "…"}; exit status 0
-// when the last answer succeeded, 1 when it failed, 2 for a usage error.
+// when the last answer succeeded, 1 when it failed, 2 for a usage error. A best-times reply whose `success`
+// is false is printed as data and counts as a failure.
 #include "foundation/paths.h"
+#include "foundation/signedinstate.h"
+#include "foundation/userdefaults.h"
+#include "server/accesstokensource.h"
+#include "server/besttimeshelper.h"
 #include "server/graphqlclient.h"
+#include "server/networkthread.h"
+#include "server/restclient.h"
+#include "server/serverutilities.h"
 #include "server/teamoperations.h"
 
 #include <QCoreApplication>
@@ -198,6 +206,60 @@ int runTeamQuery(QCoreApplication& app, QStringList args, const QString& token)
     return app.exec();
 }
 
+// The user named on the command line, for the user's own best times.
+class CommandLineUser final : public SignedInState {
+public:
+    explicit CommandLineUser(std::optional<QString> userId) : m_userId(std::move(userId)) {}
+    UserState userState() const override { return m_userId ? UserState::Authorized : UserState::NoProfile; }
+    std::optional<QString> loggedInUserId() const override { return m_userId; }
+    std::optional<QString> userId() const override { return m_userId; }
+    std::optional<QString> enterpriseId() const override { return std::nullopt; }
+
+private:
+    std::optional<QString> m_userId;
+};
+
+int runBestTimes(QCoreApplication& app, QStringList args, const QString& token)
+{
+    std::optional<QString> userId;
+    QStringList positional;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == QLatin1String("--user")) {
+            if (args.isEmpty())
+                return usage(QStringLiteral("--user takes a user id"));
+            userId = args.takeFirst();
+        } else {
+            positional.append(arg);
+        }
+    }
+    if (positional.size() > 1)
+        return usage(QStringLiteral("best-times takes at most one team id"));
+    const QString teamId = positional.value(0);
+
+    server::NetworkThread network;
+    const UserDefaults& defaults = UserDefaults::standard();
+    server::SettableAccessTokenSource tokens;
+    tokens.set(token);
+    const CommandLineUser user(userId);
+    const server::ServerUtilities utilities(network, defaults);
+    const server::RestClient client(network, defaults, tokens, utilities);
+    const server::BestTimesHelper helper(client, tokens, user);
+    // The completion may run on the network thread or before the call returns: the exit is queued either way.
+    helper.getBestTimesFor(teamId, [&app](std::optional<BestTimesResponse> reply, std::optional<QString> message) {
+        int status = 1;
+        if (reply) {
+            const QByteArray encoded = reply->encode();
+            printLine(Json{{"source", "server"}, {"data", Json::parse(encoded.constBegin(), encoded.constEnd())}});
+            status = reply->success ? 0 : 1;
+        } else {
+            printLine(Json{{"error", message.value_or(QStringLiteral("The answer is not a best-times reply.")).toStdString()}});
+        }
+        QMetaObject::invokeMethod(&app, [&app, status] { app.exit(status); }, Qt::QueuedConnection);
+    });
+    return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -211,5 +273,7 @@ int main(int argc, char** argv)
     const QString token = qEnvironmentVariable("VELMORA_ACCESS_TOKEN");
     if (command == QLatin1String("graphql"))
         return runTeamQuery(app, args, token);
+    if (command == QLatin1String("best-times"))
+        return runBestTimes(app, args, token);
     return usage(QStringLiteral("unknown command ") + command);
 }

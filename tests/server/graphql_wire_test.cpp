@@ -198,10 +198,3 @@ TEST_F(GraphQLWire, AFetchAfterAClearAlwaysReachesTheServer)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
