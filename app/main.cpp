@@ -20,6 +20,8 @@
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
 #include "server/serverservices.h"
+#include "livesyncsetup.h"
+#include "server/accountchannel.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -76,6 +78,7 @@ int main(int argc, char* argv[])
     // The account service and the OAuth client come with their own subsystems.
     OfflineAccount account;
     NoOAuthClient oauth;
+    NoAccountChannel accountChannel;
 
     // The statistics screens are made with the master window, before the start sequence runs; what they
     // need of the delegate is looked up when they first need it.
@@ -103,9 +106,17 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
-                         ShellPorts{account, deviceRegistration, oauth},
+                         ShellPorts{account, deviceRegistration, oauth,
+                                    [&accountChannel]() -> std::unique_ptr<DataSynchroniser> {
+                                        return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountChannel);
+                                    }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;
+    // After a sleep the channel may be dead without knowing it: a ping at once finds out.
+    QObject::connect(workspace.get(), &platform::Workspace::didWake, &app, [] {
+        if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
+            channel->didWake();
+    });
     if (!delegate.applicationDidFinishLaunching()) {
         logging::flush();
         return 1;

@@ -1,5 +1,7 @@
 // The product-server double's costs as a test sees them: start-up against a bare node program that loads the
-// same packages, a reset to the default fixture, and one journaled account read.
+// same packages, a reset to the default fixture, one journaled account read, and a Socket.IO connection up to
+// "authorized".
+#include "rawchannel.h"
 #include "support/childprocess.h"
 #include "support/controlclient.h"
 #include "support/productserverdouble.h"
@@ -74,5 +76,30 @@ void BM_JournaledAccountRead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JournaledAccountRead)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// TCP connect, WebSocket upgrade, the open packet, "40" and `42["authorized"]`; the socket is dropped after.
+void BM_SocketConnectToAuthorized(benchmark::State& state)
+{
+    auto& double_ = sharedDouble();
+    double_.reset();
+    double_.setStrict({{"socketHandshake", false}});
+    const int port = portOf(double_.urls().base);
+    const std::string query = "transport=websocket&authorization=jwt-ada-0001&tokentype=user"
+                              "&email=ada%40example.test&deviceID=65f17000000000000000d001";
+    for (auto _ : state) {
+        auto channel = std::make_unique<RawChannel>(port, query, std::chrono::seconds(10));
+        for (;;) {
+            const auto frame = channel->nextText();
+            if (!frame)
+                throw std::runtime_error("the connection ended before \"authorized\"");
+            if (*frame == R"(42["authorized"])")
+                break;
+        }
+        state.PauseTiming();
+        channel.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SocketConnectToAuthorized)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

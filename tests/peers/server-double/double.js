@@ -60,6 +60,22 @@ function writeAtomically(file, text) {
   fs.renameSync(temporary, file);
 }
 
+// The program's settings keys with this double's addresses and test keys; the file is
+// $XDG_CONFIG_HOME/Velmora/Velmora.conf.
+function settingsLines(ctx) {
+  const settings = {
+    SERVER_BASE_URL: ctx.url('base'),
+    PUBLIC_IP_SERVICE_URL: ctx.url('echo'),
+    GEOLOCATION_SERVICE_URL: ctx.url('geo'),
+    GEOLOCATION_API_KEY: ctx.keys.geoKey,
+    REACHABILITY_PROBE_URL: ctx.url('probe'),
+    REQUEST_CHECKSUM_KEY: ctx.keys.checksumKey,
+    ANALYTICS_COLLECTOR_HOST: ctx.url('collect'),
+    ANALYTICS_TRACKING_ID: 'UA-TEST-1',
+  };
+  return Object.entries(settings).map(([key, value]) => `  ${key}=${value}`);
+}
+
 function printBanner(ctx) {
   const users = ctx.state.users.filter((u) => !u.email.startsWith('member'));
   const lines = ['', 'Fixture accounts (e-mail / password / jwt):'];
@@ -68,7 +84,8 @@ function printBanner(ctx) {
     const notes = [u.confirmed ? '' : 'unconfirmed', u.blocked ? 'blocked' : ''].filter(Boolean).join(', ');
     lines.push(`  ${u.email}  ${password}  ${u.jwt}${notes ? `  (${notes})` : ''}`);
   }
-  lines.push(`Hooks and fixtures: ${path.join(__dirname, 'README.md')}`, 'Stop with Ctrl+C.', '');
+  lines.push('', 'Velmora.conf lines that point the program at this double (under [General]):', ...settingsLines(ctx),
+    '', `Hooks and fixtures: ${path.join(__dirname, 'README.md')}`, 'Stop with Ctrl+C.', '');
   process.stdout.write(lines.join('\n'));
 }
 

@@ -40,6 +40,28 @@ test('the ready file holds the ready line', async () => {
   }
 });
 
+test('the banner gives the settings lines that point the program at this double', async () => {
+  const double = await startDouble(['--banner']);
+  try {
+    const deadline = Date.now() + 10000;
+    while (!double.stdout().includes('Stop with Ctrl+C.') && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
+    const settings = Object.fromEntries([...double.stdout().matchAll(/^ {2}([A-Z_]+)=(.*)$/gm)].map((m) => [m[1], m[2]]));
+    const { urls } = double;
+    assert.deepStrictEqual(settings, {
+      SERVER_BASE_URL: urls.base, PUBLIC_IP_SERVICE_URL: urls.echo, GEOLOCATION_SERVICE_URL: urls.geo,
+      GEOLOCATION_API_KEY: '0123456789abcdef0123456789abcdef', REACHABILITY_PROBE_URL: urls.probe,
+      REQUEST_CHECKSUM_KEY: '0123456789abcdefABCDEF0123456789', ANALYTICS_COLLECTOR_HOST: urls.collect,
+      ANALYTICS_TRACKING_ID: 'UA-TEST-1',
+    });
+    const echo = await request(`${settings.PUBLIC_IP_SERVICE_URL}/?format=text`);
+    assert.strictEqual(echo.text.trim(), '203.0.113.7');
+    const geo = await request(`${settings.GEOLOCATION_SERVICE_URL}/v1?api_key=${settings.GEOLOCATION_API_KEY}`);
+    assert.strictEqual(geo.status, 200);
+  } finally {
+    await double.stop();
+  }
+});
+
 test('end of file on stdin ends the double', async () => {
   const double = await startDouble();
   const exited = new Promise((resolve) => double.child.once('exit', (code) => resolve(code)));

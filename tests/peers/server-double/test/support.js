@@ -26,6 +26,7 @@ function startDouble(args = []) {
       const double = {
         child, line, urls,
         stderr: () => stderr,
+        stdout: () => out,
         control: (method, target, body) => request(urls.control, { method, path: `/__test${target}`, json: body }),
         async reset(fixture) { return (await double.control('POST', '/reset', fixture ? { fixture } : {})).json; },
         async journal(query = {}) {

@@ -1,0 +1,37 @@
+#pragma once
+// The daily points upload ("DevicePoints"): the signed-in user's five newest unsent days with the day's
+// time totals, the server's answer to it, and the lifetime figures the profile screen shows.
+#include "server/channelmessage.h"
+
+#include <QVariantMap>
+
+namespace velmora {
+
+class DBManager;
+class NotificationCenter;
+class UploadLedger;
+
+class ProfileStatsHelper {
+public:
+    static constexpr int uploadBatchSize = 5;
+    static inline const QString noActiveTimeError =
+        QStringLiteral("this day does not have any active time so not uploaded to server");
+
+    ProfileStatsHelper(DBManager& database, NotificationCenter& notifications);
+
+    // The upload objects, newest day first; records what it offers in the ledger. Days without active
+    // time are marked finished instead. Empty unless the user state is Authorized.
+    Json getPointInfoToSendToServer(UploadLedger& ledger);
+    // Applies the "data" object of "DevicePointsResponseEvent"; lifetime figures go to the profile screen.
+    void ProcessDevicePointsInfoResponse(const Json* serverResponse, UploadLedger& ledger);
+    // Lifetime figures from the local database, for a profile screen without a connection.
+    QVariantMap getLocalLifeTimeStats();
+
+private:
+    void markDaysWithoutActiveTime(const std::vector<std::pair<qint64, qint64>>& rows);
+
+    DBManager& m_database;
+    NotificationCenter& m_notifications;
+};
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#pragma once
+// The one live channel to the product server: connects with the user's access token or the device
+// token, joins the user's room on every "authorized", sends the uploads and the screens' requests, and
+// hands what the server pushes on the channel to the dispatcher. Lives on the main thread; the
+// connection status and the upload emits may come from any thread.
+#include "foundation/clock.h"
+#include "foundation/signedinstate.h"
+#include "server/channeldispatcher.h"
+#include "server/channelmessage.h"
+#include "server/socketioclient.h"
+#include "server/uploadchannel.h"
+
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+class AccountChannel;
+class Executor;
+
+// What the channel reads of the server access: where the server is and the device's identity.
+struct ChannelAccess {
+    // The product server's base URL; nothing when none is configured or it is not allowed (the access
+    // layer has logged why).
+    std::function<std::optional<QUrl>()> baseUrl;
+    std::function<std::optional<QString>()> accessToken;  // the user's access token
+    std::function<std::optional<QString>()> deviceId;
+    std::function<std::optional<QString>()> deviceToken;
+};
+
+class VelmoraSocketManager final : public UploadChannel {
+public:
+    static constexpr const char* channelName = "Velmora";
+
+    VelmoraSocketManager(Clock& clock, Executor& mainQueue, std::shared_ptr<const SignedInState> signedIn,
+                         AccountChannel& account, ChannelAccess access, NotificationCenter& notifications);
+    ~VelmoraSocketManager() override;
+    VelmoraSocketManager(const VelmoraSocketManager&) = delete;
+    VelmoraSocketManager& operator=(const VelmoraSocketManager&) = delete;
+
+    void setUploadReplies(UploadReplies* replies) { m_dispatcher.setUploadReplies(replies); }
+    void setClientOptions(SocketIoClient::Options options) { m_clientOptions = options; }
+
+    // Configures with the access token ("user"); does not subscribe.
+    void connectWithAuthorizationToken();
+    // Configures with the device token ("device"); does not subscribe.
+    void connectWithSemiPublicToken();
+    // Closes and drops the current connection and makes the connection parameters for the next one.
+    void configureSocketManager(const QString& token, const QString& tokenType);
+    // Opens a connection with the configured parameters; its "authorized" joins `channel`.
+    void subscribeTo(const QString& channel);
+    // Closes and forgets the current connection (sign-out, confirmation).
+    void dropSocket();
+
+    // Any thread. The completion runs on the main thread, only with an ack whose first item is an object.
+    void sendDataToServerAtEvent(const QString& event, std::optional<Json> data,
+                                 std::function<void(const Json& ack)> completion);
+    void sendActiveTeamMembersRequest(const QString& teamId, const QString& userId, const QString& memberId);
+    void sendScreenSwitchedCommand(const QString& screename, const QVariantMap& data = {});
+    void joinRoomOnChannel(const QString& channel, const Json& data);
+
+    // Any thread: a connection is up (its namespace joined).
+    bool isConnected() const { return m_connected.load(); }
+    // After a wake from sleep: a dead connection is noticed within pingTimeout.
+    void didWake();
+
+    // The connect URL for a base URL and the four parameters; nothing for a base URL that is neither
+    // https nor http on a loopback host.
+    static std::optional<QUrl> socketUrl(const QUrl& base, const QString& token, const QString& tokenType,
+                                         const QString& email, const QString& deviceId);
+    bool isChannelConnected() const override { return isConnected(); }
+    void sendUpload(const QString& event, const Json& data, std::function<void(const Json& ack)> completion) override
+    {
+        sendDataToServerAtEvent(event, data, std::move(completion));
+    }
+
+    // For tests: the current connection, if any.
+    SocketIoClient* client() const { return m_client.get(); }
+
+private:
+    void handleEvent(const std::string& name, const Json& items);
+    bool isAuthorized() const { return m_signedIn->isAuthorized(); }
+
+    Clock& m_clock;
+    Executor& m_mainQueue;
+    std::shared_ptr<const SignedInState> m_signedIn;
+    AccountChannel& m_account;
+    ChannelAccess m_access;
+    ChannelDispatcher m_dispatcher;
+    SocketIoClient::Options m_clientOptions;
+
+    std::optional<QUrl> m_configuredUrl;  // the "manager": parameters of the next connection
+    std::unique_ptr<SocketIoClient> m_client;  // the "socket"
+    QString m_subscribedEmail;
+    std::optional<QString> m_joinedChannel;  // the one channel handler, once JoinRoom went out
+    std::atomic<bool> m_connected{false};
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace velmora

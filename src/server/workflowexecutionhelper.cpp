@@ -1,0 +1,231 @@
+#include "server/workflowexecutionhelper.h"
+
+#include "database/connection.h"
+#include "database/databasequeue.h"
+#include "database/dbmanager.h"
+#include "database/transaction.h"
+#include "foundation/log.h"
+#include "server/jsonvariant.h"
+#include "server/servervalues.h"
+#include "server/uploadledger.h"
+
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::array<const char*, 15> executionColumns = {
+    "workflowName", "workflowID", "startTime", "endTime", "timeSpent", "inactiveTime", "date", "hour",
+    "dateLastTried", "lastError", "done", "retryCount", "weekNumber", "year", "earnedPoints"};
+constexpr std::array<const char*, 14> taskColumns = {
+    "wfExecutionID", "taskName", "startTime", "endTime", "timeSpent", "inactiveTime", "date", "hour",
+    "weekNumber", "year", "dateLastTried", "lastError", "done", "retryCount"};
+
+template <std::size_t N>
+Json columnsOf(const Row& row, const std::array<const char*, N>& columns)
+{
+    Json object = Json::object();
+    for (const char* column : columns)
+        object[column] = toJson(row.value(QString::fromLatin1(column)));
+    return object;
+}
+
+struct Execution {
+    Row row;
+    std::vector<Row> tasks;
+};
+
+Json executionObject(const Execution& execution, const std::optional<QString>& deviceId)
+{
+    Json object = columnsOf(execution.row, executionColumns);
+    object["wfExecutionServerID"] = toJson(execution.row.value(u"serverid"));
+    object["wfExecutionLocalDBID"] = execution.row.integer(u"id");
+    if (deviceId)
+        object["device"] = deviceId->toStdString();
+    object["user"] = toJson(execution.row.value(u"userID"));
+    object["tasks"] = Json::array();
+    return object;
+}
+
+Json taskObject(const Row& task, const std::optional<QString>& deviceId)
+{
+    Json object = columnsOf(task, taskColumns);
+    object["taskInfoServerID"] = toJson(task.value(u"serverid"));
+    object["taskExecutionLocalDBID"] = task.integer(u"id");
+    object["user"] = toJson(task.value(u"userID"));
+    if (deviceId)
+        object["device"] = deviceId->toStdString();
+    return object;
+}
+
+// The server id of an answer object: "_id", or "id" when "_id" is missing or empty.
+std::optional<QString> answerServerId(const Json& answer)
+{
+    const Json* id = member(answer, "_id");
+    if (!id || (id->is_string() && id->get_ref<const std::string&>().empty()))
+        id = member(answer, "id");
+    return id ? serverIdFrom(*id) : std::nullopt;
+}
+
+}  // namespace
+
+WorkflowExecutionHelper::WorkflowExecutionHelper(DBManager& database, std::size_t maxMessageBytes)
+    : m_database(database)
+    , m_maxMessageBytes(maxMessageBytes)
+{
+}
+
+Json WorkflowExecutionHelper::getWorkflowExecutionsToUpload(UploadLedger& ledger)
+{
+    Json uploads = Json::array();
+    const auto signedIn = m_database.signedInState();
+    const auto userId = signedIn->isAuthorized() ? signedIn->userId() : std::nullopt;
+    if (!userId || userId->isEmpty())
+        return uploads;  // other users' executions wait for their user
+
+    std::vector<Execution> executions;
+    bool failed = false;
+    m_database.sharedDatabaseQueue().inDatabase([&](Connection& db) {
+        const auto rows = db.query(QStringLiteral("select * from wf_execution_info where (done = 0 or done = 1) "
+                                                  "and userID = ? order by id desc limit ?"),
+                                   {*userId, uploadBatchSize});
+        if (!rows) {
+            failed = true;
+            return;
+        }
+        for (const Row& row : *rows) {
+            auto tasks = db.query(QStringLiteral("select * from task_info where wfExecutionID = ? and (done = 0 or done = 1) "
+                                                 "order by id asc"),
+                                  {row.integer(u"id")});
+            if (!tasks)
+                LOG_ERROR(QStringLiteral("WorkflowExecutionHelper: unable to read the tasks of execution ")
+                          + QString::number(row.integer(u"id")) + QStringLiteral(": ") + db.lastErrorMessage());
+            executions.push_back({row, tasks.value_or(std::vector<Row>{})});
+        }
+    });
+    if (failed) {
+        LOG_ERROR("No workflow executions found to upload to server....");
+        return uploads;
+    }
+
+    const auto deviceId = m_database.deviceServerId();
+    const std::size_t overhead = uploadFrameOverhead("SaveWorkflowExecutionInfoEvent", "data");
+    std::size_t used = overhead;
+    for (const Execution& execution : executions) {
+        Json object = executionObject(execution, deviceId);
+        const std::size_t comma = uploads.empty() ? 0 : 1;
+        std::size_t size = jsonSize(object);
+        std::vector<Json> tasks;
+        std::size_t tasksSize = 0;
+        for (const Row& task : execution.tasks) {
+            tasks.push_back(taskObject(task, deviceId));
+            tasksSize += jsonSize(tasks.back()) + (tasks.size() > 1 ? 1 : 0);
+        }
+        if (used + comma + size + tasksSize <= m_maxMessageBytes) {
+            for (auto& task : tasks)
+                object["tasks"].push_back(std::move(task));
+        } else if (uploads.empty()) {
+            // Too long for one message even alone: as many tasks as fit, lowest id first; the execution
+            // stays unconfirmed until its last task has gone.
+            std::size_t taken = 0;
+            for (auto& task : tasks) {
+                const std::size_t taskSize = jsonSize(task) + (taken > 0 ? 1 : 0);
+                if (used + size + taskSize > m_maxMessageBytes)
+                    break;
+                size += taskSize;
+                object["tasks"].push_back(std::move(task));
+                ++taken;
+            }
+            if (used + size > m_maxMessageBytes)
+                break;
+            LOG_INFO(QStringLiteral("WorkflowExecutionHelper: execution %1 goes with %2 of its %3 tasks, the rest later....")
+                         .arg(execution.row.integer(u"id"))
+                         .arg(taken)
+                         .arg(execution.tasks.size()));
+        } else {
+            break;  // the next cycles take it
+        }
+        used += comma + jsonSize(object);
+        ledger.recordSent(UploadTable::Executions, execution.row.integer(u"id"), execution.row.integer(u"changeCount"));
+        for (std::size_t i = 0; i < object["tasks"].size(); ++i)
+            ledger.recordSent(UploadTable::Tasks, execution.tasks[i].integer(u"id"), execution.tasks[i].integer(u"changeCount"));
+        uploads.push_back(std::move(object));
+    }
+    return uploads;
+}
+
+void WorkflowExecutionHelper::processWorkflowExeutionsResponseEvent(const Json& response, UploadLedger& ledger)
+{
+    if (!response.is_array())
+        return;
+    for (const Json& answer : response) {
+        const Json* localIdValue = member(answer, "wfExecutionLocalDBID");
+        const auto localId = localIdValue ? localIdFrom(*localIdValue) : std::nullopt;
+        const auto serverId = answerServerId(answer);
+        if (!localId || !serverId) {
+            LOG_ERROR(QStringLiteral("WorkflowExecutionHelper: skipping an execution confirmation with a bad id: ")
+                      + toText(answer).left(200));
+            continue;
+        }
+        struct TaskConfirmation {
+            qint64 id;
+            QString serverId;
+            qint64 changeCount;
+        };
+        std::vector<TaskConfirmation> tasks;
+        if (const Json* taskAnswers = member(answer, "tasks"); taskAnswers && taskAnswers->is_array()) {
+            for (const Json& task : *taskAnswers) {
+                const Json* taskIdValue = member(task, "taskExecutionLocalDBID");
+                const Json* taskServerIdValue = member(task, "_id");
+                const auto taskId = taskIdValue ? localIdFrom(*taskIdValue) : std::nullopt;
+                const auto taskServerId = taskServerIdValue ? serverIdFrom(*taskServerIdValue) : std::nullopt;
+                if (!taskId || !taskServerId) {
+                    LOG_ERROR(QStringLiteral("WorkflowExecutionHelper: skipping a task confirmation with a bad id: ")
+                              + toText(task).left(200));
+                    continue;
+                }
+                const qint64 id = *taskId;
+                if (const auto sent = ledger.sentChangeCount(UploadTable::Tasks, id))
+                    tasks.push_back({id, *taskServerId, *sent});
+            }
+        }
+        const auto executionSent = ledger.sentChangeCount(UploadTable::Executions, *localId);
+
+        QString failure;
+        bool applied = false;
+        m_database.sharedDatabaseQueue().inDatabase([&](Connection& db) {
+            Transaction transaction(db);
+            bool ok = transaction.isActive();
+            for (const auto& task : tasks) {
+                ok = ok && db.execute(QStringLiteral("update task_info set serverid = ? where id = ? and wfExecutionID = ?"),
+                                      {task.serverId, task.id, *localId});
+                ok = ok
+                    && db.execute(QStringLiteral("update task_info set done = 2 where id = ? and wfExecutionID = ? "
+                                                 "and changeCount = ?"),
+                                  {task.id, *localId, task.changeCount});
+            }
+            if (executionSent) {
+                ok = ok && db.execute(QStringLiteral("update wf_execution_info set serverid = ? where id = ?"),
+                                      {*serverId, *localId});
+                // Confirmed only unchanged and once none of its tasks is left to send.
+                ok = ok
+                    && db.execute(QStringLiteral("update wf_execution_info set done = 2 where id = ? and changeCount = ? "
+                                                 "and not exists (select 1 from task_info where wfExecutionID = ? "
+                                                 "and (done = 0 or done = 1))"),
+                                  {*localId, *executionSent, *localId});
+            }
+            applied = ok && transaction.commit();
+            if (!applied)
+                failure = db.lastErrorMessage();
+        });
+        if (!applied) {
+            LOG_ERROR(QStringLiteral("Unable to update execution info tables: ") + failure);
+            continue;
+        }
+        for (const auto& task : tasks)
+            ledger.forget(UploadTable::Tasks, task.id);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,195 @@
+// The channel against the product-server double over the wire: the connect query, JoinRoom on every
+// "authorized", the client's pings and liveness, reconnection, acknowledgements and pushed messages.
+#include "channeltestsupport.h"
+
+#include "server/uploadreplies.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::testing {
+namespace {
+
+using nlohmann::json;
+
+class Channel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_double = std::make_unique<testsupport::ProductServerDouble>(); }
+    static void TearDownTestSuite() { s_double.reset(); }
+    void SetUp() override
+    {
+        s_double->reset();
+        // The device registration is not part of these tests: any device id passes the handshake.
+        s_double->setStrict({{"socketHandshake", false}});
+    }
+    static std::unique_ptr<testsupport::ProductServerDouble> s_double;
+};
+std::unique_ptr<testsupport::ProductServerDouble> Channel::s_double;
+
+TEST_F(Channel, connectsWithFourEncodedParametersAndJoinsTheRoom)
+{
+    ChannelRig rig(*s_double);
+    rig.accessToken = QStringLiteral("jwt+ada/0001=");
+    rig.account.email = QStringLiteral("ada+work@example.test");
+    rig.connectAsUser();
+    pumpUntil([&] { return !s_double->socketClients().empty(); });
+    const json client = s_double->socketClients().at(0);
+    EXPECT_EQ(client["query"]["authorization"], "jwt+ada/0001=");
+    EXPECT_EQ(client["query"]["email"], "ada+work@example.test");
+    EXPECT_EQ(client["query"]["tokentype"], "user");
+    EXPECT_EQ(client["query"]["deviceID"], "65f17000000000000000d001");
+    EXPECT_EQ(client["transport"], "websocket");
+    const std::string raw = client["rawQuery"];
+    EXPECT_NE(raw.find("authorization=jwt%2Bada%2F0001%3D"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("email=ada%2Bwork%40example.test"), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("EIO"), std::string::npos) << raw;
+
+    const auto joins = json{{"received", waitForReceived(*s_double, "JoinRoom", 1)}};
+    ASSERT_EQ(joins["received"].size(), 1u);
+    EXPECT_EQ(joins["received"][0]["envelope"],
+              json::parse(R"({"status":"ok","event":"join","error":"","data":{"email":"ada+work@example.test",
+                               "deviceid":"65f17000000000000000d001"}})"));
+}
+
+TEST_F(Channel, joinsAgainOnEveryAuthorizedAndHandlesAPushOnceAfterThreeServerDisconnects)
+{
+    ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 1.0});
+    rig.connectAsUser();
+    for (int round = 0; round < 3; ++round) {
+        const std::string id = rig.waitUntilJoined();
+        ASSERT_FALSE(id.empty()) << "round " << round;
+        s_double->socketDisconnect(id);
+        ASSERT_TRUE(pumpUntil([&] { return !rig.manager->isConnected(); }));
+    }
+    ASSERT_FALSE(rig.waitUntilJoined().empty());
+    EXPECT_EQ(s_double->socketReceived("JoinRoom")["received"].size(), 4u);
+    EXPECT_EQ(rig.openClients(), 1);
+
+    EXPECT_EQ(s_double->socketEmit({{"to", "ada@example.test"}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "m"}}}}), 1);
+    pumpUntil([&] { return !rig.account.recorded().isEmpty(); });
+    pumpFor(0.5);
+    EXPECT_EQ(rig.account.recorded(), QStringList{QStringLiteral("UPDATE_TEAM:m")});
+}
+
+TEST_F(Channel, clientPingsKeepAConnectionAliveAndTheDoubleCountsThem)
+{
+    s_double->socketPing({{"pingInterval", 1000}, {"pingTimeout", 1000}});
+    ChannelRig rig(*s_double);
+    rig.connectAsUser();
+    const std::string id = rig.waitUntilJoined();
+    ASSERT_FALSE(id.empty());
+    pumpFor(10.0);
+    const json clients = s_double->socketClients();
+    ASSERT_EQ(clients.size(), 1u) << clients.dump();
+    EXPECT_TRUE(clients[0]["disconnectedAt"].is_null());
+    EXPECT_GE(clients[0]["pings"].get<int>(), 6);
+    EXPECT_TRUE(rig.manager->isConnected());
+}
+
+TEST_F(Channel, aSilentServerIsNoticedWithinPingIntervalAndTimeoutAndReplaced)
+{
+    s_double->socketPing({{"pingInterval", 1000}, {"pingTimeout", 1000}});
+    ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 1.0});
+    rig.connectAsUser();
+    const std::string first = rig.waitUntilJoined();
+    ASSERT_FALSE(first.empty());
+    s_double->socketPing({{"answer", false}});  // half-open: pings go unanswered
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntil([&] { return !rig.manager->isConnected(); }, 15.0));
+    const double noticed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(noticed, 2.0 + 3.0);  // pingInterval + pingTimeout, with room for a loaded machine
+    s_double->socketPing({{"answer", true}});
+    const std::string second = rig.waitUntilJoined();
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+}
+
+TEST_F(Channel, anUnauthorizedConnectionIsNotRetriedWithTheSameToken)
+{
+    s_double->socketAuth("unauthorized");
+    ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 0.5});
+    rig.connectAsUser();
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto clients = s_double->socketClients();
+        return !clients.empty() && !clients[0]["disconnectedAt"].is_null();
+    }));
+    pumpFor(3.0);
+    EXPECT_EQ(s_double->socketClients().size(), 1u);
+    EXPECT_FALSE(rig.manager->isConnected());
+}
+
+struct AckCase {
+    const char* name;
+    json policy;  // for MemberStats; null: automatic
+    bool disconnectFirst;
+    int expectedCompletions;
+};
+
+class Acks : public Channel, public ::testing::WithParamInterface<AckCase> {};
+
+TEST_P(Acks, reachTheCompletionOnceOrNever)
+{
+    const auto& c = GetParam();
+    if (!c.policy.is_null())
+        s_double->socketPolicy({{"event", "MemberStats"}, {"ack", c.policy}});
+    ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 1.0});
+    rig.connectAsUser();
+    ASSERT_FALSE(rig.waitUntilJoined().empty());
+    std::atomic<int> completions{0};
+    rig.manager->sendDataToServerAtEvent(QStringLiteral("MemberStats"), json{{"member_stats", json::array()}},
+                                         [&](const Json&) { ++completions; });
+    ASSERT_EQ(waitForReceived(*s_double, "MemberStats", 1).size(), 1u);
+    if (c.disconnectFirst) {
+        s_double->socketDisconnect(rig.waitUntilJoined());
+        ASSERT_TRUE(pumpUntil([&] { return !rig.manager->isConnected(); }));
+        s_double->socketPolicy({{"event", "MemberStats"}, {"ack", "auto"}});
+        ASSERT_FALSE(rig.waitUntilJoined().empty());
+        // The new connection's first ack id is the old one's: its ack must reach only its own callback.
+        std::atomic<int> newCompletions{0};
+        rig.manager->sendDataToServerAtEvent(QStringLiteral("MemberStats"), json{{"member_stats", json::array()}},
+                                             [&](const Json&) { ++newCompletions; });
+        EXPECT_TRUE(pumpUntil([&] { return newCompletions == 1; }));
+    }
+    pumpFor(4.5);
+    EXPECT_EQ(completions.load(), c.expectedCompletions);
+}
+
+INSTANTIATE_TEST_SUITE_P(MemberStats, Acks,
+                         ::testing::Values(AckCase{"automatic", nullptr, false, 1},
+                                           AckCase{"late", json{{"delayMs", 3500}}, false, 0},
+                                           AckCase{"text", json{{"payload", "x"}}, false, 0},
+                                           AckCase{"none", "none", false, 0},
+                                           AckCase{"disconnectFirst", json{{"delayMs", 1500}}, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Channel, teamStatsRequestAndViewChangeGoAsTheServerSpellsThemAndTheirAnswersArrive)
+{
+    ChannelRig rig(*s_double);
+    QVariantMap lifeTime;
+    rig.notifications.addObserver(LifetimeStatsReceivedNotification, nullptr, nullptr,
+                                  [&](const Notification& n) { lifeTime = n.userInfo; });
+    rig.connectAsUser();
+    ASSERT_FALSE(rig.waitUntilJoined().empty());
+    rig.manager->sendActiveTeamMembersRequest(QStringLiteral("65f1b0000000000000000001"),
+                                              QStringLiteral("65f1a0000000000000000001"),
+                                              QStringLiteral("65f1c0000000000000000001"));
+    rig.manager->sendScreenSwitchedCommand(QStringLiteral("profile"));
+    const auto stats = waitForReceived(*s_double, "GetTeamStatsRequest", 1);
+    ASSERT_EQ(stats.size(), 1u);
+    const json payload = stats[0]["payload"];
+    EXPECT_EQ(stats[0]["envelope"]["event"], "GetTeamStatsRequest");
+    EXPECT_EQ(payload["team_id"], "65f1b0000000000000000001");
+    EXPECT_EQ(payload["member_id"], "65f1c0000000000000000001");
+    EXPECT_EQ(payload["device_id"], "65f17000000000000000d001");
+    EXPECT_EQ(payload["reporting_date"].get<std::string>().size(), 10u);
+    const auto views = waitForReceived(*s_double, "ViewChangedEvent", 1);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]["payload"],
+              json::parse(R"({"deviceID":"65f17000000000000000d001","userID":"65f1a0000000000000000001","view":"profile"})"));
+    EXPECT_TRUE(pumpUntil([&] {
+        return rig.account.recorded().contains(QStringLiteral("stats:65f1b0000000000000000001")) && !lifeTime.isEmpty();
+    }));
+    EXPECT_EQ(lifeTime.value(QStringLiteral("points")).toInt(), 4200);
+}
+
+}  // namespace
+}  // namespace velmora::testing
