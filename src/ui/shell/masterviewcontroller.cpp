@@ -241,6 +241,18 @@ void MasterViewController::changeTab(QAbstractButton* sender)
         sender->setChecked(true);
 }
 
+void MasterViewController::clickTab(TabIdentifier tab)
+{
+    for (const auto& entry : tabButtons) {
+        if (entry.tab == tab) {
+            changeTab(tabButton(entry.tag));
+            return;
+        }
+    }
+    switchAllTabButtonsOff();
+    selectTab(tab);
+}
+
 void MasterViewController::refreshSelectedTab()
 {
     for (auto* button : m_tabIconButtons) {

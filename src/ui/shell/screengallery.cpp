@@ -74,7 +74,7 @@ MasterViewController* ScreenGallery::newWindow(const QString& name)
 void ScreenGallery::show(MasterViewController* window, BaseViewController* screen, TabIdentifier tab)
 {
     window->addTab(screen, tab);
-    window->selectTab(tab);
+    window->clickTab(tab);
     window->window()->show();
 }
 
