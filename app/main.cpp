@@ -1,5 +1,9 @@
 // Velmora: the tray application. Builds the desktop services, hands over to the application delegate,
 // and runs the termination steps when the user quits or the session ends.
+#include "accountwiring.h"
+#include "account/productuserserver.h"
+#include "account/socketmanagerchannel.h"
+#include "account/usersnapshot.h"
 #include "foundation/clock.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
@@ -15,16 +19,16 @@
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "deviceregistration.h"
-#include "server/accesstokensource.h"
 #include "server/networkmonitor.h"
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
 #include "server/serverservices.h"
+#include "server/serversettings.h"
 #include "livesyncsetup.h"
-#include "server/accountchannel.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
+#include "tracking/workflowhelper.h"
 #include "ui/shell/appdelegate.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
@@ -66,23 +70,36 @@ int main(int argc, char* argv[])
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
     platform::DBusLauncherSignal launcherSignal;
     platform::AppcastUpdateChecker updateChecker(UserDefaults::standard());
-    // Server access: REST on the network thread, reachability, the device's registration. Until the account
-    // service signs a user in, requests go without an access token.
     platform::KeychainSecretStore secrets;
     platform::LinuxDeviceIdentity deviceIdentity;
-    server::NoAccessToken noAccessToken;
-    server::ServerServices serverServices(server::ServerServicesSetup{
-        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, noAccessToken,
-        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
-    ServerDeviceRegistration deviceRegistration(serverServices.devices());
-    // The account service and the OAuth client come with their own subsystems.
-    OfflineAccount account;
-    NoOAuthClient oauth;
-    NoAccountChannel accountChannel;
-
     // The statistics screens are made with the master window, before the start sequence runs; what they
     // need of the delegate is looked up when they first need it.
     AppDelegate* started = nullptr;
+
+    // Server access: REST on the network thread, reachability, the device's registration; requests carry
+    // the access token the account service keeps in its snapshot.
+    const auto userSnapshot = std::make_shared<UserSnapshot>();
+    server::ServerServices serverServices(server::ServerServicesSetup{
+        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *userSnapshot,
+        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
+    ServerDeviceRegistration deviceRegistration(serverServices.devices());
+
+    // The account service is made before tracking starts, so the first rows already carry the stored user.
+    ProductUserServer productServer(serverServices, UserDefaults::standard(), *userSnapshot, *userSnapshot);
+    SocketManagerChannel liveChannel(&LiveSync::sharedSocketManager);
+    ShellAccountView accountView([&started] { return started ? &started->notificationService() : nullptr; });
+    AccountService accountService(AccountService::Services{
+        UserDefaults::standard(), systemClock(), mainQueue(), NotificationCenter::defaultCenter(), secrets,
+        productServer, liveChannel, accountView,
+        [&started] {
+            if (started && started->tracking())
+                started->tracking()->workflows().performDataMigrationUponFirstLogin();
+        },
+        server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
+    accountService.loadAccessToken(nullptr);
+    ShellAccount account(accountService);
+    // The OAuth client comes with its own subsystem.
+    NoOAuthClient oauth;
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{
@@ -106,9 +123,9 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
-                         ShellPorts{account, deviceRegistration, oauth,
-                                    [&accountChannel]() -> std::unique_ptr<DataSynchroniser> {
-                                        return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountChannel);
+                         ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
+                                    [&accountService, &devices = serverServices.devices()]() -> std::unique_ptr<DataSynchroniser> {
+                                        return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountService, devices);
                                     }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;

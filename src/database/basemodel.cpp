@@ -253,13 +253,13 @@ void BaseModel::updateOwnRow(const QString& assignments, const QVariantList& val
     inDatabaseWrite(tableName + QStringLiteral(" update"), std::move(write));
 }
 
+// Rows follow the stored user in every user state, so an account that waits for its confirmation, a
+// blocked one and the minutes before the start-up refresh find the rows they saved.
 SqlFilter BaseModel::userFilter(const QString& lead, const QString& column) const
 {
-    const auto state = m_database->signedInState();
-    if (state->isAuthorized()) {
-        const auto user = state->userId();
-        return {lead + column + QStringLiteral(" = ?"), {user ? QVariant(*user) : QVariant()}};
-    }
+    const auto user = m_database->signedInState()->loggedInUserId();
+    if (user && !user->isEmpty())
+        return {lead + column + QStringLiteral(" = ?"), {*user}};
     return {lead + column + QStringLiteral(" is null"), {}};
 }
 

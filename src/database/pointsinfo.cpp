@@ -18,7 +18,8 @@ PointsInfo::PointsInfo(DBManager& database) : BaseModel(database)
 SqlFilter PointsInfo::todaysRowFilter() const
 {
     SqlFilter filter = userFilter(QStringLiteral(" and "));
-    if (isAuthorized()) {
+    const auto user = loggedInUserId();
+    if (user && !user->isEmpty()) {
         const auto enterprise = enterpriseId();
         filter.sql += QStringLiteral(" and enterpriseID is ?");
         filter.values << (enterprise ? QVariant(*enterprise) : QVariant());

@@ -1,6 +1,6 @@
 #pragma once
-// Who is signed in, as the records and the tracker need to know it. The account service implements
-// this later; until then nobody is signed in.
+// Who is signed in, as the records and the tracker need to know it. The account service implements it;
+// until it has started, nobody is signed in.
 #include "foundation/enums.h"
 
 #include <QString>
@@ -13,9 +13,10 @@ class SignedInState {
 public:
     virtual ~SignedInState() = default;
     virtual UserState userState() const = 0;
-    // LOGGED_IN_USER_USER_ID: copied into the userID of rows saved from now on; absent: no user.
+    // LOGGED_IN_USER_USER_ID, the stored user: copied into the userID of rows saved from now on, and the
+    // user whose rows every record filter selects, in every user state; absent: rows without a user.
     virtual std::optional<QString> loggedInUserId() const = 0;
-    // USER_ID: the user whose rows the filters select while the state is Authorized.
+    // USER_ID: the last signed-in user, who is given the rows recorded before any sign-in.
     virtual std::optional<QString> userId() const = 0;
     // The signed-in user's enterprise, if any.
     virtual std::optional<QString> enterpriseId() const = 0;

@@ -52,7 +52,7 @@ SocketIoClient::~SocketIoClient()
 
 TimeInterval SocketIoClient::backoffDelay(int failedAttempts, const Options& options, double unitRandom)
 {
-    const int doublings = std::clamp(failedAttempts, 0, 30);
+    const int doublings = std::clamp(failedAttempts - 1, 0, 30);
     const double base = std::min(options.reconnectDelay * std::pow(2.0, doublings), options.reconnectDelayMax);
     return base * (0.5 + std::clamp(unitRandom, 0.0, 1.0));
 }
@@ -105,8 +105,11 @@ void SocketIoClient::startSocket()
     connect(socket, &QWebSocket::disconnected, this, [this, generation] {
         if (generation != m_generation)
             return;
-        const auto code = m_socket ? int(m_socket->closeCode()) : 0;
-        connectionLost(QStringLiteral("transport closed (%1)").arg(code));
+        const auto code = m_socket ? m_socket->closeCode() : QWebSocketProtocol::CloseCodeNormal;
+        if (code == QWebSocketProtocol::CloseCodeTooMuchData)
+            LOG_ERROR(QStringLiteral("SocketIoClient: refused a message over %1 bytes, reopening the connection....")
+                          .arg(m_options.maxMessageBytes));
+        connectionLost(QStringLiteral("transport closed (%1)").arg(int(code)));
     });
     connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [this, generation](QAbstractSocket::SocketError) {
         if (generation != m_generation || !m_socket)

@@ -62,7 +62,8 @@ public:
 
     // Connection attempts made since the last successful one (for the back-off and for tests).
     int failedAttempts() const { return m_failedAttempts; }
-    // The back-off for the next attempt: base·2^n, at most the maximum, times a factor in [0.5, 1.5).
+    // The back-off for the next attempt: the base after a lost connection or a first failed attempt, doubled
+    // for every further failed attempt up to the maximum, times a factor in [0.5, 1.5).
     static TimeInterval backoffDelay(int failedAttempts, const Options& options, double unitRandom);
     void setRandomSource(std::function<double()> unitRandom) { m_random = std::move(unitRandom); }
 

@@ -108,6 +108,26 @@ class VelmoraSessionTest : public QObject {
         }
         return windows;
     }
+    // The tray icon's window once the tray host has docked it: icon-sized and in the same place on two looks.
+    static QRect settledTrayIcon()
+    {
+        const auto find = [] {
+            QRect icon;
+            for (const QRect& window : velmoraWindows())
+                if (window.width() <= 64 && window.height() <= 64 && window.width() > 4)
+                    icon = window;
+            return icon;
+        };
+        const QRect first = find();
+        if (!first.isValid())
+            return {};
+        QTest::qWait(500);
+        return find() == first ? first : QRect();
+    }
+    static void click(const QPoint& point)
+    {
+        run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    }
     static QRect masterWindowFrame()
     {
         for (const QRect& window : velmoraWindows())
@@ -177,24 +197,24 @@ private slots:
         if (!m_velmora.waitForStarted(5000))
             return {};
         QRect icon;
-        QTest::qWaitFor([&] {
-            for (const QRect& window : velmoraWindows())
-                if (window.width() <= 64 && window.height() <= 64 && window.width() > 4)
-                    icon = window;
-            return icon.isValid();
-        }, 15'000);
+        QTest::qWaitFor([&] { return (icon = settledTrayIcon()).isValid(); }, 15'000);
         return icon;
     }
 
     void trayIconAppearsAndClickingItShowsTheMasterWindow()
     {
-        const QRect icon = startVelmora();
+        QRect icon = startVelmora();
         QVERIFY(icon.isValid());
         QVERIFY(!masterWindowVisible());
-        const QPoint centre = icon.center();
-        run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        click(icon.center());
+        // A click that reached the icon before the tray host had finished docking it is lost; the master window
+        // then never shows, and clicking again where the icon now is cannot hide a window that is not there.
+        if (!QTest::qWaitFor(masterWindowVisible, 10'000)) {
+            QTRY_VERIFY_WITH_TIMEOUT((icon = settledTrayIcon()).isValid(), 5'000);
+            click(icon.center());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 10'000);
-        run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        click(icon.center());
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 10'000);
     }
 

@@ -2,7 +2,11 @@
 // "authorized", the client's pings and liveness, reconnection, acknowledgements and pushed messages.
 #include "channeltestsupport.h"
 
+#include "foundation/manualclock.h"
 #include "server/uploadreplies.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,93 @@ TEST_F(Channel, anUnauthorizedConnectionIsNotRetriedWithTheSameToken)
     pumpFor(3.0);
     EXPECT_EQ(s_double->socketClients().size(), 1u);
     EXPECT_FALSE(rig.manager->isConnected());
+}
+
+TEST_F(Channel, aWakeFindsADeadConnectionWithinThePingTimeout)
+{
+    // A long ping interval: without the wake's own ping the dead connection would live 21.5 s.
+    s_double->socketPing({{"pingInterval", 20000}, {"pingTimeout", 1500}});
+    ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 1.0});
+    rig.connectAsUser();
+    const std::string first = rig.waitUntilJoined();
+    ASSERT_FALSE(first.empty());
+    s_double->socketPing({{"answer", false}});
+    const auto start = std::chrono::steady_clock::now();
+    rig.manager->didWake();
+    ASSERT_TRUE(pumpUntil([&] { return !rig.manager->isConnected(); }, 15.0));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    s_double->socketPing({{"answer", true}});
+    const std::string second = rig.waitUntilJoined();
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+}
+
+TEST_F(Channel, aMessageOverTheSizeLimitIsRefusedAndTheConnectionReopened)
+{
+    ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 1.0});
+    rig.connectAsUser();
+    const std::string first = rig.waitUntilJoined();
+    ASSERT_FALSE(first.empty());
+    const std::string big(1'100'000, 'x');
+    EXPECT_EQ(s_double->socketEmit({{"to", "ada@example.test"}, {"event", "UPDATE_TEAM"}, {"data", {{"message", big}}}}), 1);
+    ASSERT_TRUE(pumpUntil([&] {
+        const std::string id = rig.waitUntilJoined(0.1);
+        return !id.empty() && id != first;
+    }));
+    EXPECT_EQ(s_double->socketEmit({{"to", "ada@example.test"}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "small"}}}}), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !rig.account.recorded().isEmpty(); }));
+    EXPECT_EQ(rig.account.recorded(), QStringList{QStringLiteral("UPDATE_TEAM:small")});
+    EXPECT_EQ(rig.openClients(), 1);
+}
+
+TEST_F(Channel, withoutADeviceIdTheOldConnectionIsClosedAndNoNewOneMade)
+{
+    ChannelRig rig(*s_double);
+    rig.connectAsUser();
+    ASSERT_FALSE(rig.waitUntilJoined().empty());
+    rig.deviceId.clear();
+    rig.connectAsUser();
+    EXPECT_TRUE(pumpUntil([&] { return rig.openClients() == 0; }));
+    pumpFor(1.5);
+    EXPECT_EQ(s_double->socketClients().size(), 1u);
+    EXPECT_FALSE(rig.manager->isConnected());
+    EXPECT_EQ(rig.manager->client(), nullptr);
+}
+
+// A server that accepts connections and never answers: the handshake is abandoned after 20 s on the
+// client's clock, and the attempts follow after 1, 2, 4 … seconds up to 30.
+TEST(ChannelHandshake, isAbandonedAfterTwentySecondsAndRetriedAfterADoublingBackoff)
+{
+    application();
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    int accepted = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (silent.nextPendingConnection())
+            ++accepted;  // kept open by the server object, never answered
+    });
+    ManualClock clock;
+    SocketIoClient client(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket.io/?transport=websocket").arg(silent.serverPort())),
+                          clock);
+    client.setRandomSource([] { return 0.5; });  // no jitter
+    client.open();
+    ASSERT_TRUE(pumpUntil([&] { return accepted == 1; }));
+    clock.advance(19.9);
+    pumpFor(0.2);
+    EXPECT_EQ(client.status(), SocketIoClient::Status::Connecting);
+    clock.advance(0.1);
+    EXPECT_EQ(client.status(), SocketIoClient::Status::NotConnected);
+    for (const double backoff : {1.0, 2.0, 4.0, 8.0, 16.0, 30.0, 30.0}) {
+        const int before = accepted;
+        clock.advance(backoff - 0.05);
+        pumpFor(0.2);
+        EXPECT_EQ(accepted, before) << "too early for the attempt after " << backoff << " s";
+        clock.advance(0.05);
+        EXPECT_TRUE(pumpUntil([&] { return accepted == before + 1; })) << backoff;
+        EXPECT_EQ(client.status(), SocketIoClient::Status::Connecting);
+        clock.advance(20.0);  // abandoned again
+    }
+    client.close();
 }
 
 struct AckCase {

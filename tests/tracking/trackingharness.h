@@ -7,6 +7,7 @@
 #include "database/dbmanager.h"
 #include "foundation/executor.h"
 #include "foundation/manualclock.h"
+#include "foundation/manualexecutor.h"
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
 #include "platform/fake/fakeinputmonitor.h"
@@ -30,37 +31,6 @@
 #include <mutex>
 
 namespace velmora::testing {
-
-// The main queue of a test: work waits until the test thread drains it.
-class ManualExecutor final : public Executor {
-public:
-    void async(std::function<void()> work) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_pending.push_back(std::move(work));
-    }
-    // Runs everything queued, including what the work queues meanwhile; the number of blocks run.
-    int drain()
-    {
-        int ran = 0;
-        for (;;) {
-            std::function<void()> work;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_pending.empty())
-                    return ran;
-                work = std::move(m_pending.front());
-                m_pending.pop_front();
-            }
-            work();
-            ++ran;
-        }
-    }
-
-private:
-    std::mutex m_mutex;
-    std::deque<std::function<void()>> m_pending;
-};
 
 class RecordingShell final : public ShellHooks {
 public:

@@ -37,13 +37,15 @@ GraphStatsHelper::GraphStatsHelper(DBManager& database, const Clock& clock) : m_
 
 std::optional<SqlFilter> GraphStatsHelper::userCondition() const
 {
+    // The stored user's rows in every user state, as the records' own filters select them. A signed-in
+    // state without a user id has no rows of its own.
     const auto state = m_database.signedInState();
-    if (!state->isAuthorized())
-        return SqlFilter{QStringLiteral(" and userid is null"), {}};
-    const auto user = state->userId();
-    if (!user)
+    const auto user = state->loggedInUserId();
+    if (user && !user->isEmpty())
+        return SqlFilter{QStringLiteral(" and userid = ?"), {*user}};
+    if (state->isAuthorized())
         return std::nullopt;
-    return SqlFilter{QStringLiteral(" and userid = ?"), {*user}};
+    return SqlFilter{QStringLiteral(" and userid is null"), {}};
 }
 
 QString GraphStatsHelper::weekLabel(const WeekDetails& week, const QDateTime& weekStart) const

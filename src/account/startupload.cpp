@@ -1,0 +1,107 @@
+// The account service's start-up load: the stored session refreshed from the server's users/me.
+#include "account/accesstokenstore.h"
+#include "account/accountservice.h"
+#include "account/private/logtext.h"
+#include "foundation/constants.h"
+#include "foundation/log.h"
+#include "foundation/notificationcenter.h"
+#include "foundation/redact.h"
+
+namespace velmora {
+
+using logtext::describe;
+using logtext::printable;
+
+void AccountService::loadVelmoraUserIfPresentOnAppStart()
+{
+    if (m_token->loadState() == AccessTokenStore::LoadState::notLoaded) {
+        // The secret store has not answered yet: the load follows its answer.
+        m_loadWhenTokenIsRead = true;
+        return;
+    }
+    if (m_token->readFailed() || !m_services.server.isConfigured()) {
+        // The session is kept as it is stored: nothing can be asked of the server in this run.
+        mayTalkToServer();
+        loadUserFromDefaults();
+        hideLoader();
+        return;
+    }
+    const QString token = m_token->token();
+    if (token.isEmpty()) {
+        clearLocalUser();
+        LOG_ERROR("No user details are present in cache so not loading user from server. JWT: none");
+        hideLoader();
+        return;
+    }
+    m_services.server.loadCurrentUser(token, [this, alive = std::weak_ptr<bool>(m_alive)](HttpAnswer answer) {
+        if (alive.expired())
+            return;
+        onMain([this, answer = std::move(answer)] { handleCurrentUserAnswer(answer); });
+    });
+}
+
+void AccountService::handleCurrentUserAnswer(const HttpAnswer& answer)
+{
+    hideLoader();
+    if (answer.body) {
+        const auto user = VelmoraUser::fromJsonData(*answer.body);
+        if (user) {
+            setVelmoraUser(*user.record, true);
+            if (m_services.performDataMigrationUponFirstLogin)
+                m_services.performDataMigrationUponFirstLogin();
+            connectSocketForUserState();
+            return;
+        }
+        handleErrorBody(*answer.body);
+        return;
+    }
+    const QString error = redact::redactedText(answer.errorText);
+    if (answer.failed && answer.errorCode == 401) {
+        LOG_ERROR(QStringLiteral("User's JWT token has expired, clearing local user and asking to log in again - ") + error);
+        clearLocalUser();
+        m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        return;
+    }
+    if (answer.failed) {
+        LOG_ERROR(QStringLiteral("Unable to load user data, but status code is not 401 so loading user from cache..., "
+                                 "error is - ")
+                  + error);
+    } else {
+        LOG_ERROR("Unable to load user data from server, error is also nil, assuming network issue so loading local "
+                  "user -  nil");
+    }
+    loadUserFromDefaults();
+}
+
+void AccountService::handleErrorBody(const QByteArray& body)
+{
+    const auto messages = m_services.server.errorMessagesByID(body);
+    LOG_ERROR(QStringLiteral("Received error from server while trying to load user: ") + describe(messages));
+    if (!messages || messages->isEmpty()) {
+        LOG_INFO(QStringLiteral("Error data is - ") + printable(body));
+        const auto error = ErrorJSON::fromJsonData(body);
+        if (error) {
+            m_lastErrorJSON = error.record;
+            refreshSnapshot();
+            if (error.record->statusCode == 401) {
+                const QString message = error.record->message.toLower();
+                LOG_ERROR(QStringLiteral("User no longer authorized or token has expried, we need to think about it: ")
+                          + message);
+                if (message.contains(QLatin1String("user not found")) || message.contains(QLatin1String("invalid token"))) {
+                    LOG_ERROR("Previously cached data will be cleared..");
+                    clearLocalUser();
+                }
+                m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+            } else {
+                LOG_ERROR(QStringLiteral("Some unmanagable error has occured while loading user, please check ")
+                          + printable(body));
+            }
+        } else {
+            LOG_ERROR(QStringLiteral("AccountService: Unable to get error details from response: ") + printable(body));
+        }
+    }
+    loadUserFromDefaults();
+    connectSocketForUserState();
+}
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+#include "account/userstaterule.h"
+
+namespace velmora {
+
+UserState userStateFor(const UserStateInputs& in)
+{
+    if (!in.hasUser)
+        return UserState::NoProfile;
+    if (in.confirmed && !in.blocked && !in.accessToken.isEmpty())
+        return UserState::Authorized;
+    // An unconfirmed account is waiting for its e-mail confirmation, blocked or not.
+    if (!in.confirmed)
+        return UserState::PendingActivation;
+    if (in.blocked)
+        return UserState::Unauthorized;
+    if (in.storedUsername.isEmpty() && in.storedUserId.isEmpty())
+        return UserState::NoProfile;
+    if (!in.lastError)
+        return UserState::NoProfile;
+    if (in.lastError->statusCode != 401)
+        return UserState::Unauthorized;
+    const QString message = in.lastError->message.toLower();
+    if (message == QLatin1String("your account email is not confirmed."))
+        return UserState::PendingActivation;
+    if (message == QLatin1String("user not found"))
+        return UserState::NoProfile;
+    return UserState::Unauthorized;
+}
+
+}  // namespace velmora

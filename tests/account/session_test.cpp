@@ -1,0 +1,398 @@
+// The stored session: the user, the keys in the settings file, the access token in the secret store, and
+// the outcomes of sign-in and registration.
+#include "account/accesstokenstore.h"
+#include "accountharness.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using testing::AccountHarness;
+using testing::fixtureUser;
+using testing::PostedNotifications;
+namespace keys = sessionkeys;
+
+const QString adaToken = QStringLiteral("jwt-ada-0001");
+
+TEST(StoredSession, settingTheUserStoresTheKeysAndACopyWithoutThePassword)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    PostedNotifications posted({notifications::UserStateDidChange});
+    const VelmoraUser ada = fixtureUser();
+    ASSERT_TRUE(ada.password.has_value());
+
+    service.setVelmoraUser(ada, true);
+
+    EXPECT_EQ(h.defaults->string(keys::loggedInUserId), ada.id);
+    EXPECT_EQ(h.defaults->string(keys::userId), ada.id);
+    EXPECT_EQ(h.defaults->string(keys::loggedInUsername), ada.username);
+    const auto stored = VelmoraUser::fromJsonData(h.defaults->data(keys::loggedInUserData));
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored.record->password.has_value());
+    VelmoraUser withoutPassword = ada;
+    withoutPassword.password.reset();
+    EXPECT_EQ(*stored.record, withoutPassword);
+    EXPECT_EQ(posted.count(notifications::UserStateDidChange), 1);
+    EXPECT_EQ(service.getEnterpriseID(), QStringLiteral("65f19000000000000000e001"));
+}
+
+TEST(StoredSession, settingWithoutSavingRewritesTheKeysButNotTheCopy)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    h.defaults->setValue(keys::loggedInUserData, QByteArray("earlier copy"));
+    PostedNotifications posted({notifications::UserStateDidChange});
+    VelmoraUser other = fixtureUser();
+    other.id = QStringLiteral("65f1a0000000000000000002");
+    other.username = QStringLiteral("ben@example.test");
+
+    service.setVelmoraUser(other, false);
+
+    EXPECT_EQ(h.defaults->data(keys::loggedInUserData), QByteArray("earlier copy"));
+    EXPECT_EQ(h.defaults->string(keys::loggedInUserId), other.id);
+    EXPECT_EQ(h.defaults->string(keys::loggedInUsername), other.username);
+    EXPECT_EQ(posted.count(notifications::UserStateDidChange), 1);
+}
+
+TEST(StoredSession, clearingKeepsTheLastUserIdAndTheCountryAndDropsTheChannel)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    h.defaults->setValues({{keys::countryCode, QStringLiteral("DE")}, {keys::teamInfo, QStringLiteral("{}")}});
+    AccountService& service = h.make();
+    service.loadUserFromDefaults();
+    ASSERT_EQ(service.getUserState(), UserState::Authorized);
+
+    service.clearLocalUser();
+
+    for (const QString& key : {keys::loggedInUserId, keys::loggedInUsername, keys::loggedInUserData, keys::teamInfo})
+        EXPECT_FALSE(h.defaults->contains(key)) << key.toStdString();
+    EXPECT_EQ(h.defaults->string(keys::userId), fixtureUser().id);
+    EXPECT_EQ(h.defaults->string(keys::countryCode), QStringLiteral("DE"));
+    EXPECT_FALSE(h.secrets.secrets.contains(keys::accessToken));
+    EXPECT_EQ(service.getUserState(), UserState::NoProfile);
+    EXPECT_FALSE(service.activeUser().has_value());
+    EXPECT_EQ(h.channel.calls, QStringList{QStringLiteral("drop")});
+    EXPECT_FALSE(service.snapshot()->loggedInUserId().has_value());
+}
+
+TEST(StoredSession, aCopyThatNoLongerReadsLeavesTheRunSignedOutAndTheFileUntouched)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    const QByteArray damaged("{\"confirmed\":true,\"_id\":\"65f1a0000000000000000001\"}");
+    h.defaults->setValue(keys::loggedInUserData, damaged);
+    AccountService& service = h.make();
+
+    service.loadUserFromDefaults();
+
+    EXPECT_FALSE(service.activeUser().has_value());
+    EXPECT_EQ(service.getUserState(), UserState::NoProfile);
+    EXPECT_EQ(h.defaults->data(keys::loggedInUserData), damaged);
+    EXPECT_EQ(h.migrations, 0);
+}
+
+TEST(StoredSession, theStoredUserOwnsTheRowsBeforeTheStartUpLoad)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    AccountService& service = h.make();
+    EXPECT_FALSE(service.activeUser().has_value());
+    EXPECT_EQ(service.snapshot()->loggedInUserId(), fixtureUser().id);
+    EXPECT_EQ(service.snapshot()->enterpriseId(), QStringLiteral("65f19000000000000000e001"));
+}
+
+TEST(StoredSession, anEnterpriseWithoutIdGivesNoEnterprise)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    VelmoraUser ada = fixtureUser();
+    ada.enterprise->id.reset();
+    service.setVelmoraUser(ada, true);
+    EXPECT_FALSE(service.getEnterpriseID().has_value());
+    EXPECT_FALSE(service.snapshot()->enterpriseId().has_value());
+}
+
+TEST(AccessTokenKeeping, aTokenInTheSettingsFileMovesToTheSecretStore)
+{
+    AccountHarness h;
+    h.defaults->setValue(keys::accessToken, adaToken);
+    AccountService& service = h.make();
+    EXPECT_EQ(service.accessToken(), adaToken);
+    EXPECT_EQ(h.storedToken(), adaToken);
+    EXPECT_FALSE(h.defaults->contains(keys::accessToken));
+    UserDefaults reread(h.defaults->filePath());
+    EXPECT_FALSE(reread.contains(keys::accessToken));
+}
+
+TEST(AccessTokenKeeping, aTokenTheSecretStoreRefusesStaysInTheFileAndIsUsed)
+{
+    AccountHarness h;
+    h.defaults->setValue(keys::accessToken, adaToken);
+    h.secrets.failWith = QStringLiteral("The collection is locked");
+    AccountService& service = h.make();
+    EXPECT_EQ(service.accessToken(), adaToken);
+    EXPECT_EQ(h.defaults->string(keys::accessToken), adaToken);
+    EXPECT_FALSE(service.accessTokenReadFailed());
+}
+
+TEST(AccessTokenKeeping, aFailedReadKeepsTheSessionAndSendsNothing)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    h.secrets.failWith = QStringLiteral("The collection is locked");
+    AccountService& service = h.make();
+    ASSERT_TRUE(service.accessTokenReadFailed());
+
+    service.loadVelmoraUserIfPresentOnAppStart();
+    service.connectSocketForUserState();
+    h.settle();
+
+    EXPECT_TRUE(h.server.sentTokens.isEmpty());
+    EXPECT_TRUE(h.channel.calls.isEmpty());
+    ASSERT_TRUE(service.activeUser().has_value());
+    EXPECT_EQ(h.defaults->string(keys::loggedInUserId), fixtureUser().id);
+    EXPECT_TRUE(h.defaults->contains(keys::loggedInUserData));
+    EXPECT_EQ(h.shell.loaderHidden, 1);
+}
+
+TEST(SignInResults, aSignInReplacesTheStoredUserAndConnectsWithTheUserToken)
+{
+    AccountHarness h;
+    VelmoraUser ben = fixtureUser();
+    ben.id = QStringLiteral("65f1a0000000000000000002");
+    h.storeSession(ben, QStringLiteral("jwt-ben-0002"));
+    h.defaults->setValue(keys::teamInfo, QStringLiteral("{\"x\":1}"));
+    AccountService& service = h.make();
+    testing::RecordingDelegate delegate;
+    service.setDelegate(&delegate, &delegate);
+    service.setLoginOrRegisterInProgress(true);
+    PostedNotifications posted({notifications::UserStateDidChange});
+
+    service.handleLoginResult(LoginResult::success(UserJsonResponseObject{adaToken, fixtureUser()}));
+    h.settle();
+
+    EXPECT_FALSE(h.defaults->contains(keys::teamInfo));
+    EXPECT_EQ(h.defaults->string(keys::userId), fixtureUser().id);
+    EXPECT_EQ(h.storedToken(), adaToken);
+    EXPECT_EQ(service.getUserState(), UserState::Authorized);
+    EXPECT_EQ(posted.count(notifications::UserStateDidChange), 2);
+    EXPECT_EQ(h.migrations, 1);
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("login 65f1a0000000000000000001 jwt-ada-0001")});
+    EXPECT_EQ(h.channel.calls, (QStringList{"drop", "user", "subscribe Velmora"}));
+    EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+}
+
+TEST(SignInResults, aFailedSignInKeepsTheStoredUserAndToken)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    AccountService& service = h.make();
+    service.loadUserFromDefaults();
+    testing::RecordingDelegate delegate;
+    service.setDelegate(&delegate, &delegate);
+    service.setLoginOrRegisterInProgress(true);
+
+    service.handleLoginResult(LoginResult::failure(QStringLiteral("Identifier or password invalid.")));
+    h.settle();
+
+    EXPECT_EQ(h.storedToken(), adaToken);
+    EXPECT_EQ(service.getUserState(), UserState::Authorized);
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("loginFailed Identifier or password invalid.")});
+    EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+    EXPECT_TRUE(h.channel.calls.isEmpty());
+}
+
+TEST(SignInResults, aConfirmedUserWithoutTokenIsRefusedAndAnUnconfirmedOneWaitsForTheDeviceToken)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    testing::RecordingDelegate delegate;
+    service.setDelegate(&delegate, &delegate);
+
+    service.handleLoginResult(LoginResult::success(UserJsonResponseObject{std::nullopt, fixtureUser()}));
+    h.settle();
+    EXPECT_EQ(delegate.calls,
+              QStringList{QStringLiteral("loginFailed The server did not return a session. Please try again.")});
+    EXPECT_FALSE(service.activeUser().has_value());
+    EXPECT_FALSE(h.defaults->contains(keys::loggedInUserId));
+
+    service.handleLoginResult(LoginResult::success(UserJsonResponseObject{std::nullopt, fixtureUser(false)}));
+    h.settle();
+    EXPECT_EQ(service.getUserState(), UserState::PendingActivation);
+    EXPECT_TRUE(service.isWaitingForDeviceToken());
+}
+
+TEST(SignInResults, withoutADelegateTheSessionIsStillStoredAndConnected)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    {
+        testing::RecordingDelegate gone;
+        service.setDelegate(&gone, &gone);
+    }
+    service.handleLoginResult(LoginResult::success(UserJsonResponseObject{adaToken, fixtureUser()}));
+    h.settle();
+    EXPECT_EQ(service.getUserState(), UserState::Authorized);
+    EXPECT_TRUE(h.channel.calls.contains(QStringLiteral("user")));
+}
+
+// A provider whose answers the test gives.
+class ScriptedProvider final : public RegistrationProvider {
+public:
+    std::vector<RegisterResult> registerAnswers;
+    std::vector<RegisterResult> socialAnswers;
+    int socialCalls = 0;
+    void registerUser(Completion completion) override { completion(registerAnswers.at(0)); }
+    void processRegistratoinAndLoginForSocialLogins(std::shared_ptr<const UserInfo>, Completion completion) override
+    {
+        completion(socialAnswers.at(socialCalls++));
+    }
+};
+
+TEST(RegistrationResults, anEmailRegistrationStoresTheSessionWithoutAdoptingRowsOrConnecting)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    testing::RecordingDelegate delegate;
+    service.setDelegate(&delegate, &delegate);
+    auto provider = std::make_shared<ScriptedProvider>();
+    provider->registerAnswers.push_back(
+        RegisterResult::success(UserJsonResponseObject{QStringLiteral("jwt-new"), fixtureUser(false)}));
+
+    service.registerWithProvider(provider);
+    EXPECT_TRUE(service.isLoginOrRegisterInProgress());
+    h.settle();
+
+    EXPECT_EQ(h.shell.loaderShown, 1);
+    EXPECT_EQ(service.getUserState(), UserState::PendingActivation);
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("registered 65f1a0000000000000000001 jwt-new")});
+    EXPECT_EQ(h.migrations, 0);
+    EXPECT_EQ(h.channel.calls, QStringList{QStringLiteral("drop")});
+    EXPECT_FALSE(service.isWaitingForDeviceToken());
+    EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+}
+
+TEST(RegistrationResults, aSocialSignInHoldsTheFlagUntilTheServerAnswersThenSignsIn)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    testing::RecordingDelegate delegate;
+    service.setDelegate(&delegate, &delegate);
+    auto provider = std::make_shared<ScriptedProvider>();
+    provider->registerAnswers.push_back(RegisterResult::socialLoginSuccess(nullptr));
+    provider->socialAnswers.push_back(RegisterResult::success(UserJsonResponseObject{adaToken, fixtureUser()}));
+
+    service.registerWithProvider(provider);
+    h.mainQueue.drain();
+
+    EXPECT_EQ(provider->socialCalls, 1);
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("login 65f1a0000000000000000001 jwt-ada-0001")});
+    EXPECT_EQ(h.migrations, 1);
+    EXPECT_TRUE(h.channel.calls.contains(QStringLiteral("user")));
+    EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+}
+
+TEST(RegistrationResults, failuresReachTheDelegateAndClearTheFlag)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    testing::RecordingDelegate delegate;
+    service.setDelegate(&delegate, &delegate);
+    auto provider = std::make_shared<ScriptedProvider>();
+    provider->registerAnswers.push_back(RegisterResult::socialLoginSuccess(nullptr));
+    provider->socialAnswers.push_back(RegisterResult::failure(QStringLiteral("Email is already taken.")));
+
+    service.registerWithProvider(provider);
+    h.settle();
+
+    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("registrationFailed Email is already taken.")});
+    EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+    EXPECT_FALSE(service.activeUser().has_value());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(AccessTokenKeeping, theSettingsFileNeverHoldsTheToken)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    service.handleLoginResult(LoginResult::success(UserJsonResponseObject{adaToken, fixtureUser()}));
+    service.loadVelmoraUserIfPresentOnAppStart();
+    h.server.answerUser(HttpAnswer{testing::userBody(fixtureUser()), false, 0, {}});
+    service.setupCountry();
+    h.advance(2);
+    h.server.answerCountry(QVariantMap{{"country_code", "DE"}});
+    service.accountConfirmedEventReceived();
+    service.receivedUserEnterpriseChangedEvent(QStringLiteral("x"));
+    h.server.answerUser(HttpAnswer{testing::userBody(fixtureUser()), false, 0, {}});
+    h.settle();
+
+    EXPECT_EQ(h.storedToken(), adaToken);
+    QFile file(h.defaults->filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("jwt-ada-0001"));
+    EXPECT_FALSE(text.contains("RESPONSE_ID"));
+    EXPECT_TRUE(text.contains("LOGGED_IN_USER_DATA"));
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A keyring that answers only when the test says so.
+class SlowSecretStore final : public platform::SecretStore {
+public:
+    QStringList started;
+    std::deque<std::function<void()>> answers;
+    void read(const QString&, ReadCompletion done) override
+    {
+        started << QStringLiteral("read");
+        answers.push_back([done] { done(std::nullopt, QString()); });
+    }
+    void write(const QString&, const QByteArray& secret, WriteCompletion done) override
+    {
+        started << QStringLiteral("write ") + QString::fromUtf8(secret);
+        answers.push_back([done] { done(true, QString()); });
+    }
+    void remove(const QString&, WriteCompletion done) override
+    {
+        started << QStringLiteral("remove");
+        answers.push_back([done] { done(true, QString()); });
+    }
+    void answerAll()
+    {
+        while (!answers.empty()) {
+            auto answer = std::move(answers.front());
+            answers.pop_front();
+            answer();
+        }
+    }
+};
+
+TEST(AccessTokenKeeping, aRemovalNeverOvertakesTheWriteThatFollowsIt)
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath("Velmora.conf"));
+    SlowSecretStore secrets;
+    AccessTokenStore store(secrets, defaults);
+    store.load([] {});
+    store.remove();
+    store.store(QStringLiteral("jwt-new"));
+    EXPECT_EQ(secrets.started, QStringList{"read"});
+    secrets.answerAll();
+    EXPECT_EQ(secrets.started, (QStringList{"read", "remove", "write jwt-new"}));
+    EXPECT_EQ(store.token(), QStringLiteral("jwt-new"));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,152 @@
+// The start-up load: what each answer of users/me leaves in the session, the channel and the screens.
+#include "accountharness.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using testing::AccountHarness;
+using testing::fixtureUser;
+namespace keys = sessionkeys;
+
+const QString adaToken = QStringLiteral("jwt-ada-0001");
+
+HttpAnswer body(const QByteArray& bytes) { return HttpAnswer{bytes, false, 0, QString()}; }
+HttpAnswer failure(int code, const char* text) { return HttpAnswer{std::nullopt, true, code, QString::fromUtf8(text)}; }
+
+QByteArray errorBody(int status, const char* message)
+{
+    return QByteArray::fromStdString(
+        nlohmann::ordered_json{{"statusCode", status}, {"error", "Unauthorized"}, {"message", message}}.dump());
+}
+
+enum class Session { server, storedCopy, cleared };
+
+struct StartCase {
+    const char* name;
+    HttpAnswer answer;
+    Session session;
+    bool channelOpened;
+    bool signInScreen;
+    UserState state;
+};
+
+class StartUpLoad : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartUpLoad, leavesTheSessionTheChannelAndTheSignInScreenAsTheAnswerSays)
+{
+    const StartCase& c = GetParam();
+    AccountHarness h;
+    VelmoraUser stored = fixtureUser();
+    stored.fullname = QStringLiteral("Stored Copy");
+    h.storeSession(stored, adaToken);
+    AccountService& service = h.make();
+    testing::PostedNotifications posted({notifications::RegisterScreenLoginWithEmailButtonPressed});
+
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_EQ(h.server.sentTokens, QStringList{adaToken});
+    h.server.answerUser(c.answer);
+    h.settle();
+
+    EXPECT_EQ(h.shell.loaderHidden, 1);
+    switch (c.session) {
+    case Session::server:
+        ASSERT_TRUE(service.activeUser());
+        EXPECT_EQ(service.activeUser()->fullname, fixtureUser().fullname);
+        EXPECT_EQ(VelmoraUser::fromJsonData(h.defaults->data(keys::loggedInUserData)).record->fullname,
+                  fixtureUser().fullname);
+        break;
+    case Session::storedCopy:
+        ASSERT_TRUE(service.activeUser());
+        EXPECT_EQ(service.activeUser()->fullname, QStringLiteral("Stored Copy"));
+        EXPECT_EQ(h.storedToken(), adaToken);
+        break;
+    case Session::cleared:
+        EXPECT_FALSE(service.activeUser());
+        EXPECT_FALSE(h.defaults->contains(keys::loggedInUserData));
+        EXPECT_FALSE(h.secrets.secrets.contains(keys::accessToken));
+        EXPECT_FALSE(service.lastErrorJSON().has_value());
+        break;
+    }
+    EXPECT_EQ(h.channel.calls.contains(QStringLiteral("user")), c.channelOpened) << h.channel.calls.join(',').toStdString();
+    EXPECT_EQ(posted.count(notifications::RegisterScreenLoginWithEmailButtonPressed), c.signInScreen ? 1 : 0);
+    EXPECT_EQ(service.getUserState(), c.state);
+}
+
+const StartCase startCases[] = {
+    {"userRecord", body(testing::userBody(fixtureUser())), Session::server, true, false, UserState::Authorized},
+    {"invalidTokenInCapitals", body(errorBody(401, "INVALID TOKEN.")), Session::cleared, false, true,
+     UserState::NoProfile},
+    {"userNotFound", body(errorBody(401, "User not found")), Session::cleared, false, true, UserState::NoProfile},
+    {"other401Body", body(errorBody(401, "Session limit reached")), Session::storedCopy, true, true,
+     UserState::Authorized},
+    {"otherErrorBody", body(errorBody(403, "Forbidden")), Session::storedCopy, true, false, UserState::Authorized},
+    {"notJson", body("<html>Bad gateway</html>"), Session::storedCopy, true, false, UserState::Authorized},
+    {"http401", failure(401, "Invalid response status code 401 received."), Session::cleared, false, true,
+     UserState::NoProfile},
+    {"http500", failure(500, "Invalid response status code 500 received."), Session::storedCopy, false, false,
+     UserState::Authorized},
+    {"refusedConnection", failure(0, "Connection refused"), Session::storedCopy, false, false, UserState::Authorized},
+    {"nothingAtAll", HttpAnswer{}, Session::storedCopy, false, false, UserState::Authorized},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartUpLoad, ::testing::ValuesIn(startCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUpLoad, validationErrorsKeepTheStoredCopyWithoutRememberingAnError)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    AccountService& service = h.make();
+    h.server.validationMessages = QMap<QString, QString>{{"Auth.form.error.invalid", "Identifier or password invalid."}};
+    service.loadVelmoraUserIfPresentOnAppStart();
+    h.server.answerUser(body(errorBody(401, "invalid token")));
+    h.settle();
+    EXPECT_TRUE(service.activeUser().has_value());
+    EXPECT_FALSE(service.lastErrorJSON().has_value());
+}
+
+TEST(StartUpLoad, withoutATokenNothingIsSentAndAStaleCopyGoes)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), QString());
+    AccountService& service = h.make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    h.settle();
+    EXPECT_TRUE(h.server.sentTokens.isEmpty());
+    EXPECT_FALSE(h.defaults->contains(keys::loggedInUserData));
+    EXPECT_EQ(h.shell.loaderHidden, 1);
+    EXPECT_EQ(service.getUserState(), UserState::NoProfile);
+}
+
+TEST(StartUpLoad, withoutAServerTheStoredUserStaysAsItIs)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    h.server.configured = false;
+    AccountService& service = h.make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    service.setupCountry();
+    h.advance(5);
+    EXPECT_TRUE(h.server.sentTokens.isEmpty());
+    EXPECT_TRUE(h.channel.calls.isEmpty());
+    EXPECT_TRUE(service.activeUser().has_value());
+    EXPECT_EQ(h.storedToken(), adaToken);
+}
+
+TEST(StartUpLoad, anErrorBodyIsRememberedAsTheLastErrorWhileTheTokenDecides)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    AccountService& service = h.make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    h.server.answerUser(body(errorBody(401, "Your account email is not confirmed.")));
+    h.settle();
+    EXPECT_EQ(service.getUserState(), UserState::Authorized);  // the token still counts first
+    ASSERT_TRUE(service.lastErrorJSON().has_value());
+    EXPECT_EQ(service.lastErrorJSON()->statusCode, 401);
+}
+
+}  // namespace
+}  // namespace velmora
