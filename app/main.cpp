@@ -19,6 +19,7 @@
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "deviceregistration.h"
+#include "server/network.h"
 #include "server/networkmonitor.h"
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
@@ -79,6 +80,8 @@ int main(int argc, char* argv[])
     // Server access: REST on the network thread, reachability, the device's registration; requests carry
     // the access token the account service keeps in its snapshot.
     const auto userSnapshot = std::make_shared<UserSnapshot>();
+    // The team queries read the same token, anew for every request.
+    Network::shared().setAccessTokenSource(userSnapshot.get());
     server::ServerServices serverServices(server::ServerServicesSetup{
         server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *userSnapshot,
         systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});

@@ -1,6 +1,9 @@
 // The account service with the program's server access and live channel, against the product-server double.
 #include "accountwire.h"
 
+#include "server/requestertimezone.h"
+
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -216,6 +219,83 @@ TEST_F(AccountWire, theEventsTheServerPushesReachTheUserTheNotificationsAndTheTe
     EXPECT_FALSE(service.activeUser()->enterprise.has_value());
     EXPECT_FALSE(snapshot->enterpriseId().has_value());
     EXPECT_EQ(shell.notifications.last(), QStringLiteral("Enterprise changed!|Removed.|AccountConfirmed"));
+}
+
+struct CountryCase {
+    const char* name;
+    json geo;  // the geolocation service's behaviour
+    int calls;
+    json sent;  // the bodies of PUT /users/<id>, each without its offset; empty: none
+    bool retried;
+};
+
+class CountryAgainstServer : public AccountWire, public ::testing::WithParamInterface<CountryCase> {};
+
+TEST_P(CountryAgainstServer, sendsTheFirstCodeOfTheRunWithTheOffsetOfNowAndKeepsTheStoredCodeOtherwise)
+{
+    const CountryCase& c = GetParam();
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    defaults->setValue(keys::countryCode, QStringLiteral("GB"));
+    AccountService& service = make();
+    server().setGeo(c.geo);
+    for (int call = 0; call < c.calls; ++call) {
+        service.setupCountry();
+        advance(2);
+        ASSERT_TRUE(pumpUntil([&] { return int(server().requests({"geo"}).size()) >= call + 1; }));
+    }
+    pumpFor(0.5);
+
+    const json puts = server().requests({"base", "PUT", "^/users/"});
+    ASSERT_EQ(puts.size(), c.sent.size());
+    const QString offset = server::requesterTimeZone(clock.nowDateTime(), QTimeZone::systemTimeZone());
+    for (std::size_t i = 0; i < puts.size(); ++i) {
+        EXPECT_EQ(puts.at(i).at("path"), std::string("/users/") + fixture::adaId);
+        json expected = c.sent.at(i);
+        expected["timezone"] = offset.toStdString();
+        EXPECT_EQ(puts.at(i).at("body").at("json"), expected);
+    }
+    const QString code = c.sent.empty() ? QStringLiteral("GB") : QString::fromStdString(c.sent.back().at("country"));
+    EXPECT_EQ(defaults->string(keys::countryCode), code);
+    EXPECT_EQ(service.countryRetryCount(), c.retried ? 1 : 0);
+}
+
+const CountryCase countryCases[] = {
+    {"code", {{"answer", "default"}}, 1, json::array({{{"country", "DE"}, {"timezonename", "Europe/Berlin"}}}), false},
+    {"sameCodeTwice", {{"answer", "default"}}, 2, json::array({{{"country", "DE"}, {"timezonename", "Europe/Berlin"}}}),
+     false},
+    {"noTimeZone", {{"answer", {{"ip", fixture::publicIp}, {"country_code", "FR"}}}}, 1,
+     json::array({{{"country", "FR"}, {"timezonename", ""}}}), false},
+    {"emptyCode", {{"answer", {{"ip", fixture::publicIp}, {"country_code", ""}}}}, 1, json::array(), true},
+    {"nullCode", {{"answer", {{"ip", fixture::publicIp}, {"country_code", nullptr}}}}, 1, json::array(), true},
+    {"numberCode", {{"answer", {{"ip", fixture::publicIp}, {"country_code", 49}}}}, 1, json::array(), true},
+    {"notAnObject", {{"answer", "DE"}}, 1, json::array(), false},
+    {"failure", {{"fail", true}}, 1, json::array(), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, CountryAgainstServer, ::testing::ValuesIn(countryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountWire, sixAnswersWithoutCodeAreRetriedFiveTimesAt120SecondSteps)
+{
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    AccountService& service = make();
+    server().setGeo({{"answer", {{"ip", fixture::publicIp}}}});
+    const auto lookUps = [] { return int(server().requests({"geo"}).size()); };
+    service.setupCountry();
+    advance(2);
+    ASSERT_TRUE(pumpUntil([&] { return lookUps() == 1; }));
+    for (int retry = 1; retry <= 5; ++retry) {
+        SCOPED_TRACE(retry);
+        advance(retry * 120 - 1);
+        pumpFor(0.2);
+        EXPECT_EQ(lookUps(), retry);
+        advance(1 + 2);
+        EXPECT_TRUE(pumpUntil([&] { return lookUps() == retry + 1; }));
+    }
+    advance(5000);
+    pumpFor(0.5);
+    EXPECT_EQ(lookUps(), 6);
+    EXPECT_TRUE(server().requests({"base", "PUT", "^/users/"}).empty());
 }
 
 }  // namespace
