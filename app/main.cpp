@@ -26,6 +26,7 @@
 #include "server/serverservices.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
+#include "teams/teampointsrecorder.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -114,7 +115,7 @@ int main(int argc, char* argv[])
                 if (started && started->statusBar())
                     started->statusBar()->updateStatusItemIcon(level);
             },
-            [] { return nullptr; }, UserDefaults::standard(), systemClock()});
+            [&started] { return started ? started->teamPoints() : nullptr; }, UserDefaults::standard(), systemClock()});
     // The workflows screen likewise looks the workflow list up once the tracking has started.
     auto installedApplications = platform::createInstalledApplications();
     registerWorkflowsScreen(WorkflowServices{
@@ -129,6 +130,9 @@ int main(int argc, char* argv[])
                          ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
                                     [&accountService, &devices = serverServices.devices()]() -> std::unique_ptr<DataSynchroniser> {
                                         return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountService, devices);
+                                    },
+                                    [](DBManager& database) -> std::unique_ptr<TeamPointsSaver> {
+                                        return std::make_unique<TeamPointsRecorder>(UserDefaults::standard(), database);
                                     }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;

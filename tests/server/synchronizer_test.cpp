@@ -4,7 +4,9 @@
 
 #include "foundation/notificationcenter.h"
 #include "server/accountchannel.h"
+#include "foundation/executor.h"
 #include "server/datasynchronizer.h"
+#include "server/livesync.h"
 #include "server/uploadchannel.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,15 @@ TEST_F(SynchronizerFixture, theTimerScaleNeverTakesTheCycleBelowOneSecond)
     f.clock.advance(0.1);
     sync->waitUntilIdle();
     EXPECT_EQ(channel.events().size(), 1);
+}
+
+TEST_F(SynchronizerFixture, theTimerScaleMultipliesTheUploadAckWaitNeverBelowOneSecond)
+{
+    for (const auto& [scale, wait] : {std::pair{0.0001, 1.0}, {1.0, 3.0}, {4.0, 12.0}}) {
+        LiveSync live(*f.db, f.clock, mainQueue(), account, ChannelAccess{}, notifications,
+                      DataSynchronizer::Settings{[] { return false; }, scale, [] { return std::nullopt; }});
+        EXPECT_DOUBLE_EQ(live.socketManager().clientOptions().ackTimeout, wait) << scale;
+    }
 }
 
 }  // namespace
