@@ -25,15 +25,8 @@ namespace {
 constexpr int kIdleSeconds = 60;
 const int kWarmUp = 30;
 
-struct SignedInAda final : AccountChannel {
+struct SignedInAda final : NoAccountChannel {
     std::optional<QString> signedInEmail() const override { return QStringLiteral("ada@example.test"); }
-    void connectSocketForUserState() override {}
-    void accountConfirmedEventReceived() override {}
-    void userConfirmedNewEmailEventReceived() override {}
-    void teamStatsResponseReceived(const QVariantMap&) override {}
-    void receivedUserEnterpriseChangedEvent(const QString&) override {}
-    void invitationStatusEventReceived(const QString&) override {}
-    void teamEventReceived(const QString&, const QString&) override {}
 };
 
 double threadCpuMilliseconds()

@@ -39,16 +39,9 @@ struct FakeChannel final : UploadChannel {
     }
 };
 
-struct CountingAccount final : AccountChannel {
+struct CountingAccount final : NoAccountChannel {
     std::atomic<int> connects{0};
-    std::optional<QString> signedInEmail() const override { return std::nullopt; }
     void connectSocketForUserState() override { ++connects; }
-    void accountConfirmedEventReceived() override {}
-    void userConfirmedNewEmailEventReceived() override {}
-    void teamStatsResponseReceived(const QVariantMap&) override {}
-    void receivedUserEnterpriseChangedEvent(const QString&) override {}
-    void invitationStatusEventReceived(const QString&) override {}
-    void teamEventReceived(const QString&, const QString&) override {}
 };
 
 struct SynchronizerFixture : ::testing::Test {
