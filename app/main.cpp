@@ -19,12 +19,14 @@
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "deviceregistration.h"
+#include "server/network.h"
 #include "server/networkmonitor.h"
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
 #include "server/serverservices.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
+#include "teams/teampointsrecorder.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -35,17 +37,22 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
 #include "ui/store/storescreen.h"
 #include "server/imageloader.h"
 #include "server/reachabilitymanager.h"
 #include "server/restclient.h"
 #include "store/storeservice.h"
+#include "mail/emailutils.h"
+#include "mail/sesmailer.h"
+#include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QIcon>
 
 #include <cstdlib>
 
@@ -56,6 +63,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(AppDelegate::appId, QIcon(QStringLiteral(":/org.velmora.Velmora.svg"))));
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {
@@ -82,6 +91,8 @@ int main(int argc, char* argv[])
     // Server access: REST on the network thread, reachability, the device's registration; requests carry
     // the access token the account service keeps in its snapshot.
     const auto userSnapshot = std::make_shared<UserSnapshot>();
+    // The team queries read the same token, anew for every request.
+    Network::shared().setAccessTokenSource(userSnapshot.get());
     server::ServerServices serverServices(server::ServerServicesSetup{
         server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *userSnapshot,
         systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
@@ -101,6 +112,16 @@ int main(int argc, char* argv[])
         server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
+    // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
+    EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
+    FeedbackOpener feedback(
+        FeedbackServices{UserDefaults::standard(),
+                         [&accountService] {
+                             const auto& user = accountService.activeUser();
+                             return user ? user->email : QString();
+                         },
+                         {}, {}},
+        [] { return logging::joinDebugLog(); });
     // The OAuth client comes with its own subsystem.
     NoOAuthClient oauth;
     registerStatsScreens(
@@ -114,7 +135,8 @@ int main(int argc, char* argv[])
                 if (started && started->statusBar())
                     started->statusBar()->updateStatusItemIcon(level);
             },
-            [] { return nullptr; }, UserDefaults::standard(), systemClock()});
+            [&started] { return started ? started->teamPoints() : nullptr; }, UserDefaults::standard(), systemClock(),
+            [&feedback](QWidget* sender) { feedback.sendDebugLog(sender); }});
     // The workflows screen likewise looks the workflow list up once the tracking has started.
     auto installedApplications = platform::createInstalledApplications();
     registerWorkflowsScreen(WorkflowServices{
@@ -154,6 +176,9 @@ int main(int argc, char* argv[])
                          ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
                                     [&accountService, &devices = serverServices.devices()]() -> std::unique_ptr<DataSynchroniser> {
                                         return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountService, devices);
+                                    },
+                                    [](DBManager& database) -> std::unique_ptr<TeamPointsSaver> {
+                                        return std::make_unique<TeamPointsRecorder>(UserDefaults::standard(), database);
                                     }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;

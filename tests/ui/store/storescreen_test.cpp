@@ -61,6 +61,8 @@ class StoreScreenTest : public QObject {
     {
         m_screen.reset();
         m_services.reset();
+        // The old world goes first: it unregisters the shared banner, which the new one registers.
+        m_world.reset();
         m_world = std::make_unique<StoreWorld>(*m_server, timeoutMs);
         m_services = std::make_unique<StoreScreenServices>(m_world->services());
         m_screen = std::make_unique<StoreViewController>(*m_services);
