@@ -20,7 +20,9 @@
 #include "server/networkmonitor.h"
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
+#include "server/reachabilitymanager.h"
 #include "server/serverservices.h"
+#include "server/serverutils.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
 #include "server/accountchannel.h"
@@ -34,10 +36,12 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/signin/signinscreens.h"
 #include "ui/stats/statsscreens.h"
 #include "ui/workflows/workflowsscreen.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDBusConnection>
 
 #include <cstdlib>
@@ -94,6 +98,23 @@ int main(int argc, char* argv[])
         server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *accountService.snapshot(),
         systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
     ServerDeviceRegistration deviceRegistration(serverServices.devices());
+    // The e-mail check and the confirmation mail of the registration.
+    server::ServerUtils accountCalls(server::ServerUtilsServices{
+        serverServices.rest(), *accountService.snapshot(), *accountService.snapshot(), serverServices.devices(),
+        serverServices.checksumKey(), [&reachability = serverServices.reachability()] { return reachability.reachableFlag(); },
+        [](const QByteArray& body) { return VelmoraUser::fromJsonData(body).record.has_value(); }});
+    registerSignInScreens(
+        ScreenFactories::shared(),
+        SignInServices{accountService, serverServices.rest(), UserDefaults::standard(), systemClock(),
+                       NotificationCenter::defaultCenter(),
+                       [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
+                       [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
+                       accountCalls,
+                       [] {
+                           if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
+                               channel->dropSocket();
+                       },
+                       [](const QUrl& url) { QDesktopServices::openUrl(url); }});
     // The OAuth client comes with its own subsystem.
     NoOAuthClient oauth;
     NoAccountChannel accountChannel;

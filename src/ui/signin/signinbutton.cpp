@@ -1,0 +1,57 @@
+#include "ui/signin/signinbutton.h"
+
+#include "foundation/constants.h"
+
+namespace velmora {
+
+namespace {
+const QColor readyColor(0x3D, 0xB8, 0x6A);
+const QColor notReadyColor(0xE6, 0xE8, 0xEB);
+}  // namespace
+
+SignInButton::SignInButton(QWidget* parent) : widgets::FlatButton(QString(), parent)
+{
+    setMinimumHeight(40);
+    setAutoDefault(false);
+    setButtonColor(notReadyColor);
+    showContinue();
+}
+
+void SignInButton::setLine(const QString& text, const QColor& color)
+{
+    setText(text);
+    setAccessibleName(text);
+    setTitleColor(color);
+}
+
+void SignInButton::showContinue()
+{
+    m_error = false;
+    setLine(QStringLiteral("Continue"), m_ready ? QColor(Qt::white) : QColor(Qt::darkGray));
+}
+
+void SignInButton::showError(const QString& message)
+{
+    m_error = true;
+    setReady(false);
+    setLine(message, lowValueBarColor());
+}
+
+void SignInButton::showDone(const QString& message)
+{
+    m_error = false;
+    setReady(true);
+    setLine(message, Qt::white);
+}
+
+void SignInButton::setReady(bool ready)
+{
+    m_ready = ready;
+    setButtonColor(ready ? readyColor : notReadyColor);
+    if (ready)
+        setTitleColor(Qt::white);
+    else if (!m_error)
+        setTitleColor(Qt::darkGray);
+}
+
+}  // namespace velmora
