@@ -1,7 +1,6 @@
 #pragma once
-// The account service as the shell sees it, and the stand-ins for the server pieces that are not in the
-// program yet: with them the account service knows that no product server is configured, keeps the stored
-// user as it is and sends nothing.
+// The account service as the shell sees it, and the shell's side of the account service: the loader, the
+// local notifications and the teams screen.
 #include "account/accountports.h"
 #include "account/accountservice.h"
 #include "ui/shell/shellports.h"
@@ -38,24 +37,6 @@ public:
 
 private:
     std::function<NotificationService*()> m_notifications;
-};
-
-class NoProductServer final : public UserServer {
-public:
-    bool isConfigured() const override { return false; }
-    void loadCurrentUser(const QString&, std::function<void(HttpAnswer)>) override {}
-    void updateUserDetails(const QVariantMap&, std::function<void(QString)>) override {}
-    void getCountry(std::function<void(std::optional<QVariantMap>)> done) override { done(std::nullopt); }
-    std::optional<QMap<QString, QString>> errorMessagesByID(const QByteArray&) const override { return std::nullopt; }
-    QString getOpenDeviceAccessToken() override { return QString(); }
-};
-
-class NoLiveChannel final : public LiveChannel {
-public:
-    void connectWithAuthorizationToken() override {}
-    void connectWithSemiPublicToken() override {}
-    void subscribeTo(const QString&) override {}
-    void dropSocket() override {}
 };
 
 }  // namespace velmora

@@ -1,14 +1,24 @@
 #include "livesyncsetup.h"
 
+#include "account/accountservice.h"
 #include "database/dbmanager.h"
 #include "foundation/executor.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
+#include "server/opendevicemanager.h"
 #include "server/serversettings.h"
 
 namespace velmora {
 
-std::unique_ptr<LiveSync> makeLiveSync(DBManager& database, UserDefaults& defaults, AccountChannel& account)
+namespace {
+std::optional<QString> nonEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+}  // namespace
+
+std::unique_ptr<LiveSync> makeLiveSync(DBManager& database, UserDefaults& defaults, AccountService& account,
+                                       server::OpenDeviceManager& devices)
 {
     ChannelAccess access{
         [&defaults]() -> std::optional<QUrl> {
@@ -17,9 +27,9 @@ std::unique_ptr<LiveSync> makeLiveSync(DBManager& database, UserDefaults& defaul
                 server::logSettingErrorOnce(base.error);
             return base.value;
         },
-        [] { return std::optional<QString>(); },  // the account service's access token
+        [snapshot = account.snapshot()] { return snapshot->accessToken(); },
         [&database] { return database.deviceServerId(); },
-        [] { return std::optional<QString>(); },  // the device registration's token
+        [&devices] { return nonEmpty(devices.getOpenDeviceAccessToken()); },
     };
     DataSynchronizer::Settings settings{
         [&defaults] { return bool(server::ServerSettings(defaults).baseUrl()); },

@@ -1,6 +1,9 @@
 // Velmora: the tray application. Builds the desktop services, hands over to the application delegate,
 // and runs the termination steps when the user quits or the session ends.
 #include "accountwiring.h"
+#include "account/productuserserver.h"
+#include "account/socketmanagerchannel.h"
+#include "account/usersnapshot.h"
 #include "foundation/clock.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
@@ -16,16 +19,12 @@
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "deviceregistration.h"
-#include "server/accesstokensource.h"
 #include "server/networkmonitor.h"
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
-#include "server/reachabilitymanager.h"
 #include "server/serverservices.h"
-#include "server/serverutils.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
-#include "server/accountchannel.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -76,10 +75,17 @@ int main(int argc, char* argv[])
     // need of the delegate is looked up when they first need it.
     AppDelegate* started = nullptr;
 
+    // Server access: REST on the network thread, reachability, the device's registration; requests carry
+    // the access token the account service keeps in its snapshot.
+    const auto userSnapshot = std::make_shared<UserSnapshot>();
+    server::ServerServices serverServices(server::ServerServicesSetup{
+        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *userSnapshot,
+        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
+    ServerDeviceRegistration deviceRegistration(serverServices.devices());
+
     // The account service is made before tracking starts, so the first rows already carry the stored user.
-    // Its calls to the product server and the live channel are not wired in yet: it keeps the stored user.
-    NoProductServer productServer;
-    NoLiveChannel liveChannel;
+    ProductUserServer productServer(serverServices, UserDefaults::standard(), *userSnapshot, *userSnapshot);
+    SocketManagerChannel liveChannel(&LiveSync::sharedSocketManager);
     ShellAccountView accountView([&started] { return started ? &started->notificationService() : nullptr; });
     AccountService accountService(AccountService::Services{
         UserDefaults::standard(), systemClock(), mainQueue(), NotificationCenter::defaultCenter(), secrets,
@@ -88,36 +94,19 @@ int main(int argc, char* argv[])
             if (started && started->tracking())
                 started->tracking()->workflows().performDataMigrationUponFirstLogin();
         },
-        server::ServerSettings(UserDefaults::standard()).networkTimerScale()});
+        server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
-
-    // Server access: REST on the network thread, reachability, the device's registration; requests carry
-    // the account service's access token.
-    server::ServerServices serverServices(server::ServerServicesSetup{
-        server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *accountService.snapshot(),
-        systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
-    ServerDeviceRegistration deviceRegistration(serverServices.devices());
-    // The e-mail check and the confirmation mail of the registration.
-    server::ServerUtils accountCalls(server::ServerUtilsServices{
-        serverServices.rest(), *accountService.snapshot(), *accountService.snapshot(), serverServices.devices(),
-        serverServices.checksumKey(), [&reachability = serverServices.reachability()] { return reachability.reachableFlag(); },
-        [](const QByteArray& body) { return VelmoraUser::fromJsonData(body).record.has_value(); }});
     registerSignInScreens(
         ScreenFactories::shared(),
         SignInServices{accountService, serverServices.rest(), UserDefaults::standard(), systemClock(),
                        NotificationCenter::defaultCenter(),
                        [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
-                       accountCalls,
-                       [] {
-                           if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
-                               channel->dropSocket();
-                       },
+                       productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
                        [](const QUrl& url) { QDesktopServices::openUrl(url); }});
     // The OAuth client comes with its own subsystem.
     NoOAuthClient oauth;
-    NoAccountChannel accountChannel;
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{
@@ -142,8 +131,8 @@ int main(int argc, char* argv[])
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},
                          ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
-                                    [&accountChannel]() -> std::unique_ptr<DataSynchroniser> {
-                                        return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountChannel);
+                                    [&accountService, &devices = serverServices.devices()]() -> std::unique_ptr<DataSynchroniser> {
+                                        return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountService, devices);
                                     }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;

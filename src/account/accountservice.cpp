@@ -33,6 +33,7 @@ std::optional<QString> enterpriseIdOf(const VelmoraUser& user)
 
 AccountService::AccountService(Services services)
     : m_services(services)
+    , m_snapshot(services.snapshot ? services.snapshot : std::make_shared<UserSnapshot>())
     , m_token(std::make_unique<AccessTokenStore>(services.secrets, services.defaults))
     , m_country(std::make_unique<CountryLookup>(CountryLookup::Services{
           services.clock, services.mainQueue, services.defaults, services.notifications, services.server,

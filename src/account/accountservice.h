@@ -13,6 +13,7 @@
 #include "account/usersnapshot.h"
 #include "account/velmorauser.h"
 #include "foundation/clock.h"
+#include "server/accountchannel.h"
 
 #include <QPointer>
 #include <QObject>
@@ -34,7 +35,7 @@ namespace platform {
 class SecretStore;
 }
 
-class AccountService {
+class AccountService final : public AccountChannel {
 public:
     // The channel every connection subscribes to, whatever its token.
     static inline const QString channelName = QStringLiteral("Velmora");
@@ -53,12 +54,15 @@ public:
         std::function<void()> performDataMigrationUponFirstLogin;
         // Multiplies the periods of the server timers (the 12 s device-token wait, the country retries).
         TimeInterval timerScale = 1.0;
+        // Where the other threads read the user; made by the service when not given (it is given when the
+        // server access, made first, reads the token from it).
+        std::shared_ptr<UserSnapshot> snapshot = nullptr;
     };
 
     // Reads the stored user's id and enterprise at once, so rows made before the start-up load already
     // belong to that user.
     explicit AccountService(Services services);
-    ~AccountService();
+    ~AccountService() override;
     AccountService(const AccountService&) = delete;
     AccountService& operator=(const AccountService&) = delete;
 
@@ -96,18 +100,21 @@ public:
     const std::optional<QVariantMap>& geoLocationData() const;
     int countryRetryCount() const;
 
-    // The live channel by user state.
-    void connectSocketForUserState();
+    // The live channel by user state. Any thread.
+    void connectSocketForUserState() override;
     void setupSocketListenerUsingDeviceID();
     bool isWaitingForDeviceToken() const;
 
+    // The signed-in user's address, for the channel's connection and room. Any thread.
+    std::optional<QString> signedInEmail() const override;
+
     // Events from the server.
-    void accountConfirmedEventReceived();
-    void userConfirmedNewEmailEventReceived();
-    void invitationStatusEventReceived(const QString& message);
-    void teamStatsResponseReceived(const QVariantMap& stats);
-    void teamEventReceived(const QString& event, const QString& message);
-    void receivedUserEnterpriseChangedEvent(const QString& message);
+    void accountConfirmedEventReceived() override;
+    void userConfirmedNewEmailEventReceived() override;
+    void invitationStatusEventReceived(const QString& message) override;
+    void teamStatsResponseReceived(const QVariantMap& stats) override;
+    void teamEventReceived(const QString& event, const QString& message) override;
+    void receivedUserEnterpriseChangedEvent(const QString& message) override;
 
 private:
     enum class StoreStep { registration, socialSignIn, emailSignIn };
@@ -126,7 +133,7 @@ private:
     void onMain(std::function<void()> work);
 
     Services m_services;
-    std::shared_ptr<UserSnapshot> m_snapshot = std::make_shared<UserSnapshot>();
+    std::shared_ptr<UserSnapshot> m_snapshot;
     std::unique_ptr<AccessTokenStore> m_token;
     std::unique_ptr<CountryLookup> m_country;
     std::unique_ptr<DeviceTokenWait> m_deviceTokenWait;

@@ -30,6 +30,12 @@ void AccountService::connectNow()
     }
 }
 
+std::optional<QString> AccountService::signedInEmail() const
+{
+    QString email = m_snapshot->email();
+    return email.isEmpty() ? std::nullopt : std::optional<QString>(std::move(email));
+}
+
 void AccountService::setupSocketListenerUsingDeviceID() { m_deviceTokenWait->start(); }
 
 bool AccountService::isWaitingForDeviceToken() const { return m_deviceTokenWait->isRunning(); }

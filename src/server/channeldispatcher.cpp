@@ -64,6 +64,15 @@ std::optional<QString> ChannelDispatcher::messageText(const ChannelMessage& mess
     return QString::fromStdString(text->get<std::string>());
 }
 
+// An event without a text message is still acted on: its notification shows the title alone.
+QString ChannelDispatcher::textOrEmpty(const QString& channel, const ChannelMessage& message)
+{
+    if (auto text = messageText(message))
+        return *text;
+    logUnprocessable(channel, message);
+    return QString();
+}
+
 void ChannelDispatcher::logUnprocessable(const QString& channel, const ChannelMessage& message)
 {
     LOG_ERROR(QStringLiteral("Unable to process response of received event '") + QString::fromStdString(message.event)
@@ -91,20 +100,11 @@ void ChannelDispatcher::handle(const QString& channel, const ChannelMessage& mes
         LOG_INFO("Received event that User has accepted team invitation but nothing do for admin side so just skipping...");
     } else if (event == "EVENT_USER_ENTERPRISE_STATUS_CHANGED") {
         LOG_INFO("Received event that User has joined another enterprise....");
-        if (const auto text = messageText(message))
-            m_account.receivedUserEnterpriseChangedEvent(*text);
-        else
-            logUnprocessable(channel, message);
+        m_account.receivedUserEnterpriseChangedEvent(textOrEmpty(channel, message));
     } else if (isOneOf(event, invitationEvents)) {
-        if (const auto text = messageText(message))
-            m_account.invitationStatusEventReceived(*text);
-        else
-            logUnprocessable(channel, message);
+        m_account.invitationStatusEventReceived(textOrEmpty(channel, message));
     } else if (isOneOf(event, teamEvents)) {
-        if (const auto text = messageText(message))
-            m_account.teamEventReceived(eventName, *text);
-        else
-            logUnprocessable(channel, message);
+        m_account.teamEventReceived(eventName, textOrEmpty(channel, message));
     } else if (event == "DevicePointsResponseEvent") {
         if (data && data->is_object()) {
             if (m_replies)

@@ -25,6 +25,7 @@ public:
 private:
     void handle(const QString& channel, const ChannelMessage& message);
     static std::optional<QString> messageText(const ChannelMessage& message);
+    static QString textOrEmpty(const QString& channel, const ChannelMessage& message);
     static void logUnprocessable(const QString& channel, const ChannelMessage& message);
 
     AccountChannel& m_account;

@@ -39,7 +39,7 @@ public:
     using Confirm = std::function<void(QWidget* window, std::function<void(bool)> answer)>;
     struct Services {
         AccountService& account;
-        server::ServerUtils& accountCalls;
+        const server::ServerUtils& accountCalls;
         const UserDefaults& defaults;
         std::function<void()> dropSocket;
         Confirm confirm;  // the standard Yes/No sheet when not set

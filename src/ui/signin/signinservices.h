@@ -28,7 +28,7 @@ struct SignInServices {
     // The master window's loader and fade view.
     std::function<void(bool shown)> showMasterLoader;
     // The e-mail check and the confirmation mail.
-    server::ServerUtils& accountCalls;
+    const server::ServerUtils& accountCalls;
     // Closes the live channel (starting over with a new account).
     std::function<void()> dropSocket;
     // Opens a page in the default browser.

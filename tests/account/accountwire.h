@@ -1,0 +1,173 @@
+#pragma once
+// The account service with the program's own server access and live channel against the product-server
+// double: a settings file pointing at the double, the in-memory secret store, the manual clock for the
+// service's own timers (the device-token wait, the country retries) and the real event loop.
+#include "account/productuserserver.h"
+#include "account/socketmanagerchannel.h"
+#include "account/usersnapshot.h"
+#include "accountharness.h"
+#include "platform/fake/fakedeviceidentity.h"
+#include "server/networkmonitor.h"
+#include "server/networkthread.h"
+#include "server/opendevicemanager.h"
+#include "server/serverservices.h"
+#include "server/serversettings.h"
+#include "server/channeltestsupport.h"
+
+#include <QFile>
+
+namespace velmora::testing {
+
+using testsupport::ProductServerDouble;
+namespace fixture = testsupport::fixture;
+
+inline const QString adaToken = QString::fromLatin1(fixture::adaJwt);
+inline const QString cleoId = QStringLiteral("65f1a0000000000000000003");
+inline const QString cleoToken = QStringLiteral("jwt-cleo-0003");
+
+// A stored copy of one of the double's users, marked so a test can tell it from the server's record.
+inline VelmoraUser storedCopyOf(const QString& id, const QString& email, bool confirmed)
+{
+    VelmoraUser user = fixtureUser(confirmed);
+    user.id = id;
+    user.userID = id;
+    user.email = email;
+    user.username = email;
+    user.fullname = QStringLiteral("Stored Copy");
+    return user;
+}
+
+class AccountWire : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        application();
+        if (!s_server)
+            s_server = std::make_unique<ProductServerDouble>();
+    }
+
+protected:
+    void SetUp() override
+    {
+        server().reset();
+        const auto& urls = server().urls();
+        defaults->setValues({{server::settingkeys::kServerBaseUrl, QString::fromStdString(urls.base)},
+                             {server::settingkeys::kPublicIpServiceUrl, QString::fromStdString(urls.echo)},
+                             {server::settingkeys::kGeolocationServiceUrl, QString::fromStdString(urls.geo)},
+                             {server::settingkeys::kGeolocationApiKey, QString::fromLatin1(fixture::geoKey)},
+                             {server::settingkeys::kReachabilityProbeUrl, QString::fromStdString(urls.probe)},
+                             {server::settingkeys::kRequestChecksumKey, QString::fromLatin1(fixture::checksumKey)}});
+        serverServices = std::make_unique<server::ServerServices>(server::ServerServicesSetup{
+            network, *defaults, secrets, identity, *snapshot, systemClock(), mainQueue(),
+            NotificationCenter::defaultCenter(), nullptr});
+        serverServices->start();
+        productServer = std::make_unique<ProductUserServer>(*serverServices, *defaults, *snapshot, *snapshot);
+        // The device is registered before the channel is asked for, as the program does at launch.
+        serverServices->devices().getOpenDeviceAccessToken();
+        ASSERT_TRUE(pumpUntil([this] { return serverServices->devices().deviceId().has_value(); }));
+    }
+
+    void TearDown() override
+    {
+        socket.reset();
+        accountService.reset();
+        productServer.reset();
+        serverServices.reset();
+        pumpFor(0.05);
+        const QString path = defaults->filePath();
+        defaults.reset();
+        // No token ever reaches the settings file.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            EXPECT_FALSE(file.readAll().contains("jwt-")) << "a token in the settings file";
+    }
+
+    // A stored session as an earlier run left it.
+    void storeSession(const VelmoraUser& user, const QString& token)
+    {
+        defaults->setValues({{sessionkeys::loggedInUserId, user.id},
+                             {sessionkeys::userId, user.id},
+                             {sessionkeys::loggedInUsername, user.username},
+                             {sessionkeys::loggedInUserData, userBody(user)}});
+        if (!token.isEmpty())
+            secrets.secrets.insert(sessionkeys::accessToken, token.toUtf8());
+    }
+
+    AccountService& make()
+    {
+        accountService = std::make_unique<AccountService>(AccountService::Services{
+            *defaults, clock, mainQueue(), NotificationCenter::defaultCenter(), secrets, *productServer, channel, shell,
+            [] {}, 1.0, snapshot});
+        server::OpenDeviceManager& devices = serverServices->devices();
+        ChannelAccess access{
+            [this] { return server::ServerSettings(*defaults).baseUrl().value; },
+            [this] { return snapshot->accessToken(); },
+            [&devices] { return devices.deviceId(); },
+            [&devices]() -> std::optional<QString> {
+                const QString token = devices.getOpenDeviceAccessToken();
+                return token.isEmpty() ? std::nullopt : std::optional<QString>(token);
+            }};
+        socket = std::make_unique<VelmoraSocketManager>(systemClock(), mainQueue(), snapshot, *accountService, std::move(access),
+                                                        NotificationCenter::defaultCenter());
+        bool ready = false;
+        accountService->loadAccessToken([&ready] { ready = true; });
+        EXPECT_TRUE(pumpUntil([&ready] { return ready; }));
+        return *accountService;
+    }
+
+    // Runs the service's own timers forward, letting the network and the loop catch up around it.
+    void advance(double seconds)
+    {
+        pumpFor(0.05);
+        clock.advance(seconds);
+        pumpFor(0.05);
+    }
+
+    static ProductServerDouble& server() { return *s_server; }
+
+    nlohmann::json requests(const std::string& method, const std::string& path)
+    {
+        return server().requests({"base", method, path});
+    }
+
+    // The connections the double holds open, as "<tokentype> <authorization>"; with `joinedOnly`, only those
+    // whose room is joined (the server's pushes reach them).
+    QStringList openConnections(bool joinedOnly = false)
+    {
+        QStringList open;
+        for (const auto& client : server().socketClients())
+            if (client["disconnectedAt"].is_null() && (!joinedOnly || !client["rooms"].empty()))
+                open << QString::fromStdString(client["query"].value("tokentype", "") + " "
+                                               + client["query"].value("authorization", ""));
+        return open;
+    }
+    // Until exactly these connections are open and have joined their room.
+    bool waitForConnections(const QStringList& expected, double seconds = 20.0)
+    {
+        return pumpUntil(
+            [&] {
+                return openConnections() == expected && openConnections(true) == expected
+                    && socket->isConnected() == !expected.isEmpty();
+            },
+            seconds);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(folder.filePath("Velmora.conf"));
+    platform::FakeSecretStore secrets;
+    platform::FakeDeviceIdentity identity;
+    ManualClock clock;
+    server::NetworkThread network;
+    std::shared_ptr<UserSnapshot> snapshot = std::make_shared<UserSnapshot>();
+    std::unique_ptr<server::ServerServices> serverServices;
+    std::unique_ptr<ProductUserServer> productServer;
+    std::unique_ptr<VelmoraSocketManager> socket;
+    SocketManagerChannel channel{[this] { return socket.get(); }};
+    RecordingShell shell;
+    std::unique_ptr<AccountService> accountService;
+
+private:
+    static inline std::unique_ptr<ProductServerDouble> s_server;
+};
+
+}  // namespace velmora::testing
