@@ -2,12 +2,24 @@
 
 #include "foundation/constants.h"
 
+#include <QLabel>
+
 namespace velmora {
 
 namespace {
 const QColor readyColor(0x3D, 0xB8, 0x6A);
 const QColor notReadyColor(0xE6, 0xE8, 0xEB);
 }  // namespace
+
+QLabel* makeScreenTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
 
 SignInButton::SignInButton(QWidget* parent) : widgets::FlatButton(QString(), parent)
 {

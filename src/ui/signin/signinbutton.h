@@ -3,7 +3,12 @@
 // "Continue" in dark grey, or a message in the low colour; green with white text when the step is ready.
 #include "widgets/flatbutton.h"
 
+class QLabel;
+
 namespace velmora {
+
+// The large bold title at the top of the sign-in and registration screens.
+QLabel* makeScreenTitle(const QString& text, QWidget* parent);
 
 class SignInButton : public widgets::FlatButton {
     Q_OBJECT

@@ -46,12 +46,7 @@ UserLoginVC::UserLoginVC(SignInServices services, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 30, 40, 30);
-    auto* title = new QLabel(QStringLiteral("Sign in"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    layout->addWidget(title);
+    layout->addWidget(makeScreenTitle(QStringLiteral("Sign in"), this));
 
     auto* stepLayout = new QVBoxLayout(m_signInStep);
     stepLayout->setContentsMargins(0, 0, 0, 0);

@@ -59,12 +59,7 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 30, 40, 20);
-    auto* title = new QLabel(QStringLiteral("Create your account"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    layout->addWidget(title);
+    layout->addWidget(makeScreenTitle(QStringLiteral("Create your account"), this));
 
     auto* social = new QVBoxLayout(m_socialArea);
     social->setContentsMargins(0, 0, 0, 0);
@@ -186,9 +181,9 @@ void UserRegistrationVC::switchTo(QWidget* view)
     m_buttonArea->setVisible(!finished);
 }
 
-void UserRegistrationVC::showView(QWidget* view)
+void UserRegistrationVC::showView(QWidget* view, bool evenIfShown)
 {
-    if (view == visibleView()) {
+    if (view == visibleView() && !evenIfShown) {
         if (view == m_registrationDoneView)
             m_registrationDoneView->focusView();
         return;
@@ -395,7 +390,8 @@ void UserRegistrationVC::userWantsToCreateNewUser()
     m_username.clear();
     m_userModel = UserInfo{};
     LOG_DEBUG("Done reloading all views...");
-    showView(m_usernameView);
+    // Removing the finished view may already have put the e-mail step in front.
+    showView(m_usernameView, true);
 }
 
 void UserRegistrationVC::stopLoaders()

@@ -79,7 +79,7 @@ public:
 
 private:
     void setupStepViews();
-    void showView(QWidget* view);
+    void showView(QWidget* view, bool evenIfShown = false);
     void switchTo(QWidget* view);
     void setSignupButtonEnabled(bool enabled, bool showsBackButton);
     void registerUser();

@@ -237,6 +237,8 @@ TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
     EXPECT_EQ(account.service->getUserState(), UserState::NoProfile);
     EXPECT_EQ(droppedSockets, 1);
     EXPECT_EQ(screen->visibleView(), screen->usernameView());
+    EXPECT_FALSE(screen->buttonArea()->isHidden());
+    EXPECT_FALSE(screen->socialArea()->isHidden());
     EXPECT_TRUE(emailField()->text().isEmpty());
     EXPECT_FALSE(screen->userModel().userName.has_value());
     EXPECT_FALSE(screen->userModel().fullName.has_value());
