@@ -27,6 +27,7 @@ PasswordView::PasswordView(QWidget* parent)
     m_showPasswordButton->setAccessibleName(m_showPasswordButton->text());
     m_passwordTextField->setPlaceholderText(QStringLiteral("Enter password"));
     widgets::setPlaceholderColor(m_passwordTextField, Qt::lightGray);
+    m_passwordStrengthIndicator->setFixedHeight(8);
     m_passwordStrengthIndicator->setProgress(0);
     connect(m_showPasswordButton, &QAbstractButton::toggled, this,
             [this](bool on) { showPasswordInPlain(m_passwordTextField, on); });

@@ -46,6 +46,8 @@ RegistrationFinished::RegistrationFinished(Services services, QWidget* parent)
     }
     connect(m_sendAgain, &QPushButton::clicked, this, [this] { sendAgainClicked(); });
     connect(m_createNewUserAgain, &QPushButton::clicked, this, [this] { createNewUserAgainButtonClicked(); });
+    // Started and stopped once, so that it ends hidden.
+    m_loaderView->setAnimate(true);
     m_loaderView->setAnimate(false);
 }
 

@@ -2,7 +2,9 @@
 
 #include "foundation/constants.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QResizeEvent>
 
 namespace velmora {
 
@@ -21,7 +23,8 @@ QLabel* makeScreenTitle(const QString& text, QWidget* parent)
     return title;
 }
 
-SignInButton::SignInButton(QWidget* parent) : widgets::FlatButton(QString(), parent)
+SignInButton::SignInButton(QWidget* parent)
+    : widgets::FlatButton(QString(), parent), m_basePointSize(font().pointSizeF())
 {
     setMinimumHeight(40);
     setAutoDefault(false);
@@ -31,9 +34,23 @@ SignInButton::SignInButton(QWidget* parent) : widgets::FlatButton(QString(), par
 
 void SignInButton::setLine(const QString& text, const QColor& color)
 {
+    // A long message gets a smaller font rather than being cut off.
+    QFont font = this->font();
+    if (m_basePointSize > 0)
+        font.setPointSizeF(m_basePointSize);
+    const auto tooWide = [&] { return QFontMetrics(font).horizontalAdvance(text) > width() - 16; };
+    while (m_basePointSize > 0 && width() > 0 && font.pointSizeF() > 7 && tooWide())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    setFont(font);
     setText(text);
     setAccessibleName(text);
     setTitleColor(color);
+}
+
+void SignInButton::resizeEvent(QResizeEvent* event)
+{
+    widgets::FlatButton::resizeEvent(event);
+    setLine(text(), titleColor());
 }
 
 void SignInButton::showContinue()

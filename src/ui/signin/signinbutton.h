@@ -23,8 +23,12 @@ public:
     bool isReady() const { return m_ready; }
     bool showsError() const { return m_error; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void setLine(const QString& text, const QColor& color);
+    double m_basePointSize;
     bool m_ready = false;
     bool m_error = false;
 };

@@ -91,6 +91,8 @@ UserLoginVC::UserLoginVC(SignInServices services, QWidget* parent)
     connect(m_resetPasswordButton, &QPushButton::clicked, this, [this] { resetPasswordButtonClicked(); });
     connect(m_backButton, &QPushButton::clicked, this, [this] { backButtonClicked(); });
     m_loginButton->showContinue();
+    // Started and stopped once, so that it ends hidden.
+    m_loaderView->setAnimate(true);
     m_loaderView->setAnimate(false);
 }
 

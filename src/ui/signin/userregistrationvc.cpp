@@ -101,6 +101,8 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
     setupStepViews();
     m_signupButton->showContinue();
     m_backButton->hide();
+    // Started and stopped once, so that it ends hidden.
+    m_loaderView->setAnimate(true);
     m_loaderView->setAnimate(false);
 }
 
