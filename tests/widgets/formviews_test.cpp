@@ -60,8 +60,8 @@ private Q_SLOTS:
         view->emailTextField()->setText(QStringLiteral("ada@example.test"));
         view->emailTextField()->selectAll();
         view->focusView();
-        QTRY_COMPARE(view->emailTextField()->cursorPosition(), 16);
-        QVERIFY(!view->emailTextField()->hasSelectedText());
+        QTRY_VERIFY(!view->emailTextField()->hasSelectedText());
+        QCOMPARE(view->emailTextField()->cursorPosition(), 16);
     }
 
     void thePictureViewForwardsChangesAndIgnoresEdit()
