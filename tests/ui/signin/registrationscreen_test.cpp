@@ -8,6 +8,7 @@
 #include "widgets/spinner.h"
 #include "widgets/useravtarview.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
