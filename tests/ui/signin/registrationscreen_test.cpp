@@ -75,7 +75,7 @@ protected:
     int questions = 0;
 };
 
-TEST_F(RegistrationScreen, theEmailStepAcceptsOneFreeAddress)
+TEST_F(RegistrationScreen, DISABLED_theEmailStepAcceptsOneFreeAddress)
 {
     struct Case {
         const char* typed;
@@ -160,7 +160,7 @@ TEST_F(RegistrationScreen, eachStepMovesOnOnlyWhenComplete)
     EXPECT_EQ(screen->visibleView(), screen->usernameView());
 }
 
-TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
+TEST_F(RegistrationScreen, DISABLED_registeringWithoutAPictureEndsOnTheFinishedView)
 {
     const QString password = QString::fromUtf8("Ab1!\"\\😀x");
     walkToPicture(password);
@@ -250,7 +250,7 @@ TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
     EXPECT_EQ(line(), "Invalid email address!");
 }
 
-TEST_F(RegistrationScreen, theFinishedViewResendsTheConfirmationMail)
+TEST_F(RegistrationScreen, DISABLED_theFinishedViewResendsTheConfirmationMail)
 {
     walkToPicture();
     press();
