@@ -19,12 +19,14 @@
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
 #include "deviceregistration.h"
+#include "server/network.h"
 #include "server/networkmonitor.h"
 #include "server/networkthread.h"
 #include "server/opendevicemanager.h"
 #include "server/serverservices.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
+#include "teams/teampointsrecorder.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -78,6 +80,8 @@ int main(int argc, char* argv[])
     // Server access: REST on the network thread, reachability, the device's registration; requests carry
     // the access token the account service keeps in its snapshot.
     const auto userSnapshot = std::make_shared<UserSnapshot>();
+    // The team queries read the same token, anew for every request.
+    Network::shared().setAccessTokenSource(userSnapshot.get());
     server::ServerServices serverServices(server::ServerServicesSetup{
         server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *userSnapshot,
         systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});
@@ -118,7 +122,7 @@ int main(int argc, char* argv[])
                 if (started && started->statusBar())
                     started->statusBar()->updateStatusItemIcon(level);
             },
-            [] { return nullptr; }, UserDefaults::standard(), systemClock()});
+            [&started] { return started ? started->teamPoints() : nullptr; }, UserDefaults::standard(), systemClock()});
     // The workflows screen likewise looks the workflow list up once the tracking has started.
     auto installedApplications = platform::createInstalledApplications();
     registerWorkflowsScreen(WorkflowServices{
@@ -133,6 +137,9 @@ int main(int argc, char* argv[])
                          ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
                                     [&accountService, &devices = serverServices.devices()]() -> std::unique_ptr<DataSynchroniser> {
                                         return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountService, devices);
+                                    },
+                                    [](DBManager& database) -> std::unique_ptr<TeamPointsSaver> {
+                                        return std::make_unique<TeamPointsRecorder>(UserDefaults::standard(), database);
                                     }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;

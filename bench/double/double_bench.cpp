@@ -100,6 +100,6 @@ void BM_SocketConnectToAuthorized(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SocketConnectToAuthorized)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SocketConnectToAuthorized)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace

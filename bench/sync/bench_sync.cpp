@@ -35,12 +35,13 @@ void decodeAndDispatchA4KBFrame(benchmark::State& state)
     NotificationCenter notifications;
     ChannelDispatcher dispatcher(account, nullptr, notifications);
     const QString channel = QStringLiteral("Velmora");
+    // The client's steps: Engine.IO packet, Socket.IO packet, the event's items handed to the dispatcher.
     for (auto _ : state) {
-        const auto decoded = decodeFrame(frame, "Velmora");
-        Json items = Json::array();
-        for (std::size_t i = 1; i < decoded.socket.packet->data->size(); ++i)
-            items.push_back((*decoded.socket.packet->data)[i]);
-        dispatcher.dispatch(channel, items);
+        const auto engine = engineio::decode(frame);
+        auto socket = socketio::decode(engine->data);
+        if (socket.packet->data->front() != "Velmora")
+            state.SkipWithError("not a channel event");
+        dispatcher.dispatch(channel, socketio::takeEventArguments(*socket.packet));
     }
     state.counters["frame_bytes"] = double(frame.size());
 }

@@ -26,7 +26,7 @@ public:
     virtual void teamEventReceived(const QString& event, const QString& message) = 0;
 };
 
-class NoAccountChannel final : public AccountChannel {
+class NoAccountChannel : public AccountChannel {
 public:
     std::optional<QString> signedInEmail() const override { return std::nullopt; }
     void connectSocketForUserState() override {}

@@ -40,9 +40,9 @@ ChannelDispatcher::ChannelDispatcher(AccountChannel& account, UploadReplies* rep
 {
 }
 
-void ChannelDispatcher::dispatch(const QString& channel, const Json& items)
+void ChannelDispatcher::dispatch(const QString& channel, Json items)
 {
-    const auto read = readChannelMessage(items);
+    const auto read = readChannelMessage(std::move(items));
     if (!read.message) {
         if (read.shape == ChannelShape::NoEventText)
             LOG_ERROR(QStringLiteral("Message without an event name received on ") + channel + QStringLiteral(" channel..."));

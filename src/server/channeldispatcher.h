@@ -20,7 +20,7 @@ public:
 
     // `items`: the arguments of one channel event; `ackRequested`: the server asked for an ack, which the
     // program never gives.
-    void dispatch(const QString& channel, const Json& items);
+    void dispatch(const QString& channel, Json items);
 
 private:
     void handle(const QString& channel, const ChannelMessage& message);

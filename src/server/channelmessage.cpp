@@ -18,17 +18,18 @@ const Json* ChannelMessage::data() const
     return it == message.end() ? nullptr : &*it;
 }
 
-ChannelRead readChannelMessage(const Json& items)
+ChannelRead readChannelMessage(Json items)
 {
     if (!items.is_array() || items.empty())
         return {std::nullopt, ChannelShape::NoItem};
-    const Json& first = items.front();
+    Json& first = items.front();
     if (!first.is_object())
         return {std::nullopt, ChannelShape::NotAnObject};
     const auto event = first.find("event");
     if (event == first.end() || !event->is_string())
         return {std::nullopt, ChannelShape::NoEventText};
-    return {ChannelMessage{event->get<std::string>(), first}, ChannelShape::Message};
+    std::string name = event->get<std::string>();
+    return {ChannelMessage{std::move(name), std::move(first)}, ChannelShape::Message};
 }
 
 DecodedFrame decodeFrame(std::string_view frame, std::string_view channelName)
@@ -50,10 +51,8 @@ DecodedFrame decodeFrame(std::string_view frame, std::string_view channelName)
         return decoded;
     decoded.eventName = packet->data->front().get<std::string>();
     if (*decoded.eventName == channelName) {
-        Json items = Json::array();
-        for (std::size_t i = 1; i < packet->data->size(); ++i)
-            items.push_back((*packet->data)[i]);
-        decoded.channel = readChannelMessage(items);
+        socketio::Packet copy = *packet;  // the packet stays whole for the caller
+        decoded.channel = readChannelMessage(socketio::takeEventArguments(copy));
     }
     return decoded;
 }

@@ -41,8 +41,8 @@ struct ChannelRead {
     ChannelShape shape = ChannelShape::Message;
 };
 
-// `items`: the arguments of the channel event (the array after its name).
-ChannelRead readChannelMessage(const Json& items);
+// `items`: the arguments of the channel event (the array after its name); the message is moved out.
+ChannelRead readChannelMessage(Json items);
 
 // Everything one text frame can be, decoded level by level: the frame decoder of the client in one call.
 struct DecodedFrame {

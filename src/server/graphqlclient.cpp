@@ -64,7 +64,7 @@ std::optional<Json> readGraphQLAnswer(const QByteArray& body, const GraphQLSelec
     const auto data = answer.find("data");
     if (data == answer.end() || !data->is_object())
         return fail(QStringLiteral("The server's answer holds no data."));
-    return readSelection(*data, dataSelection, error);
+    return readSelection(std::move(*data), dataSelection, error);
 }
 
 GraphQLClient::GraphQLClient(Services services, QObject* parent)
@@ -94,7 +94,7 @@ std::optional<Json> GraphQLClient::cachedData(const GraphQLRequest& request) con
     Json data = Json::object();
     data[std::string(request.rootField)] = std::move(*record);
     // A record kept for another selection of the same field is not this result.
-    return readSelection(data, *request.dataSelection, nullptr);
+    return readSelection(std::move(data), *request.dataSelection, nullptr);
 }
 
 void GraphQLClient::fetchData(const GraphQLRequest& request, CachePolicy policy, DataHandler handler)

@@ -25,7 +25,8 @@ std::optional<std::string> wholeNumberText(const Json& value)
 }
 
 // One field's value as the client keeps it; nothing when the whole answer must be refused.
-std::optional<Json> readField(const Json* value, const GraphQLSelection& selection, const GraphQLField& field,
+// The value is moved from when it is kept.
+std::optional<Json> readField(Json* value, const GraphQLSelection& selection, const GraphQLField& field,
                               QString* error)
 {
     auto refuse = [&](const QString& why) -> std::optional<Json> {
@@ -39,7 +40,7 @@ std::optional<Json> readField(const Json* value, const GraphQLSelection& selecti
     switch (field.kind) {
     case Kind::Text:
         if (value->is_string())
-            return *value;
+            return std::move(*value);
         if (value->is_number()) {
             if (auto text = wholeNumberText(*value))
                 return Json(*text);
@@ -48,19 +49,19 @@ std::optional<Json> readField(const Json* value, const GraphQLSelection& selecti
         break;
     case Kind::Float:
         if (value->is_number())
-            return *value;
+            return std::move(*value);
         break;
     case Kind::Boolean:
         if (value->is_boolean())
-            return *value;
+            return std::move(*value);
         break;
     case Kind::Enum:
         if (value->is_string())
-            return *value;
+            return std::move(*value);
         break;
     case Kind::Object:
         if (value->is_object())
-            return readSelection(*value, *field.nested, error);
+            return readSelection(std::move(*value), *field.nested, error);
         break;
     case Kind::ObjectList:
         if (value->is_array()) {
@@ -70,12 +71,12 @@ std::optional<Json> readField(const Json* value, const GraphQLSelection& selecti
             if (!allRecords)
                 break;
             Json list = Json::array();
-            for (const Json& element : *value) {
+            for (Json& element : *value) {
                 if (element.is_null()) {
                     list.push_back(nullptr);
                     continue;
                 }
-                auto record = readSelection(element, *field.nested, error);
+                auto record = readSelection(std::move(element), *field.nested, error);
                 if (!record)
                     return std::nullopt;
                 list.push_back(std::move(*record));
@@ -89,7 +90,7 @@ std::optional<Json> readField(const Json* value, const GraphQLSelection& selecti
 
 }  // namespace
 
-std::optional<Json> readSelection(const Json& value, const GraphQLSelection& selection, QString* error)
+std::optional<Json> readSelection(Json value, const GraphQLSelection& selection, QString* error)
 {
     if (!value.is_object()) {
         if (error)
@@ -98,7 +99,7 @@ std::optional<Json> readSelection(const Json& value, const GraphQLSelection& sel
     }
     Json record = Json::object();
     for (const GraphQLField& field : selection.fields) {
-        const auto found = value.find(std::string(field.name));
+        const auto found = value.find(field.name);
         auto read = readField(found == value.end() ? nullptr : &*found, selection, field, error);
         if (!read)
             return std::nullopt;

@@ -35,7 +35,7 @@ struct GraphQLSelection {
 // Reads one answer value through a selection: keeps only the selected keys, turns integers sent for text
 // into decimal text, keeps null list elements in place, and refuses a missing or null required field or a
 // value that does not fit a text or required field. Nothing, with the reason in `error`, on refusal.
-std::optional<Json> readSelection(const Json& value, const GraphQLSelection& selection, QString* error);
+std::optional<Json> readSelection(Json value, const GraphQLSelection& selection, QString* error);
 
 // A result record: a map from response key to value, with typed access to it.
 class GraphQLRecord {

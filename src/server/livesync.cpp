@@ -2,6 +2,7 @@
 
 #include "database/dbmanager.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace velmora {
@@ -30,8 +31,12 @@ LiveSync::LiveSync(DBManager& database, Clock& clock, Executor& mainQueue, Accou
     : m_manager(std::make_unique<VelmoraSocketManager>(clock, mainQueue, std::make_shared<CurrentSignedInState>(database), account,
                                                        std::move(access), notifications))
     , m_synchronizer(std::make_unique<DataSynchronizer>(database, clock, *m_manager, account, notifications,
-                                                        std::move(settings)))
+                                                        settings))
 {
+    // The upload's ack wait follows the server timers' scale, as the cycle does.
+    SocketIoClient::Options options;
+    options.ackTimeout = std::max(1.0, options.ackTimeout * settings.timerScale);
+    m_manager->setClientOptions(options);
     m_manager->setUploadReplies(m_synchronizer.get());
     g_shared = m_manager.get();
 }

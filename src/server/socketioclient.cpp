@@ -226,13 +226,17 @@ void SocketIoClient::handleEnginePacket(const engineio::Packet& packet)
         sendFrame(engineio::encode(engineio::PacketType::Pong, packet.data));
         return;
     case PacketType::Pong:
+        // The liveness check moves past the next ping, so an idle connection wakes only to ping and to read
+        // the answer.
+        armLiveness(m_lastHeard + m_pingInterval + m_pingTimeout);
+        return;
     case PacketType::Upgrade:
     case PacketType::Noop:
         return;
     }
 }
 
-void SocketIoClient::handleSocketPacket(const socketio::Packet& packet)
+void SocketIoClient::handleSocketPacket(socketio::Packet& packet)
 {
     using socketio::PacketType;
     if (packet.nsp != socketio::defaultNamespace)
@@ -252,10 +256,8 @@ void SocketIoClient::handleSocketPacket(const socketio::Packet& packet)
         return;
     case PacketType::Event:
         if (onEvent) {
-            Json items = Json::array();
-            for (std::size_t i = 1; i < packet.data->size(); ++i)
-                items.push_back((*packet.data)[i]);
-            onEvent(packet.data->front().get<std::string>(), items, packet.ackId.has_value());
+            auto items = socketio::takeEventArguments(packet);
+            onEvent(packet.data->front().get<std::string>(), std::move(items), packet.ackId.has_value());
         }
         return;
     case PacketType::Ack:
@@ -331,7 +333,7 @@ void SocketIoClient::armLiveness(TimeInterval deadline)
 {
     const auto wait = std::max(0.001, deadline - m_clock.now());
     m_livenessTimer = m_clock.schedule(wait, false, [this] {
-        // Rearmed only here, so a busy connection costs no timer work per frame.
+        // Rearmed here and on a pong, so a busy connection costs no timer work per frame.
         const auto deadline = m_lastHeard + m_pingInterval + m_pingTimeout;
         if (m_clock.now() + 1e-6 >= deadline) {
             LOG_WARNING("SocketIoClient: nothing heard from the server in time, replacing the connection....");
@@ -344,8 +346,11 @@ void SocketIoClient::armLiveness(TimeInterval deadline)
 
 void SocketIoClient::sendFrame(const std::string& frame)
 {
-    if (m_socket)
-        m_socket->sendTextMessage(QString::fromStdString(frame));
+    if (!m_socket)
+        return;
+    m_socket->sendTextMessage(QString::fromStdString(frame));
+    // Written now rather than on a later wake of the event loop.
+    m_socket->flush();
 }
 
 }  // namespace velmora

@@ -69,13 +69,13 @@ public:
 
     std::function<void()> onConnected;
     std::function<void(const QString& reason)> onDisconnected;
-    std::function<void(const std::string& name, const Json& items, bool ackRequested)> onEvent;
+    std::function<void(const std::string& name, Json items, bool ackRequested)> onEvent;
 
 private:
     void startSocket();
     void handleText(const QString& text);
     void handleEnginePacket(const engineio::Packet& packet);
-    void handleSocketPacket(const socketio::Packet& packet);
+    void handleSocketPacket(socketio::Packet& packet);
     void handleAck(std::int64_t id, const Json& items);
     void connectionLost(const QString& reason);
     void tearDown();

@@ -2,6 +2,8 @@
 
 #include "server/engineiopacket.h"
 
+#include <iterator>
+
 namespace velmora::socketio {
 
 namespace {
@@ -63,6 +65,18 @@ Decoded decode(std::string_view text)
     if (packet.type == PacketType::Event && (packet.data->empty() || !packet.data->front().is_string()))
         return failure(DecodeError::BadData);
     return Decoded{std::move(packet), DecodeError::None};
+}
+
+nlohmann::ordered_json takeEventArguments(Packet& packet)
+{
+    auto items = nlohmann::ordered_json::array();
+    if (packet.type != PacketType::Event || !packet.data || !packet.data->is_array() || packet.data->empty())
+        return items;
+    auto& array = packet.data->get_ref<nlohmann::ordered_json::array_t&>();
+    items.get_ref<nlohmann::ordered_json::array_t&>().assign(std::make_move_iterator(array.begin() + 1),
+                                                            std::make_move_iterator(array.end()));
+    array.resize(1);
+    return items;
 }
 
 std::string encode(const Packet& packet)

@@ -33,6 +33,8 @@ struct Decoded {
 };
 
 Decoded decode(std::string_view text);
+// The items after an event's name, moved out of the packet (an array; empty for any other packet).
+nlohmann::ordered_json takeEventArguments(Packet& packet);
 std::string encode(const Packet& packet);
 const char* describe(DecodeError error);
 

@@ -126,7 +126,7 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
         m_joinedChannel.reset();
         LOG_DEBUG(QStringLiteral("VelmoraSocketManager: socket disconnected: ") + reason);
     };
-    client->onEvent = [this, channel](const std::string& name, const Json& items, bool) {
+    client->onEvent = [this, channel](const std::string& name, Json items, bool) {
         if (name == "authorized") {
             LOG_DEBUG("VelmoraSocketManager: socket authorized, joining the room....");
             Json payload = Json::object();
@@ -141,7 +141,7 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
             if (m_client)
                 m_client->setReconnects(false);
         } else {
-            handleEvent(name, items);
+            handleEvent(name, std::move(items));
         }
     };
     client->open();
@@ -168,11 +168,11 @@ void VelmoraSocketManager::joinRoomOnChannel(const QString& channel, const Json&
         m_joinedChannel = channel;
 }
 
-void VelmoraSocketManager::handleEvent(const std::string& name, const Json& items)
+void VelmoraSocketManager::handleEvent(const std::string& name, Json items)
 {
     if (!m_joinedChannel || name != m_joinedChannel->toStdString())
         return;
-    m_dispatcher.dispatch(*m_joinedChannel, items);
+    m_dispatcher.dispatch(*m_joinedChannel, std::move(items));
 }
 
 void VelmoraSocketManager::sendDataToServerAtEvent(const QString& event, std::optional<Json> data,

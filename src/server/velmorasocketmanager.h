@@ -45,7 +45,9 @@ public:
     VelmoraSocketManager& operator=(const VelmoraSocketManager&) = delete;
 
     void setUploadReplies(UploadReplies* replies) { m_dispatcher.setUploadReplies(replies); }
+    // For the next connection.
     void setClientOptions(SocketIoClient::Options options) { m_clientOptions = options; }
+    const SocketIoClient::Options& clientOptions() const { return m_clientOptions; }
 
     // Configures with the access token ("user"); does not subscribe.
     void connectWithAuthorizationToken();
@@ -84,7 +86,7 @@ public:
     SocketIoClient* client() const { return m_client.get(); }
 
 private:
-    void handleEvent(const std::string& name, const Json& items);
+    void handleEvent(const std::string& name, Json items);
     bool isAuthorized() const { return m_signedIn->isAuthorized(); }
 
     Clock& m_clock;

@@ -162,6 +162,18 @@ inline VelmoraUser fixtureUser(bool confirmed = true, bool blocked = false)
 
 inline QByteArray userBody(const VelmoraUser& user) { return *user.toJsonData(); }
 
+// A stored session as an earlier run left it; no token: none in the secret store.
+inline void storeSession(UserDefaults& defaults, platform::FakeSecretStore& secrets, const VelmoraUser& user,
+                         const QString& token)
+{
+    defaults.setValues({{sessionkeys::loggedInUserId, user.id},
+                        {sessionkeys::userId, user.id},
+                        {sessionkeys::loggedInUsername, user.username},
+                        {sessionkeys::loggedInUserData, userBody(user)}});
+    if (!token.isEmpty())
+        secrets.secrets.insert(sessionkeys::accessToken, token.toUtf8());
+}
+
 struct AccountHarness {
     QTemporaryDir folder;
     std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(folder.filePath("Velmora.conf"));
@@ -185,15 +197,9 @@ struct AccountHarness {
         EXPECT_TRUE(ready);
         return *service;
     }
-    // A stored session as an earlier run left it.
     void storeSession(const VelmoraUser& user, const QString& token)
     {
-        defaults->setValues({{sessionkeys::loggedInUserId, user.id},
-                             {sessionkeys::userId, user.id},
-                             {sessionkeys::loggedInUsername, user.username},
-                             {sessionkeys::loggedInUserData, userBody(user)}});
-        if (!token.isEmpty())
-            secrets.secrets.insert(sessionkeys::accessToken, token.toUtf8());
+        testing::storeSession(*defaults, secrets, user, token);
     }
     void settle() { mainQueue.drain(); }
     void advance(double seconds)

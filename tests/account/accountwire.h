@@ -82,15 +82,9 @@ protected:
             EXPECT_FALSE(file.readAll().contains("jwt-")) << "a token in the settings file";
     }
 
-    // A stored session as an earlier run left it.
     void storeSession(const VelmoraUser& user, const QString& token)
     {
-        defaults->setValues({{sessionkeys::loggedInUserId, user.id},
-                             {sessionkeys::userId, user.id},
-                             {sessionkeys::loggedInUsername, user.username},
-                             {sessionkeys::loggedInUserData, userBody(user)}});
-        if (!token.isEmpty())
-            secrets.secrets.insert(sessionkeys::accessToken, token.toUtf8());
+        testing::storeSession(*defaults, secrets, user, token);
     }
 
     AccountService& make()

@@ -4,6 +4,7 @@
 // user's token and uploads over it; the next start finds the session in the secret store alone.
 #include "fakenotificationserver.h"
 #include "support/productserverdouble.h"
+#include "support/programhome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,9 +89,7 @@ protected:
         ASSERT_TRUE(connection.isConnected());
         notifications = std::make_unique<FakeNotificationServer>(connection);
         ASSERT_TRUE(notifications->isRegistered());
-        QDir().mkpath(home.filePath(".config/Velmora"));
-        QDir().mkpath(home.filePath("run"));
-        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        prepareProgramHome(home.path());
     }
 
     void TearDown() override
@@ -128,15 +127,7 @@ protected:
 
     void start()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
-        environment.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(programEnvironment(home.path(), busAddress));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(VELMORA_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(10'000));

@@ -1,6 +1,8 @@
 // The GraphQL client against the product-server double over the wire: documents, variables, the Bearer
 // header, answers the double's raw hook feeds, and the cache policies.
+#include "foundation/userdefaults.h"
 #include "server/graphqlclient.h"
+#include "server/serversettings.h"
 #include "server/teamoperations.h"
 #include "support/productserverdouble.h"
 
@@ -195,6 +197,83 @@ TEST_F(GraphQLWire, AFetchAfterAClearAlwaysReachesTheServer)
     EXPECT_EQ(graphqlRequests("GetTeams").size(), 11u);
     client = makeClient();  // a new client on the same file
     EXPECT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0).source, ResultSource::Cache);
+}
+
+TEST_F(GraphQLWire, AFailedAnswerLeavesTheCacheAsItWas)
+{
+    const std::string huge = R"({"data":{"teams":[],"pad":")" + std::string(9 * 1024 * 1024, 'x') + R"("}})";
+    const struct {
+        const char* name;
+        nlohmann::json fault;
+        QString error;
+    } cases[] = {
+        {"errors with data", {{"body", R"({"errors":[{"message":"Partly"}],"data":{"teams":[]}})"}}, QStringLiteral("Partly")},
+        {"not JSON", {{"body", "not json{"}}, QStringLiteral("The server's answer is not a GraphQL answer.")},
+        {"too large", {{"body", huge}}, QStringLiteral("The server's answer is too large.")},
+        {"deeply nested", {{"body", std::string(100000, '[') + std::string(100000, ']')}}, QString()},
+        {"status 502", {{"status", 502}, {"body", R"({"data":{"teams":[]}})"}},
+         QStringLiteral("Invalid response status code 502 received.")},
+    };
+    for (const bool cached : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (cached ? ", cached" : ", empty"));
+            client->clearCache();
+            if (cached) {
+                ASSERT_TRUE(fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0).succeeded);
+            }
+            const auto before = client->cache().record(GetTeamsQuery(ada).cacheKey());
+            nlohmann::json fault = c.fault;
+            fault["match"] = {{"service", "graphql"}};
+            fault["times"] = 1;
+            server->addFault(fault);
+            const auto calls = fetch(GetTeamsQuery(ada), CachePolicy::CacheAndServer, cached ? 2 : 1);
+            ASSERT_EQ(calls.size(), cached ? 2u : 1u);
+            EXPECT_FALSE(calls.back().succeeded);
+            EXPECT_EQ(calls.back().source, ResultSource::Server);
+            if (!c.error.isEmpty()) {
+                EXPECT_EQ(calls.back().error, c.error);
+            }
+            EXPECT_FALSE(calls.back().error.isEmpty());
+            EXPECT_EQ(client->cache().record(GetTeamsQuery(ada).cacheKey()), before);
+            server->clearFaults();
+        }
+    }
+}
+
+TEST_F(GraphQLWire, AnUnusableCacheFileStillServesCachedAndServerWithinTheRun)
+{
+    GraphQLClient::Services services;
+    const QUrl url(QString::fromStdString(server->urls().graphql));
+    services.endpoint = [url](QString*) { return std::optional<QUrl>(url); };
+    services.accessToken = [this] { return token; };
+    services.cache = GraphQLCache::open(folder.filePath(QStringLiteral("missing/folder")));
+    ASSERT_TRUE(services.cache->isInMemory());
+    client = std::make_unique<GraphQLClient>(std::move(services));
+    ASSERT_TRUE(fetch(GetAlreadyRequestedTeamsQuery(ada), CachePolicy::CacheAndServer).at(0).succeeded);
+    const auto calls = fetch(GetAlreadyRequestedTeamsQuery(ada), CachePolicy::CacheAndServer, 2);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].source, ResultSource::Cache);
+    EXPECT_TRUE(calls[1].succeeded);
+    EXPECT_EQ(calls[1].source, ResultSource::Server);
+}
+
+TEST_F(GraphQLWire, WithoutAConfiguredServerAFetchFailsAtOnceAndSendsNothing)
+{
+    QTemporaryDir settingsFolder;
+    UserDefaults noServer(settingsFolder.filePath(QStringLiteral("Velmora.conf")));
+    GraphQLClient::Services services;
+    services.endpoint = [&noServer](QString* error) {
+        const auto url = server::ServerSettings(noServer).graphQLUrl();
+        *error = url.error;
+        return url.value;
+    };
+    services.accessToken = [this] { return token; };
+    services.cache = GraphQLCache::open(folder.path());
+    client = std::make_unique<GraphQLClient>(std::move(services));
+    const auto call = fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0);
+    EXPECT_FALSE(call.succeeded);
+    EXPECT_EQ(call.error, QStringLiteral("No product server is configured (SERVER_BASE_URL)."));
+    EXPECT_EQ(graphqlRequests().size(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // start, keeps the device id as a setting and the token out of its settings and logs; without a server
 // configured it sends nothing and says so once.
 #include "support/productserverdouble.h"
+#include "support/programhome.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,9 +32,7 @@ protected:
     {
         s_server->reset();
         ASSERT_TRUE(home.isValid());
-        QDir().mkpath(home.filePath(".config/Velmora"));
-        QDir().mkpath(home.filePath("run"));
-        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        prepareProgramHome(home.path());
     }
 
     void TearDown() override
@@ -61,16 +60,8 @@ protected:
 
     void start()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
         // No session bus: the program's single-instance lock and secrets stay inside this home.
-        environment.remove("DBUS_SESSION_BUS_ADDRESS");
-        environment.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(programEnvironment(home.path()));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(VELMORA_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(10'000));

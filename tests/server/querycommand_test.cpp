@@ -2,6 +2,7 @@
 // in the product folder, and the best-times request, with the program's settings and the token from the
 // environment.
 #include "support/productserverdouble.h"
+#include "support/programhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ protected:
     {
         s_server->reset();
         ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(QDir().mkpath(home.filePath(".config/Velmora")));
+        prepareProgramHome(home.path());
         const auto& urls = s_server->urls();
         QFile file(home.filePath(".config/Velmora/Velmora.conf"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -46,10 +47,7 @@ protected:
     CommandRun run(const QStringList& arguments, const QString& token = QString::fromLatin1(fixture::adaJwt))
     {
         QProcess command;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        QProcessEnvironment environment = programEnvironment(home.path());
         environment.remove("VELMORA_ACCESS_TOKEN");
         if (!token.isEmpty())
             environment.insert("VELMORA_ACCESS_TOKEN", token);

@@ -4,7 +4,9 @@
 
 #include "foundation/notificationcenter.h"
 #include "server/accountchannel.h"
+#include "foundation/executor.h"
 #include "server/datasynchronizer.h"
+#include "server/livesync.h"
 #include "server/uploadchannel.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +39,9 @@ struct FakeChannel final : UploadChannel {
     }
 };
 
-struct CountingAccount final : AccountChannel {
+struct CountingAccount final : NoAccountChannel {
     std::atomic<int> connects{0};
-    std::optional<QString> signedInEmail() const override { return std::nullopt; }
     void connectSocketForUserState() override { ++connects; }
-    void accountConfirmedEventReceived() override {}
-    void userConfirmedNewEmailEventReceived() override {}
-    void teamStatsResponseReceived(const QVariantMap&) override {}
-    void receivedUserEnterpriseChangedEvent(const QString&) override {}
-    void invitationStatusEventReceived(const QString&) override {}
-    void teamEventReceived(const QString&, const QString&) override {}
 };
 
 struct SynchronizerFixture : ::testing::Test {
@@ -128,6 +123,15 @@ TEST_F(SynchronizerFixture, theTimerScaleNeverTakesTheCycleBelowOneSecond)
     f.clock.advance(0.1);
     sync->waitUntilIdle();
     EXPECT_EQ(channel.events().size(), 1);
+}
+
+TEST_F(SynchronizerFixture, theTimerScaleMultipliesTheUploadAckWaitNeverBelowOneSecond)
+{
+    for (const auto& [scale, wait] : {std::pair{0.0001, 1.0}, {1.0, 3.0}, {4.0, 12.0}}) {
+        LiveSync live(*f.db, f.clock, mainQueue(), account, ChannelAccess{}, notifications,
+                      DataSynchronizer::Settings{[] { return false; }, scale, [] { return std::nullopt; }});
+        EXPECT_DOUBLE_EQ(live.socketManager().clientOptions().ackTimeout, wait) << scale;
+    }
 }
 
 }  // namespace

@@ -206,6 +206,16 @@ int runTeamQuery(QCoreApplication& app, QStringList args, const QString& token)
     return app.exec();
 }
 
+// The token of the environment, for every request of this run.
+class EnvironmentToken final : public server::AccessTokenSource {
+public:
+    explicit EnvironmentToken(QString token) : m_token(std::move(token)) {}
+    std::optional<QString> accessToken() const override { return m_token; }
+
+private:
+    QString m_token;
+};
+
 // The user named on the command line, for the user's own best times.
 class CommandLineUser final : public SignedInState {
 public:
@@ -239,8 +249,7 @@ int runBestTimes(QCoreApplication& app, QStringList args, const QString& token)
 
     server::NetworkThread network;
     const UserDefaults& defaults = UserDefaults::standard();
-    server::SettableAccessTokenSource tokens;
-    tokens.set(token);
+    const EnvironmentToken tokens(token);
     const CommandLineUser user(userId);
     const server::ServerUtilities utilities(network, defaults);
     const server::RestClient client(network, defaults, tokens, utilities);

@@ -1,0 +1,90 @@
+#include "teams/rankedmemberpages.h"
+
+#include "foundation/log.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace velmora {
+
+QByteArray RankedMemberPages::Request::body() const
+{
+    return QJsonDocument(QJsonObject{{"startFromMember", startFromMember},
+                                     {"pageIndex", pageIndex},
+                                     {"pageSize", pageSize},
+                                     {"teamId", teamId},
+                                     {"memberId", memberId}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void RankedMemberPages::select(const QString& teamId, const QString& memberId, const QString& memberCount)
+{
+    ++m_selection;
+    m_teamId = teamId;
+    m_memberId = memberId;
+    bool ok = false;
+    const qint64 count = memberCount.trimmed().toLongLong(&ok);
+    m_memberCount = ok ? std::optional<qint64>(count) : std::nullopt;
+    m_firstPageAwaited = true;
+    m_inFlight = false;
+    m_rows.clear();
+}
+
+bool RankedMemberPages::allLoaded() const { return m_memberCount && m_rows.size() >= *m_memberCount; }
+
+std::optional<RankedMemberPages::Request> RankedMemberPages::nextRequest()
+{
+    if (m_inFlight || m_teamId.isEmpty() || m_memberId.isEmpty() || !m_memberCount)
+        return std::nullopt;
+    if (allLoaded()) {
+        LOG_DEBUG("All members loaded, no more members to load...");
+        return std::nullopt;
+    }
+    int pageIndex = 0;
+    if (!m_rows.isEmpty()) {
+        bool ok = false;
+        pageIndex = m_rows.last().toMap().value("pageIndex").toInt(&ok) + 1;
+        if (!ok)
+            return std::nullopt;
+    }
+    m_inFlight = true;
+    return Request{m_selection, m_teamId, m_memberId, pageIndex, m_firstPageAwaited};
+}
+
+RankedMemberPages::Arrival RankedMemberPages::pageArrived(const Request& request, const QVariant& answer)
+{
+    if (request.selection != m_selection)
+        return Arrival::dropped;
+    const QVariantMap page = answer.toMap();
+    const QVariant team = page.value("teamId");
+    const QVariant members = page.value("members");
+    if (answer.typeId() != QMetaType::QVariantMap || team.typeId() != QMetaType::QString ||
+        members.typeId() != QMetaType::QVariantList) {
+        release(request);
+        return Arrival::invalid;
+    }
+    if (team.toString() != m_teamId) {
+        release(request);
+        return Arrival::dropped;
+    }
+    m_inFlight = false;
+    m_firstPageAwaited = false;
+    for (const QVariant& member : members.toList()) {
+        if (member.typeId() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap row = member.toMap();
+        row.insert("pageIndex", request.pageIndex);
+        m_rows.append(row);
+    }
+    return Arrival::appended;
+}
+
+void RankedMemberPages::pageFailed(const Request& request) { release(request); }
+
+void RankedMemberPages::release(const Request& request)
+{
+    if (request.selection == m_selection)
+        m_inFlight = false;
+}
+
+}  // namespace velmora

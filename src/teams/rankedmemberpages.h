@@ -1,0 +1,55 @@
+#pragma once
+// The ranked members of a public team, fetched in pages of 50 as the list scrolls: which page to ask for
+// next, at most one page in flight, no request once the rows reach the team's member count, and answers
+// that belong to an earlier selection or another team dropped. A failed page releases its index so the next
+// scroll asks again. Main thread only.
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace velmora {
+
+class RankedMemberPages {
+public:
+    static constexpr int pageSize = 50;
+
+    struct Request {
+        quint64 selection = 0;
+        QString teamId;
+        QString memberId;
+        int pageIndex = 0;
+        bool startFromMember = false;
+        // {startFromMember, pageIndex, pageSize, teamId, memberId}
+        QByteArray body() const;
+    };
+
+    enum class Arrival { appended, dropped, invalid };
+
+    // A fresh list for the team; `memberCount` is the team's member count as the team list gives it (text).
+    void select(const QString& teamId, const QString& memberId, const QString& memberCount);
+    // The next page to ask for; nothing while one is in flight, without a usable selection, or once loaded.
+    std::optional<Request> nextRequest();
+    // A page's answer: a JSON object with a text `teamId` and a `members` array. Invalid answers release
+    // the index; answers of an earlier selection or another team are dropped.
+    Arrival pageArrived(const Request& request, const QVariant& answer);
+    void pageFailed(const Request& request);
+
+    bool allLoaded() const;
+    const QVariantList& rows() const { return m_rows; }
+
+private:
+    void release(const Request& request);
+
+    quint64 m_selection = 0;
+    QString m_teamId;
+    QString m_memberId;
+    std::optional<qint64> m_memberCount;
+    bool m_firstPageAwaited = false;
+    bool m_inFlight = false;
+    QVariantList m_rows;
+};
+
+}  // namespace velmora

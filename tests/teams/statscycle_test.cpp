@@ -1,0 +1,97 @@
+// The live statistics ask once per minute, count the unanswered ticks, and show the offline banner on every
+// fourth tick of silence; answers reset the count and are kept per team.
+#include "foundation/manualclock.h"
+#include "teams/teamstatscycle.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+struct CycleFixture {
+    ManualClock clock;
+    bool authorized = true;
+    std::vector<int> sentAt, bannerAt;
+    std::vector<QString> sentFor;
+    int tick = 1;  // the selection's immediate tick is tick 1
+    TeamStatsCycle cycle{clock, 60,
+                         {[this] { return authorized; },
+                          [this](const QString& team) {
+                              sentAt.push_back(tick);
+                              sentFor.push_back(team);
+                          },
+                          [] {}, [this] { bannerAt.push_back(tick); }}};
+
+    void runTicks(int last, const std::function<void(int)>& before = {})
+    {
+        while (tick < last) {
+            ++tick;
+            if (before)
+                before(tick);
+            clock.advance(60);
+        }
+    }
+};
+
+TEST(TeamStatsCycle, SilentServerSendsAndWarnsOnTheFourTickRule)
+{
+    CycleFixture f;
+    f.cycle.select("alpha");
+    f.runTicks(9);
+    EXPECT_EQ(f.sentAt, (std::vector<int>{1, 4, 5, 8, 9}));
+    EXPECT_EQ(f.bannerAt, (std::vector<int>{4, 8}));
+}
+
+TEST(TeamStatsCycle, AnAnswerForAnotherTeamResetsTheCountButIsNotKept)
+{
+    CycleFixture f;
+    f.cycle.select("alpha");
+    f.runTicks(3, [&](int tick) {
+        if (tick == 3) {
+            EXPECT_EQ(f.cycle.receive({{"teamID", "beta"}}), std::nullopt);
+        }
+    });
+    EXPECT_EQ(f.sentAt, (std::vector<int>{1, 3}));
+    EXPECT_EQ(f.cycle.lastStats("beta"), std::nullopt);
+
+    const QVariantMap alpha{{"teamID", "alpha"}, {"totalPoints", 5}};
+    EXPECT_EQ(f.cycle.receive(alpha), alpha);
+    EXPECT_EQ(f.cycle.receive({{"activeTime", 5}}), std::nullopt);
+    f.cycle.select("beta");
+    EXPECT_EQ(f.cycle.lastStats("alpha"), alpha);
+}
+
+TEST(TeamStatsCycle, ASelectionWhileAnAnswerIsAwaitedSendsNothingAtOnce)
+{
+    for (int awaitedTicks : {1, 2}) {
+        CycleFixture f;
+        f.cycle.select("alpha");
+        f.runTicks(awaitedTicks);
+        f.cycle.select("beta");
+        EXPECT_EQ(f.sentFor, (std::vector<QString>{"alpha"})) << awaitedTicks;
+        EXPECT_EQ(f.clock.pendingTimers(), 1);
+    }
+}
+
+TEST(TeamStatsCycle, AUserWhoIsNotAuthorizedGetsNoRequestAndNoBanner)
+{
+    CycleFixture f;
+    f.authorized = false;
+    f.cycle.select("alpha");
+    f.runTicks(9);
+    EXPECT_TRUE(f.sentAt.empty());
+    EXPECT_TRUE(f.bannerAt.empty());
+    EXPECT_EQ(f.cycle.attempts(), 0);
+}
+
+TEST(TeamStatsCycle, StoppingEndsTheTicks)
+{
+    CycleFixture f;
+    f.cycle.select("alpha");
+    f.cycle.stop();
+    f.runTicks(9);
+    EXPECT_EQ(f.sentAt, (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace velmora
