@@ -38,12 +38,17 @@
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
 #include "ui/signin/signinscreens.h"
+#include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
+#include "mail/emailutils.h"
+#include "mail/sesmailer.h"
+#include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDBusConnection>
+#include <QIcon>
 
 #include <cstdlib>
 
@@ -54,6 +59,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(AppDelegate::appId, QIcon(QStringLiteral(":/org.velmora.Velmora.svg"))));
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {
@@ -109,6 +116,16 @@ int main(int argc, char* argv[])
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
                        productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
                        [](const QUrl& url) { QDesktopServices::openUrl(url); }});
+    // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
+    EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
+    FeedbackOpener feedback(
+        FeedbackServices{UserDefaults::standard(),
+                         [&accountService] {
+                             const auto& user = accountService.activeUser();
+                             return user ? user->email : QString();
+                         },
+                         {}, {}},
+        [] { return logging::joinDebugLog(); });
     // The OAuth client comes with its own subsystem.
     NoOAuthClient oauth;
     registerStatsScreens(
@@ -122,7 +139,8 @@ int main(int argc, char* argv[])
                 if (started && started->statusBar())
                     started->statusBar()->updateStatusItemIcon(level);
             },
-            [&started] { return started ? started->teamPoints() : nullptr; }, UserDefaults::standard(), systemClock()});
+            [&started] { return started ? started->teamPoints() : nullptr; }, UserDefaults::standard(), systemClock(),
+            [&feedback](QWidget* sender) { feedback.sendDebugLog(sender); }});
     // The workflows screen likewise looks the workflow list up once the tracking has started.
     auto installedApplications = platform::createInstalledApplications();
     registerWorkflowsScreen(WorkflowServices{

@@ -15,6 +15,8 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the headless desktop session the tests run in
   xvfb xauth x11-utils xdotool dbus jwm dunst gnome-keyring libsecret-tools openssl
+  # the check of the installed application-menu entry
+  desktop-file-utils
   # gsettings and the GNOME schemas, for the do-not-disturb switch
   libglib2.0-bin gsettings-desktop-schemas
 )

@@ -91,12 +91,13 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
             return;
         }
         LOG_INFO("Retrieved open device token....");
+        // The setting first: whoever sees the new id through the token data also finds it stored.
+        defaults.setValue(kDeviceServerIdKey, reply->id);
         {
             std::lock_guard lock(mutex);
             tokenData = reply;
             storedToken = reply->token;
         }
-        defaults.setValue(kDeviceServerIdKey, reply->id);
         std::weak_ptr<State> weak = shared_from_this();
         home.async([weak, token = reply->token] {
             const auto state = weak.lock();

@@ -1,10 +1,11 @@
 #include "widgets/applicationpickerdialog.h"
 
 #include "platform/installedapplications.h"
-#include "widgets/widgetimages.h"
+#include "widgets/applicationicon.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,18 +16,6 @@
 namespace velmora::widgets {
 
 namespace {
-QIcon iconFor(const platform::AppIdentity& app)
-{
-    QIcon icon;
-    if (QFileInfo(app.icon).isAbsolute())
-        icon = QIcon(app.icon);
-    else if (!app.icon.isEmpty())
-        icon = QIcon::fromTheme(app.icon);
-    if (icon.isNull())
-        icon = namedIcon(QStringLiteral("generic-app"));
-    return icon;
-}
-
 constexpr int appIndexRole = Qt::UserRole + 1;
 }  // namespace
 
@@ -49,8 +38,10 @@ ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplic
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     for (std::size_t i = 0; i < m_apps.size(); ++i) {
         const auto& app = m_apps[i];
-        auto* item = new QListWidgetItem(iconFor(app), app.name.isEmpty() ? app.bundleId : app.name, m_list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        auto* item = new QListWidgetItem(applicationIcon(app.icon, app.name, app.bundleId), app.name.isEmpty() ? app.bundleId : app.name, m_list);
+        // Not user-checkable: the row toggles itself once per click or Space, wherever on it the click lands,
+        // instead of the box toggling and the row toggling it back.
+        item->setFlags(Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
         item->setToolTip(app.bundleId);
         item->setData(appIndexRole, qulonglong(i));
@@ -62,13 +53,29 @@ ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplic
     layout->addWidget(m_buttons);
 
     connect(m_searchField, &QLineEdit::textChanged, this, &ApplicationPickerDialog::filter);
-    connect(m_list, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
+    connect(m_list, &QListWidget::itemClicked, this, &ApplicationPickerDialog::toggle);
+    m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemChanged, this, &ApplicationPickerDialog::updateConfirmButton);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     updateConfirmButton();
+}
+
+void ApplicationPickerDialog::toggle(QListWidgetItem* item)
+{
+    if (item)
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+bool ApplicationPickerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_list->currentItem()
+        && !m_list->currentItem()->isHidden()) {
+        toggle(m_list->currentItem());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::vector<platform::AppIdentity> ApplicationPickerDialog::selectedApplications() const
@@ -116,7 +123,10 @@ void ApplicationPickerDialog::filter(const QString& text)
 
 void ApplicationPickerDialog::updateConfirmButton()
 {
-    m_buttons->button(QDialogButtonBox::Open)->setEnabled(!selectedApplications().empty());
+    const std::size_t chosen = selectedApplications().size();
+    QPushButton* open = m_buttons->button(QDialogButtonBox::Open);
+    open->setEnabled(chosen > 0);
+    open->setText(chosen > 0 ? tr("Open (%1)").arg(chosen) : tr("Open"));
 }
 
 }  // namespace velmora::widgets

@@ -8,6 +8,7 @@
 class QDialogButtonBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 
 namespace velmora::platform {
 class InstalledApplications;
@@ -17,7 +18,8 @@ namespace velmora::widgets {
 
 // Chooses applications among the installed ones: each row shows the name and icon and has a check box;
 // the search field narrows the rows by name or id while the choices made stay; several applications can
-// be chosen at once.
+// be chosen at once. A click anywhere on a row, or Space on the current row, toggles it once; the Open
+// button shows how many are chosen.
 class ApplicationPickerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,7 +33,11 @@ public:
     std::vector<platform::AppIdentity> visibleApplications() const;
     void setChecked(const QString& bundleId, bool checked);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void toggle(QListWidgetItem* item);
     void filter(const QString& text);
     void updateConfirmButton();
 

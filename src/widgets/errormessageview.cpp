@@ -32,12 +32,12 @@ ErrorMessageView::ErrorMessageView(Clock& clock, QWidget* parent)
     m_permissionButton->hide();
     connect(m_permissionButton, &QAbstractButton::clicked, this, &ErrorMessageView::configurePermissionDidClicked);
 
+    // The text takes the banner's whole width, so a long message wraps at the banner's edge and not
+    // at the width a label would pick for itself.
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);
-    layout->addStretch(1);
-    layout->addWidget(m_textField);
-    layout->addWidget(m_permissionButton);
-    layout->addStretch(1);
+    layout->addWidget(m_textField, 1);
+    layout->addWidget(m_permissionButton, 1, Qt::AlignCenter);
 }
 
 ErrorMessageView::~ErrorMessageView()
@@ -92,11 +92,13 @@ void ErrorMessageView::showOnMainThread(const QString& message, const QColor& co
     palette.setColor(QPalette::WindowText, color);
     m_textField->setPalette(palette);
     m_textField->setText(message);
+    m_textField->show();
     m_permissionButton->hide();
 
     if (seconds == -1) {
         // The permission prompt: the button stands in place of the text until cleared.
         m_textField->clear();
+        m_textField->hide();
         m_permissionButton->setToolTip(m_permission ? m_permission->refusalReason() : QString());
         m_permissionButton->show();
         return;
@@ -108,6 +110,7 @@ void ErrorMessageView::showOnMainThread(const QString& message, const QColor& co
 void ErrorMessageView::clearOnMainThread()
 {
     m_textField->clear();
+    m_textField->show();
     m_permissionButton->hide();
     if (m_autoClearTimer) {
         m_autoClearTimer->invalidate();

@@ -1,18 +1,80 @@
 #include "database/dbmanager.h"
 #include "database/pointsinfo.h"
 #include "fakenotificationserver.h"
+#include "foundation/manualclock.h"
+#include "foundation/userdefaults.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/shellports.h"
 #include "storedvalue.h"
+#include "ui/stats/productivitystatscontroller.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using namespace velmora;
+
+namespace {
+
+// A live statistics screen with nothing to show: only its layout matters here.
+struct NoStats final : LiveStatsSource {
+    StatsMap latestStats() override { return {}; }
+    std::optional<ActiveWorkflow> activeWorkflow() override { return std::nullopt; }
+    bool hasUserWorkflow() override { return true; }
+    TodaysPoints todaysPoints() override { return {}; }
+    double todaysActiveMinutes() override { return 0; }
+    void completeTask(int) override {}
+    UserState userState() override { return UserState::NoProfile; }
+    double now() override { return 0; }
+};
+
+double luminance(QRgb pixel)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text in `area` of `image`: the most common colour is what lies behind the text,
+// the text is the colour that stands out most from it.
+double textContrast(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y))
+                ++counts[image.pixel(x, y) | 0xff000000];
+    if (counts.empty())
+        return 0;
+    const QRgb behind = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    double best = 1;
+    for (const auto& [colour, count] : counts)
+        best = std::max(best, contrastRatio(colour, behind));
+    return best;
+}
+
+}  // namespace
 
 class VelmoraSessionTest : public QObject {
     Q_OBJECT
@@ -46,10 +108,6 @@ class VelmoraSessionTest : public QObject {
         }
         return windows;
     }
-    static bool masterWindowVisible()
-    {
-        return !run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$"}).trimmed().isEmpty();
-    }
     // The tray icon's window once the tray host has docked it: icon-sized and in the same place on two looks.
     static QRect settledTrayIcon()
     {
@@ -69,6 +127,17 @@ class VelmoraSessionTest : public QObject {
     static void click(const QPoint& point)
     {
         run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    }
+    static QRect masterWindowFrame()
+    {
+        for (const QRect& window : velmoraWindows())
+            if (window.width() > 200 && window.height() > 200)
+                return window;
+        return {};
+    }
+    static bool masterWindowVisible()
+    {
+        return !run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$"}).trimmed().isEmpty();
     }
     static long long count(const QString& database, const char* sql) { return velmora::testing::storedValue(database, sql); }
 
@@ -119,14 +188,23 @@ private slots:
         m_bus.waitForFinished(2000);
     }
 
-    void trayIconAppearsAndClickingItShowsTheMasterWindow()
+    // Starts velmora and answers where its tray icon is (an invalid rectangle when it did not show).
+    QRect startVelmora()
     {
         m_velmora.setProcessEnvironment(m_environment);
         m_velmora.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_velmora.start(VELMORA_PROGRAM, {});
-        QVERIFY(m_velmora.waitForStarted(5000));
+        if (!m_velmora.waitForStarted(5000))
+            return {};
         QRect icon;
-        QTRY_VERIFY_WITH_TIMEOUT((icon = settledTrayIcon()).isValid(), 15'000);
+        QTest::qWaitFor([&] { return (icon = settledTrayIcon()).isValid(); }, 15'000);
+        return icon;
+    }
+
+    void trayIconAppearsAndClickingItShowsTheMasterWindow()
+    {
+        QRect icon = startVelmora();
+        QVERIFY(icon.isValid());
         QVERIFY(!masterWindowVisible());
         click(icon.center());
         // A click that reached the icon before the tray host had finished docking it is lost; the master window
@@ -150,6 +228,48 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 10'000);
         QCOMPARE(m_velmora.state(), QProcess::Running);
+    }
+
+    void liveStatisticsLabelsStandOutFromWhatIsBehindThem()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 10'000);
+        QRect frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = masterWindowFrame()).isValid(), 10'000);
+        QTest::qWait(500);  // the fade-in
+        const QImage grab = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
+                                                                         frame.height()).toImage();
+        QVERIFY(!grab.isNull());
+
+        // Where the labels lie in the window: the same master window laid out here at the same size.
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath("Velmora.conf"));
+        ManualClock clock(0);
+        OfflineAccount account;
+        MasterWindow replica;
+        replica.setAttribute(Qt::WA_DontShowOnScreen);
+        MasterViewController* content = replica.createContent(account);
+        content->addTab(new ProductivityStatsController(
+                            ProductivityStatsController::Services{std::make_unique<NoStats>(), defaults, clock}),
+                        TabIdentifier::StatsTabID);
+        content->selectTab(TabIdentifier::StatsTabID);
+        replica.show();
+        replica.setFixedSize(frame.size());
+        QApplication::processEvents();
+        for (const QString name : {"Activity", "Focus", "Productivity"}) {
+            QLabel* label = nullptr;
+            for (auto* candidate : replica.findChildren<QLabel*>())
+                if (candidate->text() == name && candidate->isVisible())
+                    label = candidate;
+            QVERIFY2(label, qPrintable(name));
+            const QRect text(label->mapTo(&replica, QPoint(0, 0)),
+                             QSize(label->fontMetrics().horizontalAdvance(name), label->height()));
+            const double contrast = textContrast(grab, text);
+            if (contrast <= 4.5)
+                grab.save(QDir::temp().filePath("velmora-unreadable-live-statistics.png"));
+            QVERIFY2(contrast > 4.5, qPrintable(QStringLiteral("\"%1\" has a contrast of %2 on the screen")
+                                                    .arg(name)
+                                                    .arg(contrast)));
+        }
     }
 
     void aMilestoneRaisesADesktopNotification()
@@ -177,6 +297,49 @@ private slots:
         QCOMPARE(m_velmora.exitCode(), 0);
         QCOMPARE(count(database, "select count(*) from task_info where endTime is null"), 0);
         QVERIFY(count(database, "select count(*) from task_info where endTime is not null") > 0);
+    }
+
+    void quitInTheTrayMenuEndsWithTheTaskClosed()
+    {
+        const QRect icon = startVelmora();
+        QVERIFY(icon.isValid());
+        const QString database = dataDir() + "/velmora.db";
+        // Switches between two windows until the tracker, started with the program, has opened a task.
+        QWidget first, second;
+        first.setWindowTitle("one more application");
+        second.setWindowTitle("yet another application");
+        for (QWidget* window : {&first, &second}) {
+            window->resize(200, 100);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        bool taskOpen = false;
+        for (int attempt = 0; attempt < 30 && !taskOpen; ++attempt) {
+            run("xdotool", {"search", "--name", attempt % 2 ? "^one more application$" : "^yet another application$",
+                            "windowactivate"});
+            taskOpen = QTest::qWaitFor(
+                [&] { return count(database, "select count(*) from task_info where endTime is null") > 0; }, 2000);
+        }
+        if (!taskOpen)
+            qWarning("no task was opened after the restart; only the exit is checked");
+
+        const QList<QRect> before = velmoraWindows();
+        run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
+                        "click", "3"});
+        QRect menu;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            for (const QRect& window : velmoraWindows())
+                if (!before.contains(window) && window.width() > 40 && window.height() > 40)
+                    menu = window;
+            return menu.isValid();
+        }()), 10'000);
+        // "Quit" is the last item.
+        const QPoint quit(menu.center().x(), menu.bottom() - 12);
+        run("xdotool", {"mousemove", QString::number(quit.x()), QString::number(quit.y()), "click", "1"});
+        QVERIFY(m_velmora.waitForFinished(15'000));
+        QCOMPARE(m_velmora.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_velmora.exitCode(), 0);
+        QCOMPARE(count(database, "select count(*) from task_info where endTime is null"), 0);
     }
 };
 

@@ -129,6 +129,34 @@ TEST_F(Tracker, switchToAnotherWorkflowWaitsAMinute)
     EXPECT_EQ(t[1].exec, h.tracker().activeWFExecution()->rowId());
 }
 
+TEST(TrackerFocusCountdown, leavingTheActiveWorkflowForAnotherOrForNoneTellsTheIconUpdater)
+{
+    const struct {
+        const char* what;
+        platform::AppIdentity target;
+        int appChanges;
+        int sameAppSwitches;
+    } cases[] = {
+        {"another workflow", gimp, 1, 0},
+        {"an application of no workflow", firefox, 1, 0},
+        {"the same workflow", terminal, 0, 1},
+    };
+    struct FreshTracker : Tracker {
+        void TestBody() override {}
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshTracker t;
+        t.SetUp();
+        t.h.activate(emacs);  // the first application: nothing to leave yet
+        t.h.advance(1);
+        EXPECT_EQ(t.h.shell.appChanges, 0);
+        t.h.activate(c.target);
+        EXPECT_EQ(t.h.shell.appChanges, c.appChanges);
+        EXPECT_EQ(t.h.shell.sameAppSwitches, c.sameAppSwitches);
+    }
+}
+
 TEST_F(Tracker, aNewerCandidateReplacesThePendingOneAndTheOwnProgramChangesNothing)
 {
     h.activate(emacs);

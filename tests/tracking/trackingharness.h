@@ -117,6 +117,8 @@ struct TrackingHarness {
     {
         settle();
         tracking.reset();
+        // Writes still on the database queue may hand their ids to the main queue, which goes first.
+        db->sharedDatabaseQueue().inDatabase([](Connection&) {});
         main.drain();
     }
 

@@ -5,6 +5,7 @@
 #include "widgets/errormessageview.h"
 #include "widgets/hoverablensbutton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -54,6 +55,20 @@ private Q_SLOTS:
         QTRY_COMPARE(text(), QStringLiteral("Team updated successfully."));
         QCOMPARE(colour(), expected);
         QVERIFY(banner->permissionButton()->isHidden());
+    }
+
+    void aLongMessageWrapsAtTheBannersWidth()
+    {
+        banner->resize(460, 60);
+        static_cast<QWidget*>(banner.get())->show();
+        banner->show(QStringLiteral("Failed. The Internet connection appears to be offline."), MessageType::Error, 5);
+        QTRY_COMPARE(text(), QStringLiteral("Failed. The Internet connection appears to be offline."));
+        QApplication::processEvents();
+        QVERIFY(banner->textField()->width() >= 460 - 2 * 8 - 4);
+        const int needed = banner->textField()->fontMetrics().horizontalAdvance(text());
+        if (needed < banner->textField()->width())  // it fits in one line, so it must show in one
+            QVERIFY(banner->textField()->heightForWidth(banner->textField()->width())
+                    < 2 * banner->textField()->fontMetrics().height());
     }
 
     void clearsItselfAfterTheGivenSeconds()

@@ -1,4 +1,5 @@
 #include "platform/fake/fakeinstalledapplications.h"
+#include "widgets/applicationicon.h"
 #include "widgets/applicationpickerdialog.h"
 #include "widgets/dialogs.h"
 
@@ -8,6 +9,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +41,22 @@ QStringList names(const std::vector<platform::AppIdentity>& apps)
 QPushButton* openButton(ApplicationPickerDialog& picker)
 {
     return picker.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+}
+
+// Where a user clicks on a row: its check box, or its name.
+QPoint clickPoint(QListWidget* list, QListWidgetItem* item, const QString& where)
+{
+    const QRect row = list->visualItemRect(item);
+    if (where == QStringLiteral("name"))
+        return QPoint(row.right() - 20, row.center().y());
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = row;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay
+                      | QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = list->iconSize();
+    option.text = item->text();
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 }
 }  // namespace
 
@@ -96,6 +116,63 @@ private Q_SLOTS:
         QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {},
                           picker.list()->visualItemRect(terminal).center());
         QCOMPARE(names(picker.selectedApplications()), QStringList{"Maps"});
+    }
+
+    void aClickAnywhereOnARowTogglesItOnce_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("check box") << "box";
+        QTest::newRow("name") << "name";
+        QTest::newRow("space on the current row") << "space";
+    }
+    void aClickAnywhereOnARowTogglesItOnce()
+    {
+        QFETCH(QString, where);
+        const auto apps = fixedApplications();
+        ApplicationPickerDialog picker(apps);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* mail = picker.list()->findItems(QStringLiteral("Mail"), Qt::MatchExactly).first();
+        auto act = [&] {
+            if (where == QStringLiteral("space")) {
+                picker.list()->setFocus();
+                picker.list()->setCurrentItem(mail);
+                QTest::keyClick(picker.list(), Qt::Key_Space);
+            } else {
+                QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {}, clickPoint(picker.list(), mail, where));
+            }
+        };
+        act();
+        QCOMPARE(names(picker.selectedApplications()), QStringList{"Mail"});
+        QCOMPARE(openButton(picker)->text(), QStringLiteral("Open (1)"));
+        act();
+        QVERIFY(picker.selectedApplications().empty());
+        QVERIFY(!openButton(picker)->isEnabled());
+        QCOMPARE(openButton(picker)->text(), QStringLiteral("Open"));
+    }
+
+    void applicationsWithoutAnIconShowTheirInitialOnAColourOfTheirId()
+    {
+        const QImage mail = applicationImage(QStringLiteral("/nowhere/mail.png"), QStringLiteral("Mail"),
+                                             QStringLiteral("org.example.Mail"), 32);
+        const QImage maps = applicationImage({}, QStringLiteral("Maps"), QStringLiteral("org.example.Maps"), 32);
+        const QPoint discEdge(4, 16);  // inside the disc, clear of the letter
+        QCOMPARE(mail.pixelColor(discEdge).rgb(), applicationColor(QStringLiteral("org.example.Mail")).rgb());
+        QVERIFY(mail.pixelColor(discEdge) != maps.pixelColor(discEdge));
+        QCOMPARE(applicationImage({}, QStringLiteral("Mail"), QStringLiteral("org.example.Mail"), 32), mail);
+        int letter = 0;  // white pixels of the initial in the middle
+        for (int y = 8; y < 24; ++y)
+            for (int x = 8; x < 24; ++x)
+                letter += qGray(mail.pixel(x, y)) > 200;
+        QVERIFY(letter > 10);
+
+        QTemporaryDir dir;
+        QImage own(16, 16, QImage::Format_ARGB32);
+        own.fill(Qt::blue);
+        const QString file = dir.filePath(QStringLiteral("own.png"));
+        QVERIFY(own.save(file));
+        QCOMPARE(applicationImage(file, QStringLiteral("Mail"), QStringLiteral("org.example.Mail"), 32).pixelColor(discEdge),
+                 QColor(Qt::blue));
     }
 
     void selectApplicationsReturnsTheChoiceOrNothing()

@@ -1,10 +1,22 @@
 #include "ui/shell/infopopovervc.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora {
+
+namespace {
+constexpr int maximumTextWidth = 260;
+const char* const explainsProperty = "explainedByInfoPopover";
+}  // namespace
 
 InfoPopoverVC& InfoPopoverVC::shared()
 {
@@ -12,31 +24,68 @@ InfoPopoverVC& InfoPopoverVC::shared()
     return *popover;
 }
 
+void InfoPopoverVC::markAsInfoButton(QAbstractButton* button) { button->setProperty(explainsProperty, true); }
+
 InfoPopoverVC::InfoPopoverVC(QWidget* parent)
     : QFrame(parent, Qt::Popup)
     , infoTextField(new QLabel(this))
 {
     setObjectName(QStringLiteral("InfoPopoverVC"));
-    setFrameShape(QFrame::StyledPanel);
+    // The dark appearance: light text on a dark rounded panel.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#InfoPopoverVC { background: #1E2430; border: 1px solid #4A5568; border-radius: 6px; }"
+                                 "#InfoPopoverVC QLabel { color: white; }"));
+    // A click outside closes the popover and goes no further; a click on another info button opens that one.
+    setAttribute(Qt::WA_NoMouseReplay);
     infoTextField->setWordWrap(true);
-    infoTextField->setFixedWidth(260);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
     layout->addWidget(infoTextField);
+}
+
+void InfoPopoverVC::fitTextField()
+{
+    const int natural = infoTextField->fontMetrics().horizontalAdvance(infoTextField->text());
+    const int width = std::clamp(natural + 2, 1, maximumTextWidth);
+    infoTextField->setFixedWidth(width);
+    infoTextField->setFixedHeight(infoTextField->heightForWidth(width));
 }
 
 void InfoPopoverVC::showPopover(const QString& text, QWidget* sender, std::function<void(bool)> completion)
 {
     infoTextField->setText(text);
-    infoTextField->setFixedHeight(infoTextField->heightForWidth(infoTextField->width()));
+    fitTextField();
     m_completionHandler = std::move(completion);
     if (isVisible()) {
         close();
         return;
     }
+    m_anchor = sender;
     adjustSize();
-    if (sender)
-        move(sender->mapToGlobal(QPoint(sender->width() / 2 - width() / 2, sender->height())));
+    if (sender) {
+        // Centred under the button it explains, inside the screen.
+        const QPoint below = sender->mapToGlobal(QPoint(sender->width() / 2, sender->height()));
+        QRect frame(QPoint(below.x() - width() / 2, below.y() + 2), size());
+        if (QScreen* screen = QGuiApplication::screenAt(below)) {
+            const QRect available = screen->availableGeometry();
+            frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
+        }
+        move(frame.topLeft());
+    }
     show();
+}
+
+void InfoPopoverVC::mousePressEvent(QMouseEvent* event)
+{
+    if (rect().contains(event->position().toPoint())) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->globalPosition().toPoint();
+    close();
+    auto* other = qobject_cast<QAbstractButton*>(QApplication::widgetAt(at));
+    if (other && other != m_anchor && other->property(explainsProperty).toBool())
+        other->click();
 }
 
 void InfoPopoverVC::addButton(const QString& text, int tag)

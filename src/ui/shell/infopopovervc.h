@@ -1,8 +1,11 @@
 #pragma once
-// A small popup that explains a figure of the interface, anchored under the button that was clicked.
+// A small dark popup that explains a figure of the interface, as wide as its text needs (up to a limit)
+// and centred under the button that was clicked.
 #include <QFrame>
+#include <QPointer>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 
 namespace velmora {
@@ -11,6 +14,9 @@ class InfoPopoverVC : public QFrame {
     Q_OBJECT
 public:
     static InfoPopoverVC& shared();
+    // Marks a button that opens the popover: while the popover explains another button, a click on this
+    // one closes it and opens this one's explanation at once.
+    static void markAsInfoButton(QAbstractButton* button);
 
     // Sets the text and the completion, then shows the popup under `sender`, or closes it when shown.
     void showPopover(const QString& text, QWidget* sender, std::function<void(bool)> completion);
@@ -23,9 +29,13 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     explicit InfoPopoverVC(QWidget* parent = nullptr);
+    void fitTextField();
+
+    QPointer<QWidget> m_anchor;
     std::function<void(bool)> m_completionHandler = [](bool) {};
 };
 

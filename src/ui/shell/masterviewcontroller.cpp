@@ -14,6 +14,7 @@
 #include "widgets/errormessageview.h"
 #include "widgets/hoverablensbutton.h"
 #include "widgets/materialprogress.h"
+#include "widgets/screenpanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,8 @@ std::optional<TabIdentifier> tabForTag(int tag)
     return std::nullopt;
 }
 
+constexpr QSize tabButtonSize(52, 40);
+
 int tagOf(const QAbstractButton* button) { return button ? button->property("tag").toInt() : 0; }
 }  // namespace
 
@@ -67,11 +70,17 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     top->addWidget(mascotImageView);
     top->addWidget(errorMessageView, 1);
 
-    tabView = new QStackedWidget(this);
+    tabView = new widgets::ScreenPanel(this);
 
     buttonsWrapperView = new QWidget(this);
+    buttonsWrapperView->setObjectName(QStringLiteral("buttonsWrapperView"));
+    // Every tab button is the same size; the selected one stands on a rounded highlight.
+    buttonsWrapperView->setStyleSheet(QStringLiteral(
+        "#buttonsWrapperView QPushButton { border: none; border-radius: 8px; background: transparent; }"
+        "#buttonsWrapperView QPushButton:checked { background: rgba(43, 52, 64, 0.14); }"));
     auto* buttons = new QHBoxLayout(buttonsWrapperView);
     buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
     for (const auto& entry : tabButtons) {
         auto* button = new widgets::HoverableNSButton(buttonsWrapperView);
         const QString image = QString::fromLatin1(entry.image);
@@ -84,9 +93,11 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
         button->setHoverImage(ShellImages::icon(image + QStringLiteral(".hover")));
         button->rememberOriginalImages();
         button->setCheckable(true);
+        button->setFixedSize(tabButtonSize);
         button->setProperty("tag", entry.tag);
         button->setObjectName(QStringLiteral("tabButton%1").arg(entry.tag));
         buttons->addWidget(button);
+        buttons->addStretch(1);
         m_tabIconButtons.push_back(button);
         connect(button, &QAbstractButton::clicked, this, [this, button] { changeTab(button); });
     }
@@ -228,6 +239,18 @@ void MasterViewController::changeTab(QAbstractButton* sender)
     }
     if (sender)
         sender->setChecked(true);
+}
+
+void MasterViewController::clickTab(TabIdentifier tab)
+{
+    for (const auto& entry : tabButtons) {
+        if (entry.tab == tab) {
+            changeTab(tabButton(entry.tag));
+            return;
+        }
+    }
+    switchAllTabButtonsOff();
+    selectTab(tab);
 }
 
 void MasterViewController::refreshSelectedTab()

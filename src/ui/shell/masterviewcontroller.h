@@ -46,6 +46,8 @@ public:
     TabIdentifier currentTabID() const;
     void selectTab(TabIdentifier tab);
     void changeTab(QAbstractButton* sender);
+    // What a click on the tab's button does; a tab without a button is selected with every button off.
+    void clickTab(TabIdentifier tab);
     void refreshSelectedTab();
     void showPersonalStatsTab();
     void switchToAdjacentTab(bool toLeft);

@@ -4,6 +4,7 @@
 #include "ui/shell/shellports.h"
 #include "ui/shell/windowplacement.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPropertyAnimation>
@@ -24,6 +25,15 @@ MasterWindow::MasterWindow(QWidget* parent)
     setPopoverMode(false);
 }
 
+MasterViewController* MasterWindow::createContent(AccountPort& account)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new MasterViewController(account, this);
+    layout->addWidget(content);
+    return content;
+}
+
 void MasterWindow::setPopoverMode(bool popover)
 {
     m_popover = popover;
@@ -31,6 +41,13 @@ void MasterWindow::setPopoverMode(bool popover)
     setWindowFlags(popover ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window);
     if (wasVisible)
         show();
+}
+
+void MasterWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && !m_popover)
+        emit closedByUser();
 }
 
 QRect MasterWindow::availableArea() const
@@ -51,12 +68,15 @@ void MasterWindow::placeAt(const QRect& anchor)
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     m_hangsBelow = WindowPlacement::hangsBelow(at, available);
+    m_anchor = at;
     setGeometry(WindowPlacement::popoverFrame(at, size(), available));
 }
 
 void MasterWindow::resizeKeepingTrayEdge(QSize size, bool animated)
 {
-    const QRect target = WindowPlacement::resizedFrame(geometry(), size, availableArea(), m_hangsBelow);
+    const QRect target = m_popover && m_anchor.isValid()
+                             ? WindowPlacement::popoverFrame(m_anchor, size, availableArea())
+                             : WindowPlacement::resizedFrame(geometry(), size, availableArea(), m_hangsBelow);
     if (!animated || !isVisible()) {
         setGeometry(target);
         return;
@@ -82,10 +102,7 @@ MasterWindowController& MasterWindowController::shared()
 MasterWindowController::MasterWindowController(AccountPort& account)
     : m_window(std::make_unique<MasterWindow>())
 {
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_content = new MasterViewController(account, m_window.get());
-    layout->addWidget(m_content);
+    m_content = m_window->createContent(account);
     m_content->loadScreens();
 }
 

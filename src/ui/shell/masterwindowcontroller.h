@@ -15,19 +15,31 @@ class MasterWindow : public QWidget {
 public:
     explicit MasterWindow(QWidget* parent = nullptr);
 
+    // Fills the window with its content: the mascot, the banner, the screen panel and the tab buttons.
+    MasterViewController* createContent(AccountPort& account);
+
     // With a tray the window is a popover under the tray icon; without one it is a normal window.
     void setPopoverMode(bool popover);
     bool isPopoverMode() const { return m_popover; }
     // Places the window at the tray icon (or at the cursor, for an empty `anchor`).
     void placeAt(const QRect& anchor);
-    // The window takes `size`, keeping the edge that faces the tray icon, inside the available area.
+    // The window takes `size`: as a popover it stays centred on the icon it was opened at, against the
+    // icon's edge; otherwise it keeps its left and top edges. Always inside the available area.
     void resizeKeepingTrayEdge(QSize size, bool animated);
     bool hangsBelowTray() const { return m_hangsBelow; }
     QRect availableArea() const;
 
+Q_SIGNALS:
+    // The user closed the window (a normal window only; the popover hides instead).
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     bool m_popover = false;
     bool m_hangsBelow = true;
+    QRect m_anchor;
 };
 
 class MasterWindowController {

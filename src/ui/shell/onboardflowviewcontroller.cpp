@@ -8,6 +8,7 @@
 #include "ui/shell/shellimages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,12 +74,15 @@ OnboardGIFViewController::OnboardGIFViewController(const QString& identifier, QW
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setText(tr(text.title), tr(text.text));
+    // The text follows the picture directly; what room is left stays above the buttons.
+    gifView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gifView);
     layout->addWidget(m_title);
-    layout->addWidget(m_text, 1);
+    layout->addWidget(m_text);
+    layout->addStretch(1);
     layout->addLayout(m_buttons);
     m_buttons->addStretch();
 }
@@ -111,7 +115,9 @@ OnboardFlowViewController::OnboardFlowViewController(UserDefaults& defaults, Clo
 {
     setObjectName(QStringLiteral("OnboardFlowViewController"));
     setWindowTitle(QStringLiteral("Velmora"));
-    resize(520, 420);
+    // A dialog of one size: its pages are laid out for it, and there is nothing to gain from maximising.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(520, 420);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_stack);
 
@@ -138,8 +144,10 @@ void OnboardFlowViewController::addPage(const QString& identifier, bool holdsFlo
     m_stack->addWidget(page);
     m_pages.push_back(page);
 
-    connect(page->addButton(QStringLiteral("quitButton"), tr("Quit")), &QPushButton::clicked, this,
-            &OnboardFlowViewController::quitVelmoraDidClicked);
+    // The last page offers no Quit: beside Done it would throw the finished onboarding away.
+    if (identifier != QLatin1String("FinishOnboardVC"))
+        connect(page->addButton(QStringLiteral("quitButton"), tr("Quit")), &QPushButton::clicked, this,
+                &OnboardFlowViewController::quitVelmoraDidClicked);
     if (identifier == QLatin1String("PermissionOnboardVC")) {
         const QString reason = AccessibilityHelper::refusalReason();
         if (!reason.isEmpty())
@@ -332,6 +340,13 @@ void OnboardFlowViewController::finish(bool done)
 {
     hide();
     completionHandler(done);
+}
+
+void OnboardFlowViewController::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        completionHandler(false);
 }
 
 void OnboardFlowViewController::hideEvent(QHideEvent* event)

@@ -75,6 +75,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Closing the window ends the onboarding unfinished.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void setupPages();

@@ -6,11 +6,11 @@
 
 namespace velmora {
 
-// An empty screen showing its tab's title, for tabs whose screen is not built yet.
+// The screen of a tab whose own screen is not built yet: its title and one line on what it will hold.
 class PlaceholderScreen : public BaseViewController {
     Q_OBJECT
 public:
-    PlaceholderScreen(const QString& title, QSize size, QWidget* parent = nullptr);
+    PlaceholderScreen(const QString& title, QSize size, const QString& description = {}, QWidget* parent = nullptr);
 };
 
 // The statistics tab until the statistics screen replaces it: counts its refreshes, keeps the

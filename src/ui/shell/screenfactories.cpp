@@ -19,7 +19,7 @@ BaseViewController* ScreenFactories::create(TabIdentifier tab) const
 {
     if (auto found = m_factories.find(tab); found != m_factories.end() && found->second)
         return found->second();
-    return new PlaceholderScreen(tabTitle(tab), placeholderSize(tab));
+    return new PlaceholderScreen(tabTitle(tab), placeholderSize(tab), placeholderText(tab));
 }
 
 StatsScreen* ScreenFactories::createStatsScreen() const
@@ -51,6 +51,28 @@ QSize ScreenFactories::placeholderSize(TabIdentifier tab)
     case TabIdentifier::Unkown: break;
     }
     return {400, 500};
+}
+
+QString ScreenFactories::placeholderText(TabIdentifier tab)
+{
+    switch (tab) {
+    case TabIdentifier::StoreTabID:
+        return QStringLiteral("The points store will show here: spend the points you earn. It needs a Velmora account.");
+    case TabIdentifier::TeamsTabID:
+        return QStringLiteral("Your teams will show here, with their goals, rankings and live statistics. They need "
+                              "a Velmora account.");
+    case TabIdentifier::UserProfileTabID:
+        return QStringLiteral("Your profile and settings will show here. They need a Velmora account.");
+    case TabIdentifier::UserRegistrationTabID:
+    case TabIdentifier::UserLoginTabID:
+    case TabIdentifier::PersonalStatsTabID:
+        return QStringLiteral("Signing in will show here: your weekly statistics need a Velmora account.");
+    case TabIdentifier::StatsTabID:
+    case TabIdentifier::WorkFlowTabID:
+    case TabIdentifier::SettingsTabID:
+    case TabIdentifier::Unkown: break;
+    }
+    return {};
 }
 
 QString ScreenFactories::tabTitle(TabIdentifier tab)

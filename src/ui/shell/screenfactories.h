@@ -36,6 +36,8 @@ public:
     // The size of a tab's placeholder screen, and its title.
     static QSize placeholderSize(TabIdentifier tab);
     static QString tabTitle(TabIdentifier tab);
+    // One line on what a tab whose screen is not built yet will hold; empty for the others.
+    static QString placeholderText(TabIdentifier tab);
 
 private:
     std::map<TabIdentifier, Factory> m_factories;

@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
+#include "ui/shell/applicationactions.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/notificationservice.h"
@@ -68,12 +69,33 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
 
 StatusBarController::~StatusBarController() { stopRefreshTimer(); }
 
+void StatusBarController::setApplicationActions(ApplicationActions* actions)
+{
+    m_actions = actions;
+    m_contextMenu = std::make_unique<QMenu>();
+    m_contextMenu->setObjectName(QStringLiteral("trayContextMenu"));
+    connect(m_contextMenu->addAction(tr("Open Velmora")), &QAction::triggered, this, [this] { m_actions->openVelmora(); });
+    connect(m_contextMenu->addAction(tr("About")), &QAction::triggered, this, [this] { m_actions->showAbout(); });
+    m_contextMenu->addSeparator();
+    connect(m_contextMenu->addAction(tr("Quit")), &QAction::triggered, this, [this] { m_actions->quit(); });
+    m_statusBarItem->setContextMenu(m_contextMenu.get());
+}
+
 bool StatusBarController::showTrayIcon()
 {
     m_hasTray = QSystemTrayIcon::isSystemTrayAvailable();
-    masterWindowController->window()->setPopoverMode(m_hasTray);
+    MasterWindow* window = masterWindowController->window();
+    window->setPopoverMode(m_hasTray);
     if (!m_hasTray) {
-        LOG_WARNING("StatusBarController: the desktop has no system tray; the master window opens as a normal window....");
+        LOG_WARNING("StatusBarController: the desktop has no system tray; the master window opens as a normal "
+                    "window and closing it quits Velmora....");
+        // With no icon to come back through, a closed window would leave the program running unreachable.
+        connect(window, &MasterWindow::closedByUser, this, [this] {
+            m_buttonOn = false;
+            stopRefreshTimer();
+            if (m_actions)
+                m_actions->quit();
+        });
         return false;
     }
     m_statusBarItem->show();
@@ -118,10 +140,20 @@ void StatusBarController::toggleStatusPopover(bool senderOn)
 
 void StatusBarController::showStatusPopover()
 {
-    if (m_buttonOn)
+    if (m_buttonOn && !m_onboardWindowController && isMasterWindowShown()) {
+        bringMasterWindowForward();
         return;
+    }
     m_buttonOn = true;
     showPopoverWindow();
+}
+
+void StatusBarController::bringMasterWindowForward()
+{
+    MasterWindow* window = masterWindowController->window();
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void StatusBarController::hideStatusPopover()
@@ -174,7 +206,7 @@ void StatusBarController::presentOnboardFlow()
 {
     if (!m_onboardWindowController) {
         m_onboardWindowController = m_makeOnboarding();
-        m_onboardWindowController->completionHandler = [this](bool) { onboardingCompleted(); };
+        m_onboardWindowController->completionHandler = [this](bool done) { onboardingCompleted(done); };
         m_defaults.setValue(onboardKey, true);
         m_defaults.setDate(QStringLiteral("ONBOARD_COMPLETED_SINCE"), m_clock.nowDateTime());
     }
@@ -187,12 +219,16 @@ void StatusBarController::presentOnboardFlow()
     window->activateWindow();
 }
 
-void StatusBarController::onboardingCompleted()
+void StatusBarController::onboardingCompleted(bool done)
 {
     LOG_DEBUG("onboard completion handler is called...");
     if (m_onboardWindowController)
         m_onboardWindowController->deleteLater();
     m_onboardWindowController = nullptr;
+    // Closed without finishing: with a tray nothing opens now and the next click on the icon opens the
+    // window; without one the window opens, as it is the only way back into the program.
+    if (!done && m_hasTray)
+        m_buttonOn = false;
     toggleStatusPopover(m_buttonOn);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/shell/onboardflowviewcontroller.h"
 #include "ui/shell/statusbarupdater.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -13,6 +14,7 @@
 
 namespace velmora {
 
+class ApplicationActions;
 class MasterViewController;
 class MasterWindowController;
 class NotificationService;
@@ -34,7 +36,13 @@ public:
                         std::function<OnboardFlowViewController*()> makeOnboarding, QObject* parent = nullptr);
     ~StatusBarController() override;
 
-    // Shows the tray icon; false when the desktop has no tray (the master window is then a normal window).
+    // The actions of the tray icon's context menu ("Open Velmora", "About", "Quit"); without a tray, closing
+    // the master window quits through them.
+    void setApplicationActions(ApplicationActions* actions);
+    QMenu* contextMenu() const { return m_contextMenu.get(); }
+
+    // Shows the tray icon; false when the desktop has no tray (the master window is then a normal window
+    // whose closing quits the program).
     bool showTrayIcon();
     bool hasTray() const { return m_hasTray; }
 
@@ -61,13 +69,16 @@ public:
 
 private:
     void stopRefreshTimer();
-    void onboardingCompleted();
+    void onboardingCompleted(bool done);
+    void bringMasterWindowForward();
 
     Clock& m_clock;
     UserDefaults& m_defaults;
     NotificationService& m_notifications;
     std::function<OnboardFlowViewController*()> m_makeOnboarding;
     std::unique_ptr<QSystemTrayIcon> m_statusBarItem;
+    std::unique_ptr<QMenu> m_contextMenu;
+    ApplicationActions* m_actions = nullptr;
     QPointer<OnboardFlowViewController> m_onboardWindowController;
     StatsLevel m_displayedStatsLevel = StatsLevel::Low;
     TimerPtr m_statsRefreshTimer;

@@ -7,10 +7,13 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QSplineSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -18,6 +21,23 @@ const QStringList GraphsContainerView::dayLabels{QStringLiteral("Monday"),   QSt
                                                  QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
                                                  QStringLiteral("Friday"),   QStringLiteral("Saturday"),
                                                  QStringLiteral("Sunday")};
+const QStringList GraphsContainerView::shortDayLabels{QStringLiteral("Mon"), QStringLiteral("Tue"),
+                                                      QStringLiteral("Wed"), QStringLiteral("Thu"),
+                                                      QStringLiteral("Fri"), QStringLiteral("Sat"),
+                                                      QStringLiteral("Sun")};
+
+const QStringList& GraphsContainerView::dayLabelsFitting(const QFontMetrics& metrics, qreal dayWidth)
+{
+    constexpr int padding = 6;  // keeps neighbouring labels apart
+    for (const QStringList* labels : {&dayLabels, &shortDayLabels}) {
+        int widest = 0;
+        for (const QString& label : *labels)
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        if (widest + padding <= dayWidth)
+            return *labels;
+    }
+    return shortDayLabels;
+}
 
 namespace {
 
@@ -70,6 +90,9 @@ void GraphsContainerView::setupGraph()
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     for (int day = 0; day < 7; ++day)
         xAxis->append(dayLabels.at(day), day + 1);
+    m_xAxis = xAxis;
+    // The chart cuts a label that is wider than its day ("Wednesd..."): short names when the width needs them.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) { fitDayLabels(area.width() / 7); });
 
     auto* yAxis = new QValueAxis;
     yAxis->setRange(0, WeekGraphData::yLength);
@@ -98,6 +121,22 @@ void GraphsContainerView::setupGraph()
         m_plots[style.type] = area;
     }
     reloadData();
+}
+
+QStringList GraphsContainerView::shownDayLabels() const
+{
+    return m_xAxis ? m_xAxis->categoriesLabels() : QStringList();
+}
+
+void GraphsContainerView::fitDayLabels(qreal dayWidth)
+{
+    if (!m_xAxis || dayWidth <= 0)
+        return;
+    const QStringList& wanted = dayLabelsFitting(QFontMetrics(m_xAxis->labelsFont()), dayWidth);
+    const QStringList shown = m_xAxis->categoriesLabels();
+    for (int day = 0; day < shown.size() && day < wanted.size(); ++day)
+        if (shown.at(day) != wanted.at(day))
+            m_xAxis->replaceLabel(shown.at(day), wanted.at(day));
 }
 
 void GraphsContainerView::setPresentingWeekInfo(const GraphStatsWeeklyInfo& week)

@@ -7,6 +7,8 @@
 #include <map>
 
 class QAreaSeries;
+class QCategoryAxis;
+class QFontMetrics;
 class QChart;
 class QLineSeries;
 
@@ -18,6 +20,9 @@ class GraphsContainerView : public QWidget {
     Q_OBJECT
 public:
     static const QStringList dayLabels;
+    static const QStringList shortDayLabels;
+    // The full day names when the widest fits in `dayWidth` pixels, else the short ones.
+    static const QStringList& dayLabelsFitting(const QFontMetrics& metrics, qreal dayWidth);
 
     explicit GraphsContainerView(QWidget* parent = nullptr);
 
@@ -31,12 +36,16 @@ public:
     QChart* xyGraph() const { return m_chart; }
     // The area of a curve by its identifier ("ActiveTimeGraph", "PointsGraph", "ProductivityGraph").
     QAreaSeries* plot(GraphType type) const;
+    // The day labels the x axis shows now, Monday first.
+    QStringList shownDayLabels() const;
 
 private:
     void reloadData();
+    void fitDayLabels(qreal dayWidth);
 
     VelmoraGraphHostingView* m_hostingView;
     QChart* m_chart;
+    QCategoryAxis* m_xAxis = nullptr;
     WeekGraphData m_data;
     std::map<GraphType, QAreaSeries*> m_plots;
 };

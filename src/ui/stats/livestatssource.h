@@ -12,13 +12,20 @@
 
 namespace velmora {
 
+// An application as the screen draws it.
+struct WorkflowAppLook {
+    QString icon;  // icon theme name or image file; empty when unknown
+    QString name;
+    QString id;
+};
+
 struct ActiveWorkflow {
     QString workflowName;
     double startTime = 0;
     std::optional<double> endTime;
     double inactiveTime = 0;
-    QString activeAppIcon;               // icon theme name or image file; empty when unknown
-    std::vector<QString> otherAppIcons;  // the workflow's other applications, in order
+    WorkflowAppLook activeApp;
+    std::vector<WorkflowAppLook> otherApps;  // the workflow's other applications, in order
 };
 
 struct TodaysPoints {

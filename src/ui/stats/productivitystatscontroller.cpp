@@ -9,6 +9,7 @@
 #include "ui/shell/accessibilityhelper.h"
 #include "ui/shell/infopopovervc.h"
 #include "ui/shell/masterviewcontroller.h"
+#include "widgets/applicationicon.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/staticprogrssbar.h"
@@ -38,6 +39,11 @@ QImage iconImage(const QString& icon)
         return QApplication::windowIcon().pixmap(48).toImage();
     const QIcon themed = QIcon::hasThemeIcon(icon) ? QIcon::fromTheme(icon) : QIcon(icon);
     return themed.pixmap(48).toImage();
+}
+
+QImage appImage(const WorkflowAppLook& app)
+{
+    return widgets::applicationImage(app.icon, app.name, app.id, 48);
 }
 
 QLabel* label(const QString& name, QWidget* parent)
@@ -78,6 +84,7 @@ ProductivityStatsController::ProductivityStatsController(Services services, QWid
         auto* info = new QPushButton(QStringLiteral("?"), contentView);
         info->setObjectName(name.toLower() + QStringLiteral("InfoButton"));
         info->setFixedSize(20, 20);
+        InfoPopoverVC::markAsInfoButton(info);
         connect(info, &QPushButton::clicked, this, [this, info, tag = row.tag] {
             InfoPopoverVC::shared().showPopover(infoText(tag), info, [this](bool) { window()->activateWindow(); });
         });
@@ -323,11 +330,11 @@ void ProductivityStatsController::updateWorkflowAppIcons()
     const auto active = m_services.source->activeWorkflow();
     if (!active)
         timeSpentOnWorkflowTextField->clear();
-    activeAppImageView->setPixmap(QPixmap::fromImage(iconImage(active ? active->activeAppIcon : QString())));
+    activeAppImageView->setPixmap(QPixmap::fromImage(active ? appImage(active->activeApp) : iconImage(QString())));
     for (size_t i = 0; i < wfAppIconImageViews.size(); ++i) {
         widgets::TaskIconImageView* view = wfAppIconImageViews[i];
-        const bool shown = active && i < active->otherAppIcons.size();
-        view->imageView()->setImage(shown ? iconImage(active->otherAppIcons[i]) : QImage());
+        const bool shown = active && i < active->otherApps.size();
+        view->imageView()->setImage(shown ? appImage(active->otherApps[i]) : QImage());
         view->setVisible(shown);
     }
 }

@@ -16,6 +16,7 @@ void registerStatsScreens(ScreenFactories& factories, StatsScreenServices servic
         ProductivityStatsController::Services live{std::move(source), services.defaults, services.clock};
         live.master = services.master;
         live.showStatusLevel = services.showStatusLevel;
+        live.sendDebugLog = services.sendDebugLog;
         live.setDoNotDisturb = [](bool on) { on ? DNDHelper::enableDND() : DNDHelper::disableDND(); };
         return new ProductivityStatsController(std::move(live));
     });

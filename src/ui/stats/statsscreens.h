@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace velmora {
 
 class ActivityTracking;
@@ -26,6 +28,8 @@ struct StatsScreenServices {
     std::function<TeamPointsSaver*()> teamPoints = [] { return nullptr; };
     UserDefaults& defaults;
     Clock& clock;
+    // Opens the feedback window (the popover offers it after some completed workflows).
+    std::function<void(QWidget* sender)> sendDebugLog = [](QWidget*) {};
 };
 
 void registerStatsScreens(ScreenFactories& factories, StatsScreenServices services);

@@ -32,13 +32,16 @@ std::optional<ActiveWorkflow> TrackingLiveStatsSource::activeWorkflow()
     const WorkflowAppPtr app = tracking->tracker().activeWFApp();
     if (!app)
         return active;
-    active.activeAppIcon = app->appIcon;
+    auto look = [](const WorkflowAppInfo& info) {
+        return WorkflowAppLook{info.appIcon, info.appName.value_or(QString()), info.appID.value_or(QString())};
+    };
+    active.activeApp = look(*app);
     for (const WorkflowPtr& workflow : tracking->workflows().getWorkflows()) {
         if (!app->workflowID || workflow->id != *app->workflowID)
             continue;
         for (const WorkflowAppPtr& other : workflow->workflowApps) {
             if (other != app)
-                active.otherAppIcons.push_back(other->appIcon);
+                active.otherApps.push_back(look(*other));
         }
         break;
     }

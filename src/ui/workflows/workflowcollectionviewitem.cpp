@@ -5,6 +5,7 @@
 #include "tracking/workflowhelper.h"
 #include "ui/workflows/workflownamewrapperview.h"
 #include "ui/workflows/workflowservices.h"
+#include "widgets/elidinglineedit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ WorkflowCollectionViewItem::WorkflowCollectionViewItem(WorkflowServices& service
     : QWidget(parent)
     , m_services(services)
     , m_nameWrapperView(new WorkflowNameWrapperView(this))
-    , m_nameTextField(new QLineEdit(m_nameWrapperView))
+    , m_nameTextField(new widgets::ElidingLineEdit(m_nameWrapperView))
 {
     setFixedSize(cardWidth, cardHeight);
     m_nameWrapperView->setGeometry(10, nameRowTop, cardWidth - 20, nameRowHeight);
@@ -233,8 +234,11 @@ bool WorkflowCollectionViewItem::eventFilter(QObject* watched, QEvent* event)
 
 void WorkflowCollectionViewItem::nameDidChange()
 {
-    if (m_nameTextField->text().isEmpty())
+    // The stand-in name is selected, so the next key typed replaces it.
+    if (m_nameTextField->text().isEmpty()) {
         m_nameTextField->setText(QStringLiteral("Add Name"));
+        m_nameTextField->selectAll();
+    }
     if (delegate)
         delegate->isUserEditingWorkflowName(true);
 }

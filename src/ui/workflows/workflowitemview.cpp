@@ -2,28 +2,14 @@
 
 #include "foundation/log.h"
 #include "ui/workflows/workflowservices.h"
+#include "widgets/applicationicon.h"
 #include "widgets/custombackgroundnsview.h"
 
-#include <QFileInfo>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
 namespace velmora {
-
-namespace {
-
-QIcon iconOf(const QString& icon)
-{
-    if (icon.isEmpty())
-        return {};
-    if (QFileInfo(icon).isAbsolute())
-        return QFileInfo::exists(icon) ? QIcon(icon) : QIcon();
-    return QIcon::fromTheme(icon);
-}
-
-}  // namespace
 
 WorkflowItemView::WorkflowItemView(WorkflowServices& services, const QRect& frame, QWidget* parent)
     : QWidget(parent), m_services(services)
@@ -111,18 +97,9 @@ void WorkflowItemView::paintEvent(QPaintEvent*)
         painter.drawLine(c.x(), c.y() - arm, c.x(), c.y() + arm);
         return;
     }
-    QIcon appIcon = iconOf(workflowApp->appIcon);
-    if (appIcon.isNull())
-        appIcon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    if (!appIcon.isNull()) {
-        appIcon.paint(&painter, iconSquare);
-    } else {
-        // No icon at all: the application's initial on a grey disc.
-        painter.setBrush(QColor(0xc8, 0xc8, 0xd0));
-        painter.drawEllipse(iconSquare);
-        painter.setPen(QColor(0x33, 0x33, 0x40));
-        painter.drawText(iconSquare, Qt::AlignCenter, workflowApp->appName.value_or(QStringLiteral("?")).left(1));
-    }
+    painter.drawImage(iconSquare, widgets::applicationImage(workflowApp->appIcon, workflowApp->appName.value_or(QString()),
+                                                            workflowApp->appID.value_or(QString()),
+                                                            iconSquare.width() * int(devicePixelRatioF())));
 }
 
 void WorkflowItemView::enterEvent(QEnterEvent* event)

@@ -10,6 +10,7 @@
 #include "widgets/custombackgroundnsview.h"
 #include "widgets/errormessageview.h"
 #include "widgets/flatbutton.h"
+#include "widgets/screenpanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,13 +58,13 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
     auto* emptyLayout = new QVBoxLayout(m_noWorkFlowBackgroundView);
     emptyLayout->addWidget(m_noWorkflowLabel);
     m_noWorkFlowBackgroundView->setBackgroundCornerRadius(8);
-    m_noWorkFlowBackgroundView->setBackgroundColor(QColor(0x2b, 0x34, 0x40));
+    m_noWorkFlowBackgroundView->setBackgroundColor(widgets::ScreenPanel::backgroundColor());
     m_noWorkflowLabel->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(m_noWorkFlowBackgroundView);
 
     // The cards' white circles and names stand on the program's dark panel colour.
     QPalette cardsPalette = m_collectionContent->palette();
-    cardsPalette.setColor(QPalette::Window, QColor(0x2b, 0x34, 0x40));
+    cardsPalette.setColor(QPalette::Window, widgets::ScreenPanel::backgroundColor());
     m_collectionContent->setPalette(cardsPalette);
     m_collectionContent->setAutoFillBackground(true);
     m_collectionLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -14,6 +14,7 @@
 #include "widgets/materialprogress.h"
 #include "widgets/progressbar.h"
 #include "widgets/rotatingarc.h"
+#include "widgets/screenpanel.h"
 #include "widgets/shootingstars.h"
 #include "widgets/speedometerview.h"
 #include "widgets/spinner.h"
@@ -46,8 +47,11 @@ namespace {
 using namespace velmora;
 using namespace velmora::widgets;
 
-const QColor darkPanel(0x2B, 0x34, 0x40);
+// Where a view is staged: on the screen panel, as the master window shows screens, or on a light panel
+// (dialogs and the window's own top and bottom rows).
+enum class Panel { Light, Screen };
 const QColor lightPanel(0xF7, 0xF8, 0xFA);
+const QColor darkPanel = ScreenPanel::backgroundColor();
 
 class Gallery {
 public:
@@ -58,13 +62,17 @@ public:
 
     // Puts `view` on a panel of `panel` colour, shows it offscreen and keeps it for saving.
     template <typename View>
-    View* stage(const QString& name, View* view, QSize size, const QColor& panel = lightPanel)
+    View* stage(const QString& name, View* view, QSize size, Panel panel = Panel::Light)
     {
         auto frame = std::make_unique<QWidget>();
-        frame->setAutoFillBackground(true);
-        QPalette palette = frame->palette();
-        palette.setColor(QPalette::Window, panel);
-        frame->setPalette(palette);
+        if (panel == Panel::Screen) {
+            ScreenPanel::applyPanelLook(frame.get());
+        } else {
+            frame->setAutoFillBackground(true);
+            QPalette palette = frame->palette();
+            palette.setColor(QPalette::Window, lightPanel);
+            frame->setPalette(palette);
+        }
         auto* layout = new QVBoxLayout(frame.get());
         layout->setContentsMargins(12, 12, 12, 12);
         view->setParent(frame.get());
@@ -197,7 +205,7 @@ void stageFieldsAndButtons(Gallery& gallery)
 
     for (const char* state : {"rest", "hover", "editing"}) {
         auto* line = gallery.stage(QStringLiteral("profile-line-%1").arg(QLatin1String(state)), new UserProfileTextView,
-                                   QSize(240, 30), darkPanel);
+                                   QSize(240, 30), Panel::Screen);
         line->textField()->setText(QStringLiteral("Ada Lovelace"));
         line->setupView();
         if (qstrcmp(state, "hover") == 0)
@@ -215,7 +223,7 @@ void stageFieldsAndButtons(Gallery& gallery)
         if (qstrcmp(state, "hover") == 0)
             hover(button);
         auto* team = gallery.stage(QStringLiteral("team-button-%1").arg(QLatin1String(state)),
-                                   new HoverableFlatButtonView, QSize(160, 32), darkPanel);
+                                   new HoverableFlatButtonView, QSize(160, 32), Panel::Screen);
         team->buttonToAdd()->setText(QStringLiteral("Design team"));
         if (qstrcmp(state, "hover") == 0)
             hover(team);
@@ -225,10 +233,10 @@ void stageFieldsAndButtons(Gallery& gallery)
                                QSize(140, 24));
     link->setStyleSheet(QStringLiteral("color: #4A90D9; text-decoration: underline;"));
 
-    auto* icon = gallery.stage(QStringLiteral("task-icon"), new TaskIconImageView, QSize(40, 40), darkPanel);
+    auto* icon = gallery.stage(QStringLiteral("task-icon"), new TaskIconImageView, QSize(40, 40), Panel::Screen);
     icon->imageView()->setImage(namedImage(QStringLiteral("generic-app"), QSize(64, 64)));
 
-    auto* avatar = gallery.stage(QStringLiteral("avatar"), new UserAvtarView, QSize(140, 170), darkPanel);
+    auto* avatar = gallery.stage(QStringLiteral("avatar"), new UserAvtarView, QSize(140, 170), Panel::Screen);
     avatar->setupAvatarView();
 }
 
@@ -243,7 +251,7 @@ void stageBackgrounds(Gallery& gallery)
         image->setBackgroundImage(namedImage(QStringLiteral("speedometer-dial"), QSize(200, 200)));
         image->setShouldOnlyResizeAspectImage(fit);
     }
-    auto* rounded = gallery.stage(QStringLiteral("rounded-background"), new CornorBackgroundView, QSize(120, 60), darkPanel);
+    auto* rounded = gallery.stage(QStringLiteral("rounded-background"), new CornorBackgroundView, QSize(120, 60), Panel::Screen);
     rounded->setBackgroundColor(QColor(Qt::white));
     gallery.stage(QStringLiteral("panel-with-shadow"), new ViewWithBGAndShadow, QSize(160, 60));
 }

@@ -155,6 +155,22 @@ private slots:
         QCOMPARE(master()->window()->size(), QSize(380, 420));
     }
 
+    void aPopoverStaysCentredOnItsIconWhateverTheTabsSize()
+    {
+        MasterWindow popover;
+        popover.setPopoverMode(true);
+        popover.resize(400, 500);
+        const QRect icon(500, 0, 24, 24);
+        popover.placeAt(icon);
+        for (const QSize size : {QSize(300, 560), QSize(460, 400), QSize(200, 300)}) {
+            popover.resizeKeepingTrayEdge(size, false);
+            QCOMPARE(popover.size(), size);
+            QCOMPARE(popover.geometry().top(), icon.bottom() + 1);
+            QVERIFY2(qAbs(popover.geometry().center().x() - icon.center().x()) <= 1,
+                     qPrintable(QStringLiteral("window centred at %1").arg(popover.geometry().center().x())));
+        }
+    }
+
     void mascotFollowsTheProductivityLevel_data()
     {
         QTest::addColumn<int>("level");

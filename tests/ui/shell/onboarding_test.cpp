@@ -2,6 +2,8 @@
 #include "platform/accessibility.h"
 #include "shelltestsupport.h"
 #include "ui/shell/accessibilityhelper.h"
+#include "ui/shell/applicationactions.h"
+#include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/onboardflowviewcontroller.h"
 #include "ui/shell/statusbarcontroller.h"
 
@@ -123,6 +125,51 @@ private slots:
         click(*flow, "quitButton");
         QCOMPARE(m_quits, 1);
         QCOMPARE(m_defaults->defaults->boolean("HAVE_TRIGGERD_ONBOARD_FLOW"), false);
+    }
+
+    void everyPageButTheLastOffersQuitAndTheWindowHasOneSize()
+    {
+        auto flow = makeFlow();
+        QCOMPARE(flow->minimumSize(), flow->maximumSize());
+        for (auto* page : flow->findChildren<OnboardGIFViewController*>()) {
+            const bool last = page->objectName() == QStringLiteral("FinishOnboardVC");
+            QCOMPARE(page->findChild<QPushButton*>("quitButton") == nullptr, last);
+        }
+    }
+
+    void closingTheWindowEndsTheOnboardingAndWithoutATrayOpensTheMasterWindow()
+    {
+        platform::FakeLocalNotifications poster;
+        NotificationService notifications(poster, *m_defaults->defaults);
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+            return makeFlow().release();
+        });
+        QVERIFY(!controller.showTrayIcon());  // offscreen there is no tray
+        controller.presentOnboardFlow();
+        controller.onboardWindowController()->close();
+        QVERIFY(!controller.isOnboardingOpen());
+        // The window is the only way back into the program without a tray icon.
+        QTRY_VERIFY(controller.isMasterWindowShown());
+        controller.hideStatusPopover();
+    }
+
+    void withoutATrayClosingTheMasterWindowQuits()
+    {
+        platform::FakeLocalNotifications poster;
+        NotificationService notifications(poster, *m_defaults->defaults);
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+            return makeFlow().release();
+        });
+        int quits = 0;
+        ApplicationActions actions(*m_defaults->defaults, m_clock, [] {}, [&quits] { ++quits; });
+        controller.setApplicationActions(&actions);
+        QVERIFY(!controller.showTrayIcon());  // offscreen there is no tray
+        controller.showStatusPopover();
+        QTRY_VERIFY(controller.isMasterWindowShown());
+        QCOMPARE(quits, 0);
+        MasterWindowController::shared().window()->close();
+        QCOMPARE(quits, 1);
+        QVERIFY(!controller.isButtonOn());
     }
 
     void focusOnlyFlowSkipsWithFalse()

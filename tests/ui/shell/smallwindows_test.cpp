@@ -49,6 +49,40 @@ private slots:
         popover.popoverButtonClicked(0);
         QCOMPARE(answers, (std::vector<bool>{true, true}));
     }
+
+    void infoPopoverIsDarkFitsItsTextAndMovesToAnotherInfoButton()
+    {
+        auto& popover = InfoPopoverVC::shared();
+        QWidget window;
+        window.resize(400, 200);
+        auto* first = new QPushButton("?", &window);
+        auto* second = new QPushButton("?", &window);
+        first->setGeometry(40, 20, 20, 20);
+        second->setGeometry(300, 20, 20, 20);
+        InfoPopoverVC::markAsInfoButton(second);
+        int secondClicks = 0;
+        QObject::connect(second, &QPushButton::clicked, [&] {
+            ++secondClicks;
+            popover.showPopover("Second.", second, [](bool) {});
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        popover.showPopover("Short.", first, [](bool) {});
+        QVERIFY(popover.isVisible());
+        QVERIFY(popover.infoTextField->width() < 100);  // as wide as its text
+        const QPoint anchorCentre = first->mapToGlobal(first->rect().center());
+        QVERIFY(qAbs(popover.geometry().center().x() - anchorCentre.x()) <= 2);
+        const QImage picture = popover.grab().toImage();
+        QVERIFY(qGray(picture.pixel(picture.width() / 2, 3)) < 80);  // the dark appearance
+
+        const QPoint onSecond = popover.mapFromGlobal(second->mapToGlobal(second->rect().center()));
+        QTest::mouseClick(&popover, Qt::LeftButton, {}, onSecond);
+        QCOMPARE(secondClicks, 1);
+        QTRY_VERIFY(popover.isVisible());
+        QCOMPARE(popover.infoTextField->text(), QStringLiteral("Second."));
+        popover.close();
+    }
 };
 
 QTEST_MAIN(SmallWindowsTest)

@@ -3,10 +3,14 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/onboardflowviewcontroller.h"
 #include "ui/shell/placeholderscreen.h"
+#include "ui/shell/shellimages.h"
 #include "ui/shell/statusbarcontroller.h"
 #include "ui/shell/statusbarupdater.h"
 
 #include <QApplication>
+#include <QPainter>
+
+#include <cmath>
 #include <QTest>
 
 using namespace velmora;
@@ -44,6 +48,38 @@ private slots:
         QCOMPARE(m_controller->currentImageName(), QStringLiteral("low.prod.statusbar.icon"));
         QCOMPARE(StatusBarController::imagesFor(StatsLevel::Low).alternateImage, QStringLiteral("statusbar.highlight.icon"));
         QCOMPARE(m_controller->masterController->currentTabID(), TabIdentifier::WorkFlowTabID);
+    }
+
+    void everyTrayIconStandsOutOnLightAndDarkPanels_data()
+    {
+        QTest::addColumn<StatsLevel>("level");
+        for (StatsLevel level : {StatsLevel::Low, StatsLevel::Inactive, StatsLevel::High, StatsLevel::Level_Up,
+                                 StatsLevel::Level_Down, StatsLevel::High_75, StatsLevel::High_50,
+                                 StatsLevel::High_25, StatsLevel::High_Red})
+            QTest::newRow(qPrintable(StatusBarController::imagesFor(level).image)) << level;
+    }
+    void everyTrayIconStandsOutOnLightAndDarkPanels()
+    {
+        QFETCH(StatsLevel, level);
+        auto luminance = [](QColor c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const QPixmap icon = ShellImages::pixmap(StatusBarController::imagesFor(level).image, QSize(24, 24));
+        for (const QColor panel : {QColor(0xEF, 0xEF, 0xEF), QColor(0x8A, 0x8F, 0x98), QColor(0x2B, 0x34, 0x40)}) {
+            QImage shown(24, 24, QImage::Format_RGB32);
+            shown.fill(panel);
+            QPainter(&shown).drawPixmap(0, 0, icon);
+            int standingOut = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    const double a = luminance(shown.pixelColor(x, y)), b = luminance(panel);
+                    standingOut += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0;
+                }
+            QVERIFY2(standingOut >= 40, qPrintable(QStringLiteral("only %1 pixels stand out on %2")
+                                                       .arg(standingOut)
+                                                       .arg(panel.name())));
+        }
     }
 
     void iconLevelFromTheFocusScore_data()

@@ -35,7 +35,7 @@ TEST(TrackingLiveStatsSource, followsTheOpenExecutionAndAddsTheCompletionBonusTo
     ASSERT_TRUE(active);
     EXPECT_EQ(active->workflowName, QStringLiteral("dwf_Editor"));
     EXPECT_GT(f.source.now() - active->startTime, 60);
-    EXPECT_TRUE(active->otherAppIcons.empty());  // the program's own workflow has the one application
+    EXPECT_TRUE(active->otherApps.empty());  // the program's own workflow has the one application
     EXPECT_FALSE(f.source.hasUserWorkflow());
 
     PointsInfo today(*f.h.db);

@@ -201,7 +201,7 @@ private slots:
     void otherApplicationsOfTheWorkflowAndTheRedDot()
     {
         ProductivityStatsController& p = popover();
-        m_source->workflow = ActiveWorkflow{"Writing", m_source->clock - 5, std::nullopt, 0, "", {"a", "b"}};
+        m_source->workflow = ActiveWorkflow{"Writing", m_source->clock - 5, std::nullopt, 0, {}, {{"a"}, {"b"}}};
         p.refreshStats();
         QCOMPARE(p.wfAppIconImageViews.size(), size_t(4));
         const std::vector<bool> shown{true, true, false, false};

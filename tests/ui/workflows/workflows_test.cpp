@@ -10,6 +10,7 @@
 #include "tracking/workflowhelper.h"
 #include "ui/workflows/workflowviewcontroller.h"
 #include "widgets/custombackgroundnsview.h"
+#include "widgets/elidinglineedit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,7 @@ private slots:
     void renameWorkflow_data();
     void renameWorkflow();
     void newWorkflowTakesTheNameTypedOnTheLastCard();
+    void aLongNameIsCutAtItsEndWithTheWholeNameAsTooltip();
     void deleteWorkflow();
     void applicationMovedBetweenWorkflowsIsFoundInItsNewOne();
     void cardsFollowTheListReloadedForAnotherUserState();
@@ -213,10 +215,8 @@ void WorkflowsTest::renameWorkflow()
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(field->text(), QStringLiteral("Add Name"));
-    if (!typed.isEmpty()) {
-        field->selectAll();
-        QTest::keyClicks(field, typed);
-    }
+    QCOMPARE(field->selectedText(), QStringLiteral("Add Name"));  // typing replaces it
+    QTest::keyClicks(field, typed);
     QVERIFY(f.screen->isEditingAnyWorkflowName);
     QVERIFY(!f.screen->allowsArrowKeyTabSwitch());
     QTest::keyClick(field, Qt::Key_Return);
@@ -245,6 +245,22 @@ void WorkflowsTest::newWorkflowTakesTheNameTypedOnTheLastCard()
     const auto stored = f.stored();
     QCOMPARE(stored.size(), size_t(1));
     QCOMPARE(*stored[0]->workflowName, QStringLiteral("Writing"));
+}
+
+void WorkflowsTest::aLongNameIsCutAtItsEndWithTheWholeNameAsTooltip()
+{
+    Fixture f;
+    f.choose(0, {1});
+    auto* field = qobject_cast<widgets::ElidingLineEdit*>(f.card(0)->nameTextField());
+    QVERIFY(field);
+    const QString longName = QStringLiteral("Quarterly report writing with spreadsheets and mail");
+    field->setText(longName);
+    QVERIFY(field->isElided());
+    QCOMPARE(field->toolTip(), longName);
+
+    field->setText(QStringLiteral("Mail"));
+    QVERIFY(!field->isElided());
+    QVERIFY(field->toolTip().isEmpty());
 }
 
 void WorkflowsTest::deleteWorkflow()

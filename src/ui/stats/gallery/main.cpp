@@ -1,6 +1,6 @@
 // velmora-stats-gallery --out DIR: the statistics screens in their main states on a small made-up history,
-// rendered offscreen to PNG files. Kept apart from velmora-gallery so the reusable views never depend on
-// the screens.
+// rendered offscreen to PNG files in the master window, as the program shows them. Kept apart from
+// velmora-gallery so the reusable views never depend on the screens.
 #include "database/connection.h"
 #include "database/databasequeue.h"
 #include "database/dbmanager.h"
@@ -14,22 +14,19 @@
 #include "ui/stats/personalstatsviewcontroller.h"
 #include "ui/stats/productivitystatscontroller.h"
 #include "ui/stats/velmoragraphhostingview.h"
+#include "ui/shell/baseviewcontroller.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/screengallery.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 using namespace velmora;
 
 namespace {
-
-const QColor darkPanel(0x2B, 0x34, 0x40);
 
 // Three weeks of use ending on Thursday 2026-03-19: points and executions every working day.
 void fillHistory(DBManager& db)
@@ -59,7 +56,11 @@ struct StillSource final : LiveStatsSource {
     StatsMap latestStats() override { return stats; }
     std::optional<ActiveWorkflow> activeWorkflow() override
     {
-        return ActiveWorkflow{QStringLiteral("Writing"), 1000, std::nullopt, 120, {}, {{}, {}, {}}};
+        return ActiveWorkflow{QStringLiteral("Writing"), 1000, std::nullopt, 120,
+                              {{}, QStringLiteral("Text Editor"), QStringLiteral("org.example.Editor")},
+                              {{{}, QStringLiteral("Terminal"), QStringLiteral("org.example.Terminal")},
+                               {{}, QStringLiteral("Browser"), QStringLiteral("org.example.Browser")},
+                               {{}, QStringLiteral("Mail"), QStringLiteral("org.example.Mail")}}};
     }
     bool hasUserWorkflow() override { return false; }
     TodaysPoints todaysPoints() override { return {86, 10}; }
@@ -69,83 +70,35 @@ struct StillSource final : LiveStatsSource {
     double now() override { return 1000 + 47 * 60; }
 };
 
-class Gallery {
-public:
-    explicit Gallery(QDir out) : m_out(std::move(out)) {}
-
-    void stage(const QString& name, QWidget* view)
-    {
-        view->setAutoFillBackground(true);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Window, darkPanel);
-        view->setPalette(palette);
-        view->show();
-        m_staged.push_back({name, view});
-    }
-
-    bool saveAll()
-    {
-        QApplication::processEvents();
-        bool ok = true;
-        for (const auto& [name, view] : m_staged) {
-            const QString path = m_out.filePath(name + QStringLiteral(".png"));
-            if (!view->grab().save(path)) {
-                std::fprintf(stderr, "velmora-stats-gallery: cannot write %s\n", qPrintable(path));
-                ok = false;
-            }
-        }
-        std::printf("velmora-stats-gallery: %zu images in %s\n", m_staged.size(), qPrintable(m_out.absolutePath()));
-        return ok;
-    }
-
-private:
-    QDir m_out;
-    std::vector<std::pair<QString, QWidget*>> m_staged;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));  // ISO weeks, as the history is numbered
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Renders the statistics screens in their main states to PNG files."));
-    parser.addHelpOption();
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
-                                       QStringLiteral("DIR"));
-    parser.addOption(outOption);
-    parser.process(app);
-    if (!parser.isSet(outOption)) {
-        std::fprintf(stderr, "velmora-stats-gallery: --out DIR is required\n");
+    const auto app = ScreenGallery::makeApplication(argc, argv);
+    const auto out = ScreenGallery::outputFolder(*app, QStringLiteral("velmora-stats-gallery"),
+                                                 QStringLiteral("Renders the statistics screens in their main states to PNG files."));
+    if (!out)
         return 2;
-    }
-    QDir out(parser.value(outOption));
+    ScreenGallery gallery(QStringLiteral("velmora-stats-gallery"), *out);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));  // ISO weeks, as the history is numbered
     QTemporaryDir folder;
-    if (!out.mkpath(QStringLiteral(".")) || !folder.isValid()) {
-        std::fprintf(stderr, "velmora-stats-gallery: cannot create %s\n", qPrintable(out.path()));
+    if (!folder.isValid())
         return 1;
-    }
 
     ManualClock clock(double(QDateTime(QDate(2026, 3, 19), QTime(15, 0)).toSecsSinceEpoch()));
     DBManager db(folder.path(), std::make_shared<NobodySignedIn>(), clock);
     fillHistory(db);
     UserDefaults defaults(folder.filePath(QStringLiteral("Velmora.conf")));
-    Gallery gallery(out);
-    std::vector<std::unique_ptr<QWidget>> screens;
     auto weekly = [&](const QString& name, std::optional<WeekDetails> week, int hoverDay = 0) {
-        auto screen = std::make_unique<PersonalStatsViewController>([&db]() -> DBManager& { return db; }, clock);
+        auto* screen = new PersonalStatsViewController([&db]() -> DBManager& { return db; }, clock);
         screen->resize(720, 600);
-        gallery.stage(name, screen.get());
-        screen->screenDidAppear();
+        gallery.stage(name, screen, TabIdentifier::PersonalStatsTabID);
         if (week)
             screen->loadDetailsForWeek(*week);
         if (hoverDay) {
-            QApplication::processEvents();
+            ScreenGallery::settle();
             screen->graphContrainerView->graphHostingView()->showHover(hoverDay);
         }
-        screens.push_back(std::move(screen));
     };
     weekly(QStringLiteral("personal-stats-this-week"), std::nullopt);
     weekly(QStringLiteral("personal-stats-past-week-compared"), WeekDetails{11, 2026});
@@ -158,13 +111,13 @@ int main(int argc, char** argv)
                          {StatsType::Focus, ProductivityData::make(StatsType::Focus, focus, false)},
                          {StatsType::Productivity,
                           ProductivityData::make(StatsType::Productivity, (activity + focus) / 2, true)}};
-        auto screen = std::make_unique<ProductivityStatsController>(
-            ProductivityStatsController::Services{std::move(source), defaults, clock});
-        gallery.stage(name, screen.get());
+        MasterViewController* window = gallery.newWindow(name);
+        auto* screen = new ProductivityStatsController(
+            ProductivityStatsController::Services{std::move(source), defaults, clock, [window] { return window; }});
+        gallery.show(window, screen, TabIdentifier::StatsTabID);
         screen->refreshStats();
         if (completePanel)
             screen->completeTaskButtonClickedOnMainView();
-        screens.push_back(std::move(screen));
     };
     live(QStringLiteral("live-stats-high-focus"), 82, 90, false);
     live(QStringLiteral("live-stats-low"), 12, 25, false);
@@ -181,20 +134,19 @@ int main(int argc, char** argv)
                             std::vector<BestTimes>{slot(1, 13, 15), slot(4, 9.5, 10.5)}};
     auto bestTimes = [&](const QString& name, std::optional<BestTimesResponse> reply,
                          std::optional<QPointF> hoverAt = std::nullopt) {
-        auto container = std::make_unique<QWidget>();
-        container->resize(720, 300);
+        auto* screen = new BaseViewController;  // the graph as the teams tab shows it
+        screen->resize(720, 420);
         auto* view = new BestTimesViewWrapper(
             clock, [reply](const QString&, BestTimesViewWrapper::Completion done) { done(reply, std::nullopt); },
-            container.get());
-        view->setGeometry(10, 0, 700, 290);
+            screen);
+        (new QVBoxLayout(screen))->addWidget(view);
         view->setupGraphHostingView();
-        gallery.stage(name, container.get());
+        gallery.stage(name, screen, TabIdentifier::TeamsTabID);
         view->updateSelectedTeam(GetTeamsQuery::Data::Team(QStringLiteral("65f1b0000000000000000002"), QStringLiteral("Beta")));
         clock.advance(BestTimesViewWrapper::requestDelay);
-        QApplication::processEvents();
+        ScreenGallery::settle();
         if (hoverAt)
             view->graphHostingView()->updateHover(view->graphHostingView()->viewPositionOf(*hoverAt));
-        screens.push_back(std::move(container));
     };
     bestTimes(QStringLiteral("best-times-no-reply"), std::nullopt);
     bestTimes(QStringLiteral("best-times-full"), fullReply);

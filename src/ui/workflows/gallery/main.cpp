@@ -1,19 +1,18 @@
 // velmora-workflows-gallery --out DIR: renders the workflows screen in its main states to PNG files,
-// offscreen, on a database in a temporary folder.
+// offscreen in the master window as the program shows it, on a database in a temporary folder.
 #include "database/dbmanager.h"
 #include "foundation/executor.h"
 #include "foundation/manualclock.h"
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
 #include "tracking/workflowhelper.h"
+#include "ui/shell/screengallery.h"
 #include "ui/workflows/workflowviewcontroller.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QTemporaryDir>
 
-#include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace velmora;
 
@@ -53,18 +52,12 @@ struct Scene {
         }
     }
 
-    bool render(const QDir& out, const QString& name)
+    void render(ScreenGallery& gallery, const QString& name)
     {
-        WorkflowViewController screen(WorkflowServices{[this]() -> DBManager& { return db; },
-                                                       [this] { return &helper; }, defaults, clock, {}});
-        screen.resize(700, 620);
-        screen.show();
-        screen.screenDidAppear();
-        QApplication::processEvents();
-        const QString path = out.filePath(name + QStringLiteral(".png"));
-        const bool saved = screen.grab().save(path);
-        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-        return saved;
+        auto* screen = new WorkflowViewController(WorkflowServices{[this]() -> DBManager& { return db; },
+                                                                   [this] { return &helper; }, defaults, clock, {}});
+        screen->resize(700, 620);
+        gallery.stage(name, screen, TabIdentifier::WorkFlowTabID);
     }
 };
 
@@ -72,36 +65,24 @@ struct Scene {
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir")});
-    parser.process(app);
-    const QDir out(parser.value(QStringLiteral("out")).isEmpty() ? QStringLiteral(".") : parser.value(QStringLiteral("out")));
-    if (!out.exists() && !QDir().mkpath(out.path()))
-        return 1;
-
-    bool ok = true;
-    {
-        Scene empty;
-        ok &= empty.render(out, QStringLiteral("workflows-empty"));
-    }
-    {
-        Scene some;
-        some.addWorkflow(QStringLiteral("Coding"), 3);
-        some.addWorkflow(QStringLiteral("Writing"), 1);
-        ok &= some.render(out, QStringLiteral("workflows-two"));
-    }
-    {
-        Scene full;
-        full.addWorkflow(QStringLiteral("Everything"), 5);
-        ok &= full.render(out, QStringLiteral("workflows-full"));
-    }
-    {
-        Scene signedOut;
-        signedOut.defaults.setValue(WorkflowHelper::HaveAnyUserLoggedInKey, true);
-        ok &= signedOut.render(out, QStringLiteral("workflows-signed-out"));
-    }
-    return ok ? 0 : 1;
+    const auto app = ScreenGallery::makeApplication(argc, argv);
+    const auto out = ScreenGallery::outputFolder(*app, QStringLiteral("velmora-workflows-gallery"),
+                                                 QStringLiteral("Renders the workflows screen in its main states to PNG files."));
+    if (!out)
+        return 2;
+    ScreenGallery gallery(QStringLiteral("velmora-workflows-gallery"), *out);
+    std::vector<std::unique_ptr<Scene>> scenes;
+    auto scene = [&scenes] { return scenes.emplace_back(std::make_unique<Scene>()).get(); };
+    scene()->render(gallery, QStringLiteral("workflows-empty"));
+    Scene* some = scene();
+    some->addWorkflow(QStringLiteral("Coding"), 3);
+    some->addWorkflow(QStringLiteral("Writing"), 1);
+    some->render(gallery, QStringLiteral("workflows-two"));
+    Scene* full = scene();
+    full->addWorkflow(QStringLiteral("Everything"), 5);
+    full->render(gallery, QStringLiteral("workflows-full"));
+    Scene* signedOut = scene();
+    signedOut->defaults.setValue(WorkflowHelper::HaveAnyUserLoggedInKey, true);
+    signedOut->render(gallery, QStringLiteral("workflows-signed-out"));
+    return gallery.saveAll() ? 0 : 1;
 }

@@ -1,0 +1,21 @@
+#include "ui/feedback/feedbackopener.h"
+
+namespace velmora {
+
+FeedbackOpener::FeedbackOpener(FeedbackServices services, std::function<std::optional<QString>()> joinLog)
+    : m_services(std::move(services)), m_joinLog(std::move(joinLog))
+{
+}
+
+FeedbackOpener::~FeedbackOpener() = default;
+
+void FeedbackOpener::sendDebugLog(QWidget*)
+{
+    if (!m_controller)
+        m_controller = std::make_unique<SendDebugLogWindowController>(m_services);
+    // A log that cannot be joined does not keep the window closed: the mail then says it is missing.
+    m_controller->logFilePath = m_joinLog();
+    m_controller->showWindow();
+}
+
+}  // namespace velmora

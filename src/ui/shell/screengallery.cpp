@@ -1,0 +1,113 @@
+#include "ui/shell/screengallery.h"
+
+#include "ui/shell/baseviewcontroller.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/shellports.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace velmora {
+
+class ScreenGallery::Account final : public AccountPort {
+public:
+    UserState state = UserState::Authorized;
+    UserState getUserState() const override { return state; }
+    void clearLocalUser() override {}
+    void setupCountry() override {}
+    void loadVelmoraUserIfPresentOnAppStart() override {}
+};
+
+std::unique_ptr<QApplication> ScreenGallery::makeApplication(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    return app;
+}
+
+std::optional<QDir> ScreenGallery::outputFolder(const QApplication& app, const QString& programName,
+                                                const QString& description)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
+                                       QStringLiteral("DIR"));
+    parser.addOption(outOption);
+    parser.process(app);
+    if (!parser.isSet(outOption)) {
+        std::fprintf(stderr, "%s: --out DIR is required\n", qPrintable(programName));
+        return std::nullopt;
+    }
+    QDir out(parser.value(outOption));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "%s: cannot create %s\n", qPrintable(programName), qPrintable(out.path()));
+        return std::nullopt;
+    }
+    return out;
+}
+
+ScreenGallery::ScreenGallery(const QString& programName, const QDir& out)
+    : m_programName(programName)
+    , m_out(out)
+    , m_account(std::make_unique<Account>())
+{
+}
+
+ScreenGallery::~ScreenGallery() = default;
+
+void ScreenGallery::setUserState(UserState state) { m_account->state = state; }
+
+MasterViewController* ScreenGallery::newWindow(const QString& name)
+{
+    auto window = std::make_unique<MasterWindow>();
+    MasterViewController* content = window->createContent(*m_account);
+    m_shots.push_back({name, std::move(window)});
+    return content;
+}
+
+void ScreenGallery::show(MasterViewController* window, BaseViewController* screen, TabIdentifier tab)
+{
+    window->addTab(screen, tab);
+    window->clickTab(tab);
+    window->window()->show();
+}
+
+MasterViewController* ScreenGallery::stage(const QString& name, BaseViewController* screen, TabIdentifier tab)
+{
+    MasterViewController* window = newWindow(name);
+    show(window, screen, tab);
+    return window;
+}
+
+void ScreenGallery::settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (timer.elapsed() < milliseconds);
+}
+
+bool ScreenGallery::saveAll()
+{
+    settle(200);  // the window's resize animation
+    bool ok = true;
+    for (const auto& shot : m_shots) {
+        const QString path = m_out.filePath(shot.name + QStringLiteral(".png"));
+        if (!shot.window->grab().save(path)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(m_programName), qPrintable(path));
+            ok = false;
+        }
+    }
+    std::printf("%s: %zu images in %s\n", qPrintable(m_programName), m_shots.size(), qPrintable(m_out.absolutePath()));
+    m_shots.clear();  // the screens go while the services they were given still exist
+    return ok;
+}
+
+}  // namespace velmora

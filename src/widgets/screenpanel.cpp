@@ -1,0 +1,44 @@
+#include "widgets/screenpanel.h"
+
+#include <QPalette>
+
+namespace velmora::widgets {
+
+QColor ScreenPanel::backgroundColor() { return QColor(0x2B, 0x34, 0x40); }
+
+QColor ScreenPanel::textColor() { return QColor(Qt::white); }
+
+void ScreenPanel::applyPanelLook(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, backgroundColor());
+    palette.setColor(QPalette::WindowText, textColor());
+    // Disabled labels stay readable on the dark colour.
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA8, 0xB4));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+ScreenPanel::ScreenPanel(QWidget* parent)
+    : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("screenPanel"));
+    applyPanelLook(this);
+    connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+}
+
+}  // namespace velmora::widgets
+
+namespace velmora::widgets {
+
+QSize ScreenPanel::sizeHint() const
+{
+    return currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint();
+}
+
+QSize ScreenPanel::minimumSizeHint() const
+{
+    return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
+}
+
+}  // namespace velmora::widgets

@@ -1,0 +1,114 @@
+// The feedback window's mail as the team receives it: sent through the real mail sender to a local SES
+// (aws-ses-v2-local) and read back from its store.
+#include "foundation/userdefaults.h"
+#include "mail/emailutils.h"
+#include "mail/mailsettings.h"
+#include "mail/sesmailer.h"
+#include "mail/transport.h"
+#include "support/childprocess.h"
+#include "ui/feedback/feedbackmail.h"
+#include "ui/feedback/feedbackopener.h"
+#include "widgets/flatbutton.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace velmora;
+
+namespace {
+
+struct LocalSes {
+    testsupport::ChildProcess process{{"node", testsupport::peersDir() + "/node_modules/aws-ses-v2-local/dist/cli.js",
+                                       "--host", "127.0.0.1", "--port", "0"}};
+    std::uint16_t port = 0;
+
+    bool start()
+    {
+        const std::string ready = process.waitForLine("server running at");
+        if (ready.empty())
+            return false;
+        port = std::uint16_t(std::stoi(ready.substr(ready.rfind(':') + 1)));
+        return true;
+    }
+    nlohmann::json emails() const
+    {
+        const auto store = mail::exchange(
+            mail::Endpoint{false, "127.0.0.1", port},
+            "GET /store HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n", {});
+        return store.response ? nlohmann::json::parse(store.response->body).at("emails") : nlohmann::json();
+    }
+};
+
+}  // namespace
+
+class FeedbackDeliveryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void feedbackReachesTheTeamWithStarsAndARedactedLogOrSaysThereIsNoService()
+    {
+        LocalSes ses;
+        QVERIFY2(ses.start(), "aws-ses-v2-local did not start (run scripts/install-peers.sh)");
+        QTemporaryDir dir;
+        UserDefaults defaults(dir.filePath("Velmora.conf"));
+        defaults.setValue(mailsettings::kEndpoint, QStringLiteral("http://127.0.0.1:%1").arg(ses.port));
+        defaults.setValue(feedbackmail::kSenderAddressKey, "support@velmora.org");
+        defaults.setValue(feedbackmail::kRecipientAddressKey, "team@velmora.org");
+        EmailUtils::setMailer(std::make_shared<SesMailer>(defaults));
+
+        const QString logPath = dir.filePath("velmora_log.txt");
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("------------- Starting Velmora\nAuthorization: Bearer adasToken.abc.def\n");
+        log.close();
+        std::vector<QString> alerts;
+        FeedbackOpener opener(FeedbackServices{defaults, [] { return QStringLiteral("ada@velmora.org"); }, {},
+                                               [&](const QString&, const QString& text, QWidget*) { alerts.push_back(text); }},
+                              [&]() -> std::optional<QString> { return logPath; });
+        opener.sendDebugLog(nullptr);
+        auto& form = *opener.controller();
+        form.descriptionTextView->setPlainText(QStringLiteral("Schön: the weekly graph helps"));
+        form.starClicked(4);
+        QSignalSpy finished(&form, &SendDebugLogWindowController::sendFinished);
+
+        // Without credentials the sender refuses and nothing reaches the service.
+        QTest::mouseClick(form.sendButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QCOMPARE(finished[0][0].toBool(), false);
+        QCOMPARE(alerts.back(), feedbackmail::kNotConfigured);
+        const auto none = ses.emails();
+        QVERIFY2(none.is_array(), "the local SES store could not be read");
+        QCOMPARE(none.size(), size_t(0));
+
+        defaults.setValue(mailsettings::kAccessKeyId, QStringLiteral("AKIAVELMORATEST00001"));
+        defaults.setValue(mailsettings::kSecretAccessKey, QStringLiteral("wJalrXUtnFEMI/K7MDENG+bPxRfiCYVELMORAKEY"));
+        QTest::mouseClick(form.sendButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 60000);
+        QCOMPARE(finished[1][0].toBool(), true);
+        QVERIFY(!form.window()->isVisible());
+
+        const auto emails = ses.emails();
+        QCOMPARE(emails.size(), size_t(1));
+        const auto& email = emails[0];
+        QCOMPARE(email.at("from").get<std::string>(), std::string("\"Velmora Dev Support\" <support@velmora.org>"));
+        QVERIFY(email.at("destination").at("to") == nlohmann::json::array({"team@velmora.org"}));
+        QCOMPARE(email.at("subject").get<std::string>(), std::string("Velmora - Feedback Linux"));
+        const QString text = QString::fromStdString(email.at("body").at("text").get<std::string>());
+        QVERIFY2(text.contains(QStringLiteral("Schön: the weekly graph helps")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Stars Provided: 4")));
+        QVERIFY(text.contains(QStringLiteral("ada@velmora.org")));
+        QCOMPARE(email.at("attachments").size(), size_t(1));
+        const auto& file = email.at("attachments")[0];
+        QCOMPARE(file.at("filename").get<std::string>(), std::string("log.text"));
+        const QByteArray attached = QByteArray::fromBase64(QByteArray::fromStdString(file.at("content").get<std::string>()));
+        QVERIFY(attached.startsWith("------------- Starting Velmora\n"));
+        QVERIFY2(!attached.contains("adasToken"), attached.constData());
+    }
+};
+
+QTEST_MAIN(FeedbackDeliveryTest)
+#include "feedbackdelivery_test.moc"
