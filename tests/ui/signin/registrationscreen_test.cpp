@@ -49,6 +49,12 @@ protected:
             return !screen->loaderView()->animate() && !account.service->isLoginOrRegisterInProgress();
         });
     }
+    // The banner clears on the main thread; the next message must not be read from the old text.
+    void clearBanner()
+    {
+        banner->clear();
+        ASSERT_TRUE(spinUntil([this] { return banner->textField()->text().isEmpty(); }));
+    }
     QString bannerText()
     {
         spinUntil([this] { return !banner->textField()->text().isEmpty(); }, std::chrono::seconds(5));
@@ -75,7 +81,7 @@ protected:
     int questions = 0;
 };
 
-TEST_F(RegistrationScreen, DISABLED_theEmailStepAcceptsOneFreeAddress)
+TEST_F(RegistrationScreen, theEmailStepAcceptsOneFreeAddress)
 {
     struct Case {
         const char* typed;
@@ -96,8 +102,10 @@ TEST_F(RegistrationScreen, DISABLED_theEmailStepAcceptsOneFreeAddress)
         ASSERT_TRUE(settleUntil([&] { return line() != "Continue"; }));
         EXPECT_EQ(line(), c.expected);
         EXPECT_EQ(screen->visibleView(), screen->usernameView());
-        EXPECT_EQ(allRequests().size(), c.checked ? 1u : 0u);
+        // The check also registers the device in the background: only the address checks are counted.
+        EXPECT_EQ(server().requests({"base", "", "^/auth/check-email$"}).size(), c.checked ? 1u : 0u);
     }
+    server().reset();
     emailField()->setText(QStringLiteral(" new@example.test "));
     EXPECT_TRUE(screen->signupButton()->isReady());
     press();
@@ -160,7 +168,7 @@ TEST_F(RegistrationScreen, eachStepMovesOnOnlyWhenComplete)
     EXPECT_EQ(screen->visibleView(), screen->usernameView());
 }
 
-TEST_F(RegistrationScreen, DISABLED_registeringWithoutAPictureEndsOnTheFinishedView)
+TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
 {
     const QString password = QString::fromUtf8("Ab1!\"\\😀x");
     walkToPicture(password);
@@ -178,10 +186,11 @@ TEST_F(RegistrationScreen, DISABLED_registeringWithoutAPictureEndsOnTheFinishedV
     EXPECT_EQ(screen->registrationDoneView()->sentEmailInfoLabel()->text(), "An email has been sent to new@example.test");
     EXPECT_FALSE(masterLoader);
 
-    // The channel is asked for one second later.
-    const int before = int(account.channel.calls.size());
-    account.advance(1.0);
-    EXPECT_TRUE(settleUntil([&] { return int(account.channel.calls.size()) > before; }));
+    // One second later the account starts waiting for the device token its channel listens with.
+    account.advance(0.9);
+    EXPECT_FALSE(settleUntil([&] { return account.service->isWaitingForDeviceToken(); }, std::chrono::milliseconds(200)));
+    account.advance(0.1);
+    EXPECT_TRUE(settleUntil([&] { return account.service->isWaitingForDeviceToken(); }));
 }
 
 TEST_F(RegistrationScreen, aPictureAndTheOffersGoWithTheRegistration)
@@ -250,7 +259,7 @@ TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
     EXPECT_EQ(line(), "Invalid email address!");
 }
 
-TEST_F(RegistrationScreen, DISABLED_theFinishedViewResendsTheConfirmationMail)
+TEST_F(RegistrationScreen, theFinishedViewResendsTheConfirmationMail)
 {
     walkToPicture();
     press();
@@ -261,19 +270,19 @@ TEST_F(RegistrationScreen, DISABLED_theFinishedViewResendsTheConfirmationMail)
     EXPECT_EQ(bannerText(), "Email sent!!");
     EXPECT_TRUE(settleUntil([&] { return !finished->loaderView()->animate(); }));
 
-    banner->clear();
+    clearBanner();
     reachable = false;
     finished->sendAgain()->click();
     EXPECT_EQ(bannerText(), "Failed. The Internet connection appears to be offline.");
     reachable = true;
 
-    banner->clear();
+    clearBanner();
     const std::string id = settings().string(sessionkeys::loggedInUserId).toStdString();
     server().userHook(id, "confirm");
     finished->sendAgain()->click();
     EXPECT_EQ(bannerText(), "Unable to send email, already confirmed.");
 
-    banner->clear();
+    clearBanner();
     settings().remove(sessionkeys::loggedInUsername);
     const size_t sent = journal("^/auth/resend-email-confirmation$", 2).size();
     finished->sendAgain()->click();

@@ -55,12 +55,14 @@ protected:
     UserDefaults& settings() const { return *account.defaults; }
 
     // Runs the main thread and the account service's queue until `done` holds.
-    bool settleUntil(const std::function<bool()>& done)
+    bool settleUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        return spinUntil([&] {
-            account.settle();
-            return done();
-        });
+        return spinUntil(
+            [&] {
+                account.settle();
+                return done();
+            },
+            limit);
     }
 
     velmora::testing::AccountHarness account;
