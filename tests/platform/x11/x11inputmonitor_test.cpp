@@ -16,11 +16,21 @@
 // After gtest: X's macros (None, ...) clash with its names.
 #include <X11/Xlib.h>
 #include <X11/extensions/XI2.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <iostream>
+#include <unistd.h>
+#include <vector>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -313,6 +323,213 @@ TEST_F(InputMonitorTest, typingInOurOwnWindowKeepsItsModifiersAcrossFocusChanges
     injector.flush();
     EXPECT_TRUE(waitUntil([&] { return window.text == QStringLiteral("aBCd"); })) << window.text.toStdString();
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);  // keys to our window are the local monitor's
+}
+
+// Rounds of one key tap, one left click, one scroll and one small move: four counted events each.
+void injectRound(Display* display, KeyCode key, int i)
+{
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display, i % 2 ? 4 : 5, True, CurrentTime);
+    XTestFakeButtonEvent(display, i % 2 ? 4 : 5, False, CurrentTime);
+    XTestFakeRelativeMotionEvent(display, i % 2 ? 2 : -2, i % 2 ? 1 : -1, CurrentTime);
+}
+
+void expectRounds(const Counts& counts, int rounds)
+{
+    EXPECT_EQ(counts[InputEventKind::KeyDown], rounds) << counts;
+    EXPECT_EQ(counts[InputEventKind::LeftMouseDown], rounds) << counts;
+    EXPECT_EQ(counts[InputEventKind::ScrollWheel], rounds) << counts;
+    EXPECT_EQ(counts[InputEventKind::MouseMove], rounds) << counts;
+}
+
+qint64 residentKilobytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// The main thread's pulse while something else goes on: the longest gap between two beats, and the
+// resident memory now and then.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestGapMs = std::max(m_longestGapMs, m_sinceLast.restart());
+            if (m_sinceSample.hasExpired(500)) {
+                m_rssKb.push_back(residentKilobytes());
+                m_sinceSample.restart();
+            }
+        });
+        m_sinceLast.start();
+        m_sinceSample.start();
+        m_timer.start();
+    }
+    qint64 longestGapMs() const { return m_longestGapMs; }
+    const std::vector<qint64>& residentKb() const { return m_rssKb; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceLast;
+    QElapsedTimer m_sinceSample;
+    qint64 m_longestGapMs = 0;
+    std::vector<qint64> m_rssKb;
+};
+
+TEST_F(InputMonitorTest, aFloodIsCountedExactlyWithFlatMemoryAndAMainThreadThatKeepsBeating)
+{
+    // 10,000 counted events a second for 10 s (a minute of it behaves the same, only longer), injected on
+    // a connection and thread of their own while the main thread takes the counts as the tracker does.
+    constexpr int eventsPerSecond = 10000;
+    constexpr int seconds = 10;
+    constexpr int rounds = eventsPerSecond * seconds / 4;
+    constexpr int roundsPerFlush = 25;
+    std::atomic<bool> injected{false};
+    std::atomic<qint64> injectionMs{0};
+    Heartbeat heartbeat;
+    std::thread flood([&] {
+        XInjector own;
+        Display* display = own.display();
+        const KeyCode key = XKeysymToKeycode(display, XK_a);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int i = 0; i < rounds; ++i) {
+            injectRound(display, key, i);
+            if ((i + 1) % roundsPerFlush == 0) {
+                XFlush(display);
+                const qint64 dueMs = qint64(i + 1) * 4 * 1000 / eventsPerSecond;
+                if (const qint64 ahead = dueMs - elapsed.elapsed(); ahead > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ahead));
+            }
+        }
+        XSync(display, False);
+        injectionMs = elapsed.elapsed();
+        injected = true;
+    });
+    const bool allSeen = waitUntil([&] { return injected && counts[InputEventKind::MouseMove] >= rounds; }, 120000);
+    flood.join();
+    ASSERT_TRUE(allSeen) << counts;
+    ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0)) << counts;
+    std::cout << "flood: " << rounds * 4 << " events in " << injectionMs << " ms, longest main-thread gap "
+              << heartbeat.longestGapMs() << " ms\n";
+
+    expectRounds(counts, rounds);
+    // Generous: a beat every 10 ms, on a machine that other work shares.
+    EXPECT_LT(heartbeat.longestGapMs(), 2000);
+    // Memory after the first seconds stays where it was: nothing grows with the number of events.
+    const std::vector<qint64>& rss = heartbeat.residentKb();
+    ASSERT_GE(rss.size(), 6u);
+    const qint64 settled = rss[3];
+    const qint64 highest = *std::max_element(rss.begin() + 3, rss.end());
+    EXPECT_LT(highest - settled, 4096) << "resident " << settled << " kB at first, up to " << highest << " kB";
+}
+
+// The id of the input device named `name`, or 0.
+int deviceNamed(Display* display, const char* name)
+{
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    int id = 0;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(devices[i].name, name) == 0)
+            id = devices[i].deviceid;
+    }
+    XIFreeDeviceInfo(devices);
+    return id;
+}
+
+void changeHierarchy(Display* display, auto change)
+{
+    XIChangeHierarchy(display, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&change), 1);
+    XSync(display, False);
+}
+
+TEST_F(InputMonitorTest, devicesPluggedInAndOutInTheMiddleOfABurstAreCountedAndLoseNothing)
+{
+    Display* display = injector.display();
+    const KeyCode key = XKeysymToKeycode(display, XK_a);
+    int rounds = 0;
+    const auto burst = [&] {
+        for (int i = 0; i < 200; ++i)
+            injectRound(display, key, rounds++);
+        XFlush(display);
+    };
+    burst();
+    // A new pair of master devices appears, and the injected input comes from it.
+    char name[] = "plugged";
+    changeHierarchy(display, XIAddMasterInfo{XIAddMaster, name, True, True});
+    const int pointer = deviceNamed(display, "plugged pointer");
+    const int keyboard = deviceNamed(display, "plugged keyboard");
+    ASSERT_NE(pointer, 0);
+    ASSERT_NE(keyboard, 0);
+    changeHierarchy(display, XIAttachSlaveInfo{XIAttachSlave, deviceNamed(display, "Virtual core XTEST pointer"), pointer});
+    changeHierarchy(display,
+                    XIAttachSlaveInfo{XIAttachSlave, deviceNamed(display, "Virtual core XTEST keyboard"), keyboard});
+    burst();
+    // It goes away again mid-burst; its slaves go back to the core devices.
+    changeHierarchy(display, XIRemoveMasterInfo{XIRemoveMaster, pointer, XIAttachToMaster,
+                                                deviceNamed(display, "Virtual core pointer"),
+                                                deviceNamed(display, "Virtual core keyboard")});
+    burst();
+    XSync(display, False);
+    ASSERT_EQ(deviceNamed(display, "plugged pointer"), 0);
+    ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0)) << counts;
+    expectRounds(counts, rounds);
+}
+
+TEST_F(InputMonitorTest, keyboardMappingChangesInTheMiddleOfABurstKeepTheCountsExact)
+{
+    Display* display = injector.display();
+    const KeyCode key = XKeysymToKeycode(display, XK_a);
+    const KeyCode menu = XKeysymToKeycode(display, XK_Menu);
+    ASSERT_NE(menu, 0);
+    XModifierKeymap* original = XGetModifierMapping(display);
+    int rounds = 0;
+    const auto burst = [&] {
+        for (int i = 0; i < 200; ++i)
+            injectRound(display, key, rounds++);
+        XFlush(display);
+    };
+    const auto tapMenu = [&] {
+        XTestFakeKeyEvent(display, menu, True, CurrentTime);
+        XTestFakeKeyEvent(display, menu, False, CurrentTime);
+    };
+
+    burst();
+    // The keys of another key change.
+    KeySym greek = XK_Greek_alpha;
+    XChangeKeyboardMapping(display, XKeysymToKeycode(display, XK_q), 1, &greek, 1);
+    burst();
+    // Another layout, through the keyboard extension.
+    ASSERT_TRUE(velmora::testing::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("de")}));
+    burst();
+    tapMenu();  // a key like any other, so far
+    // The Menu key becomes a modifier: from now on, pressed alone, it counts as nothing.
+    XModifierKeymap* withMenu = XGetModifierMapping(display);
+    withMenu = XInsertModifiermapEntry(withMenu, menu, Mod3MapIndex);
+    ASSERT_EQ(XSetModifierMapping(display, withMenu), MappingSuccess);
+    XFreeModifiermap(withMenu);
+    burst();
+    tapMenu();
+    burst();
+    ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0)) << counts;
+    EXPECT_EQ(counts[InputEventKind::KeyDown], rounds + 1) << counts;
+    EXPECT_EQ(counts[InputEventKind::LeftMouseDown], rounds) << counts;
+    EXPECT_EQ(counts[InputEventKind::ScrollWheel], rounds) << counts;
+    EXPECT_EQ(counts[InputEventKind::MouseMove], rounds) << counts;
+
+    // The server is the other tests' too: as it was.
+    ASSERT_TRUE(velmora::testing::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")}));
+    EXPECT_EQ(XSetModifierMapping(display, original), MappingSuccess);
+    XFreeModifiermap(original);
+    injector.flush();
 }
 
 TEST(InputMonitorConnection, stopsWithAnErrorWhenTheDisplayGoesAwayAndTheProgramGoesOn)
