@@ -51,6 +51,12 @@ void PointsInfo::insert()
             id = lastInsertRowID.value_or(-1);
             return;
         }
+        // Called every minute: a day that did not change is not written again (nor sent again).
+        const bool unchanged = row.integer(u"numPoints") == numPoints && row.holdsReal(u"productivity")
+                               && row.real(u"productivity") == productivity
+                               && row.integer(u"productivity_mins") == productivity_mins;
+        if (unchanged)
+            return;
         if (!db.execute(QStringLiteral("update ") + tableName
                             + QStringLiteral(" set numPoints=?,lastUpdatedTime=?,productivity=?,productivity_mins=?,done=0 where ")
                             + idColumnName + QStringLiteral("=?"),

@@ -99,12 +99,23 @@ void UserDefaults::setValue(const QString& key, const QVariant& value) { setValu
 void UserDefaults::setValues(const QVariantMap& values)
 {
     std::lock_guard lock(m_mutex);
+    bool changed = false;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (!it.value().isValid())
+        // A value stored again as it is changes nothing: the file is not rewritten for it.
+        const QVariant stored = m_settings->value(it.key());
+        if (!it.value().isValid()) {
+            if (!stored.isValid())
+                continue;
             m_settings->remove(it.key());
-        else
+        } else {
+            if (stored.typeId() == it.value().typeId() && stored == it.value())
+                continue;
             m_settings->setValue(it.key(), it.value());
+        }
+        changed = true;
     }
+    if (!changed)
+        return;
     // Written through at once: a crash or a kill never loses a setting the program already relied on.
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)

@@ -213,6 +213,39 @@ TEST(PointsInfo, savesOfOneDayUpdateOneRowForEachUserAndEnterprise)
     }
 }
 
+TEST(PointsInfo, aMinuteThatChangedNothingLeavesTheSentDayAsItWas)
+{
+    DatabaseFixture f;
+    PointsInfo first(*f.db);
+    first.numPoints = 2;
+    first.productivity = 35.5;
+    first.productivity_mins = 4;
+    first.insert();
+    struct Case { const char* name; void (*change)(PointsInfo&); bool rewritten; };
+    const Case cases[] = {
+        {"nothing changed", [](PointsInfo&) {}, false},
+        {"a point more", [](PointsInfo& p) { ++p.numPoints; }, true},
+        {"more productivity", [](PointsInfo& p) { p.productivity += 0.25; }, true},
+        {"a productive minute more", [](PointsInfo& p) { ++p.productivity_mins; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(*f.db, "update points_info set done=1");  // sent and confirmed
+        const auto was = sql(*f.db, "select * from points_info");
+        f.clock.advance(60);
+        PointsInfo minute(*f.db);
+        minute.loadTodaysRecord();
+        c.change(minute);
+        minute.insert();
+        const auto rows = sql(*f.db, "select * from points_info");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].integer(u"done"), c.rewritten ? 0 : 1);
+        EXPECT_EQ(rows[0].integer(u"changeCount") != was[0].integer(u"changeCount"), c.rewritten);
+        EXPECT_EQ(rows[0].real(u"lastUpdatedTime") != was[0].real(u"lastUpdatedTime"), c.rewritten);
+    }
+    EXPECT_EQ(sql(*f.db, "select numPoints from points_info")[0].integer(u"numPoints"), 3);
+}
+
 TEST(PointsInfo, loadingWithoutATodaysRowLeavesTheRecordAndBonusPointsAreLost)
 {
     DatabaseFixture f;

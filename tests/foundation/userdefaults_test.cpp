@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 using namespace velmora;
 
@@ -34,6 +35,45 @@ TEST(UserDefaults, storedValuesWinOverRegisteredOnesAndSurviveAReopen)
 
     reopened.remove("OPEN_AT_LOGIN");
     EXPECT_FALSE(reopened.contains("OPEN_AT_LOGIN"));
+}
+
+TEST(UserDefaults, storingWhatIsStoredAlreadyLeavesTheFileUntouched)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmora.conf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nLIVE_PRODUCTIVITY=42\nWEEK=51\n");
+    }
+    UserDefaults defaults(path);
+    // Each rewrite replaces the file: a new file is a new inode.
+    const auto inode = [&] {
+        struct stat info{};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    struct Case {
+        const char* name;
+        QVariantMap values;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"the same text as read from the file", {{"LIVE_PRODUCTIVITY", QStringLiteral("42")}}, false},
+        {"removing a key that is not there", {{"MISSING", QVariant()}}, false},
+        {"a number where the file had its text", {{"WEEK", 51}}, true},
+        {"that number again", {{"WEEK", 51}}, false},
+        {"the same number as a flag", {{"WEEK", true}}, true},
+        {"one changed among unchanged ones", {{"WEEK", true}, {"LIVE_PRODUCTIVITY", QStringLiteral("43")}}, true},
+        {"removing a key that is there", {{"LIVE_PRODUCTIVITY", QVariant()}}, true},
+    };
+    for (const Case& c : cases) {
+        const auto before = inode();
+        defaults.setValues(c.values);
+        EXPECT_EQ(inode() != before, c.rewritten) << c.name;
+    }
+    UserDefaults reopened(path);
+    EXPECT_TRUE(reopened.boolean("WEEK"));
+    EXPECT_FALSE(reopened.contains("LIVE_PRODUCTIVITY"));
 }
 
 TEST(UserDefaults, aFileWrittenByHandIsReadWithTheProgramsKeys)
