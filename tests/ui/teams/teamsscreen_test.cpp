@@ -285,7 +285,7 @@ TEST_F(TeamsScreen, TheRankedListLoadsTheNextPageOnlyAfterScrollingDown)
     ASSERT_EQ(backend.pageRequests.size(), 1u);
     EXPECT_TRUE(backend.pageRequests[0].startFromMember);
     QScrollBar* bar = screen.rankedMembersView()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 100);
+    ASSERT_TRUE(spinUntil([bar] { return bar->maximum() > 100; })) << "the rows are laid out";
     bar->setValue(20);
     settle();
     EXPECT_EQ(backend.pageRequests.size(), 1u) << "less than 25 points down";

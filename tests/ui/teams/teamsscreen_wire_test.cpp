@@ -83,6 +83,12 @@ protected:
     }
     json pages(int count = 0) { return server().requests({"base", "", pagePath}, count, std::chrono::seconds(count ? 20 : 0)); }
     QScrollBar* scrollBar() { return harness->screen->rankedMembersView()->verticalScrollBar(); }
+    // The list lays its rows out a little later than they arrive: waits until it can scroll that far.
+    void scrollTo(int y)
+    {
+        ASSERT_TRUE(spinUntil([&] { return scrollBar()->maximum() >= y; }));
+        scrollBar()->setValue(y);
+    }
 
     SettableSignedInState signedIn;
     std::unique_ptr<GraphQLClient> graphQL;
@@ -155,7 +161,7 @@ TEST_F(TeamsScreenWire, FurtherPagesComeOnScrollUntilEveryMemberIsLoaded)
     ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
     velmora::testing::settle(200);
     EXPECT_EQ(pages().size(), 1u) << "page 1 only after scrolling";
-    scrollBar()->setValue(40);
+    scrollTo(40);
     ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 60; }));
     const json both = pages(2);
     ASSERT_EQ(both.size(), 2u);
@@ -172,11 +178,11 @@ TEST_F(TeamsScreenWire, AFailedPageIsReportedAndAskedAgainOnTheNextScroll)
     ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
     server().addFault({{"match", {{"service", "base"}, {"path", pagePath}}}, {"status", 500},
                        {"body", {{"message", "down"}}}, {"times", 1}});
-    scrollBar()->setValue(40);
+    scrollTo(40);
     ASSERT_TRUE(spinUntil([&] { return !harness->bannerText().isEmpty(); }));
     EXPECT_EQ(harness->bannerText(), "Invalid response status code 500 received.");
     EXPECT_EQ(screen.rankedMembers().rowCount(), 50);
-    scrollBar()->setValue(80);
+    scrollTo(80);
     ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 60; }));
     const json all = pages(3);
     ASSERT_EQ(all.size(), 3u);
