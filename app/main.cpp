@@ -40,6 +40,11 @@
 #include "ui/shell/statusbarcontroller.h"
 #include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
+#include "ui/store/storescreen.h"
+#include "server/imageloader.h"
+#include "server/reachabilitymanager.h"
+#include "server/restclient.h"
+#include "store/storeservice.h"
 #include "mail/emailutils.h"
 #include "mail/sesmailer.h"
 #include "foundation/logsetup.h"
@@ -51,6 +56,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QIcon>
 
 #include <cstdlib>
@@ -168,6 +174,31 @@ int main(int argc, char* argv[])
                     started->applicationActions().quit();
             },
             [] { return bool(server::ServerSettings(UserDefaults::standard()).baseUrl()); }});
+
+    // The store tab asks the product server through the store service with the account's token and user.
+    store::StoreService storeService(serverServices.rest(), *accountService.snapshot(), *accountService.snapshot(),
+                                     [&serverServices] { return serverServices.reachability().reachableFlag(); });
+    const StoreScreenServices storeScreenServices{
+        storeService,
+        [&account] { return account.getUserState(); },
+        [&accountService]() -> std::optional<StoreUser> {
+            const auto& user = accountService.activeUser();
+            if (!user)
+                return std::nullopt;
+            StoreUser shown{user->id, user->fullname, user->email, std::nullopt, std::nullopt};
+            if (user->enterprise)
+                shown.companyName = user->enterprise->companyName;
+            if (user->profileimage && user->profileimage->formats && user->profileimage->formats->thumbnail)
+                shown.thumbnailUrl = user->profileimage->formats->thumbnail->url;
+            return shown;
+        },
+        [&accountService] { accountService.setupCountry(); },
+        UserDefaults::standard(),
+        systemClock(),
+        NotificationCenter::defaultCenter(),
+        server::ImageLoader::shared(),
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); }};
+    registerStoreScreen(ScreenFactories::shared(), storeScreenServices);
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
                                        launcherSignal, singleInstance, updateChecker},

@@ -11,6 +11,8 @@ PKGS=(
   qt6-svg-dev qt6-l10n-tools libqt6svg6 qtkeychain-qt6-dev libsecret-1-dev libsqlite3-dev sqlite3 libspdlog-dev
   nlohmann-json3-dev libssl-dev libexpat1-dev libhttp-parser-dev zlib1g-dev libicu-dev
   libxi-dev libxtst-dev libx11-dev libxcb1-dev libxcb-xkb-dev
+  # the flags in the store title
+  fonts-noto-color-emoji
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the headless desktop session the tests run in

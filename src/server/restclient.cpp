@@ -188,13 +188,23 @@ void RestClient::deleteRequestTo(const Checked<QUrl>& url, RestCompletion comple
     sendJson(url, "DELETE", std::nullopt, {}, true, false, Kind::Raw, std::move(completion));
 }
 
+void RestClient::executeHTTPCallOnce(const Checked<QUrl>& url, const HeaderList& headers, const QVariantMap& parameter,
+                                     RestCompletion completion) const
+{
+    if (url)
+        LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
+    sendJson(url, "POST", parameter, headers, false, true, Kind::StatusChecked, std::move(completion), true);
+}
+
 void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
                           HeaderList headers, bool useStoredToken, bool setTimeZone, Kind kind,
-                          RestCompletion completion) const
+                          RestCompletion completion, bool sendOnce) const
 {
     if (!url)
         return fail(RestError{RestError::Kind::Settings, 0, url.error}, std::move(completion));
-    if (const auto usable = checkServiceUrl(url->toString(), QStringLiteral("SERVER_BASE_URL"), false); !usable)
+    // Checked in its encoded form: an encoded segment (a space, say) is part of a usable address.
+    const auto usable = checkServiceUrl(url->toString(QUrl::FullyEncoded), QStringLiteral("SERVER_BASE_URL"), false);
+    if (!usable)
         return fail(RestError{RestError::Kind::Settings, 0, usable.error}, std::move(completion));
 
     JsonRequestPlan plan{*url, method, std::nullopt, std::move(headers), std::nullopt, setTimeZone};
@@ -211,10 +221,11 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     const int timeoutMs = m_options.timeoutMs;
     const auto zone = [this] { return timeZone(); };
 
-    auto send = [this, plan = std::move(plan), zone, timeoutMs, kind,
+    auto send = [this, plan = std::move(plan), zone, timeoutMs, kind, sendOnce,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
+        transfer.sendOnce = sendOnce;
         detail::startTransfer(
             m_network.accessManager(), std::move(transfer),
             [kind, completion = std::move(completion)](detail::TransferResult result) {

@@ -89,6 +89,11 @@ public:
     // Status-checked POST, or GET (which never carries a body: the parameters are dropped).
     void executeHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
                          const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
+    // The same POST, sent at most once: a connection that closes before the answer fails the call with a
+    // transport error instead of letting the HTTP layer send the request again (for requests that must
+    // never be repeated, such as a purchase).
+    void executeHTTPCallOnce(const Checked<QUrl>& url, const HeaderList& headers, const QVariantMap& parameter,
+                             RestCompletion completion) const;
     // The same request; logs a little more. It does not make the caller wait either.
     void executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
                              const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
@@ -113,7 +118,7 @@ private:
     enum class Kind { Raw, StatusChecked, StatusCheckedSync };
     void sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
                   HeaderList headers, bool useStoredToken, bool setTimeZone, Kind kind,
-                  RestCompletion completion) const;
+                  RestCompletion completion, bool sendOnce = false) const;
     void fail(RestError error, RestCompletion completion) const;
     QString timeZone() const;
 

@@ -7,14 +7,18 @@
 
 namespace velmora {
 
+QVariantMap RankedMemberPages::Request::parameters() const
+{
+    return {{"startFromMember", startFromMember},
+            {"pageIndex", pageIndex},
+            {"pageSize", pageSize},
+            {"teamId", teamId},
+            {"memberId", memberId}};
+}
+
 QByteArray RankedMemberPages::Request::body() const
 {
-    return QJsonDocument(QJsonObject{{"startFromMember", startFromMember},
-                                     {"pageIndex", pageIndex},
-                                     {"pageSize", pageSize},
-                                     {"teamId", teamId},
-                                     {"memberId", memberId}})
-        .toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject::fromVariantMap(parameters())).toJson(QJsonDocument::Compact);
 }
 
 void RankedMemberPages::select(const QString& teamId, const QString& memberId, const QString& memberCount)

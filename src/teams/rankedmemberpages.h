@@ -24,6 +24,7 @@ public:
         bool startFromMember = false;
         // {startFromMember, pageIndex, pageSize, teamId, memberId}
         QByteArray body() const;
+        QVariantMap parameters() const;
     };
 
     enum class Arrival { appended, dropped, invalid };
@@ -38,6 +39,7 @@ public:
     void pageFailed(const Request& request);
 
     bool allLoaded() const;
+    const QString& teamId() const { return m_teamId; }
     const QVariantList& rows() const { return m_rows; }
 
 private:

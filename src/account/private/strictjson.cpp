@@ -135,6 +135,23 @@ double ObjectReader::number(const char* key) const
     return value.get<double>();
 }
 
+std::optional<double> ObjectReader::optionalNumber(const char* key) const
+{
+    const Json* value = optional(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        fail(key, "not a number");
+    return value->get<double>();
+}
+
+std::optional<QStringList> ObjectReader::optionalStrings(const char* key) const
+{
+    if (!optional(key))
+        return std::nullopt;
+    return strings(key);
+}
+
 QStringList ObjectReader::strings(const char* key) const
 {
     const Json& list = array(key);

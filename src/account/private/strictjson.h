@@ -38,7 +38,9 @@ public:
     qint64 integer(const char* key) const;
     std::optional<qint64> optionalInteger(const char* key) const;
     double number(const char* key) const;
+    std::optional<double> optionalNumber(const char* key) const;
     QStringList strings(const char* key) const;
+    std::optional<QStringList> optionalStrings(const char* key) const;
 
     template <class Record>
     Record record(const char* key) const
@@ -54,6 +56,13 @@ public:
             return std::nullopt;
         ObjectReader nested(*value, childPath(key));
         return Record::readFields(nested);
+    }
+    template <class Record>
+    std::optional<std::vector<Record>> optionalRecords(const char* key) const
+    {
+        if (!optional(key))
+            return std::nullopt;
+        return records<Record>(key);
     }
     template <class Record>
     std::vector<Record> records(const char* key) const

@@ -2,9 +2,12 @@
 
 #include "foundation/redact.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace velmora::server::detail {
@@ -24,6 +27,35 @@ RestError tooLargeError(qint64 maxBytes)
                      QStringLiteral("The server's answer is larger than %1 bytes.").arg(maxBytes)};
 }
 
+// A body that can be read only once: rewinding it after its first read fails. (A plain device: Qt reads a
+// QBuffer's bytes directly and would rewind those.)
+class OnceOnlyBody final : public QIODevice {
+public:
+    explicit OnceOnlyBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return !m_read && QIODevice::reset(); }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_position + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_position >= m_bytes.size() && QIODevice::atEnd(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        m_read = true;
+        const qint64 count = std::min(maxSize, qint64(m_bytes.size()) - m_position);
+        if (count <= 0)
+            return m_position >= m_bytes.size() ? -1 : 0;
+        std::memcpy(data, m_bytes.constData() + m_position, size_t(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_position = 0;
+    bool m_read = false;
+};
+
 }  // namespace
 
 void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std::function<void(TransferResult)> done)
@@ -33,7 +65,13 @@ void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std
         reply = manager.head(transfer.request);
     else if (transfer.method == "GET" && !transfer.body)
         reply = manager.get(transfer.request);
-    else if (transfer.body)
+    else if (transfer.body && transfer.sendOnce) {
+        auto* body = new OnceOnlyBody(*transfer.body);
+        transfer.request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        transfer.request.setHeader(QNetworkRequest::ContentLengthHeader, transfer.body->size());
+        reply = manager.sendCustomRequest(transfer.request, transfer.method, body);
+        body->setParent(reply);
+    } else if (transfer.body)
         reply = manager.sendCustomRequest(transfer.request, transfer.method, *transfer.body);
     else
         reply = manager.sendCustomRequest(transfer.request, transfer.method);

@@ -24,6 +24,9 @@ struct TransferRequest {
     QByteArray method;                  // upper-case
     std::optional<QByteArray> body;
     qint64 maxAnswerBytes = 8 * 1024 * 1024;
+    // The body goes out at most once: when the connection closes before an answer, the HTTP layer's own
+    // resend fails (ContentReSendError) instead of sending the request a second time.
+    bool sendOnce = false;
 };
 
 // Must be called on the manager's thread; `done` runs there, exactly once.

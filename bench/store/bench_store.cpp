@@ -1,0 +1,99 @@
+// What the store costs between an answer and the screen: decoding a 500-product answer (one picture each,
+// about 400 KB), and the products tab from a 200-product answer to a painted grid.
+#include "foundation/executor.h"
+#include "foundation/manualclock.h"
+#include "foundation/notificationcenter.h"
+#include "foundation/signedinstate.h"
+#include "foundation/userdefaults.h"
+#include "server/accesstokensource.h"
+#include "server/imageloader.h"
+#include "server/networkthread.h"
+#include "server/restclient.h"
+#include "server/serverutilities.h"
+#include "store/storeservice.h"
+#include "ui/store/availableproductstab.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace velmora;
+
+QByteArray productsAnswer(int count)
+{
+    std::string body = R"({"success":true,"message":"","type":"products","data":{"products":[)";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        if (i)
+            body += ',';
+        body += R"({"_id":"65f1e00000000000000)" + std::string(5 - std::min<std::size_t>(5, n.size()), '0') + n
+                + R"(","id":"p)" + n + R"(","name":"Product )" + n
+                + R"(","description":"A product offered for points, described in a sentence or two so that the card has text to wrap.",)"
+                + R"("type":"voucher","price":)" + std::to_string(100 + i) + R"(,"quantity":100,"inStock":true,)"
+                + R"("createdAt":"2024-03-01T09:30:00.000Z","updatedAt":"2024-03-01T09:30:00.000Z","__v":0,)"
+                + R"("enterprise":"65f19000000000000000e001","canPurchase":true,"media":[{"_id":"media-)" + n
+                + R"(","id":"media-)" + n + R"(","name":"product.png","alternativeText":"","caption":"","hash":"product)" + n
+                + R"(","ext":".png","mime":"image/png","size":1.2,"width":32,"height":32,)"
+                + R"("url":"http://127.0.0.1:9/uploads/product)" + n + R"(.png","provider":"local",)"
+                + R"("createdAt":"2024-03-01T09:30:00.000Z","updatedAt":"2024-03-01T09:30:00.000Z","__v":0,"related":["p)" + n
+                + R"("]}]})";
+    }
+    body += "]}}";
+    return QByteArray::fromStdString(body);
+}
+
+void decodeFiveHundredProducts(benchmark::State& state)
+{
+    const QByteArray body = productsAnswer(500);
+    for (auto _ : state) {
+        auto read = store::StoreProducts::decode(body);
+        benchmark::DoNotOptimize(read);
+        if (!read)
+            state.SkipWithError("the answer did not decode");
+    }
+    state.counters["bytes"] = double(body.size());
+}
+BENCHMARK(decodeFiveHundredProducts)->Unit(benchmark::kMillisecond);
+
+void paintTwoHundredProducts(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("Velmora.conf")));
+    server::NetworkThread network;
+    server::NoAccessToken tokens;
+    NobodySignedIn signedIn;
+    server::ServerUtilities utilities(network, defaults);
+    server::RestClient client(network, defaults, tokens, utilities);
+    store::StoreService service(client, tokens, signedIn, [] { return false; });
+    ManualClock clock;
+    NotificationCenter notifications;
+    server::ImageLoader images(network, mainQueue(), dir.filePath(QStringLiteral("images")));
+    const StoreScreenServices services{service, [] { return UserState::Authorized; }, [] { return std::nullopt; }, {},
+                                       defaults, clock, notifications, images, {}};
+    storeui::AvailableProductsTab tab(services);
+    tab.resize(560, 540);
+    tab.setWallet(store::Wallet{0, 250, {}, {}});
+    tab.show();
+    const auto answer = store::StoreProducts::decode(productsAnswer(200)).record;
+    for (auto _ : state) {
+        tab.showAnswer(answer, true, std::nullopt);
+        tab.grab();
+    }
+}
+BENCHMARK(paintTwoHundredProducts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,235 @@
+#include "store/storeservice.h"
+
+#include "account/sessionkeys.h"
+#include "foundation/log.h"
+#include "foundation/redact.h"
+#include "foundation/signedinstate.h"
+#include "foundation/userdefaults.h"
+#include "server/accesstokensource.h"
+#include "server/restclient.h"
+#include "server/serversettings.h"
+
+#include <QNetworkReply>
+
+namespace velmora::store {
+
+using server::HeaderList;
+using server::RestError;
+
+namespace {
+
+std::optional<QString> nonEmpty(std::optional<QString> value)
+{
+    if (value && value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+HeaderList bearer(const QString& token) { return {{"Authorization", "Bearer " + token.toUtf8()}}; }
+
+// A list answer: true `success` gives the list; a refusal hands the answer over with its message; anything
+// else is a failure with the fixed text.
+template <class Answer>
+void judgeList(const QByteArray& body, const QString& fixedText, const StoreCompletion<Answer>& completion)
+{
+    auto read = Answer::decode(body);
+    if (!read || !read.record->success) {
+        if (!read)
+            LOG_ERROR(QStringLiteral("Store answer refused: ") + read.error);
+        completion(std::nullopt, false, fixedText);
+        return;
+    }
+    if (*read.record->success) {
+        completion(std::move(read.record), true, std::nullopt);
+        return;
+    }
+    const auto message = nonEmpty(read.record->message);
+    completion(std::move(read.record), false, message.value_or(fixedText));
+}
+
+template <class Answer>
+server::RestCompletion listCompletion(const QString& fixedText, StoreCompletion<Answer> completion)
+{
+    return [fixedText, completion = std::move(completion)](std::optional<QByteArray> body, std::optional<RestError> error) {
+        if (error) {
+            completion(std::nullopt, false, error->description);
+            return;
+        }
+        judgeList(body.value_or(QByteArray()), fixedText, completion);
+    };
+}
+
+// A purchase is sent when the connection is refused or the host is unknown; every other transport failure
+// may have reached the server.
+bool mayHaveReachedServer(const RestError& error)
+{
+    if (error.kind != RestError::Kind::Transport)
+        return false;
+    return error.code != QNetworkReply::ConnectionRefusedError && error.code != QNetworkReply::HostNotFoundError;
+}
+
+}  // namespace
+
+StoreService::StoreService(const server::RestClient& client, const server::AccessTokenSource& tokens,
+                           const SignedInState& signedIn, std::function<bool()> reachable)
+    : m_client(client), m_tokens(tokens), m_signedIn(signedIn), m_reachable(std::move(reachable))
+{
+}
+
+bool StoreService::isConfigured() const { return server::ServerSettings(m_client.defaults()).baseUrl().value.has_value(); }
+
+std::optional<StoreService::Ready> StoreService::check(const Checks& checks, QString& failure) const
+{
+    if (!isConfigured()) {
+        failure = server::noServerConfiguredMessage();
+        return std::nullopt;
+    }
+    if (checks.network && !m_reachable()) {
+        LOG_ERROR("internet is not available");
+        failure = storetext::kOffline;
+        return std::nullopt;
+    }
+    Ready ready;
+    const auto token = nonEmpty(m_tokens.accessToken());
+    if (!token) {
+        failure = checks.noToken;
+        return std::nullopt;
+    }
+    ready.headers = bearer(*token);
+    if (!checks.noEnterprise.isEmpty()) {
+        const auto enterprise = nonEmpty(m_signedIn.enterpriseId());
+        if (!enterprise) {
+            failure = checks.noEnterprise;
+            return std::nullopt;
+        }
+        ready.enterprise = *enterprise;
+    }
+    if (checks.user) {
+        const auto user = nonEmpty(m_signedIn.loggedInUserId());
+        if (!user) {
+            failure = QStringLiteral("Failed. No logged in user found.");
+            return std::nullopt;
+        }
+        ready.user = *user;
+    }
+    return ready;
+}
+
+server::Checked<QUrl> StoreService::url(const QString& path, const QStringList& ids) const
+{
+    return server::serverUrl(server::ServerSettings(m_client.defaults()), path, ids);
+}
+
+void StoreService::loadAllProducts(StoreCompletion<StoreProducts> completion) const
+{
+    QString failure;
+    const auto ready =
+        check({true, QStringLiteral("Failed. No user details are present in cache so not loading products from server."),
+               QStringLiteral("Failed. No Enterprise details are present in cache so not loading products from server."),
+               false},
+              failure);
+    if (!ready)
+        return completion(std::nullopt, false, failure);
+    // The country goes as stored, encoded as one segment; the enterprise must be a plain server id.
+    const auto country = nonEmpty(m_client.defaults().optionalString(sessionkeys::countryCode));
+    auto address = url(QStringLiteral("/get-products-country"), {ready->enterprise});
+    if (address) {
+        QUrl withCountry = *address;
+        withCountry.setPath(address->path(QUrl::FullyEncoded) + QLatin1Char('/')
+                                + QString::fromLatin1(QUrl::toPercentEncoding(country.value_or(QStringLiteral("All")))),
+                            QUrl::StrictMode);
+        address = server::Checked<QUrl>::ok(withCountry);
+    }
+    m_client.executeHTTPCall(address, false, ready->headers, std::nullopt,
+                             listCompletion(storetext::kProductsFailed, std::move(completion)));
+}
+
+void StoreService::loadAllRecentOrders(StoreCompletion<RecentOrders> completion) const
+{
+    QString failure;
+    const auto ready = check(
+        {true, QStringLiteral("Failed. No user details are present in cache so not loading recent orders from server."),
+         QStringLiteral("Failed. No Enterprise details are present in cache so not loading recent orders from server."),
+         false},
+        failure);
+    if (!ready)
+        return completion(std::nullopt, false, failure);
+    const QVariantMap body{{QStringLiteral("source"), QStringLiteral("app")}, {QStringLiteral("enterpriseID"), ready->enterprise}};
+    m_client.executeHTTPCall(url(QStringLiteral("/orders-list")), true, ready->headers, body,
+                             listCompletion(storetext::kOrdersFailed, std::move(completion)));
+}
+
+void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
+{
+    QString failure;
+    const auto ready = check({true, QStringLiteral("Failed. No user details are present in cache."),
+                              QStringLiteral("Failed. No Enterprise details are present in cache."), true},
+                             failure);
+    if (!ready)
+        return completion(std::nullopt, false, failure);
+    const QVariantMap body{{QStringLiteral("user"), ready->user}, {QStringLiteral("enterprise"), ready->enterprise}};
+    m_client.executeHTTPCall(
+        url(QStringLiteral("/get-user-wallet")), true, ready->headers, body,
+        [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
+            if (error) {
+                completion(std::nullopt, false, error->description);
+                return;
+            }
+            const QByteArray bytes = answer.value_or(QByteArray());
+            LOG_ERROR(QStringLiteral("wallet ...") + redact::redactedText(QString::fromUtf8(bytes)));
+            auto read = Wallet::decode(bytes);
+            if (!read || (!read.record->availablePoints && !read.record->spentPoints)) {
+                completion(std::nullopt, false, storetext::kWalletFailed);
+                return;
+            }
+            completion(std::move(read.record), true, std::nullopt);
+        });
+}
+
+void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrder> completion) const
+{
+    QString failure;
+    const auto ready = check({false, QStringLiteral("Failed. No user details are present in cache."), QString(), true}, failure);
+    if (!ready) {
+        if (failure == QStringLiteral("Failed. No logged in user found."))
+            LOG_ERROR("No response received, Product purchase failed...");
+        return completion(std::nullopt, false, failure);
+    }
+    if (productID.isEmpty())
+        return completion(std::nullopt, false, storetext::kPurchaseFailed);
+    const QVariantMap body{{QStringLiteral("user"), ready->user}, {QStringLiteral("product"), productID}};
+    m_client.executeHTTPCallOnce(
+        url(QStringLiteral("/purchase-product")), ready->headers, body,
+        [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
+            if (error) {
+                completion(std::nullopt, false,
+                           mayHaveReachedServer(*error) ? storetext::kPurchaseUnconfirmed : error->description);
+                return;
+            }
+            const QByteArray bytes = answer.value_or(QByteArray());
+            LOG_ERROR(QStringLiteral("Purchase product response is ...") + redact::redactedText(QString::fromUtf8(bytes)));
+            auto read = StoreOrder::decode(bytes);
+            if (!read) {
+                LOG_ERROR("Product purchase failed...");
+                completion(std::nullopt, false, storetext::kPurchaseFailed);
+                return;
+            }
+            const StoreOrder& order = *read.record;
+            if (order.success == true || (!order.success && order.order)) {
+                completion(std::move(read.record), true, std::nullopt);
+                return;
+            }
+            const auto message = nonEmpty(order.message);
+            LOG_DEBUG(QStringLiteral("Product purchase failed...")
+                      + (order.success ? QStringLiteral("false") : QStringLiteral("nil")) + QStringLiteral(" and message: ")
+                      + message.value_or(QStringLiteral("nil")));
+            if (order.success == false) {
+                completion(std::nullopt, false,
+                           message ? storetext::kPurchaseRefused + QLatin1Char(' ') + *message : storetext::kPurchaseRefused);
+                return;
+            }
+            completion(std::nullopt, false, message.value_or(storetext::kPurchaseFailed));
+        });
+}
+
+}  // namespace velmora::store

@@ -1,0 +1,145 @@
+#include "ui/store/availableproductstab.h"
+
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "store/storeservice.h"
+#include "ui/store/cardgrid.h"
+#include "ui/store/productdetailspopup.h"
+#include "ui/store/productcard.h"
+#include "ui/store/purchasepopup.h"
+#include "ui/store/receiptpopup.h"
+#include "ui/store/storeviewparts.h"
+#include "widgets/errormessageview.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velmora::storeui {
+
+AvailableProductsTab::AvailableProductsTab(const StoreScreenServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
+      m_noProducts(new QLabel(QStringLiteral("Your enterprise offers no products here yet."), this)),
+      m_purchasePopup(new PurchasePopup(services.service, services.images, this)),
+      m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_noProducts, 1, Qt::AlignCenter);
+    m_noProducts->setStyleSheet(QStringLiteral("color: #AAB;"));
+    m_noProducts->hide();
+    connect(m_grid, &CardGrid::cardActivated, this, &AvailableProductsTab::showPurchasePopup);
+    connect(m_purchasePopup, &PurchasePopup::cancelRequested, m_purchasePopup, &StorePopup::dismiss);
+    connect(m_purchasePopup, &PurchasePopup::purchased, this, &AvailableProductsTab::didPurchase);
+    connect(m_purchasePopup, &PurchasePopup::busyChanged, this, &AvailableProductsTab::purchasingChanged);
+    connect(m_purchasePopup, &PurchasePopup::purchaseFailed, this, [this](const QString& message, bool unconfirmed) {
+        if (auto* banner = widgets::sharedErrorMessageView())
+            banner->show(message, MessageType::Error, 5);
+        if (unconfirmed)
+            Q_EMIT walletUncertain();
+    });
+    connect(m_receiptPopup, &ReceiptPopup::closeRequested, m_receiptPopup, &StorePopup::dismiss);
+}
+
+void AvailableProductsTab::setPopupHost(QWidget* host, int top)
+{
+    m_popupHost = host;
+    m_popupTop = top;
+}
+
+bool AvailableProductsTab::isPurchasing() const { return m_purchasePopup->isBusy(); }
+
+const std::vector<store::Product>* AvailableProductsTab::products() const
+{
+    if (!m_storeProducts || !m_storeProducts->data || !m_storeProducts->data->products)
+        return nullptr;
+    return &*m_storeProducts->data->products;
+}
+
+void AvailableProductsTab::loadAllProducts()
+{
+    QPointer<AvailableProductsTab> guard(this);
+    m_services.service.loadAllProducts(
+        [guard](std::optional<store::StoreProducts> answer, bool success, std::optional<QString> message) {
+            mainQueue().async([guard, answer = std::move(answer), success, message = std::move(message)]() mutable {
+                if (guard)
+                    guard->showAnswer(std::move(answer), success, std::move(message));
+            });
+        });
+}
+
+void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer, bool success,
+                                       std::optional<QString> message)
+{
+    LOG_INFO(QStringLiteral("Done loading products: ") + message.value_or(QStringLiteral("nil")));
+    if (!success || !answer) {
+        if (auto* banner = widgets::sharedErrorMessageView())
+            banner->show(message.value_or(store::storetext::kProductsFailed), MessageType::Error, 5);
+        return;
+    }
+    m_storeProducts = std::move(answer);
+    reloadCards();
+    const auto* list = products();
+    m_noProducts->setVisible(list && list->empty());
+    m_grid->setVisible(!m_noProducts->isVisible());
+    // The keyboard starts on the first card, unless a popup holds it.
+    if (!m_grid->cards().empty() && !m_purchasePopup->isVisible() && !m_receiptPopup->isVisible())
+        m_grid->cards().front()->setFocus();
+    Q_EMIT productsShown();
+}
+
+void AvailableProductsTab::reloadCards()
+{
+    const auto* list = products();
+    m_grid->reload(list ? int(list->size()) : 0, [this, list](int index, ProductCard* card) {
+        const store::Product& product = list->at(std::size_t(index));
+        fillProductInfo({card->productName(), card->productInfo(), card->points(), card->productImageView()}, product,
+                        ProductCard::kPictureSize, m_services.images);
+        card->setAccessibleName(product.name.value_or(QString()));
+        if (!product.price)
+            card->setPriceBoxColor(QColor(0xB0, 0xB4, 0xBA));
+        else
+            card->setPriceBoxColor(store::isAffordable(m_wallet, product.price) ? highValueBarColor() : lowValueBarColor());
+    });
+}
+
+void AvailableProductsTab::clearProducts()
+{
+    m_storeProducts.reset();
+    m_grid->clear();
+    m_noProducts->hide();
+    m_grid->show();
+    m_purchasePopup->dismiss();
+    m_receiptPopup->details()->dismiss();
+    m_receiptPopup->dismiss();
+}
+
+void AvailableProductsTab::showPurchasePopup(int index)
+{
+    const auto* list = products();
+    if (isPurchasing() || !list || index < 0 || index >= int(list->size()) || !m_popupHost)
+        return;
+    store::Product product = list->at(std::size_t(index));
+    product.canPurchase = product.price && product.id && store::isAffordable(m_wallet, product.price);
+    m_purchasePopup->setProduct(product);
+    m_purchasePopup->fillProductInfo();
+    m_purchasePopup->present(m_popupHost, m_popupTop);
+}
+
+void AvailableProductsTab::didPurchase(const store::StoreOrder& order)
+{
+    m_purchasePopup->dismiss();
+    const auto user = m_services.user();
+    m_receiptPopup->setOrder(order.order.value_or(store::Order{}),
+                             ReceiptBuyer{user ? user->email : std::nullopt, user ? user->fullname : std::nullopt});
+    m_receiptPopup->fillOrder();
+    if (m_popupHost)
+        m_receiptPopup->present(m_popupHost, m_popupTop);
+    if (order.calculatedWallet)
+        m_wallet = order.calculatedWallet;
+    Q_EMIT purchaseCompleted(order.calculatedWallet);
+    loadAllProducts();
+}
+
+}  // namespace velmora::storeui

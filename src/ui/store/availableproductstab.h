@@ -1,0 +1,69 @@
+#pragma once
+// The products tab: the products the user's enterprise offers for their country, affordable ones with the
+// high colour, and the purchase that starts from a card. After a purchase it closes the popup, shows the
+// receipt, takes the wallet the server computed (never one of its own making) and reloads the products.
+#include "store/storerecords.h"
+#include "ui/store/storescreenservices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace velmora::storeui {
+
+class CardGrid;
+class PurchasePopup;
+class ReceiptPopup;
+
+class AvailableProductsTab : public QWidget {
+    Q_OBJECT
+public:
+    AvailableProductsTab(const StoreScreenServices& services, QWidget* parent = nullptr);
+
+    // Where the popups are laid, and how far below its top.
+    void setPopupHost(QWidget* host, int top);
+    void setWallet(const std::optional<store::Wallet>& wallet) { m_wallet = wallet; }
+    const std::optional<store::Wallet>& wallet() const { return m_wallet; }
+
+    void loadAllProducts();
+    void clearProducts();
+    // Opens the popup for the product at `index`: affordable or not, never while a purchase runs.
+    void showPurchasePopup(int index);
+    bool isPurchasing() const;
+    // Shows a product-list answer: a success replaces the cards, a failure goes to the banner.
+    void showAnswer(std::optional<store::StoreProducts> answer, bool success, std::optional<QString> message);
+
+    const std::optional<store::StoreProducts>& storeProducts() const { return m_storeProducts; }
+    CardGrid* grid() const { return m_grid; }
+    QLabel* noProductsView() const { return m_noProducts; }
+    PurchasePopup* purchasePopup() const { return m_purchasePopup; }
+    ReceiptPopup* receiptPopup() const { return m_receiptPopup; }
+
+Q_SIGNALS:
+    // A purchase brought the server's wallet (nothing: the answer had none).
+    void purchaseCompleted(const std::optional<velmora::store::Wallet>& wallet);
+    // A purchase went out and its answer never came: the wallet must be asked for again.
+    void walletUncertain();
+    void purchasingChanged(bool purchasing);
+    void productsShown();
+
+private:
+    const std::vector<store::Product>* products() const;
+    void reloadCards();
+    void didPurchase(const store::StoreOrder& order);
+
+    const StoreScreenServices& m_services;
+    QPointer<QWidget> m_popupHost;
+    int m_popupTop = 0;
+    std::optional<store::StoreProducts> m_storeProducts;
+    std::optional<store::Wallet> m_wallet;
+    CardGrid* m_grid;
+    QLabel* m_noProducts;
+    PurchasePopup* m_purchasePopup;
+    ReceiptPopup* m_receiptPopup;
+};
+
+}  // namespace velmora::storeui

@@ -1,0 +1,41 @@
+#include "ui/store/cardgrid.h"
+
+#include "ui/store/productcard.h"
+
+#include <QGridLayout>
+
+namespace velmora::storeui {
+
+namespace {
+constexpr int kColumns = 3;
+}
+
+CardGrid::CardGrid(QWidget* parent) : QScrollArea(parent), m_content(new QWidget), m_layout(new QGridLayout(m_content))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    m_layout->setContentsMargins(12, 12, 12, 12);
+    m_layout->setSpacing(16);
+    m_layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    setWidget(m_content);
+}
+
+void CardGrid::clear()
+{
+    for (ProductCard* card : m_cards)
+        delete card;
+    m_cards.clear();
+}
+
+ProductCard* CardGrid::addCard()
+{
+    const int index = int(m_cards.size());
+    auto* card = new ProductCard(m_content);
+    m_layout->addWidget(card, index / kColumns, index % kColumns);
+    connect(card, &ProductCard::activated, this, [this, index] { Q_EMIT cardActivated(index); });
+    m_cards.push_back(card);
+    return card;
+}
+
+}  // namespace velmora::storeui

@@ -1,0 +1,40 @@
+#include "ui/store/productdetailspopup.h"
+
+#include "ui/store/storeviewparts.h"
+#include "widgets/imageview.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora::storeui {
+
+ProductDetailsPopup::ProductDetailsPopup(server::ImageLoader& images, QWidget* parent)
+    : StorePopup(parent), m_images(images), m_picture(new widgets::ImageView), m_name(new QLabel), m_price(new QLabel),
+      m_details(new QLabel), m_close(new QPushButton(QStringLiteral("Close")))
+{
+    m_picture->setFixedSize(kPictureSize);
+    QFont heading = m_name->font();
+    heading.setPointSize(15);
+    heading.setBold(true);
+    m_name->setFont(heading);
+    m_name->setWordWrap(true);
+    m_details->setWordWrap(true);
+    m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    auto* layout = panelLayout();
+    layout->addWidget(m_picture, 0, Qt::AlignHCenter);
+    layout->addWidget(m_name);
+    layout->addWidget(m_price);
+    layout->addWidget(m_details, 1);
+    layout->addWidget(m_close, 0, Qt::AlignRight);
+    setDefaultButton(m_close);
+    connect(m_close, &QPushButton::clicked, this, &ProductDetailsPopup::closeRequested);
+}
+
+void ProductDetailsPopup::fillProductInfo()
+{
+    storeui::fillProductInfo({m_name, m_details, m_price, m_picture}, m_product.value_or(store::Product{}), kPictureSize,
+                             m_images);
+}
+
+}  // namespace velmora::storeui

@@ -1,0 +1,172 @@
+#include "ui/store/purchasepopup.h"
+
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "ui/store/storeviewparts.h"
+#include "widgets/flatbutton.h"
+#include "widgets/imageview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora::storeui {
+
+namespace {
+const QString kNotAvailable = QStringLiteral("Not available");
+}
+
+PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLoader& images, QWidget* parent)
+    : StorePopup(parent), m_service(service), m_images(images), m_picture(new widgets::ImageView),
+      m_name(new QLabel), m_price(new QLabel), m_details(new QLabel), m_buy(new widgets::FlatButton),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"))), m_loader(new QLabel(QStringLiteral("Buying…"))),
+      m_confirmation(new QFrame(this)), m_question(new QLabel), m_confirm(new QPushButton(QStringLiteral("Confirm"))),
+      m_confirmCancel(new QPushButton(QStringLiteral("Cancel")))
+{
+    m_picture->setFixedSize(kPictureSize);
+    QFont heading = m_name->font();
+    heading.setPointSize(15);
+    heading.setBold(true);
+    m_name->setFont(heading);
+    m_name->setWordWrap(true);
+    m_details->setWordWrap(true);
+    m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_details->setStyleSheet(QStringLiteral("color: #555;"));
+    m_buy->setMinimumHeight(32);
+    m_loader->setVisible(false);
+
+    auto* layout = panelLayout();
+    layout->addWidget(m_picture, 0, Qt::AlignHCenter);
+    layout->addWidget(m_name);
+    layout->addWidget(m_price);
+    layout->addWidget(m_details, 1);
+    layout->addWidget(m_loader, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(m_buy);
+    layout->addLayout(buttons);
+
+    m_confirmation->setObjectName(QStringLiteral("storePopupPanel"));
+    m_question->setWordWrap(true);
+    auto* confirmLayout = new QVBoxLayout(m_confirmation);
+    confirmLayout->setContentsMargins(18, 18, 18, 18);
+    confirmLayout->addWidget(m_question);
+    auto* confirmButtons = new QHBoxLayout;
+    confirmButtons->addWidget(m_confirmCancel);
+    confirmButtons->addStretch(1);
+    confirmButtons->addWidget(m_confirm);
+    confirmLayout->addLayout(confirmButtons);
+    m_confirmation->hide();
+
+    setDefaultButton(m_buy);
+    connect(m_buy, &QPushButton::clicked, this, &PurchasePopup::buyClicked);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            Q_EMIT cancelRequested();
+    });
+    connect(m_confirm, &QPushButton::clicked, this, &PurchasePopup::confirmClicked);
+    connect(m_confirmCancel, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            showConfirmation(false);
+    });
+}
+
+bool PurchasePopup::canBuy() const
+{
+    return m_product && m_product->id && !m_product->id->isEmpty() && m_product->price && m_product->canPurchase == true;
+}
+
+void PurchasePopup::fillProductInfo()
+{
+    if (!m_product)
+        return;
+    showConfirmation(false);
+    storeui::fillProductInfo({m_name, m_details, m_price, m_picture}, *m_product, kPictureSize, m_images);
+    QFont font = m_buy->font();
+    if (!m_product->price || !m_product->id || m_product->id->isEmpty()) {
+        font.setPointSize(12);
+        m_buy->setText(kNotAvailable);
+        m_buy->setButtonColor(QColor(0xD3, 0xD3, 0xD3));
+    } else if (m_product->canPurchase == true) {
+        font.setPointSize(14);
+        m_buy->setText(QStringLiteral("Buy"));
+        m_buy->setButtonColor(highValueBarColor());
+    } else {
+        font.setPointSize(12);
+        m_buy->setText(QStringLiteral("Not enough points"));
+        m_buy->setButtonColor(QColor(0xD3, 0xD3, 0xD3));
+    }
+    m_buy->setFont(font);
+    m_buy->setAccessibleName(m_buy->text());
+}
+
+void PurchasePopup::buyClicked()
+{
+    if (m_busy || !canBuy())
+        return;
+    m_question->setText(QStringLiteral("Buy %1 for %2 Points?").arg(m_product->name.value_or(QString())).arg(*m_product->price));
+    showConfirmation(true);
+}
+
+void PurchasePopup::showConfirmation(bool shown)
+{
+    if (shown) {
+        const QSize size(width() - 80, 140);
+        m_confirmation->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+        m_confirmation->show();
+        m_confirmation->raise();
+        setDefaultButton(m_confirm);
+        m_confirm->setFocus();
+    } else {
+        const bool hadFocus = m_confirmation->isVisible();
+        m_confirmation->hide();
+        setDefaultButton(m_buy);
+        if (hadFocus)
+            setFocus();
+    }
+}
+
+void PurchasePopup::confirmClicked()
+{
+    if (m_busy || !canBuy() || !m_confirmation->isVisible())
+        return;
+    showConfirmation(false);
+    setBusy(true);
+    QPointer<PurchasePopup> guard(this);
+    m_service.buyProduct(*m_product->id, [guard](std::optional<store::StoreOrder> order, bool success,
+                                                  std::optional<QString> message) {
+        mainQueue().async([guard, order = std::move(order), success, message = std::move(message)]() mutable {
+            if (guard)
+                guard->finish(std::move(order), success, std::move(message));
+        });
+    });
+}
+
+void PurchasePopup::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_loader->setVisible(busy);
+    m_buy->setEnabled(!busy);
+    m_cancel->setEnabled(!busy);
+    if (!busy)
+        setFocus();
+    Q_EMIT busyChanged(busy);
+}
+
+void PurchasePopup::finish(std::optional<store::StoreOrder> order, bool success, std::optional<QString> message)
+{
+    setBusy(false);
+    if (success && order) {
+        Q_EMIT purchased(*order);
+        return;
+    }
+    const QString text = message.value_or(QStringLiteral("Unable to purchase product, please try again."));
+    LOG_DEBUG(QStringLiteral("Purchase failed - ") + message.value_or(QStringLiteral("no error, strange")));
+    Q_EMIT purchaseFailed(text, text == store::storetext::kPurchaseUnconfirmed);
+}
+
+}  // namespace velmora::storeui

@@ -1,0 +1,83 @@
+#pragma once
+// The purchase popup: one product with Buy and Cancel, and the confirmation asked before points are spent.
+// One purchase at a time: from the confirmation to its answer the popup shows its loader, its buttons are
+// disabled and nothing it receives starts another request. A failure keeps the popup open and shows the
+// message in the banner; nothing is retried.
+#include "store/storeservice.h"
+#include "ui/store/storepopup.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace velmora::server {
+class ImageLoader;
+}
+namespace velmora::widgets {
+class FlatButton;
+class ImageView;
+}  // namespace velmora::widgets
+
+namespace velmora::storeui {
+
+class PurchasePopup : public StorePopup {
+    Q_OBJECT
+public:
+    static constexpr QSize kPictureSize{210, 190};
+
+    PurchasePopup(const store::StoreService& service, server::ImageLoader& images, QWidget* parent = nullptr);
+
+    // The product shown at the next presentation; refilled there.
+    void setProduct(const store::Product& product) { m_product = product; }
+    const std::optional<store::Product>& product() const { return m_product; }
+    // Refills every field from the product.
+    void fillProductInfo();
+    bool isBusy() const { return m_busy; }
+
+    widgets::FlatButton* buyButton() const { return m_buy; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QWidget* confirmation() const { return m_confirmation; }
+    QLabel* question() const { return m_question; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* confirmCancelButton() const { return m_confirmCancel; }
+    QLabel* productName() const { return m_name; }
+    QLabel* productPrice() const { return m_price; }
+    QLabel* productDetails() const { return m_details; }
+    widgets::ImageView* productImage() const { return m_picture; }
+    QLabel* loader() const { return m_loader; }
+
+Q_SIGNALS:
+    void cancelRequested();
+    void purchased(const velmora::store::StoreOrder& order);
+    // The purchase failed; `unconfirmed` when it went out and no answer came back.
+    void purchaseFailed(const QString& message, bool unconfirmed);
+    void busyChanged(bool busy);
+
+private:
+    bool canBuy() const;
+    void buyClicked();
+    void showConfirmation(bool shown);
+    void confirmClicked();
+    void setBusy(bool busy);
+    void finish(std::optional<store::StoreOrder> order, bool success, std::optional<QString> message);
+
+    const store::StoreService& m_service;
+    server::ImageLoader& m_images;
+    std::optional<store::Product> m_product;
+    bool m_busy = false;
+    widgets::ImageView* m_picture;
+    QLabel* m_name;
+    QLabel* m_price;
+    QLabel* m_details;
+    widgets::FlatButton* m_buy;
+    QPushButton* m_cancel;
+    QLabel* m_loader;
+    QWidget* m_confirmation;
+    QLabel* m_question;
+    QPushButton* m_confirm;
+    QPushButton* m_confirmCancel;
+};
+
+}  // namespace velmora::storeui

@@ -1,0 +1,50 @@
+#pragma once
+// The recent-purchases tab: the user's orders as cards; a card opens its receipt. A failed load keeps
+// the cards shown; "No purchases yet." stands only for an empty list the server sent.
+#include "store/storerecords.h"
+#include "ui/store/storescreenservices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace velmora::storeui {
+
+class CardGrid;
+class ReceiptPopup;
+
+class RecentPurchasesTab : public QWidget {
+    Q_OBJECT
+public:
+    RecentPurchasesTab(const StoreScreenServices& services, QWidget* parent = nullptr);
+
+    void setPopupHost(QWidget* host, int top);
+    void loadRecentOrders();
+    void clearRecentOrders();
+    void showReceiptPopup(int index);
+    // Shows an order-list answer: a success replaces the cards, a failure goes to the banner.
+    void showAnswer(std::optional<store::RecentOrders> answer, bool success, std::optional<QString> message);
+
+    const std::optional<store::RecentOrders>& recentOrders() const { return m_recentOrders; }
+    CardGrid* grid() const { return m_grid; }
+    QLabel* noOrderText() const { return m_noOrderText; }
+    ReceiptPopup* receiptPopup() const { return m_receiptPopup; }
+
+Q_SIGNALS:
+    void ordersShown();
+
+private:
+
+    const StoreScreenServices& m_services;
+    QPointer<QWidget> m_popupHost;
+    int m_popupTop = 0;
+    std::optional<store::RecentOrders> m_recentOrders;
+    CardGrid* m_grid;
+    QLabel* m_noOrderText;
+    ReceiptPopup* m_receiptPopup;
+};
+
+}  // namespace velmora::storeui

@@ -1,0 +1,58 @@
+#include "ui/store/storepopup.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora::storeui {
+
+StorePopup::StorePopup(QWidget* parent) : QFrame(parent), m_panel(new QFrame(this)), m_panelLayout(new QVBoxLayout(m_panel))
+{
+    setObjectName(QStringLiteral("storePopup"));
+    setStyleSheet(QStringLiteral("#storePopup { background: rgba(20, 26, 34, 170); }"
+                                 "#storePopupPanel { background: white; border-radius: 10px; }"));
+    m_panel->setObjectName(QStringLiteral("storePopupPanel"));
+    m_panelLayout->setContentsMargins(18, 18, 18, 18);
+    m_panelLayout->setSpacing(8);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 16, 24, 16);
+    outer->addWidget(m_panel);
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+}
+
+void StorePopup::present(QWidget* host, int top)
+{
+    if (!isVisible())
+        m_returnFocusTo = QApplication::focusWidget();
+    setParent(host);
+    setGeometry(0, top, host->width(), host->height() - top);
+    show();
+    raise();
+    if (m_default && m_default->isEnabled())
+        m_default->setFocus();
+    else
+        setFocus();
+}
+
+void StorePopup::dismiss()
+{
+    hide();
+    if (m_returnFocusTo && m_returnFocusTo->isVisible())
+        m_returnFocusTo->setFocus();
+    m_returnFocusTo = nullptr;
+}
+
+void StorePopup::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_default && m_default->isEnabled() && m_default->isVisible())
+            m_default->click();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+}  // namespace velmora::storeui

@@ -1,0 +1,37 @@
+#pragma once
+// The base of the store's popups: a panel laid over the store screen below its header. Return or Enter
+// presses the popup's default button while that is enabled; Escape is left to the window.
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+
+class QVBoxLayout;
+
+namespace velmora::storeui {
+
+class StorePopup : public QFrame {
+    Q_OBJECT
+public:
+    explicit StorePopup(QWidget* parent = nullptr);
+
+    // The panel's own layout, for the popup's content.
+    QVBoxLayout* panelLayout() const { return m_panelLayout; }
+    QPushButton* defaultButton() const { return m_default; }
+    void setDefaultButton(QPushButton* button) { m_default = button; }
+
+    // Lays the popup over `host` below its top `top` pixels and gives it the focus.
+    void present(QWidget* host, int top);
+    // Takes the popup off the screen; the focus goes back to the widget that had it before (when it is still there).
+    void dismiss();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QFrame* m_panel;
+    QVBoxLayout* m_panelLayout;
+    QPointer<QPushButton> m_default;
+    QPointer<QWidget> m_returnFocusTo;
+};
+
+}  // namespace velmora::storeui

@@ -1,0 +1,332 @@
+#include "ui/store/storeviewcontroller.h"
+
+#include "account/sessionkeys.h"
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "foundation/userdefaults.h"
+#include "foundation/velmorautils.h"
+#include "server/serversettings.h"
+#include "store/storeservice.h"
+#include "ui/store/availableproductstab.h"
+#include "ui/store/recentpurchasestab.h"
+#include "ui/store/storeviewparts.h"
+#include "widgets/errormessageview.h"
+#include "widgets/imageview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora::storeui {
+
+namespace {
+
+constexpr TimeInterval kListLoadDelay = 0.1;
+constexpr QSize kProfileSize{40, 40};
+
+QLabel* centredText(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #DDE;"));
+    return label;
+}
+
+bool isTwoAsciiLetters(const QString& code)
+{
+    return code.size() == 2 && std::all_of(code.begin(), code.end(), [](QChar c) {
+               return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+           });
+}
+
+}  // namespace
+
+QString storeTitle(const QString& companyName, const std::optional<QString>& countryCode)
+{
+    const QString name = companyName.toUpper() + QStringLiteral(" STORE");
+    if (!countryCode || !isTwoAsciiLetters(*countryCode))
+        return name;
+    return VelmoraUtils::getFlagEmoji(countryCode->toUpper()) + QLatin1Char(' ') + name;
+}
+
+StoreViewController::StoreViewController(const StoreScreenServices& services, QWidget* parent)
+    : BaseViewController(parent), m_services(services), m_pages(new QStackedWidget(this)), m_storePage(new QWidget),
+      m_signedOutPage(new QWidget), m_noServerPage(new QWidget), m_nameField(new QLabel),
+      m_storeName(new QLabel), m_availablePoints(new QLabel), m_profileImage(new widgets::ImageView),
+      m_productButton(new QPushButton(QStringLiteral("Products"))),
+      m_recentOrdersButton(new QPushButton(QStringLiteral("Recent purchases"))), m_lastClickedButton(m_productButton),
+      m_signInButton(new QPushButton(QStringLiteral("Sign in"))), m_content(new QStackedWidget),
+      m_productsTab(new AvailableProductsTab(services)), m_ordersTab(new RecentPurchasesTab(services))
+{
+    setMinimumSize(560, 600);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_pages);
+
+    // The store page: header, wallet line, tab buttons, content.
+    m_profileImage->setFixedSize(kProfileSize);
+    m_profileImage->setCircular(true, 1.0);
+    QFont title = m_storeName->font();
+    title.setPointSize(14);
+    title.setBold(true);
+    m_storeName->setFont(title);
+    m_storeName->setStyleSheet(QStringLiteral("color: white;"));
+    m_nameField->setStyleSheet(QStringLiteral("color: #CCD;"));
+    m_availablePoints->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_availablePoints->setStyleSheet(QStringLiteral("color: white;"));
+    m_availablePoints->setTextFormat(Qt::RichText);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(12, 4, 12, 0);
+    header->addWidget(m_profileImage);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    names->addWidget(m_storeName);
+    names->addWidget(m_nameField);
+    header->addLayout(names, 1);
+    header->addWidget(m_availablePoints);
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(12, 0, 12, 0);
+    for (QPushButton* button : {m_productButton, m_recentOrdersButton}) {
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        tabs->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, button] { segmentAction(button); });
+    }
+    tabs->addStretch(1);
+    m_content->addWidget(m_productsTab);
+    m_content->addWidget(m_ordersTab);
+    auto* storeLayout = new QVBoxLayout(m_storePage);
+    storeLayout->setContentsMargins(0, 0, 0, 0);
+    storeLayout->setSpacing(4);
+    storeLayout->addLayout(header);
+    storeLayout->addLayout(tabs);
+    storeLayout->addWidget(m_content, 1);
+
+    auto* signedOutLayout = new QVBoxLayout(m_signedOutPage);
+    signedOutLayout->addStretch(1);
+    signedOutLayout->addWidget(centredText(QStringLiteral("Sign in to spend your points in the store."), m_signedOutPage));
+    signedOutLayout->addWidget(m_signInButton, 0, Qt::AlignHCenter);
+    signedOutLayout->addStretch(1);
+    connect(m_signInButton, &QPushButton::clicked, this,
+            [this] { m_services.notifications.post(notifications::UserDidLogout); });
+
+    auto* noServerLayout = new QVBoxLayout(m_noServerPage);
+    noServerLayout->addWidget(centredText(server::noServerConfiguredMessage(), m_noServerPage));
+
+    m_pages->addWidget(m_storePage);
+    m_pages->addWidget(m_signedOutPage);
+    m_pages->addWidget(m_noServerPage);
+    m_pages->setCurrentWidget(m_signedOutPage);
+
+    setSelected(m_productButton, true);
+    setSelected(m_recentOrdersButton, false);
+    m_productsTab->setPopupHost(this, kPopupTop);
+    m_ordersTab->setPopupHost(this, kPopupTop);
+
+    connect(m_productsTab, &AvailableProductsTab::purchasingChanged, this, &StoreViewController::setPurchasing);
+    connect(m_productsTab, &AvailableProductsTab::purchaseCompleted, this,
+            [this](const std::optional<store::Wallet>& wallet) {
+                if (wallet)
+                    m_wallet = wallet;
+                else
+                    loadWallet(false);
+                updateWalletPoints();
+            });
+    connect(m_productsTab, &AvailableProductsTab::walletUncertain, this, [this] { loadWallet(false); });
+
+    auto observe = [this](const QString& name, std::function<void()> handler) {
+        m_observers.emplace_back(m_services.notifications,
+                                 m_services.notifications.addObserver(name, nullptr, &mainQueue(),
+                                                                      [handler](const Notification&) { handler(); }));
+    };
+    observe(notifications::UserDidLogout, [this] {
+        m_productsTab->clearProducts();
+        m_ordersTab->clearRecentOrders();
+    });
+    observe(notifications::UserEnterpriseStateDidChange, [this] { updateForUserState(); });
+    observe(notifications::DidLoadCountry, [this] { countryDidLoad(); });
+}
+
+StoreViewController::~StoreViewController() = default;
+
+void StoreViewController::showEvent(QShowEvent* event)
+{
+    BaseViewController::showEvent(event);
+    if (!event->spontaneous())
+        updateForUserState();
+}
+
+void StoreViewController::updateForUserState()
+{
+    if (!m_services.service.isConfigured()) {
+        clearUserContent();
+        m_pages->setCurrentWidget(m_noServerPage);
+        return;
+    }
+    m_userCountry = m_services.defaults.optionalString(sessionkeys::countryCode);
+    const auto user = m_services.userState() == UserState::Authorized ? m_services.user() : std::nullopt;
+    if (!user) {
+        clearUserContent();
+        m_pages->setCurrentWidget(m_signedOutPage);
+        return;
+    }
+    if (m_shownUserId != user->id) {
+        clearUserContent();
+        m_shownUserId = user->id;
+    }
+    m_pages->setCurrentWidget(m_storePage);
+    if (m_services.setupCountry)
+        m_services.setupCountry();
+    updateStoreHeader();
+    loadWallet(true);
+}
+
+void StoreViewController::clearUserContent()
+{
+    m_shownUserId.reset();
+    m_wallet.reset();
+    m_productsTab->setWallet(std::nullopt);
+    m_productsTab->clearProducts();
+    m_ordersTab->clearRecentOrders();
+    m_nameField->clear();
+    m_storeName->clear();
+    m_storeName->setToolTip(QString());
+    m_availablePoints->clear();
+    m_profileImage->setImage(placeholderPicture(kProfileSize));
+    m_loadTimer.reset();
+}
+
+void StoreViewController::updateStoreHeader()
+{
+    const auto user = m_services.user();
+    if (!user)
+        return;
+    m_nameField->setText(user->fullname.value_or(QString()));
+    if (user->companyName) {
+        m_storeName->setText(storeTitle(*user->companyName, m_services.defaults.optionalString(sessionkeys::countryCode)));
+        m_storeName->setToolTip(user->companyName->toUpper());
+    }
+    showPicture(m_profileImage, user->thumbnailUrl, kProfileSize, m_services.images);
+}
+
+void StoreViewController::loadWallet(bool thenSwitchTab)
+{
+    QPointer<StoreViewController> guard(this);
+    const std::optional<QString> requestedFor = m_shownUserId;
+    m_services.service.loadWallet([guard, requestedFor, thenSwitchTab](std::optional<store::Wallet> wallet, bool success,
+                                                                       std::optional<QString> message) {
+        mainQueue().async([guard, requestedFor, thenSwitchTab, wallet = std::move(wallet), success, message]() {
+            // An answer for a user who is no longer shown is dropped.
+            if (!guard || guard->m_shownUserId != requestedFor)
+                return;
+            if (!success || !wallet) {
+                if (auto* banner = widgets::sharedErrorMessageView())
+                    banner->show(message.value_or(store::storetext::kWalletFailed), MessageType::Error, 5);
+                return;
+            }
+            guard->m_wallet = wallet;
+            guard->updateWalletPoints();
+            if (thenSwitchTab)
+                guard->switchTab();
+        });
+    });
+}
+
+void StoreViewController::updateWalletPoints()
+{
+    const bool products = productsSelected();
+    std::optional<qint64> points;
+    if (m_wallet)
+        points = products ? m_wallet->availablePoints : m_wallet->spentPoints;
+    if (!points)
+        return;
+    m_availablePoints->setText(QStringLiteral("<b>%1</b>%2").arg(*points).arg(
+        products ? QStringLiteral(" points available") : QStringLiteral(" total points spent")));
+}
+
+void StoreViewController::segmentAction(QPushButton* sender)
+{
+    if (m_purchasing)
+        return;
+    m_lastClickedButton = sender;
+    if (!sender->property("selected").toBool())
+        switchTab();
+}
+
+void StoreViewController::switchTab()
+{
+    if (productsSelected()) {
+        setSelected(m_productButton, true);
+        setSelected(m_recentOrdersButton, false);
+        showAvailableProducts();
+    } else {
+        setSelected(m_recentOrdersButton, true);
+        setSelected(m_productButton, false);
+        showRecentOrders();
+    }
+}
+
+void StoreViewController::showAvailableProducts()
+{
+    updateWalletPoints();
+    m_productsTab->setWallet(m_wallet);
+    m_content->setCurrentWidget(m_productsTab);
+    scheduleLoad([this] { m_productsTab->loadAllProducts(); });
+}
+
+void StoreViewController::showRecentOrders()
+{
+    updateWalletPoints();
+    m_content->setCurrentWidget(m_ordersTab);
+    scheduleLoad([this] { m_ordersTab->loadRecentOrders(); });
+}
+
+void StoreViewController::scheduleLoad(std::function<void()> load)
+{
+    QPointer<StoreViewController> guard(this);
+    m_loadTimer = m_services.clock.schedule(kListLoadDelay, false, [guard, load = std::move(load)] {
+        if (guard)
+            load();
+    });
+}
+
+void StoreViewController::setSelected(QPushButton* button, bool selected)
+{
+    button->setProperty("selected", selected);
+    button->setStyleSheet(selected ? QStringLiteral("color: white; font-weight: bold; border-bottom: 2px solid white;")
+                                   : QStringLiteral("color: #99A;"));
+}
+
+void StoreViewController::countryDidLoad()
+{
+    if (!m_wallet)
+        return;
+    const auto country = m_services.defaults.optionalString(sessionkeys::countryCode);
+    if (country == m_userCountry) {
+        LOG_INFO("User's country is same so nothing to do...");
+    } else {
+        LOG_INFO("User's country has changed, reloading products...");
+        updateStoreHeader();
+        switchTab();
+    }
+    m_userCountry = country;
+}
+
+void StoreViewController::setPurchasing(bool purchasing)
+{
+    m_purchasing = purchasing;
+    m_productButton->setEnabled(!purchasing);
+    m_recentOrdersButton->setEnabled(!purchasing);
+}
+
+bool StoreViewController::allowsArrowKeyTabSwitch() const { return !m_purchasing; }
+
+}  // namespace velmora::storeui

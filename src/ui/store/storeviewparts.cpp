@@ -1,0 +1,120 @@
+#include "ui/store/storeviewparts.h"
+
+#include "server/imageloader.h"
+#include "widgets/imageview.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QUrl>
+
+namespace velmora::storeui {
+
+namespace {
+
+const char* const kPictureUrlProperty = "storePictureUrl";
+
+QImage coverCrop(const QImage& image, QSize size)
+{
+    const QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
+                       size.height());
+}
+
+void setText(QLabel* label, const QString& text, bool withToolTip)
+{
+    if (!label)
+        return;
+    label->setText(text);
+    if (withToolTip)
+        label->setToolTip(text);
+}
+
+}  // namespace
+
+QImage placeholderPicture(QSize size)
+{
+    QImage image(size.isEmpty() ? QSize(64, 64) : size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xD8, 0xDC, 0xE1));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xB8, 0xBE, 0xC6));
+    const int diameter = std::min(image.width(), image.height()) / 2;
+    painter.drawEllipse(QRect((image.width() - diameter) / 2, (image.height() - diameter) / 2, diameter, diameter));
+    return image;
+}
+
+QString pointsText(const std::optional<qint64>& points)
+{
+    return points ? QString::number(*points) + QStringLiteral(" Points") : QString();
+}
+
+bool isWebUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+QString orderDateText(const std::optional<QString>& createdAt)
+{
+    if (!createdAt)
+        return {};
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})\.(\d{3})(Z|[+-]\d{2}:?\d{2})$)"));
+    const auto match = form.match(*createdAt);
+    if (!match.hasMatch())
+        return {};
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(),
+                     match.captured(7).toInt());
+    if (!date.isValid() || !time.isValid())
+        return {};
+    int offsetSeconds = 0;
+    const QString zone = match.captured(8);
+    if (zone != QLatin1String("Z")) {
+        const QString digits = QString(zone).remove(QLatin1Char(':'));
+        const int hours = digits.mid(1, 2).toInt();
+        const int minutes = digits.mid(3, 2).toInt();
+        if (hours > 23 || minutes > 59)
+            return {};
+        offsetSeconds = (hours * 3600 + minutes * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+    }
+    const QDateTime local = QDateTime(date, time, QTimeZone(offsetSeconds)).toLocalTime();
+    const int hour12 = local.time().hour() % 12 == 0 ? 12 : local.time().hour() % 12;
+    return local.toString(QStringLiteral("dd.MM.yy")) + QStringLiteral(" at ")
+           + QStringLiteral("%1:%2").arg(hour12, 2, 10, QLatin1Char('0')).arg(local.time().minute(), 2, 10, QLatin1Char('0'));
+}
+
+void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QSize size, server::ImageLoader& loader)
+{
+    if (!view)
+        return;
+    view->setImage(placeholderPicture(size));
+    const QString address = url && isWebUrl(*url) ? *url : QString();
+    view->setProperty(kPictureUrlProperty, address);
+    if (address.isEmpty())
+        return;
+    QPointer<widgets::ImageView> guard(view);
+    loader.load(QUrl(address), [guard, address, size](QImage image, QString) {
+        if (!guard || image.isNull() || guard->property(kPictureUrlProperty).toString() != address)
+            return;
+        guard->setImage(coverCrop(image, size));
+    });
+}
+
+void fillProductInfo(const ProductFields& fields, const store::Product& product, QSize pictureSize,
+                     server::ImageLoader& loader)
+{
+    setText(fields.name, product.name.value_or(QString()), true);
+    setText(fields.description, product.productDescription.value_or(QString()), true);
+    setText(fields.price, pointsText(product.price), false);
+    showPicture(fields.picture, product.pictureUrl(), pictureSize, loader);
+}
+
+}  // namespace velmora::storeui

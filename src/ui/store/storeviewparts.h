@@ -1,0 +1,44 @@
+#pragma once
+// Pieces the store's cards and popups share: the placeholder picture, the points text, web links, the
+// receipt's date, and the one routine that fills a product's name, description, price and picture.
+#include "store/storerecords.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+
+namespace velmora::server {
+class ImageLoader;
+}
+namespace velmora::widgets {
+class ImageView;
+}
+
+namespace velmora::storeui {
+
+QImage placeholderPicture(QSize size);
+// "250 Points"; empty without a number.
+QString pointsText(const std::optional<qint64>& points);
+// True for an http or https address with a host: the only links the store follows and pictures it loads.
+bool isWebUrl(const QString& text);
+// A server timestamp ("2024-03-01T09:30:00.000Z", or with a numeric offset) as local "dd.MM.yy at hh:mm" on a
+// 12-hour clock without a mark; empty when absent or unreadable.
+QString orderDateText(const std::optional<QString>& createdAt);
+// The picture at `url` into `view`, cut to cover `size`; the placeholder until it arrives, and for good when
+// the address is not a web address or the picture cannot be had. A later call for the same view wins.
+void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QSize size, server::ImageLoader& loader);
+
+struct ProductFields {
+    QLabel* name = nullptr;
+    QLabel* description = nullptr;
+    QLabel* price = nullptr;
+    widgets::ImageView* picture = nullptr;
+};
+void fillProductInfo(const ProductFields& fields, const store::Product& product, QSize pictureSize,
+                     server::ImageLoader& loader);
+
+}  // namespace velmora::storeui

@@ -1,0 +1,508 @@
+// The store tab offscreen against the product-server double: the page by user state, the header and the
+// wallet line, the two tabs, affordability, the purchase with its one request, the receipt, and what a
+// change of user clears.
+#include "storescreentestsupport.h"
+
+#include "foundation/constants.h"
+#include "ui/store/availableproductstab.h"
+#include "ui/store/cardgrid.h"
+#include "ui/store/productcard.h"
+#include "ui/store/productdetailspopup.h"
+#include "ui/store/purchasepopup.h"
+#include "ui/store/receiptpopup.h"
+#include "ui/store/recentpurchasestab.h"
+#include "ui/store/storeviewcontroller.h"
+#include "widgets/flatbutton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <ctime>
+
+using namespace velmora;
+using namespace velmora::storetest;
+using namespace velmora::storeui;
+using nlohmann::json;
+
+namespace {
+
+store::Product priced(qint64 price)
+{
+    store::Product p;
+    p.id = QStringLiteral("65f1e0000000000000000009");
+    p.name = QStringLiteral("Thing");
+    p.price = price;
+    return p;
+}
+
+store::StoreProducts answerWith(std::optional<std::vector<store::Product>> products)
+{
+    store::StoreProducts answer;
+    answer.success = true;
+    if (products)
+        answer.data = store::DataClass{std::move(products)};
+    return answer;
+}
+
+}  // namespace
+
+class StoreScreenTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::ProductServerDouble> m_server;
+    std::unique_ptr<StoreWorld> m_world;
+    std::unique_ptr<StoreScreenServices> m_services;
+    std::unique_ptr<StoreViewController> m_screen;
+
+    void makeScreen(int timeoutMs = 60'000)
+    {
+        m_screen.reset();
+        m_services.reset();
+        // The old world goes first: it unregisters the shared banner, which the new one registers.
+        m_world.reset();
+        m_world = std::make_unique<StoreWorld>(*m_server, timeoutMs);
+        m_services = std::make_unique<StoreScreenServices>(m_world->services());
+        m_screen = std::make_unique<StoreViewController>(*m_services);
+        m_screen->resize(560, 600);
+    }
+    // Shows the tab, waits for the wallet, lets the list delay pass and waits for the list.
+    void showAndLoad()
+    {
+        m_screen->show();
+        QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
+        m_world->clock.advance(0.1);
+        QVERIFY(spinUntil([this] { return m_screen->productsTab()->storeProducts().has_value(); }));
+    }
+    QString walletLine() const { return m_screen->availablePoints()->text(); }
+    const std::vector<ProductCard*>& cards() const { return m_screen->productsTab()->grid()->cards(); }
+    PurchasePopup* popup() const { return m_screen->productsTab()->purchasePopup(); }
+    int sentCount(const std::string& path) { return int(m_world->sent(path).size()); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        m_server = std::make_unique<testsupport::ProductServerDouble>();
+    }
+    void init()
+    {
+        m_server->reset();
+        makeScreen();
+    }
+    void cleanup()
+    {
+        m_screen.reset();
+        m_services.reset();
+        m_world.reset();
+    }
+
+    void pageFollowsTheUserStateAndNothingIsSentWhenSignedOut_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("no profile") << int(UserState::NoProfile);
+        QTest::newRow("pending activation") << int(UserState::PendingActivation);
+        QTest::newRow("unauthorized") << int(UserState::Unauthorized);
+    }
+    void pageFollowsTheUserStateAndNothingIsSentWhenSignedOut()
+    {
+        QFETCH(int, state);
+        m_world->state = UserState(state);
+        m_screen->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_screen->pages()->currentWidget(), m_screen->signedOutPage());
+        QCOMPARE(m_world->countryLookups, 0);
+        QTest::qWait(200);
+        QCOMPARE(int(m_world->server.requests({"base"}).size()), 0);
+    }
+
+    void withoutAServerTheTabSaysSoAndSendsNothing()
+    {
+        m_world->defaults->remove(server::settingkeys::kServerBaseUrl);
+        m_screen->show();
+        QCOMPARE(m_screen->pages()->currentWidget(), m_screen->noServerPage());
+        QTest::qWait(200);
+        QCOMPARE(int(m_world->server.requests({"base"}).size()), 0);
+    }
+
+    void signedInUserSeesHeaderWalletAndProductsForTheirCountry()
+    {
+        showAndLoad();
+        QCOMPARE(m_screen->pages()->currentWidget(), m_screen->storePage());
+        QCOMPARE(m_screen->storeName()->text(), QStringLiteral("🇩🇪 ACME LABS STORE"));
+        QCOMPARE(m_screen->storeName()->toolTip(), QStringLiteral("ACME LABS"));
+        QCOMPARE(m_screen->nameField()->text(), QStringLiteral("Ada Example"));
+        QCOMPARE(m_world->countryLookups, 1);
+        QCOMPARE(walletLine(), QStringLiteral("<b>1200</b> points available"));
+        QCOMPARE(int(m_world->sent("^/get-products-country/65f19000000000000000e001/DE$").size()), 1);
+        QCOMPARE(int(cards().size()), 3);
+        QCOMPARE(cards()[0]->productName()->text(), QStringLiteral("Coffee voucher"));
+        QCOMPARE(cards()[0]->accessibleName(), QStringLiteral("Coffee voucher"));
+        QCOMPARE(cards()[0]->points()->text(), QStringLiteral("200 Points"));
+        QCOMPARE(cards()[0]->priceBoxColor(), highValueBarColor());
+        QCOMPARE(cards()[1]->priceBoxColor(), lowValueBarColor());  // 1500 > 1200
+        QCOMPARE(m_screen->focusWidget(), static_cast<QWidget*>(cards()[0]));
+    }
+
+    void recentPurchasesShowSpentPointsAndOrders()
+    {
+        showAndLoad();
+        const int productLoads = sentCount("^/get-products-country");
+        m_screen->productButton()->click();  // the selected tab: nothing happens
+        m_world->clock.advance(1);
+        QTest::qWait(100);
+        QCOMPARE(sentCount("^/get-products-country"), productLoads);
+
+        m_screen->recentOrdersButton()->click();
+        QCOMPARE(walletLine(), QStringLiteral("<b>400</b> total points spent"));
+        QCOMPARE(sentCount("^/orders-list"), 0);
+        m_world->clock.advance(0.1);
+        auto* orders = m_screen->ordersTab();
+        QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
+        QCOMPARE(int(orders->grid()->cards().size()), 2);
+        QVERIFY(!orders->noOrderText()->isVisibleTo(orders));
+    }
+
+    void anEmptyListDiffersFromNoData()
+    {
+        auto* tab = m_screen->productsTab();
+        tab->showAnswer(answerWith(std::vector<store::Product>{}), true, std::nullopt);
+        QVERIFY(tab->noProductsView()->isVisibleTo(tab));
+        tab->showAnswer(answerWith(std::nullopt), true, std::nullopt);
+        QVERIFY(!tab->noProductsView()->isVisibleTo(tab));
+        QCOMPARE(int(tab->grid()->cards().size()), 0);
+
+        auto* orders = m_screen->ordersTab();
+        store::RecentOrders empty;
+        empty.success = true;
+        empty.orders = std::vector<store::Order>{};
+        orders->showAnswer(empty, true, std::nullopt);
+        QVERIFY(orders->noOrderText()->isVisibleTo(orders));
+        QCOMPARE(orders->noOrderText()->text(), QStringLiteral("No purchases yet."));
+        empty.orders.reset();
+        orders->showAnswer(empty, true, std::nullopt);
+        QVERIFY(!orders->noOrderText()->isVisibleTo(orders));
+    }
+
+    void affordabilityComesFromTheServersWallet_data()
+    {
+        QTest::addColumn<QVariant>("available");
+        QTest::addColumn<qint64>("price");
+        QTest::addColumn<bool>("affordable");
+        QTest::newRow("300 for 300") << QVariant(qint64(300)) << qint64(300) << true;
+        QTest::newRow("300 for 301") << QVariant(qint64(300)) << qint64(301) << false;
+        QTest::newRow("no wallet") << QVariant() << qint64(0) << false;
+        QTest::newRow("negative balance") << QVariant(qint64(-10)) << qint64(0) << false;
+    }
+    void affordabilityComesFromTheServersWallet()
+    {
+        QFETCH(QVariant, available);
+        QFETCH(qint64, price);
+        QFETCH(bool, affordable);
+        auto* tab = m_screen->productsTab();
+        m_screen->show();
+        if (available.isValid())
+            tab->setWallet(store::Wallet{0, available.toLongLong(), {}, {}});
+        else
+            tab->setWallet(std::nullopt);
+        tab->showAnswer(answerWith(std::vector<store::Product>{priced(price)}), true, std::nullopt);
+        QCOMPARE(tab->grid()->cards()[0]->priceBoxColor(), affordable ? highValueBarColor() : lowValueBarColor());
+        tab->showPurchasePopup(0);
+        QVERIFY(popup()->isVisible());
+        QCOMPARE(popup()->buyButton()->text(), affordable ? QStringLiteral("Buy") : QStringLiteral("Not enough points"));
+        QCOMPARE(popup()->buyButton()->font().pointSize(), affordable ? 14 : 12);
+        popup()->buyButton()->click();
+        QCOMPARE(popup()->confirmation()->isVisible(), affordable);
+        if (affordable)
+            QCOMPARE(popup()->question()->text(), QStringLiteral("Buy Thing for %1 Points?").arg(price));
+        // The list keeps its own flag: only the popup's copy was marked.
+        QVERIFY(!tab->storeProducts()->data->products->at(0).canPurchase);
+    }
+
+    void aProductWithoutPriceOrIdCannotBeBought()
+    {
+        auto* tab = m_screen->productsTab();
+        m_screen->show();
+        tab->setWallet(store::Wallet{0, 1000, {}, {}});
+        store::Product noPrice = priced(1);
+        noPrice.price.reset();
+        store::Product noId = priced(1);
+        noId.id.reset();
+        tab->showAnswer(answerWith(std::vector<store::Product>{noPrice, noId}), true, std::nullopt);
+        QCOMPARE(tab->grid()->cards()[0]->points()->text(), QString());
+        for (int i = 0; i < 2; ++i) {
+            tab->showPurchasePopup(i);
+            QCOMPARE(popup()->buyButton()->text(), QStringLiteral("Not available"));
+            popup()->buyButton()->click();
+            QVERIFY(!popup()->confirmation()->isVisible());
+            popup()->cancelButton()->click();
+        }
+        QTest::qWait(100);
+        QCOMPARE(sentCount("^/purchase-product"), 0);
+    }
+
+    void benCanBuyNothing()
+    {
+        m_world->signIn(QStringLiteral("ben"));
+        showAndLoad();
+        QCOMPARE(walletLine(), QStringLiteral("<b>50</b> points available"));
+        for (ProductCard* card : cards())
+            QCOMPARE(card->priceBoxColor(), lowValueBarColor());
+    }
+
+    void aFailedReloadKeepsTheCards()
+    {
+        showAndLoad();
+        m_world->server.addFault({{"match", {{"path", "^/get-products-country"}}}, {"status", 500}, {"body", "{}"}, {"times", 1}});
+        m_screen->productsTab()->loadAllProducts();
+        QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
+        QCOMPARE(m_world->bannerText(), QStringLiteral("Invalid response status code 500 received."));
+        QCOMPARE(int(cards().size()), 3);
+    }
+
+    void adaBuysTheCoffeeVoucher()
+    {
+        showAndLoad();
+        cards()[0]->setFocus();
+        QTest::keyClick(cards()[0], Qt::Key_Return);
+        QVERIFY(popup()->isVisible());
+        QCOMPARE(popup()->productName()->text(), QStringLiteral("Coffee voucher"));
+        QCOMPARE(popup()->productPrice()->text(), QStringLiteral("200 Points"));
+        popup()->buyButton()->click();
+        popup()->confirmButton()->click();
+        auto* receipt = m_screen->productsTab()->receiptPopup();
+        QVERIFY(spinUntil([receipt] { return receipt->isVisible(); }));
+        QVERIFY(!popup()->isVisible());
+        QCOMPARE(receipt->orderNumber()->text(), QStringLiteral("ORD-0003"));
+        QCOMPARE(walletLine(), QStringLiteral("<b>1000</b> points available"));
+        QCOMPARE(m_screen->wallet()->availablePoints.value_or(-1), qint64(1000));
+        QCOMPARE(int(m_world->waitSent("^/get-products-country", 2).size()), 2);
+        QCOMPARE(sentCount("^/purchase-product"), 1);
+        receipt->closeButton()->click();
+        QVERIFY(!receipt->isVisible());
+    }
+
+    void repeatedConfirmsAndReturnsSendOnePurchase()
+    {
+        showAndLoad();
+        m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"delayMs", 1500}, {"times", 1}});
+        m_screen->productsTab()->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        popup()->confirmButton()->click();
+        popup()->confirmButton()->click();
+        QVERIFY(popup()->isBusy());
+        QVERIFY(!popup()->buyButton()->isEnabled());
+        QVERIFY(!popup()->cancelButton()->isEnabled());
+        QVERIFY(!m_screen->allowsArrowKeyTabSwitch());
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(popup(), Qt::Key_Return);
+        m_screen->recentOrdersButton()->click();
+        QVERIFY(m_screen->productsSelected());
+        auto* receipt = m_screen->productsTab()->receiptPopup();
+        QVERIFY(spinUntil([receipt] { return receipt->isVisible(); }));
+        QTest::qWait(300);
+        QCOMPARE(sentCount("^/purchase-product"), 1);
+        const json state = m_world->server.state();
+        QCOMPARE(state["wallets"][kAda.toStdString()]["availablePoints"].get<int>(), 1000);
+    }
+
+    void aFailedPurchaseChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("error body") << R"({"body":{"statusCode":401,"error":"Unauthorized","message":"Invalid token."}})"
+                                    << "Invalid token.";
+        QTest::newRow("refused") << R"({"body":{"success":false,"message":"Not enough points."}})"
+                                 << "Product purchase failed. Not enough points.";
+        QTest::newRow("server error") << R"({"status":500,"body":{}})" << "Invalid response status code 500 received.";
+        QTest::newRow("not JSON") << R"({"body":"<html>"})" << "Product purchase failed, Please try again.";
+    }
+    void aFailedPurchaseChangesNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        showAndLoad();
+        json rule = json::parse(fault.toStdString());
+        rule["match"] = {{"path", "^/purchase-product"}};
+        rule["times"] = 1;
+        m_world->server.addFault(rule);
+        const int productLoads = sentCount("^/get-products-country");
+        const int walletLoads = sentCount("^/get-user-wallet");
+        m_screen->productsTab()->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        popup()->confirmButton()->click();
+        QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
+        QCOMPARE(m_world->bannerText(), message);
+        QVERIFY(popup()->isVisible());
+        QVERIFY(!popup()->isBusy());
+        QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
+        QCOMPARE(walletLine(), QStringLiteral("<b>1200</b> points available"));
+        QCOMPARE(m_screen->wallet()->availablePoints.value_or(-1), qint64(1200));
+        QCOMPARE(int(cards().size()), 3);
+        QTest::qWait(200);
+        QCOMPARE(sentCount("^/get-products-country"), productLoads);
+        QCOMPARE(sentCount("^/get-user-wallet"), walletLoads);
+    }
+
+    void anUnansweredPurchaseAsksToCheckAndReloadsTheWallet()
+    {
+        makeScreen(800);
+        showAndLoad();
+        m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"hang", true}, {"times", 1}});
+        const int walletLoads = sentCount("^/get-user-wallet");
+        m_screen->productsTab()->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        popup()->confirmButton()->click();
+        QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
+        QCOMPARE(m_world->bannerText(), store::storetext::kPurchaseUnconfirmed);
+        QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
+        QCOMPARE(sentCount("^/purchase-product"), 1);
+        QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
+    }
+
+    void receiptShowsEachOrderWhole()
+    {
+        m_screen->show();
+        m_screen->recentOrdersButton()->click();
+        m_world->clock.advance(0.1);
+        auto* orders = m_screen->ordersTab();
+        QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
+        auto* receipt = orders->receiptPopup();
+
+        orders->showReceiptPopup(0);
+        QVERIFY(receipt->isVisible());
+        QCOMPARE(receipt->orderNumber()->text(), QStringLiteral("ORD-0001"));
+        QCOMPARE(receipt->orderDate()->text(), QStringLiteral("01.03.24 at 10:30"));
+        QCOMPARE(receipt->pointSpent()->text(), QStringLiteral("Point spent: 200"));
+        QCOMPARE(receipt->emailDetails()->text(), QStringLiteral("A receipt is sent to ada@example.test"));
+        QCOMPARE(receipt->userName()->text(), QStringLiteral("Ada Example"));
+        QVERIFY(receipt->couponRow()->isVisibleTo(receipt));
+        QCOMPARE(receipt->couponCode()->text(), QStringLiteral("COFFEE-1234"));
+        QVERIFY(receipt->productLinkButton()->isVisibleTo(receipt));
+        receipt->copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("COFFEE-1234"));
+        QVERIFY(spinUntil([this] { return m_world->bannerText() == QStringLiteral("The coupon code copied!!"); }));
+        receipt->productLinkButton()->click();
+        QCOMPARE(int(m_world->opened.size()), 1);
+        QCOMPARE(m_world->opened[0], QUrl(QStringLiteral("https://shop.example.test/p1")));
+        receipt->detailsButton()->click();
+        QVERIFY(receipt->details()->isVisible());
+        QCOMPARE(receipt->details()->productName()->text(), QStringLiteral("Coffee voucher"));
+        QCOMPARE(receipt->details()->productPrice()->text(), QStringLiteral("200 Points"));
+        receipt->details()->closeButton()->click();
+        QVERIFY(!receipt->details()->isVisible());
+        receipt->closeButton()->click();
+
+        orders->showReceiptPopup(1);
+        QCOMPARE(receipt->orderNumber()->text(), QStringLiteral("ORD-0002"));
+        QCOMPARE(receipt->orderDate()->text(), QStringLiteral("08.03.24 at 03:05"));
+    }
+
+    void couponsAndLinksOfEveryKind_data()
+    {
+        QTest::addColumn<QVariant>("coupon");
+        QTest::addColumn<QVariant>("link");
+        QTest::addColumn<bool>("couponRow");
+        QTest::addColumn<bool>("linkButton");
+        QTest::newRow("code and https") << QVariant(QStringLiteral("C-1")) << QVariant(QStringLiteral("https://x.test/p"))
+                                        << true << true;
+        QTest::newRow("empty code, file link") << QVariant(QString("")) << QVariant(QStringLiteral("file:///etc/passwd"))
+                                               << true << false;
+        QTest::newRow("no code, javascript link") << QVariant() << QVariant(QStringLiteral("javascript:alert(1)")) << false
+                                                  << false;
+        QTest::newRow("no code, empty link") << QVariant() << QVariant(QString("")) << false << false;
+    }
+    void couponsAndLinksOfEveryKind()
+    {
+        QFETCH(QVariant, coupon);
+        QFETCH(QVariant, link);
+        QFETCH(bool, couponRow);
+        QFETCH(bool, linkButton);
+        store::Order order;
+        if (coupon.isValid())
+            order.couponCode = coupon.toString();
+        if (link.isValid())
+            order.affiliateLink = link.toString();
+        ReceiptPopup receipt(*m_world->images, m_services->openUrl);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        receipt.setOrder(order, {});
+        receipt.fillOrder();
+        QCOMPARE(receipt.couponRow()->isVisibleTo(&receipt), couponRow);
+        QCOMPARE(receipt.productLinkButton()->isVisibleTo(&receipt), linkButton);
+        QCOMPARE(receipt.orderDate()->text(), QString());
+        QCOMPARE(receipt.pointSpent()->text(), QString());
+        receipt.openProductLink();
+        QCOMPARE(int(m_world->opened.size()), linkButton ? 1 : 0);
+        receipt.copyCouponCode();
+        if (!coupon.isValid() || coupon.toString().isEmpty()) {
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            QVERIFY(spinUntil([this] { return m_world->bannerText().startsWith(QStringLiteral("Can't copy")); }));
+        }
+    }
+
+    void aNewUserSeesNothingOfThePrevious()
+    {
+        showAndLoad();
+        m_world->signIn(QStringLiteral("ben"));
+        m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}}, {"delayMs", 1500}, {"times", 1}});
+        m_world->notifications.post(notifications::UserEnterpriseStateDidChange);
+        QVERIFY(spinUntil([this] { return m_screen->nameField()->text() == QStringLiteral("Ben Example"); }));
+        QCOMPARE(walletLine(), QString());
+        QVERIFY(!m_screen->wallet());
+        QCOMPARE(int(cards().size()), 0);
+        QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
+        QCOMPARE(walletLine(), QStringLiteral("<b>50</b> points available"));
+
+        m_world->signIn(QString());
+        m_world->notifications.post(notifications::UserEnterpriseStateDidChange);
+        QVERIFY(spinUntil([this] { return m_screen->pages()->currentWidget() == m_screen->signedOutPage(); }));
+        QVERIFY(!m_screen->wallet());
+        QCOMPARE(m_screen->nameField()->text(), QString());
+    }
+
+    void countryNotificationReloadsOnlyForANewCode()
+    {
+        m_world->notifications.post(notifications::DidLoadCountry);  // no wallet yet: nothing
+        QTest::qWait(100);
+        QCOMPARE(sentCount("^/get-products-country"), 0);
+        showAndLoad();
+        m_world->notifications.post(notifications::DidLoadCountry);  // same code
+        QTest::qWait(100);
+        m_world->clock.advance(0.2);
+        QTest::qWait(100);
+        QCOMPARE(sentCount("^/get-products-country"), 1);
+        m_world->defaults->setValue(sessionkeys::countryCode, QStringLiteral("US"));
+        m_world->notifications.post(notifications::DidLoadCountry);
+        QVERIFY(spinUntil([this] { return m_screen->storeName()->text().startsWith(QStringLiteral("🇺🇸")); }));
+        m_world->clock.advance(0.1);
+        QCOMPARE(int(m_world->waitSent("^/get-products-country/65f19000000000000000e001/US$", 1).size()), 1);
+    }
+
+    void enterpriseChangeReloadsTheWallet()
+    {
+        showAndLoad();
+        const int walletLoads = sentCount("^/get-user-wallet");
+        m_world->notifications.post(notifications::UserEnterpriseStateDidChange);
+        QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
+    }
+
+    void theSignInButtonAsksForSignInAndEmptiesBothLists()
+    {
+        showAndLoad();
+        int asked = 0;
+        ScopedObserver observer(m_world->notifications,
+                                m_world->notifications.addObserver(notifications::UserDidLogout, nullptr, nullptr,
+                                                                   [&asked](const Notification&) { ++asked; }));
+        m_screen->signInButton()->click();
+        QCOMPARE(asked, 1);
+        QVERIFY(spinUntil([this] { return cards().empty(); }));
+        QVERIFY(!m_screen->productsTab()->storeProducts());
+        QVERIFY(!m_screen->ordersTab()->recentOrders());
+    }
+};
+
+QTEST_MAIN(StoreScreenTest)
+#include "storescreen_test.moc"
