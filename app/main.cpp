@@ -38,6 +38,7 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/signin/signinscreens.h"
 #include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
 #include "ui/store/storescreen.h"
@@ -55,8 +56,8 @@
 #include "profilewiring.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QDesktopServices>
+#include <QDBusConnection>
 #include <QIcon>
 
 #include <cstdlib>
@@ -117,6 +118,14 @@ int main(int argc, char* argv[])
         server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
+    registerSignInScreens(
+        ScreenFactories::shared(),
+        SignInServices{accountService, serverServices.rest(), UserDefaults::standard(), systemClock(),
+                       NotificationCenter::defaultCenter(),
+                       [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
+                       [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
+                       productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
+                       [](const QUrl& url) { QDesktopServices::openUrl(url); }});
     // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
     EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
     FeedbackOpener feedback(

@@ -33,6 +33,9 @@ ProductCard* CardGrid::addCard()
     const int index = int(m_cards.size());
     auto* card = new ProductCard(m_content);
     m_layout->addWidget(card, index / kColumns, index % kColumns);
+    // Shown now rather than by the layout's later event, so the card can take the focus at once: a window
+    // activated before that event would pass the focus to the tab buttons.
+    card->show();
     connect(card, &ProductCard::activated, this, [this, index] { Q_EMIT cardActivated(index); });
     m_cards.push_back(card);
     return card;

@@ -53,17 +53,24 @@ struct StoreWorld {
         defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("Velmora.conf")));
         defaults->setValue(server::settingkeys::kServerBaseUrl, QString::fromStdString(server.urls().base));
         defaults->setValue(sessionkeys::countryCode, QStringLiteral("DE"));
-        utilities = std::make_unique<server::ServerUtilities>(network, *defaults);
+        utilities = std::make_unique<server::ServerUtilities>(*network, *defaults);
         server::RestClientOptions options;
         options.timeoutMs = timeoutMs;
-        client = std::make_unique<server::RestClient>(network, *defaults, tokens, *utilities, options);
+        client = std::make_unique<server::RestClient>(*network, *defaults, tokens, *utilities, options);
         service = std::make_unique<store::StoreService>(*client, tokens, signedIn, [this] { return reachable; });
-        images = std::make_unique<server::ImageLoader>(network, mainQueue(), dir.filePath(QStringLiteral("images")));
+        images = std::make_unique<server::ImageLoader>(*network, mainQueue(), dir.filePath(QStringLiteral("images")));
         banner = std::make_unique<widgets::ErrorMessageView>(clock);
         widgets::setSharedErrorMessageView(banner.get());
         signIn(QStringLiteral("ada"));
     }
-    ~StoreWorld() { widgets::setSharedErrorMessageView(nullptr); }
+    ~StoreWorld()
+    {
+        widgets::setSharedErrorMessageView(nullptr);
+        // The loader hands its manager to the network thread; then the thread stops while the client and
+        // the utilities its queued work uses are still there.
+        images.reset();
+        network.reset();
+    }
 
     // "ada", "ben", "eve" of the double's fixture, or "" for nobody.
     void signIn(const QString& key)
@@ -111,7 +118,7 @@ struct StoreWorld {
     ManualClock clock;
     NotificationCenter notifications;
     std::unique_ptr<UserDefaults> defaults;
-    server::NetworkThread network;
+    std::unique_ptr<server::NetworkThread> network = std::make_unique<server::NetworkThread>();
     server::SettableAccessTokenSource tokens;
     SettableSignedInState signedIn;
     std::unique_ptr<server::ServerUtilities> utilities;

@@ -1,0 +1,38 @@
+#pragma once
+// What the sign-in and registration screens use of the services below them.
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace velmora {
+
+class AccountService;
+class Clock;
+class NotificationCenter;
+class UserDefaults;
+
+namespace server {
+class RestClient;
+class ServerUtils;
+}
+
+struct SignInServices {
+    AccountService& account;
+    const server::RestClient& rest;
+    UserDefaults& defaults;
+    Clock& clock;
+    NotificationCenter& notifications;
+    // The device token while fresh, else "" (a registration then starts for the next time).
+    std::function<QString()> deviceToken;
+    // The master window's loader and fade view.
+    std::function<void(bool shown)> showMasterLoader;
+    // The e-mail check and the confirmation mail.
+    const server::ServerUtils& accountCalls;
+    // Closes the live channel (starting over with a new account).
+    std::function<void()> dropSocket;
+    // Opens a page in the default browser.
+    std::function<void(const QUrl&)> openUrl;
+};
+
+}  // namespace velmora

@@ -1,0 +1,294 @@
+#include "ui/signin/userloginvc.h"
+
+#include "account/accountservice.h"
+#include "account/apploginprovider.h"
+#include "account/emailaddress.h"
+#include "foundation/constants.h"
+#include "foundation/log.h"
+#include "foundation/notificationcenter.h"
+#include "foundation/redact.h"
+#include "server/errorbodies.h"
+#include "server/restclient.h"
+#include "server/serversettings.h"
+#include "ui/signin/passwordfield.h"
+#include "ui/signin/mainthread.h"
+#include "ui/signin/signinbutton.h"
+#include "widgets/controlhelpers.h"
+#include "widgets/spinner.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+const QString somethingWentWrong = QStringLiteral("Something went wrong, please try again.");
+
+}  // namespace
+
+UserLoginVC::UserLoginVC(SignInServices services, QWidget* parent)
+    : BaseViewController(parent)
+    , m_services(std::move(services))
+    , m_usernameView(new widgets::UsernameView(this))
+    , m_passwordTextField(makePasswordField(this))
+    , m_resetPasswordView(new ForgotPasswordForm(this))
+    , m_containerView(new QStackedWidget(this))
+    , m_signInStep(new QWidget(this))
+    , m_loginButton(new SignInButton(this))
+    , m_resetPasswordButton(new QPushButton(QStringLiteral("Forgot password?"), this))
+    , m_backButton(new QPushButton(QStringLiteral("Back"), this))
+    , m_loaderView(new widgets::Spinner(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 30, 40, 30);
+    layout->addWidget(makeScreenTitle(QStringLiteral("Sign in"), this));
+
+    auto* stepLayout = new QVBoxLayout(m_signInStep);
+    stepLayout->setContentsMargins(0, 0, 0, 0);
+    stepLayout->addWidget(m_usernameView);
+    stepLayout->addWidget(m_passwordTextField);
+    m_usernameView->emailTextField()->setPlaceholderText(QStringLiteral("E-mail"));
+    m_containerView->addWidget(m_signInStep);
+    m_containerView->addWidget(m_resetPasswordView);
+    m_containerView->setFixedHeight(115);
+    layout->addWidget(m_containerView);
+    layout->addWidget(m_loginButton);
+    m_resetPasswordButton->setFlat(true);
+    m_resetPasswordButton->setAccessibleName(m_resetPasswordButton->text());
+    m_backButton->setFlat(true);
+    m_backButton->setAccessibleName(m_backButton->text());
+    auto* links = new QHBoxLayout;
+    links->addWidget(m_backButton);
+    links->addStretch();
+    links->addWidget(m_resetPasswordButton);
+    layout->addLayout(links);
+    m_loaderView->setFixedSize(32, 32);
+    layout->addWidget(m_loaderView, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    for (QPushButton* button : {static_cast<QPushButton*>(m_loginButton), m_resetPasswordButton, m_backButton})
+        button->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(m_usernameView->emailTextField(), m_passwordTextField);
+    setTabOrder(m_passwordTextField, m_loginButton);
+    setTabOrder(m_loginButton, m_backButton);
+    setTabOrder(m_backButton, m_resetPasswordButton);
+
+    m_usernameView->delegate = this;
+    m_resetPasswordView->delegate = this;
+    m_resetPasswordView->setupView();
+    connect(m_passwordTextField, &QLineEdit::textChanged, this, [this] { updateLoginButtonState(); });
+    // returnPressed: Return or keypad Enter; Tab and clicks end editing without signing in.
+    connect(m_passwordTextField, &QLineEdit::returnPressed, this, [this] {
+        LOG_DEBUG("controlTextDidEndEditing: password editing done....");
+        loginUser();
+        widgets::moveCaretToEnd(m_passwordTextField);
+    });
+    connect(m_loginButton, &QPushButton::clicked, this, [this] { nextButtonClicked(); });
+    connect(m_resetPasswordButton, &QPushButton::clicked, this, [this] { resetPasswordButtonClicked(); });
+    connect(m_backButton, &QPushButton::clicked, this, [this] { backButtonClicked(); });
+    m_loginButton->showContinue();
+    // Started and stopped once, so that it ends hidden.
+    m_loaderView->setAnimate(true);
+    m_loaderView->setAnimate(false);
+}
+
+UserLoginVC::~UserLoginVC()
+{
+    m_usernameView->delegate = nullptr;
+    m_resetPasswordView->delegate = nullptr;
+}
+
+void UserLoginVC::screenDidAppear()
+{
+    if (m_usernameView->emailTextField()->text().isEmpty())
+        m_usernameView->focusView();
+    // A current device token is then at hand for the reset request.
+    QTimer::singleShot(100, this, [this] {
+        if (m_services.deviceToken)
+            m_services.deviceToken();
+    });
+    m_services.account.setDelegate(this, this);
+}
+
+bool UserLoginVC::isShowingResetStep() const { return m_containerView->currentWidget() == m_resetPasswordView; }
+
+void UserLoginVC::showStep(widgets::BaseView* view)
+{
+    m_containerView->setCurrentWidget(view == m_usernameView ? m_signInStep : static_cast<QWidget*>(view));
+    m_containerView->setFixedHeight(view == m_usernameView ? 115 : 90);
+    view->focusView();
+    m_loginButton->setReady(false);
+    m_loginButton->showContinue();
+}
+
+void UserLoginVC::updateLoginButtonState()
+{
+    if (acceptedEmailAddress(m_username) && !m_passwordTextField->text().isEmpty()) {
+        m_loginButton->setReady(true);
+        m_loginButton->showContinue();
+    } else {
+        m_loginButton->setReady(false);
+    }
+}
+
+bool UserLoginVC::refuseWithoutServer()
+{
+    const auto base = server::ServerSettings(m_services.defaults).baseUrl();
+    if (base)
+        return false;
+    m_loginButton->showError(base.error);
+    return true;
+}
+
+void UserLoginVC::resetPasswordButtonClicked()
+{
+    showStep(m_resetPasswordView);
+    m_resetPasswordButton->hide();
+}
+
+void UserLoginVC::backButtonClicked()
+{
+    m_loginButton->setFocus(Qt::OtherFocusReason);
+    if (isShowingResetStep()) {
+        showStep(m_usernameView);
+        m_resetPasswordButton->show();
+        return;
+    }
+    m_services.notifications.post(notifications::LoginScreenBackButtonPressed);
+}
+
+void UserLoginVC::nextButtonClicked()
+{
+    m_loginButton->setFocus(Qt::OtherFocusReason);
+    if (isShowingResetStep()) {
+        processForgotPasswordRequest();
+        return;
+    }
+    if (acceptedEmailAddress(m_username))
+        loginUser();
+    else
+        m_loginButton->showError(kInvalidEmailMessage);
+}
+
+void UserLoginVC::loginUser()
+{
+    if (m_services.account.isLoginOrRegisterInProgress())
+        return;
+    const auto email = acceptedEmailAddress(m_username);
+    const QString password = m_passwordTextField->text();
+    if (!email || password.isEmpty())
+        return;
+    if (refuseWithoutServer())
+        return;
+    m_services.showMasterLoader(true);
+    m_loginButton->setReady(false);
+    m_loginButton->showContinue();
+    auto provider = std::make_shared<AppLoginProvider>(m_services.rest);
+    provider->email = *email;
+    provider->password = password;
+    m_loaderView->setAnimate(true);
+    m_services.account.setLoginOrRegisterInProgress(true);
+    m_services.account.setDelegate(this, this);
+    provider->login([guard = QPointer<QObject>(this), account = &m_services.account](LoginResult result) {
+        // The reply comes on the network thread; the account service and this screen work on the main one.
+        onMainWhileAlive(guard, [account, result = std::move(result)] { account->handleLoginResult(result); });
+    });
+}
+
+void UserLoginVC::stopLoaders()
+{
+    m_loaderView->setAnimate(false);
+    m_services.showMasterLoader(false);
+}
+
+void UserLoginVC::userDidLogin(const VelmoraUser& user, const QString&)
+{
+    LOG_INFO(QStringLiteral("Signed in user ") + user.id);
+    // The next person at this computer must not find the previous password in the field.
+    m_passwordTextField->clear();
+    m_services.notifications.post(notifications::EmailVerificationSuccessful);
+    stopLoaders();
+}
+
+void UserLoginVC::userLoginDidFail(const QString& message)
+{
+    m_loginButton->showError(message);
+    stopLoaders();
+}
+
+void UserLoginVC::usernameDidChange(const std::optional<QString>& text)
+{
+    m_username = text.value_or(QString());
+    updateLoginButtonState();
+}
+
+void UserLoginVC::usernameDidEndEditing(const std::optional<QString>& text)
+{
+    if (!text.value_or(QString()).isEmpty())
+        m_passwordTextField->setFocus(Qt::OtherFocusReason);
+}
+
+void UserLoginVC::forgotPasswordEmailDidChange(const QString& text)
+{
+    m_loginButton->setReady(acceptedEmailAddress(text).has_value());
+    m_loginButton->showContinue();
+}
+
+void UserLoginVC::forgotPasswordEmailDidEndEditing(const QString& text)
+{
+    if (!acceptedEmailAddress(text)) {
+        m_loginButton->setReady(false);
+        return;
+    }
+    m_loginButton->setFocus(Qt::OtherFocusReason);
+    processForgotPasswordRequest();
+}
+
+void UserLoginVC::processForgotPasswordRequest()
+{
+    const auto email = acceptedEmailAddress(m_resetPasswordView->emailField()->text());
+    if (!email) {
+        m_loginButton->showError(kInvalidEmailMessage);
+        return;
+    }
+    if (refuseWithoutServer())
+        return;
+    QVariantMap body{{QStringLiteral("email"), *email}};
+    const QString deviceToken = m_services.deviceToken ? m_services.deviceToken() : QString();
+    if (!deviceToken.isEmpty())
+        body.insert(QStringLiteral("accessToken"), deviceToken);
+    m_loaderView->setAnimate(true);
+    const server::ServerSettings settings(m_services.defaults);
+    m_services.rest.postRequestTo(server::serverUrl(settings, QStringLiteral("/auth/forgot-password")), body,
+                                  [this, guard = QPointer<QObject>(this)](std::optional<QByteArray> reply,
+                                                                          std::optional<server::RestError> error) {
+                                      if (error)
+                                          LOG_ERROR("Unable to process reset password request - " + error->description);
+                                      onMainWhileAlive(guard, [this, reply, failed = error.has_value()] {
+                                          resetAnswered(reply, failed);
+                                      });
+                                  });
+}
+
+void UserLoginVC::resetAnswered(const std::optional<QByteArray>& body, bool transportFailed)
+{
+    m_loaderView->setAnimate(false);
+    if (transportFailed || !body) {
+        m_loginButton->showError(somethingWentWrong);
+        return;
+    }
+    const auto ok = server::OKJsonResponseObject::decode(*body);
+    if (ok && ok->ok) {
+        m_loginButton->showDone(QStringLiteral("An email now has been sent with reset link."));
+        return;
+    }
+    LOG_ERROR("Can't request reset password - " + redact::redactedText(QString::fromUtf8(*body)));
+    const QString message = server::getErrorMessage(body);
+    m_loginButton->showError(message.isEmpty() ? somethingWentWrong : message);
+}
+
+}  // namespace velmora

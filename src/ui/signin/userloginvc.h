@@ -1,0 +1,79 @@
+#pragma once
+// The sign-in screen: e-mail and password, or the forgot-password step that asks for a reset mail. Every
+// outcome shows on the login button's one line of text, never in the message banner.
+#include "account/accountservicedelegate.h"
+#include "ui/shell/baseviewcontroller.h"
+#include "ui/signin/forgotpasswordform.h"
+#include "ui/signin/signinservices.h"
+#include "widgets/usernameview.h"
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace velmora {
+
+class SignInButton;
+namespace widgets {
+class Spinner;
+}
+
+class UserLoginVC : public BaseViewController,
+                    public widgets::UsernameViewDelegate,
+                    public ForgotPasswordFormDelegate,
+                    public AccountServiceDelegate {
+    Q_OBJECT
+public:
+    explicit UserLoginVC(SignInServices services, QWidget* parent = nullptr);
+    ~UserLoginVC() override;
+
+    void screenDidAppear() override;
+    bool allowsArrowKeyTabSwitch() const override { return false; }
+
+    widgets::UsernameView* usernameView() const { return m_usernameView; }
+    QLineEdit* passwordTextField() const { return m_passwordTextField; }
+    ForgotPasswordForm* resetPasswordView() const { return m_resetPasswordView; }
+    SignInButton* loginButton() const { return m_loginButton; }
+    QPushButton* resetPasswordButton() const { return m_resetPasswordButton; }
+    QPushButton* backButton() const { return m_backButton; }
+    widgets::Spinner* loaderView() const { return m_loaderView; }
+    bool isShowingResetStep() const;
+
+    void resetPasswordButtonClicked();
+    void backButtonClicked();
+    void nextButtonClicked();
+    void loginUser();
+    void processForgotPasswordRequest();
+
+    void usernameDidChange(const std::optional<QString>& text) override;
+    void usernameDidEndEditing(const std::optional<QString>& text) override;
+    void forgotPasswordEmailDidChange(const QString& text) override;
+    void forgotPasswordEmailDidEndEditing(const QString& text) override;
+    void userDidLogin(const VelmoraUser& user, const QString& jwtToken) override;
+    void userLoginDidFail(const QString& message) override;
+    void userRegistrationDidFinish(const VelmoraUser&, const QString&) override {}
+    void userRegistrationDidFail(const QString&) override {}
+
+private:
+    void updateLoginButtonState();
+    void showStep(widgets::BaseView* view);
+    bool refuseWithoutServer();
+    void stopLoaders();
+    void resetAnswered(const std::optional<QByteArray>& body, bool transportFailed);
+
+    SignInServices m_services;
+    widgets::UsernameView* m_usernameView;
+    QLineEdit* m_passwordTextField;
+    ForgotPasswordForm* m_resetPasswordView;
+    QStackedWidget* m_containerView;
+    QWidget* m_signInStep;
+    SignInButton* m_loginButton;
+    QPushButton* m_resetPasswordButton;
+    QPushButton* m_backButton;
+    widgets::Spinner* m_loaderView;
+    QString m_username;
+};
+
+}  // namespace velmora

@@ -1,0 +1,433 @@
+#include "ui/signin/userregistrationvc.h"
+
+#include "account/accountservice.h"
+#include "account/apploginprovider.h"
+#include "account/emailaddress.h"
+#include "foundation/constants.h"
+#include "foundation/log.h"
+#include "foundation/notificationcenter.h"
+#include "foundation/userdefaults.h"
+#include "server/serversettings.h"
+#include "server/serverutils.h"
+#include "ui/shell/aboutwindow.h"
+#include "ui/signin/mainthread.h"
+#include "ui/signin/signinbutton.h"
+#include "widgets/imageview.h"
+#include "widgets/spinner.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+const QString fullNameField = QStringLiteral("FullName");
+const QString linkedInNotConfigured = QStringLiteral("LinkedIn sign-in is not configured.");
+
+
+QPushButton* linkButton(const QString& title, QWidget* parent)
+{
+    auto* button = new QPushButton(title, parent);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setAccessibleName(QString(title).remove(QLatin1Char('&')));
+    return button;
+}
+}  // namespace
+
+UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFinished::Confirm confirm,
+                                       QWidget* parent)
+    : BaseViewController(parent)
+    , m_services(std::move(services))
+    , m_confirm(std::move(confirm))
+    , m_usernameView(new widgets::UsernameView(this))
+    , m_contrainerView(new QStackedWidget(this))
+    , m_socialArea(new QWidget(this))
+    , m_buttonArea(new QWidget(this))
+    , m_signupButton(new SignInButton(this))
+    , m_backButton(linkButton(QStringLiteral("Back"), this))
+    , m_linkedInButton(new QPushButton(QStringLiteral("Continue with &LinkedIn"), this))
+    , m_loginWithEmailButton(linkButton(QStringLiteral("&Sign in with e-mail"), this))
+    , m_privacyButton(linkButton(QStringLiteral("Privacy policy"), this))
+    , m_termsButton(linkButton(QStringLiteral("Terms and conditions"), this))
+    , m_loaderView(new widgets::Spinner(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 30, 40, 20);
+    layout->addWidget(makeScreenTitle(QStringLiteral("Create your account"), this));
+
+    auto* social = new QVBoxLayout(m_socialArea);
+    social->setContentsMargins(0, 0, 0, 0);
+    m_linkedInButton->setAccessibleName(QStringLiteral("Continue with LinkedIn"));
+    m_linkedInButton->setAutoDefault(false);
+    social->addWidget(m_linkedInButton);
+    social->addWidget(new QLabel(QStringLiteral("or sign up with your e-mail address"), m_socialArea));
+    layout->addWidget(m_socialArea);
+
+    m_usernameView->emailTextField()->setPlaceholderText(QStringLiteral("Enter e-mail address"));
+    m_usernameView->delegate = this;
+    m_contrainerView->addWidget(m_usernameView);
+    layout->addWidget(m_contrainerView);
+
+    auto* buttons = new QVBoxLayout(m_buttonArea);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(m_signupButton);
+    buttons->addWidget(m_backButton, 0, Qt::AlignLeft);
+    layout->addWidget(m_buttonArea);
+    m_loaderView->setFixedSize(32, 32);
+    layout->addWidget(m_loaderView, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    auto* links = new QHBoxLayout;
+    links->addWidget(m_loginWithEmailButton);
+    links->addStretch();
+    links->addWidget(m_privacyButton);
+    links->addWidget(m_termsButton);
+    layout->addLayout(links);
+
+    connect(m_signupButton, &QPushButton::clicked, this, [this] { nextButtonClicked(); });
+    connect(m_backButton, &QPushButton::clicked, this, [this] { backButtonClicked(); });
+    connect(m_linkedInButton, &QPushButton::clicked, this, [this] { signInWithLinkedIn(); });
+    connect(m_loginWithEmailButton, &QPushButton::clicked, this, [this] {
+        m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+    });
+    connect(m_privacyButton, &QPushButton::clicked, this, [this] { openLegalPage(AboutWindow::privacyPolicyUrlKey); });
+    connect(m_termsButton, &QPushButton::clicked, this, [this] { openLegalPage(AboutWindow::termsUrlKey); });
+
+    setupStepViews();
+    m_signupButton->showContinue();
+    m_backButton->hide();
+    // Started and stopped once, so that it ends hidden.
+    m_loaderView->setAnimate(true);
+    m_loaderView->setAnimate(false);
+}
+
+UserRegistrationVC::~UserRegistrationVC() { m_usernameView->delegate = nullptr; }
+
+QWidget* UserRegistrationVC::visibleView() const { return m_contrainerView->currentWidget(); }
+
+void UserRegistrationVC::setupStepViews()
+{
+    for (QWidget* old : std::initializer_list<QWidget*>{m_fullnameView, m_passwordView, m_profilePictureView,
+                                                        m_registrationDoneView}) {
+        if (old) {
+            m_contrainerView->removeWidget(old);
+            old->deleteLater();
+        }
+    }
+    m_passwordView = new PasswordView(m_contrainerView);
+    m_passwordView->delegate = this;
+    m_fullnameView = new widgets::CommonTextFieldView(m_contrainerView);
+    m_fullnameView->fieldName = fullNameField;
+    m_fullnameView->placeholderString = QStringLiteral("Enter full name");
+    m_fullnameView->setupView();
+    m_fullnameView->delegate = this;
+    m_fullnameView->commonTextField()->setAccessibleName(QStringLiteral("Full name"));
+    // Only Return and keypad Enter move on; leaving the field by Tab or a click does not.
+    connect(m_fullnameView->commonTextField(), &QLineEdit::returnPressed, this, [this] { fullNameReturnPressed(); });
+    m_profilePictureView = new widgets::ProfilePictureView(m_contrainerView);
+    m_profilePictureView->setupView();
+    m_profilePictureView->delegate = this;
+    m_registrationDoneView = new RegistrationFinished(
+        RegistrationFinished::Services{m_services.account, m_services.accountCalls, m_services.defaults,
+                                       m_services.dropSocket, m_confirm},
+        m_contrainerView);
+    m_registrationDoneView->delegate = this;
+    for (QWidget* step : std::initializer_list<QWidget*>{m_fullnameView, m_passwordView, m_profilePictureView,
+                                                         m_registrationDoneView})
+        m_contrainerView->addWidget(step);
+    for (QPushButton* legal : {m_privacyButton, m_termsButton})
+        legal->setEnabled(!m_services.defaults.string(legal == m_privacyButton ? AboutWindow::privacyPolicyUrlKey
+                                                                                : AboutWindow::termsUrlKey)
+                               .isEmpty());
+}
+
+void UserRegistrationVC::screenDidAppear()
+{
+    if (auto* step = qobject_cast<widgets::BaseView*>(visibleView()))
+        step->focusView();
+    QTimer::singleShot(100, this, [this] {
+        if (m_services.deviceToken)
+            m_services.deviceToken();
+    });
+    m_services.account.setDelegate(this, this);
+    switch (m_services.account.getUserState()) {
+    case UserState::PendingActivation:
+        m_registrationDoneView->userInfo = m_services.account.activeUser();
+        showView(m_registrationDoneView);
+        break;
+    case UserState::NoProfile:
+        showView(m_usernameView);
+        break;
+    case UserState::Unauthorized:
+    case UserState::Authorized:
+        break;
+    }
+}
+
+void UserRegistrationVC::setSignupButtonEnabled(bool enabled, bool showsBackButton)
+{
+    m_signupButton->setReady(enabled);
+    m_backButton->setVisible(showsBackButton);
+}
+
+void UserRegistrationVC::switchTo(QWidget* view)
+{
+    m_contrainerView->setCurrentWidget(view);
+    const bool finished = view == m_registrationDoneView;
+    m_socialArea->setVisible(view == m_usernameView || view == m_fullnameView || view == m_passwordView);
+    m_buttonArea->setVisible(!finished);
+}
+
+void UserRegistrationVC::showView(QWidget* view, bool evenIfShown)
+{
+    if (view == visibleView() && !evenIfShown) {
+        if (view == m_registrationDoneView)
+            m_registrationDoneView->focusView();
+        return;
+    }
+    switchTo(view);
+    if (view == m_usernameView || view == m_profilePictureView) {
+        m_signupButton->showContinue();
+        setSignupButtonEnabled(false, true);
+    }
+    if (auto* step = qobject_cast<widgets::BaseView*>(view))
+        step->focusView();
+}
+
+void UserRegistrationVC::nextButtonClicked()
+{
+    QWidget* step = visibleView();
+    if (step == m_usernameView) {
+        checkAddressAndContinue();
+    } else if (step == m_fullnameView) {
+        if (graphemeCount(m_userModel.fullName.value_or(QString())) < 2) {
+            m_signupButton->showError(QStringLiteral("Full name is required!"));
+            setSignupButtonEnabled(false, true);
+            return;
+        }
+        setSignupButtonEnabled(false, true);
+        m_signupButton->showContinue();
+        showView(m_passwordView);
+    } else if (step == m_passwordView) {
+        if (m_passwordView->pstrength() != PasswordStrength::Strong || m_passwordView->password().isEmpty())
+            return;
+        setSignupButtonEnabled(false, true);
+        m_signupButton->showContinue();
+        showView(m_profilePictureView);
+    } else if (step == m_profilePictureView) {
+        registerUser();
+    }
+}
+
+void UserRegistrationVC::checkAddressAndContinue()
+{
+    const auto email = acceptedEmailAddress(m_username);
+    if (!email) {
+        m_signupButton->showError(kInvalidEmailMessage);
+        return;
+    }
+    const auto base = server::ServerSettings(m_services.defaults).baseUrl();
+    if (!base) {
+        m_signupButton->showError(base.error);
+        return;
+    }
+    m_userModel.userName = *email;
+    m_signupButton->showContinue();
+    m_loaderView->setAnimate(true);
+    m_services.accountCalls.checkIfEmailIsAlreadyTaken(*email, [this, guard = QPointer<QObject>(this)](
+                                                                   bool isFree, QString message) {
+        onMainWhileAlive(guard, [this, isFree, message] {
+            m_loaderView->setAnimate(false);
+            m_signupButton->setReady(false);
+            if (isFree) {
+                m_backButton->show();
+                showView(m_fullnameView);
+                return;
+            }
+            m_backButton->hide();
+            m_signupButton->showError(message);
+            m_usernameView->focusView();
+        });
+    });
+}
+
+void UserRegistrationVC::backButtonClicked()
+{
+    QWidget* step = visibleView();
+    if (step == m_fullnameView) {
+        if (acceptedEmailAddress(m_username)) {
+            setSignupButtonEnabled(true, false);
+            m_signupButton->showContinue();
+        } else {
+            m_signupButton->showContinue();
+            setSignupButtonEnabled(false, false);
+        }
+        switchTo(m_usernameView);
+    } else if (step == m_passwordView) {
+        const bool ready = graphemeCount(m_userModel.fullName.value_or(QString())) >= 3;
+        setSignupButtonEnabled(ready, true);
+        if (ready)
+            m_signupButton->showContinue();
+        switchTo(m_fullnameView);
+    } else if (step == m_profilePictureView) {
+        setSignupButtonEnabled(m_passwordView->pstrength() == PasswordStrength::Strong, true);
+        switchTo(m_passwordView);
+    }
+}
+
+void UserRegistrationVC::registerUser()
+{
+    if (m_services.account.isLoginOrRegisterInProgress())
+        return;
+    const auto base = server::ServerSettings(m_services.defaults).baseUrl();
+    if (!base) {
+        m_signupButton->showError(base.error);
+        return;
+    }
+    m_loaderView->setAnimate(true);
+    m_userModel.sendNewsletter = m_profilePictureView->userAvtarView()->shouldSendOffers;
+    auto provider = std::make_shared<AppLoginProvider>(m_services.rest);
+    provider->userInfo = std::make_shared<const UserInfo>(m_userModel);
+    m_services.account.setDelegate(this, this);
+    m_services.account.registerWithProvider(provider);
+}
+
+void UserRegistrationVC::signInWithLinkedIn()
+{
+    if (m_services.account.isLoginOrRegisterInProgress())
+        return;
+    LOG_ERROR("LinkedIn sign-in: no LinkedIn client is set up in this build");
+    m_signupButton->showError(linkedInNotConfigured);
+}
+
+void UserRegistrationVC::openLegalPage(const QString& key)
+{
+    const QUrl url(m_services.defaults.string(key), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || !m_services.openUrl)
+        return;
+    m_services.openUrl(url);
+}
+
+void UserRegistrationVC::usernameDidChange(const std::optional<QString>& text)
+{
+    m_username = text.value_or(QString());
+    m_userModel.userName = m_username;
+    if (acceptedEmailAddress(m_username)) {
+        m_signupButton->showContinue();
+        setSignupButtonEnabled(true, false);
+    } else {
+        setSignupButtonEnabled(false, false);
+    }
+}
+
+void UserRegistrationVC::usernameDidEndEditing(const std::optional<QString>&)
+{
+    m_signupButton->setFocus(Qt::OtherFocusReason);
+    nextButtonClicked();
+}
+
+bool UserRegistrationVC::commonTextFieldDidChange(const QString& fieldName, const QString& text)
+{
+    if (fieldName != fullNameField)
+        return true;
+    m_userModel.fullName = text;
+    if (graphemeCount(text) >= 3) {
+        m_signupButton->showContinue();
+        setSignupButtonEnabled(true, true);
+        return true;
+    }
+    setSignupButtonEnabled(false, true);
+    return false;
+}
+
+void UserRegistrationVC::fullNameReturnPressed()
+{
+    if (!commonTextFieldDidChange(fullNameField, m_fullnameView->commonTextField()->text()))
+        return;
+    m_signupButton->setFocus(Qt::OtherFocusReason);
+    nextButtonClicked();
+}
+
+void UserRegistrationVC::passwordDidChange(const QString& password, PasswordStrength,
+                                           const std::optional<QString>& message)
+{
+    // An emptied field forgets the password: Continue must not send one the user can no longer see.
+    m_userModel.password = password.isEmpty() ? std::nullopt : std::optional<QString>(password);
+    if (message) {
+        m_signupButton->showError(QLatin1Char('\t') + *message);
+        setSignupButtonEnabled(false, true);
+    } else {
+        m_signupButton->showContinue();
+        setSignupButtonEnabled(true, true);
+    }
+}
+
+void UserRegistrationVC::passwordDidEndEditing(const QString&)
+{
+    m_signupButton->setFocus(Qt::OtherFocusReason);
+    nextButtonClicked();
+}
+
+void UserRegistrationVC::profilePictureDidChange(const std::optional<QString>& path)
+{
+    const QImage picture = m_profilePictureView->userAvtarView()->profileImageView()->image();
+    const bool usable = path && !path->isEmpty() && !picture.isNull();
+    m_userModel.profileImageURL = usable ? path : std::nullopt;
+    m_userModel.profileImage = usable ? std::optional<QImage>(picture) : std::nullopt;
+    setSignupButtonEnabled(usable, true);
+    if (usable)
+        m_signupButton->showContinue();
+}
+
+void UserRegistrationVC::userWantsToCreateNewUser()
+{
+    setupStepViews();
+    // Nothing of the abandoned account is kept for the next one.
+    m_usernameView->emailTextField()->clear();
+    m_username.clear();
+    m_userModel = UserInfo{};
+    LOG_DEBUG("Done reloading all views...");
+    // Removing the finished view may already have put the e-mail step in front.
+    showView(m_usernameView, true);
+}
+
+void UserRegistrationVC::stopLoaders()
+{
+    m_services.showMasterLoader(false);
+    m_loaderView->setAnimate(false);
+}
+
+void UserRegistrationVC::userDidLogin(const VelmoraUser& user, const QString&)
+{
+    LOG_DEBUG(QStringLiteral("Signed in with a social account, user ") + user.id);
+    m_services.notifications.post(notifications::EmailVerificationSuccessful);
+    stopLoaders();
+}
+
+void UserRegistrationVC::userLoginDidFail(const QString&) { stopLoaders(); }
+
+void UserRegistrationVC::userRegistrationDidFinish(const VelmoraUser& user, const QString&)
+{
+    LOG_DEBUG(QStringLiteral("Registered user ") + user.id);
+    m_services.showMasterLoader(false);
+    m_registrationDoneView->userInfo = user;
+    showView(m_registrationDoneView);
+    m_loaderView->setAnimate(false);
+    m_socketTimer = m_services.clock.schedule(1.0, false, [this, guard = QPointer<QObject>(this)] {
+        onMainWhileAlive(guard, [this] { m_services.account.connectSocketForUserState(); });
+    });
+}
+
+void UserRegistrationVC::userRegistrationDidFail(const QString& message)
+{
+    stopLoaders();
+    m_signupButton->showError(message.isEmpty() ? QStringLiteral("Registration failed, please try again.") : message);
+    setSignupButtonEnabled(false, false);
+}
+
+}  // namespace velmora

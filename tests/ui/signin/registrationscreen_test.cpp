@@ -1,0 +1,327 @@
+// The registration screen and its finished view with the account service, against the product-server double.
+#include "signintestsupport.h"
+
+#include "account/sessionkeys.h"
+#include "ui/signin/userregistrationvc.h"
+#include "widgets/errormessageview.h"
+#include "widgets/imageview.h"
+#include "widgets/spinner.h"
+#include "widgets/useravtarview.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::signin::testing;
+
+class RegistrationScreen : public SignInWire {
+protected:
+    void SetUp() override
+    {
+        SignInWire::SetUp();
+        banner = std::make_unique<widgets::ErrorMessageView>(account.clock);
+        widgets::setSharedErrorMessageView(banner.get());
+        screen = std::make_unique<UserRegistrationVC>(services(), [this](QWidget*, std::function<void(bool)> answer) {
+            ++questions;
+            answer(startOver);
+        });
+        screen->screenDidAppear();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        widgets::setSharedErrorMessageView(nullptr);
+        SignInWire::TearDown();
+    }
+
+    QString line() const { return screen->signupButton()->text(); }
+    void press() { screen->signupButton()->click(); }
+    QLineEdit* emailField() const { return screen->usernameView()->emailTextField(); }
+    QLineEdit* nameField() const { return screen->fullnameView()->commonTextField(); }
+    QLineEdit* passwordField() const { return screen->passwordView()->passwordTextField(); }
+    bool idle()
+    {
+        return settleUntil([this] {
+            return !screen->loaderView()->animate() && !account.service->isLoginOrRegisterInProgress();
+        });
+    }
+    // The banner clears on the main thread; the next message must not be read from the old text.
+    void clearBanner()
+    {
+        banner->clear();
+        ASSERT_TRUE(spinUntil([this] { return banner->textField()->text().isEmpty(); }));
+    }
+    QString bannerText()
+    {
+        spinUntil([this] { return !banner->textField()->text().isEmpty(); }, std::chrono::seconds(5));
+        return banner->textField()->text();
+    }
+
+    // The screen on the picture step for new@example.test.
+    void walkToPicture(const QString& password = QStringLiteral("Abcdefg1!"))
+    {
+        emailField()->setText(QStringLiteral("new@example.test"));
+        QTest::keyClick(emailField(), Qt::Key_Return);
+        ASSERT_TRUE(settleUntil([this] { return screen->visibleView() == screen->fullnameView(); }));
+        nameField()->setText(QStringLiteral("Zoë Example"));
+        QTest::keyClick(nameField(), Qt::Key_Enter);
+        ASSERT_EQ(screen->visibleView(), screen->passwordView());
+        passwordField()->setText(password);
+        press();
+        ASSERT_EQ(screen->visibleView(), screen->profilePictureView());
+    }
+
+    std::unique_ptr<widgets::ErrorMessageView> banner;
+    std::unique_ptr<UserRegistrationVC> screen;
+    bool startOver = true;
+    int questions = 0;
+};
+
+TEST_F(RegistrationScreen, theEmailStepAcceptsOneFreeAddress)
+{
+    struct Case {
+        const char* typed;
+        QString expected;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"", "Invalid email address!", false},
+        {"hello new@example.test bye", "Invalid email address!", false},
+        {"ada@example.test", "Email is already taken.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        server().reset();
+        emailField()->setText(QString::fromUtf8(c.typed));
+        press();
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(settleUntil([&] { return line() != "Continue"; }));
+        EXPECT_EQ(line(), c.expected);
+        EXPECT_EQ(screen->visibleView(), screen->usernameView());
+        // The check also registers the device in the background: only the address checks are counted.
+        EXPECT_EQ(server().requests({"base", "", "^/auth/check-email$"}).size(), c.checked ? 1u : 0u);
+    }
+    server().reset();
+    emailField()->setText(QStringLiteral(" new@example.test "));
+    EXPECT_TRUE(screen->signupButton()->isReady());
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->fullnameView(); }));
+    EXPECT_EQ(journal("^/auth/check-email$").at(0).at("body").at("json").at("email"), "new@example.test");
+    EXPECT_FALSE(screen->backButton()->isHidden());
+}
+
+TEST_F(RegistrationScreen, eachStepMovesOnOnlyWhenComplete)
+{
+    emailField()->setText(QStringLiteral("new@example.test"));
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->fullnameView(); }));
+
+    // Full name: Continue takes two graphemes; the ready look and Return need three.
+    nameField()->setText(QStringLiteral("Z"));
+    press();
+    EXPECT_EQ(line(), "Full name is required!");
+    nameField()->setText(QString::fromUtf8("Zö"));
+    EXPECT_FALSE(screen->signupButton()->isReady());
+    QTest::keyClick(nameField(), Qt::Key_Return);
+    EXPECT_EQ(screen->visibleView(), screen->fullnameView());
+    press();
+    ASSERT_EQ(screen->visibleView(), screen->passwordView());
+
+    // Back to the name and forward again.
+    screen->backButton()->click();
+    EXPECT_EQ(screen->visibleView(), screen->fullnameView());
+    EXPECT_FALSE(screen->signupButton()->isReady());
+    nameField()->setText(QStringLiteral("Zoe"));
+    EXPECT_TRUE(screen->signupButton()->isReady());
+    press();
+    ASSERT_EQ(screen->visibleView(), screen->passwordView());
+
+    // Password: a weak one shows what is missing and stays; an emptied one is forgotten.
+    passwordField()->setText(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(line(), "\tAt least 1 Upper case, Number and Special character is required");
+    press();
+    EXPECT_EQ(screen->visibleView(), screen->passwordView());
+    passwordField()->setText(QStringLiteral("Abcdefg1!"));
+    EXPECT_EQ(line(), "Continue");
+    EXPECT_TRUE(screen->signupButton()->isReady());
+    passwordField()->clear();
+    EXPECT_FALSE(screen->userModel().password.has_value());
+    press();
+    EXPECT_EQ(screen->visibleView(), screen->passwordView());
+    passwordField()->setText(QStringLiteral("Abcdefg1!"));
+    press();
+    ASSERT_EQ(screen->visibleView(), screen->profilePictureView());
+
+    // Back from the picture keeps the strong password's look.
+    screen->backButton()->click();
+    EXPECT_EQ(screen->visibleView(), screen->passwordView());
+    EXPECT_TRUE(screen->signupButton()->isReady());
+    // Back on the e-mail step does nothing.
+    screen->backButton()->click();
+    screen->backButton()->click();
+    EXPECT_EQ(screen->visibleView(), screen->usernameView());
+    screen->backButton()->click();
+    EXPECT_EQ(screen->visibleView(), screen->usernameView());
+}
+
+TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
+{
+    const QString password = QString::fromUtf8("Ab1!\"\\😀x");
+    walkToPicture(password);
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    const json parts = journal("^/auth/local/register$").at(0).at("body").at("parts");
+    ASSERT_EQ(parts.size(), 1u);
+    const json data = json::parse(parts.at(0).at("text").get<std::string>());
+    EXPECT_EQ(data.at("password"), password.toStdString());
+    EXPECT_EQ(data.at("fullname"), "Zoë Example");
+    EXPECT_EQ(data.at("sendoffers"), false);
+    EXPECT_EQ(account.service->getUserState(), UserState::PendingActivation);
+    EXPECT_TRUE(screen->socialArea()->isHidden());
+    EXPECT_TRUE(screen->buttonArea()->isHidden());
+    EXPECT_EQ(screen->registrationDoneView()->sentEmailInfoLabel()->text(), "An email has been sent to new@example.test");
+    EXPECT_FALSE(masterLoader);
+
+    // One second later the account starts waiting for the device token its channel listens with.
+    account.advance(0.9);
+    EXPECT_FALSE(settleUntil([&] { return account.service->isWaitingForDeviceToken(); }, std::chrono::milliseconds(200)));
+    account.advance(0.1);
+    EXPECT_TRUE(settleUntil([&] { return account.service->isWaitingForDeviceToken(); }));
+}
+
+TEST_F(RegistrationScreen, aPictureAndTheOffersGoWithTheRegistration)
+{
+    QTemporaryDir pictures;
+    const QString path = pictures.filePath(QStringLiteral("me.png"));
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(path));
+    walkToPicture();
+    widgets::UserAvtarView* avatar = screen->profilePictureView()->userAvtarView();
+    avatar->setPictureChooser([path] { return std::optional<QStringList>(QStringList{path}); });
+    avatar->userDidClickAddButton();
+    ASSERT_TRUE(screen->userModel().profileImage.has_value());
+    EXPECT_TRUE(screen->signupButton()->isReady());
+    avatar->sendfOffersButton()->click();
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    const json parts = journal("^/auth/local/register$").at(0).at("body").at("parts");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts.at(1).at("filename"), "me.png");
+    EXPECT_EQ(json::parse(parts.at(0).at("text").get<std::string>()).at("sendoffers"), true);
+}
+
+TEST_F(RegistrationScreen, aRefusedRegistrationSaysWhy)
+{
+    walkToPicture();
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/local/register$"}}},
+                       {"status", 400},
+                       {"body", json::object()},
+                       {"times", 1}});
+    press();
+    press();  // a second press while the first runs sends nothing
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(line(), "Registration failed, please try again.");
+    EXPECT_EQ(screen->visibleView(), screen->profilePictureView());
+    EXPECT_EQ(journal("^/auth/local/register$").size(), 1u);
+    EXPECT_FALSE(masterLoader);
+}
+
+TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
+{
+    walkToPicture();
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    startOver = false;
+    screen->registrationDoneView()->createNewUserAgain()->click();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(account.service->getUserState(), UserState::PendingActivation);
+    EXPECT_EQ(screen->visibleView(), screen->registrationDoneView());
+
+    startOver = true;
+    screen->registrationDoneView()->createNewUserAgain()->click();
+    EXPECT_EQ(account.service->getUserState(), UserState::NoProfile);
+    EXPECT_EQ(droppedSockets, 1);
+    EXPECT_EQ(screen->visibleView(), screen->usernameView());
+    EXPECT_FALSE(screen->buttonArea()->isHidden());
+    EXPECT_FALSE(screen->socialArea()->isHidden());
+    EXPECT_TRUE(emailField()->text().isEmpty());
+    EXPECT_FALSE(screen->userModel().userName.has_value());
+    EXPECT_FALSE(screen->userModel().fullName.has_value());
+    EXPECT_FALSE(screen->userModel().password.has_value());
+    EXPECT_TRUE(nameField()->text().isEmpty());
+    EXPECT_TRUE(passwordField()->text().isEmpty());
+    press();
+    EXPECT_EQ(line(), "Invalid email address!");
+}
+
+TEST_F(RegistrationScreen, theFinishedViewResendsTheConfirmationMail)
+{
+    walkToPicture();
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    RegistrationFinished* finished = screen->registrationDoneView();
+
+    finished->sendAgain()->click();
+    EXPECT_EQ(bannerText(), "Email sent!!");
+    EXPECT_TRUE(settleUntil([&] { return !finished->loaderView()->animate(); }));
+
+    clearBanner();
+    reachable = false;
+    finished->sendAgain()->click();
+    EXPECT_EQ(bannerText(), "Failed. The Internet connection appears to be offline.");
+    reachable = true;
+
+    clearBanner();
+    const std::string id = settings().string(sessionkeys::loggedInUserId).toStdString();
+    server().userHook(id, "confirm");
+    finished->sendAgain()->click();
+    EXPECT_EQ(bannerText(), "Unable to send email, already confirmed.");
+
+    clearBanner();
+    settings().remove(sessionkeys::loggedInUsername);
+    const size_t sent = journal("^/auth/resend-email-confirmation$", 2).size();
+    finished->sendAgain()->click();
+    EXPECT_EQ(bannerText(), kNoStoredAddressMessage);
+    EXPECT_FALSE(finished->loaderView()->animate());
+    EXPECT_EQ(server().requests({"base", "", "^/auth/resend-email-confirmation$"}).size(), sent);
+}
+
+TEST_F(RegistrationScreen, appearingWhileAwaitingConfirmationShowsTheFinishedView)
+{
+    auto user = velmora::testing::fixtureUser(false);
+    account.storeSession(user, QStringLiteral("jwt-cleo-0003"));
+    account.service->loadUserFromDefaults();
+    screen->screenDidAppear();
+    EXPECT_EQ(screen->visibleView(), screen->registrationDoneView());
+    EXPECT_EQ(screen->registrationDoneView()->sentEmailInfoLabel()->text(),
+              QStringLiteral("An email has been sent to ") + user.username);
+    EXPECT_TRUE(screen->buttonArea()->isHidden());
+}
+
+TEST_F(RegistrationScreen, withoutAServerOrLinkedInItSaysSo)
+{
+    settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
+    emailField()->setText(QStringLiteral("new@example.test"));
+    press();
+    EXPECT_EQ(line(), server::noServerConfiguredMessage());
+    screen->linkedInButton()->click();
+    EXPECT_EQ(line(), "LinkedIn sign-in is not configured.");
+    EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
+    EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(RegistrationScreen, legalPagesOpenOnlyWhenSet)
+{
+    EXPECT_FALSE(screen->privacyButton()->isEnabled());
+    settings().setValues({{QStringLiteral("PRIVACY_POLICY_URL"), QStringLiteral("https://legal.example.test/privacy")},
+                          {QStringLiteral("TERMS_AND_CONDITIONS_URL"), QStringLiteral("https://legal.example.test/terms")}});
+    UserRegistrationVC fresh(services());
+    fresh.privacyButton()->click();
+    fresh.termsButton()->click();
+    EXPECT_EQ(openedUrls, (QList<QUrl>{QUrl("https://legal.example.test/privacy"), QUrl("https://legal.example.test/terms")}));
+}

@@ -1,0 +1,222 @@
+// The sign-in screen with the account service, against the product-server double.
+#include "signintestsupport.h"
+
+#include "account/sessionkeys.h"
+#include "ui/signin/userloginvc.h"
+#include "widgets/spinner.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::signin::testing;
+
+class SignInScreen : public SignInWire {
+protected:
+    void SetUp() override
+    {
+        SignInWire::SetUp();
+        screen = std::make_unique<UserLoginVC>(services());
+        screen->screenDidAppear();
+    }
+
+    QLineEdit* email() const { return screen->usernameView()->emailTextField(); }
+    QLineEdit* password() const { return screen->passwordTextField(); }
+    QString line() const { return screen->loginButton()->text(); }
+
+    void type(const QString& address, const QString& secret)
+    {
+        email()->setText(address);
+        password()->setText(secret);
+    }
+    // Waits until the sign-in has ended, with the account service's work done.
+    bool settled()
+    {
+        return spinUntil([this] {
+            account.settle();
+            return !account.service->isLoginOrRegisterInProgress() && !screen->loaderView()->animate();
+        });
+    }
+
+    std::unique_ptr<UserLoginVC> screen;
+};
+
+TEST_F(SignInScreen, refusesAnythingButOneAddressWithoutSending)
+{
+    for (const char* typed : {"ada@example", "hello ada@example.test bye", ""}) {
+        SCOPED_TRACE(typed);
+        type(QString::fromUtf8(typed), fixture::adaPassword);
+        screen->loginButton()->click();
+        EXPECT_EQ(line(), "Invalid email address!");
+        EXPECT_TRUE(screen->loginButton()->showsError());
+    }
+    // Return in the password field with a bad address shows nothing and sends nothing either.
+    type(QStringLiteral("nobody"), fixture::adaPassword);
+    QTest::keyClick(password(), Qt::Key_Return);
+    EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
+    EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(SignInScreen, aSuccessfulSignInStoresTheSessionAndEmptiesThePassword)
+{
+    velmora::testing::PostedNotifications posted({notifications::EmailVerificationSuccessful});
+    type(QStringLiteral(" ada@example.test "), fixture::adaPassword);
+    EXPECT_TRUE(screen->loginButton()->isReady());
+    QTest::keyClick(password(), Qt::Key_Enter);  // keypad Enter counts as Return
+    ASSERT_TRUE(settled());
+    const json entry = journal("^/auth/local$").at(0);
+    EXPECT_EQ(entry.at("body").at("json").at("identifier"), fixture::adaEmail);
+    EXPECT_EQ(account.service->getUserState(), UserState::Authorized);
+    EXPECT_EQ(account.storedToken(), fixture::adaJwt);
+    EXPECT_EQ(posted.count(notifications::EmailVerificationSuccessful), 1);
+    EXPECT_TRUE(password()->text().isEmpty());
+    EXPECT_FALSE(masterLoader);
+    QFile file(settings().filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_FALSE(stored.contains(fixture::adaJwt));
+    EXPECT_FALSE(stored.contains(fixture::adaPassword));
+}
+
+TEST_F(SignInScreen, aRefusalShowsTheServersTextAndEndsTheAttempt)
+{
+    struct Case {
+        const char* name;
+        json fault;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"wrong password", nullptr, "Identifier or password invalid."},
+        {"empty message", {{"status", 400}, {"body", json::object()}}, ""},
+        {"dropped", {{"drop", "reset"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.fault.is_null()) {
+            json fault = c.fault;
+            fault["match"] = {{"service", "base"}, {"path", "^/auth/local$"}};
+            if (!fault.contains("drop"))  // a dropped request is sent again once by the network layer
+                fault["times"] = 1;
+            server().addFault(fault);
+        }
+        type(fixture::adaEmail, c.fault.is_null() ? QStringLiteral("wrong") : QString(fixture::adaPassword));
+        screen->loginButton()->click();
+        ASSERT_TRUE(settled());
+        EXPECT_TRUE(screen->loginButton()->showsError());
+        if (c.fault.contains("drop")) {
+            EXPECT_FALSE(line().isEmpty());
+        } else {
+            EXPECT_EQ(line(), c.expected);
+        }
+        EXPECT_FALSE(masterLoader);
+        EXPECT_EQ(account.service->getUserState(), UserState::NoProfile);
+    }
+}
+
+TEST_F(SignInScreen, aSecondPressDuringASlowAnswerSendsNothing)
+{
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/local$"}}}, {"delayMs", 2000}, {"times", 1}});
+    type(fixture::adaEmail, fixture::adaPassword);
+    screen->loginButton()->click();
+    screen->loginButton()->click();
+    QTest::keyClick(password(), Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(allRequests().size(), 1u);
+    EXPECT_EQ(account.service->getUserState(), UserState::Authorized);
+}
+
+TEST_F(SignInScreen, withoutAServerItSaysSoAndSendsNothing)
+{
+    settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
+    type(fixture::adaEmail, fixture::adaPassword);
+    screen->loginButton()->click();
+    EXPECT_EQ(line(), server::noServerConfiguredMessage());
+    EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
+    screen->resetPasswordButton()->click();
+    screen->resetPasswordView()->emailField()->setText(fixture::adaEmail);
+    screen->loginButton()->click();
+    EXPECT_EQ(line(), server::noServerConfiguredMessage());
+    EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(SignInScreen, theResetRequestReportsOnTheButton)
+{
+    struct Case {
+        const char* name;
+        QString deviceToken;
+        json fault;
+        QString expected;
+        bool done;
+    };
+    const QString wrong = QStringLiteral("Something went wrong, please try again.");
+    const Case cases[] = {
+        {"sent, with a device token", "devtok-0001", nullptr, "An email now has been sent with reset link.", true},
+        {"sent, without a device token", "", nullptr, "An email now has been sent with reset link.", true},
+        {"not ok", "", {{"body", {{"ok", false}}}}, wrong, false},
+        {"dropped", "", {{"drop", "reset"}}, wrong, false},
+    };
+    screen->resetPasswordButton()->click();
+    ASSERT_TRUE(screen->isShowingResetStep());
+    EXPECT_TRUE(screen->resetPasswordButton()->isHidden());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        deviceToken = c.deviceToken;
+        if (!c.fault.is_null()) {
+            json fault = c.fault;
+            fault["match"] = {{"service", "base"}, {"path", "^/auth/forgot-password$"}};
+            if (!fault.contains("drop"))  // a dropped request is sent again once by the network layer
+                fault["times"] = 1;
+            server().addFault(fault);
+        }
+        screen->resetPasswordView()->emailField()->setText(fixture::adaEmail);
+        QTest::keyClick(screen->resetPasswordView()->emailField(), Qt::Key_Return);
+        ASSERT_TRUE(spinUntil([&] { return line() != "Continue" && !screen->loaderView()->animate(); }));
+        EXPECT_EQ(line(), c.expected);
+        EXPECT_EQ(screen->loginButton()->isReady(), c.done);
+        json expectedBody = {{"email", fixture::adaEmail}};
+        if (!c.deviceToken.isEmpty())
+            expectedBody["accessToken"] = c.deviceToken.toStdString();
+        EXPECT_EQ(journal("^/auth/forgot-password$").at(0).at("body").at("json"), expectedBody);
+        EXPECT_TRUE(screen->isShowingResetStep());
+    }
+}
+
+TEST_F(SignInScreen, backLeavesTheResetStepQuietlyAndTheScreenWithANotification)
+{
+    velmora::testing::PostedNotifications posted({notifications::LoginScreenBackButtonPressed});
+    screen->resetPasswordButton()->click();
+    screen->backButton()->click();
+    EXPECT_FALSE(screen->isShowingResetStep());
+    EXPECT_FALSE(screen->resetPasswordButton()->isHidden());
+    EXPECT_EQ(posted.count(notifications::LoginScreenBackButtonPressed), 0);
+    screen->backButton()->click();
+    EXPECT_EQ(posted.count(notifications::LoginScreenBackButtonPressed), 1);
+}
+
+TEST_F(SignInScreen, thePasswordIsExactlyWhatTheFieldHolds)
+{
+    QLineEdit* field = password();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Secret"));
+    field->setCursorPosition(2);
+    QTest::keyClicks(field, QStringLiteral("x"));  // typed in the middle
+    QApplication::clipboard()->setText(QStringLiteral("PQ"));
+    field->end(false);
+    QTest::keySequence(field, QKeySequence::Paste);
+    EXPECT_EQ(field->text(), "SexcretPQ");
+    field->setSelection(1, 3);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), "SretPQ");
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    field->selectAll();
+    QTest::keySequence(field, QKeySequence::Copy);
+    QTest::keySequence(field, QKeySequence::Cut);
+    // A cut of a masked field deletes the selection but copies nothing.
+    EXPECT_FALSE(QApplication::clipboard()->text().contains(QStringLiteral("Sret")));
+}
