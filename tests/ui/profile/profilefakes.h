@@ -3,6 +3,8 @@
 // answered with the next prepared result (at once, as the real ones do on the main queue).
 #include "ui/profile/profileports.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <deque>
@@ -28,11 +30,15 @@ public:
     bool online = true;
     QStringList sent;  // "<request> <argument>"
     std::deque<RequestResult> answers;  // empty: success without a message
+    bool hold = false;  // keep the completions instead of answering
+    std::vector<Completion> held;
 
     bool reachable() const override { return online; }
     void updateUserDetails(const QVariantMap& values, Completion done) override
     {
-        answer(QStringLiteral("update ") + values.keys().join(','), std::move(done));
+        answer(QStringLiteral("update ")
+                   + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(values)).toJson(QJsonDocument::Compact)),
+               std::move(done));
     }
     void checkEmailIsFree(const QString& address, Completion done) override { answer("check " + address, std::move(done)); }
     void changeEmail(const QString& address, Completion done) override { answer("change " + address, std::move(done)); }
@@ -50,6 +56,10 @@ private:
     void answer(const QString& request, Completion done)
     {
         sent << request;
+        if (hold) {
+            held.push_back(std::move(done));
+            return;
+        }
         RequestResult result{true, {}};
         if (!answers.empty()) {
             result = answers.front();
