@@ -1,0 +1,196 @@
+// The real program signed in as ada against the product-server double, driven from outside with xdotool on
+// the headless X server: the Profile tab asks the server for her lifetime figures, and the settings menu's
+// Open at Login writes the shared suite and the autostart entry; with it on, the launcher started as at
+// login brings the program back after it quit.
+#include "privatesessionbus.h"
+#include "storedsession.h"
+#include "support/programhome.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QRect>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+using namespace velmora::testsupport;
+using nlohmann::json;
+
+namespace {
+
+const char* const busName = "velmora-profile-test-bus";
+
+bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > seconds * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(15'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The first visible window with exactly this title, or "".
+QString windowNamed(const QString& title)
+{
+    return run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
+}
+
+QRect geometry(const QString& window)
+{
+    const QString shell = run("xdotool", {"getwindowgeometry", "--shell", window});
+    auto value = [&](const char* key) {
+        const auto match = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell);
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+class ProfileEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!s_server)
+            s_server = std::make_unique<ProductServerDouble>();
+    }
+
+    void SetUp() override
+    {
+        server.reset();
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(bus.start(home.path(), busName));
+        prepareProgramHome(home.path());
+        QSettings settings(home.filePath(".config/Velmora/Velmora.conf"), QSettings::IniFormat);
+        writeDoubleSettings(settings, server.urls());
+        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
+        settings.sync();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&launcher, &program}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        // A program the launcher started is no child of the test.
+        if (const auto pid = programPid(); pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+
+    void start(QProcess& process, const QString& path, const QStringList& arguments = {})
+    {
+        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(path, arguments);
+        ASSERT_TRUE(process.waitForStarted(10'000));
+    }
+
+    bool programRunning()
+    {
+        return QDBusConnection(busName).interface()->isServiceRegistered(QStringLiteral("org.velmora.Velmora"));
+    }
+    uint programPid()
+    {
+        const auto reply = QDBusConnection(busName).interface()->servicePid(QStringLiteral("org.velmora.Velmora"));
+        return reply.isValid() ? reply.value() : 0;
+    }
+
+    bool joinedAsAda()
+    {
+        for (const auto& client : server.socketClients())
+            if (client["disconnectedAt"].is_null() && !client["rooms"].empty()
+                && client["query"].value("authorization", "") == fixture::adaJwt)
+                return true;
+        return false;
+    }
+
+    // Opens the settings menu from its button and chooses its first item, Open at Login.
+    void chooseOpenAtLogin(const QString& window)
+    {
+        const QRect frame = geometry(window);
+        run("xdotool", {"mousemove", QString::number(frame.right() - 47), QString::number(frame.top() + 93), "click", "1"});
+        QThread::msleep(400);
+        run("xdotool", {"key", "Down"});
+        run("xdotool", {"key", "Return"});
+    }
+
+    QString suitePath() const { return home.filePath(".config/Velmora/group.org.velmora.Velmora.share.conf"); }
+    QString autostartPath() const { return home.filePath(".config/autostart/org.velmora.Velmora.launcher.desktop"); }
+    bool openAtLogin() const
+    {
+        return QSettings(suitePath(), QSettings::IniFormat).value("OPEN_AT_LOGIN").toString() == QLatin1String("true");
+    }
+
+    static inline std::unique_ptr<ProductServerDouble> s_server;
+    ProductServerDouble& server = *s_server;
+    QTemporaryDir home;
+    PrivateSessionBus bus;
+    QProcess program;
+    QProcess launcher;
+};
+
+TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsTheProgramBackThroughTheLauncher)
+{
+    start(program, QStringLiteral(VELMORA_PROGRAM));
+    ASSERT_TRUE(pumpUntil([this] { return joinedAsAda(); })) << server.socketClients().dump();
+
+    // A second start shows the first one's window; the arrow keys walk the tabs to the profile.
+    QProcess second;
+    start(second, QStringLiteral(VELMORA_PROGRAM));
+    ASSERT_TRUE(second.waitForFinished(15'000));
+    ASSERT_TRUE(pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20));
+    for (int step = 0; step < 8 && windowNamed("UserProfileTabID").isEmpty(); ++step) {
+        const QString window = run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+        run("xdotool", {"windowactivate", "--sync", window});
+        run("xdotool", {"key", "--window", window, "Right"});
+        pumpUntil([] { return false; }, 1);
+    }
+    const QString profile = windowNamed("UserProfileTabID");
+    ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
+    ASSERT_TRUE(pumpUntil([this] { return !server.socketReceived("ViewChangedEvent")["received"].empty(); }));
+    const json notice = server.socketReceived("ViewChangedEvent")["received"].at(0)["payload"];
+    EXPECT_EQ(notice.value("view", ""), "profile");
+    EXPECT_EQ(notice.value("userID", ""), fixture::adaId);
+
+    // Open at Login on and off: the suite follows; the autostart entry start-up made goes with the second.
+    chooseOpenAtLogin(profile);
+    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15)) << "the menu item did not write the suite";
+    EXPECT_TRUE(QFile::exists(autostartPath()));
+    QProcess validate;
+    validate.start("desktop-file-validate", {autostartPath()});
+    ASSERT_TRUE(validate.waitForFinished(30'000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    chooseOpenAtLogin(profile);
+    ASSERT_TRUE(pumpUntil([this] { return !openAtLogin(); }, 15));
+    EXPECT_FALSE(QFile::exists(autostartPath()));
+    chooseOpenAtLogin(profile);
+    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15));
+
+    // Quit; the launcher, started as at login, starts the program again.
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning && !programRunning(); }, 30));
+    start(launcher, QStringLiteral(VELMORA_LAUNCHER));
+    EXPECT_TRUE(pumpUntil([this] { return programRunning(); }, 40)) << "the launcher did not bring the program back";
+}
+
+}  // namespace
