@@ -12,6 +12,7 @@
 #include "server/profilestatshelper.h"
 #include "tracking/workflowappinfo.h"
 #include "ui/feedback/feedbackmail.h"
+#include "ui/profile/unansweredrequests.h"
 #include "ui/profile/userprofilevc.h"
 
 #include <QApplication>
@@ -40,24 +41,13 @@ public:
     void restartDeviceTokenWait() override {}
 };
 
-class NoRequests final : public ProfileRequests {
-public:
-    bool reachable() const override { return true; }
-    void updateUserDetails(const QVariantMap&, Completion) override {}
-    void checkEmailIsFree(const QString&, Completion) override {}
-    void changeEmail(const QString&, Completion) override {}
-    void resendEmailChangeLink(Completion) override {}
-    void uploadPicture(const QImage&, Completion) override {}
-    void requestPasswordChange(const QString&, Completion) override {}
-};
-
 // Without a channel the tab reads the local figures and the applications at every appearance.
 void BM_ProfileAppearance(benchmark::State& state)
 {
     auto& y = bench::year();
     DBManager& db = *y.db;
     YearAccount account;
-    NoRequests requests;
+    UnansweredRequests requests;
     NotificationCenter notifications;
     platform::FakeSecretStore secrets;
     platform::FakeLoginItems loginItems;

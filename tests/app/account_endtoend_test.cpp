@@ -2,25 +2,15 @@
 // product-server double, on the headless X server with a private session bus and a fake notification
 // server: it refreshes the user, listens with the device token, shows the confirmation, switches to the
 // user's token and uploads over it; the next start finds the session in the secret store alone.
-#include "privatesessionbus.h"
-#include "support/productserverdouble.h"
-#include "storedsession.h"
-#include "support/programhome.h"
+#include "programendtoend.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
-#include <memory>
 #include <set>
 
 using namespace velmora::testsupport;
@@ -32,34 +22,9 @@ const std::string cleoId = "65f1a0000000000000000003";
 const std::string cleoEmail = "cleo@example.test";
 const std::string cleoToken = "jwt-cleo-0003";
 
-bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-class AccountEndToEnd : public ::testing::Test {
+class AccountEndToEnd : public ProgramEndToEnd {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!s_server)
-            s_server = std::make_unique<ProductServerDouble>();
-    }
-
-    void SetUp() override
-    {
-        server.reset();
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(bus.start(home.path(), "velmora-account-test-bus"));
-        prepareProgramHome(home.path());
-    }
+    AccountEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-account-test-bus")) {}
 
     void TearDown() override
     {
@@ -90,8 +55,6 @@ protected:
         ::kill(pid_t(program.processId()), SIGTERM);
         ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning; }, 30));
     }
-
-    QString settingsPath() const { return home.filePath(".config/Velmora/Velmora.conf"); }
 
     // The open connections that joined their room, as "<tokentype> <authorization>".
     std::vector<std::string> joinedConnections()
@@ -133,10 +96,6 @@ protected:
         return false;
     }
 
-    static inline std::unique_ptr<ProductServerDouble> s_server;
-    ProductServerDouble& server = *s_server;
-    QTemporaryDir home;
-    PrivateSessionBus bus;
     QProcess program;
 };
 

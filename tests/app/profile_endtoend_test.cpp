@@ -2,9 +2,7 @@
 // the headless X server: the Profile tab asks the server for her lifetime figures, and the settings menu's
 // Open at Login writes the shared suite and the autostart entry; with it on, the launcher started as at
 // login brings the program back after it quit.
-#include "privatesessionbus.h"
-#include "storedsession.h"
-#include "support/programhome.h"
+#include "programendtoend.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -26,19 +24,6 @@ using nlohmann::json;
 namespace {
 
 const char* const busName = "velmora-profile-test-bus";
-
-bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -64,21 +49,14 @@ QRect geometry(const QString& window)
     return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
 }
 
-class ProfileEndToEnd : public ::testing::Test {
+class ProfileEndToEnd : public ProgramEndToEnd {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!s_server)
-            s_server = std::make_unique<ProductServerDouble>();
-    }
+    ProfileEndToEnd() : ProgramEndToEnd(QString::fromLatin1(busName)) {}
 
     void SetUp() override
     {
-        server.reset();
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(bus.start(home.path(), busName));
-        prepareProgramHome(home.path());
-        QSettings settings(home.filePath(".config/Velmora/Velmora.conf"), QSettings::IniFormat);
+        ProgramEndToEnd::SetUp();
+        QSettings settings(settingsPath(), QSettings::IniFormat);
         writeDoubleSettings(settings, server.urls());
         writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
         settings.sync();
@@ -141,10 +119,6 @@ protected:
         return QSettings(suitePath(), QSettings::IniFormat).value("OPEN_AT_LOGIN").toString() == QLatin1String("true");
     }
 
-    static inline std::unique_ptr<ProductServerDouble> s_server;
-    ProductServerDouble& server = *s_server;
-    QTemporaryDir home;
-    PrivateSessionBus bus;
     QProcess program;
     QProcess launcher;
 };

@@ -2,6 +2,10 @@
 // The account and the product server as the profile tab sees them, in memory: requests are recorded and
 // answered with the next prepared result (at once, as the real ones do on the main queue).
 #include "ui/profile/profileports.h"
+#include "widgets/errormessageview.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,6 +72,23 @@ private:
         done(result);
     }
 };
+
+// The app-wide banner of a test program, set once; its text after the queued work has run.
+inline widgets::ErrorMessageView& testBanner()
+{
+    static widgets::ErrorMessageView* banner = [] {
+        auto* made = new widgets::ErrorMessageView();
+        widgets::setSharedErrorMessageView(made);
+        return made;
+    }();
+    return *banner;
+}
+
+inline QString bannerText()
+{
+    QCoreApplication::processEvents();
+    return testBanner().textField()->text();
+}
 
 inline VelmoraUser user(const QString& email, const std::optional<QString>& fullname = QStringLiteral("Ada Lovelace"))
 {

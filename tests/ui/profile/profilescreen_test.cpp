@@ -85,27 +85,8 @@ QString lines(UserProfileVC& screen)
 class ProfileScreenTest : public QObject {
     Q_OBJECT
 
-    widgets::ErrorMessageView* m_banner = nullptr;
-
-    QString banner()
-    {
-        QCoreApplication::processEvents();
-        return m_banner->textField()->text();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        m_banner = new widgets::ErrorMessageView();
-        widgets::setSharedErrorMessageView(m_banner);
-    }
-    void init() { m_banner->clear(); }
-    void cleanupTestCase()
-    {
-        widgets::setSharedErrorMessageView(nullptr);
-        delete m_banner;
-    }
-
+    void init() { testBanner().clear(); }
     void theDisplayAndTheFiguresFollowTheUserStateAndTheChannel_data()
     {
         QTest::addColumn<UserState>("state");
@@ -242,7 +223,7 @@ private slots:
         screen.viewWillAppear();
         screen.userDidEnterText(typed, nameField ? screen.profleTitleTextView() : screen.profleEmailTextView());
         QCOMPARE(h.requests.sent.join(';'), sent);
-        QCOMPARE(banner(), shown);
+        QCOMPARE(bannerText(), shown);
         QVERIFY(!screen.loaderView()->animate());
     }
 
@@ -309,7 +290,7 @@ private slots:
         file.write("not a picture");
         file.close();
         screen.userDidChangeProfilePicture(file.fileName());
-        QCOMPARE(banner(), kUnreadablePicture);
+        QCOMPARE(bannerText(), kUnreadablePicture);
         screen.userDidChangeProfilePicture(std::nullopt);
         QVERIFY(h.requests.sent.isEmpty());
         QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
