@@ -15,7 +15,6 @@
 #include "ui/profile/unansweredrequests.h"
 #include "ui/profile/userprofilevc.h"
 
-#include <QApplication>
 #include <QLabel>
 
 #include <benchmark/benchmark.h>
@@ -88,13 +87,3 @@ void BM_FeedbackAttachment(benchmark::State& state)
 BENCHMARK(BM_FeedbackAttachment)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
