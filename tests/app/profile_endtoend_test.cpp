@@ -3,9 +3,13 @@
 // Open at Login writes the shared suite and the autostart entry; with it on, the launcher started as at
 // login brings the program back after it quit.
 #include "programendtoend.h"
+#include "support/localses.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QRect>
 #include <QProcess>
@@ -102,13 +106,36 @@ protected:
         return false;
     }
 
-    // Opens the settings menu from its button and chooses its first item, Open at Login.
-    void chooseOpenAtLogin(const QString& window)
+    // Starts the program, waits for ada's channel, shows the window and walks the tabs to the profile with
+    // the arrow keys; the profile window's id.
+    QString openProfileTab()
+    {
+        start(program, QStringLiteral(VELMORA_PROGRAM));
+        if (!pumpUntil([this] { return joinedAsAda(); }))
+            return {};
+        // A second start shows the first one's window.
+        QProcess second;
+        start(second, QStringLiteral(VELMORA_PROGRAM));
+        second.waitForFinished(15'000);
+        if (!pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20))
+            return {};
+        for (int step = 0; step < 8 && windowNamed("UserProfileTabID").isEmpty(); ++step) {
+            const QString window = run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+            run("xdotool", {"windowactivate", "--sync", window});
+            run("xdotool", {"key", "--window", window, "Right"});
+            pumpUntil([] { return false; }, 1);
+        }
+        return windowNamed("UserProfileTabID");
+    }
+
+    // Opens the settings menu from its button and chooses the item `steps` down (the first: Open at Login).
+    void chooseMenuItem(const QString& window, int steps = 1)
     {
         const QRect frame = geometry(window);
         run("xdotool", {"mousemove", QString::number(frame.right() - 47), QString::number(frame.top() + 93), "click", "1"});
         QThread::msleep(400);
-        run("xdotool", {"key", "Down"});
+        for (int step = 0; step < steps; ++step)
+            run("xdotool", {"key", "Down"});
         run("xdotool", {"key", "Return"});
     }
 
@@ -125,21 +152,7 @@ protected:
 
 TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsTheProgramBackThroughTheLauncher)
 {
-    start(program, QStringLiteral(VELMORA_PROGRAM));
-    ASSERT_TRUE(pumpUntil([this] { return joinedAsAda(); })) << server.socketClients().dump();
-
-    // A second start shows the first one's window; the arrow keys walk the tabs to the profile.
-    QProcess second;
-    start(second, QStringLiteral(VELMORA_PROGRAM));
-    ASSERT_TRUE(second.waitForFinished(15'000));
-    ASSERT_TRUE(pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20));
-    for (int step = 0; step < 8 && windowNamed("UserProfileTabID").isEmpty(); ++step) {
-        const QString window = run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
-        run("xdotool", {"windowactivate", "--sync", window});
-        run("xdotool", {"key", "--window", window, "Right"});
-        pumpUntil([] { return false; }, 1);
-    }
-    const QString profile = windowNamed("UserProfileTabID");
+    const QString profile = openProfileTab();
     ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
     ASSERT_TRUE(pumpUntil([this] { return !server.socketReceived("ViewChangedEvent")["received"].empty(); }));
     const json notice = server.socketReceived("ViewChangedEvent")["received"].at(0)["payload"];
@@ -147,17 +160,17 @@ TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsThePro
     EXPECT_EQ(notice.value("userID", ""), fixture::adaId);
 
     // Open at Login on and off: the suite follows; the autostart entry start-up made goes with the second.
-    chooseOpenAtLogin(profile);
+    chooseMenuItem(profile);
     ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15)) << "the menu item did not write the suite";
     EXPECT_TRUE(QFile::exists(autostartPath()));
     QProcess validate;
     validate.start("desktop-file-validate", {autostartPath()});
     ASSERT_TRUE(validate.waitForFinished(30'000));
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
-    chooseOpenAtLogin(profile);
+    chooseMenuItem(profile);
     ASSERT_TRUE(pumpUntil([this] { return !openAtLogin(); }, 15));
     EXPECT_FALSE(QFile::exists(autostartPath()));
-    chooseOpenAtLogin(profile);
+    chooseMenuItem(profile);
     ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15));
 
     // Quit; the launcher, started as at login, starts the program again.
@@ -165,6 +178,54 @@ TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsThePro
     ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning && !programRunning(); }, 30));
     start(launcher, QStringLiteral(VELMORA_LAUNCHER));
     EXPECT_TRUE(pumpUntil([this] { return programRunning(); }, 40)) << "the launcher did not bring the program back";
+}
+
+TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTeam)
+{
+    LocalSes ses;
+    ASSERT_TRUE(ses.start()) << "aws-ses-v2-local did not start (run scripts/install-peers.sh)";
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue("SES_ENDPOINT", QStringLiteral("http://127.0.0.1:%1").arg(ses.port));
+        settings.setValue("SES_ACCESS_KEY_ID", "AKIAVELMORATEST00001");
+        settings.setValue("SES_SECRET_ACCESS_KEY", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYVELMORAKEY");
+        settings.setValue("FEEDBACK_SENDER_ADDRESS", "support@velmora.org");
+        settings.setValue("FEEDBACK_RECIPIENT_ADDRESS", "team@velmora.org");
+    }
+    // Yesterday's log holds ada's token, as a careless line might have written it.
+    const QString logs = home.filePath(".local/share/Velmora/Logs");
+    QDir().mkpath(logs);
+    QFile planted(logs + "/velmora-" + QDate::currentDate().addDays(-1).toString(Qt::ISODate) + ".log");
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("2026-01-01 10:00:00.000 [debug] request headers: Authorization: Bearer jwt-ada-0001\n");
+    planted.close();
+
+    const QString profile = openProfileTab();
+    ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
+    // Open at Login, Do Not Disturb in Flow, Change password, About, Contact us, Send Feedback.
+    chooseMenuItem(profile, 6);
+    ASSERT_TRUE(pumpUntil([] { return !windowNamed("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
+    const QString feedback = windowNamed("Velmora Feedback");
+    run("xdotool", {"windowactivate", "--sync", feedback});
+    // The focus starts in the filled-in e-mail field: Tab to the text, then to the stars and Send.
+    run("xdotool", {"key", "Tab"});
+    run("xdotool", {"type", "--delay", "20", "Lovely graphs"});
+    for (const char* key : {"Tab", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "space"})
+        run("xdotool", {"key", key});
+    ASSERT_TRUE(pumpUntil([&] { return ses.emails().size() == 1; }, 60)) << "no mail reached the service";
+    run("xdotool", {"key", "Return"});  // the thanks
+
+    const auto email = ses.emails().at(0);
+    EXPECT_EQ(email.at("subject"), "Velmora - Feedback Linux");
+    const std::string text = email.at("body").at("text");
+    EXPECT_NE(text.find("Lovely graphs"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stars Provided: 4"), std::string::npos) << text;
+    EXPECT_NE(text.find(fixture::adaEmail), std::string::npos) << text;
+    ASSERT_EQ(email.at("attachments").size(), 1u);
+    const QByteArray log = QByteArray::fromBase64(QByteArray::fromStdString(email.at("attachments")[0].at("content")));
+    EXPECT_TRUE(log.contains("Starting Velmora"));
+    EXPECT_TRUE(log.contains("request headers: Authorization: Bearer"));
+    EXPECT_FALSE(log.contains(fixture::adaJwt)) << "the token went out in the log";
 }
 
 }  // namespace
