@@ -162,14 +162,15 @@ TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsThePro
     // Open at Login on and off: the suite follows; the autostart entry start-up made goes with the second.
     chooseMenuItem(profile);
     ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15)) << "the menu item did not write the suite";
-    EXPECT_TRUE(QFile::exists(autostartPath()));
+    // The suite is written first, then the entry: wait for both.
+    EXPECT_TRUE(pumpUntil([this] { return QFile::exists(autostartPath()); }, 15));
     QProcess validate;
     validate.start("desktop-file-validate", {autostartPath()});
     ASSERT_TRUE(validate.waitForFinished(30'000));
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
     chooseMenuItem(profile);
     ASSERT_TRUE(pumpUntil([this] { return !openAtLogin(); }, 15));
-    EXPECT_FALSE(QFile::exists(autostartPath()));
+    EXPECT_TRUE(pumpUntil([this] { return !QFile::exists(autostartPath()); }, 15)) << "the autostart entry stayed";
     chooseMenuItem(profile);
     ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15));
 
