@@ -26,12 +26,18 @@
 #include "server/serverservices.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
+#include "teams/serverteamsbackend.h"
 #include "teams/teampointsrecorder.h"
+#include "server/besttimeshelper.h"
+#include "server/imageloader.h"
+#include "ui/teams/teammanagement.h"
+#include "ui/teams/teamsscreen.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
 #include "tracking/workflowhelper.h"
 #include "ui/shell/appdelegate.h"
+#include "ui/shell/applicationactions.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/screenfactories.h"
@@ -49,6 +55,10 @@
 #include "mail/sesmailer.h"
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
+#include "ui/profile/accountprofile.h"
+#include "ui/profile/profilescreen.h"
+#include "ui/profile/serverprofilerequests.h"
+#include "profilewiring.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -154,6 +164,45 @@ int main(int argc, char* argv[])
             return started && started->tracking() ? &started->tracking()->workflows() : nullptr;
         },
         UserDefaults::standard(), systemClock(), WorkflowDialogs::standard(*installedApplications)});
+
+    // The teams tab: the team list and top members over GraphQL, statistics over the live channel, ranked
+    // pages and best times over REST; the screens that change teams come later.
+    RankedMembersRequester rankedPages(serverServices.rest(), *userSnapshot, mainQueue());
+    server::BestTimesHelper bestTimes(serverServices.rest(), *userSnapshot, *userSnapshot);
+    ServerTeamsBackend teamsBackend(ServerTeamsBackend::Services{
+        []() -> GraphQLClient& { return Network::shared().graphQLClient(); }, &LiveSync::sharedSocketManager,
+        UserDefaults::standard(), rankedPages, bestTimes, server::ImageLoader::shared(),
+        [&productServer] { return productServer.isConfigured(); }});
+    NoTeamManagement teamManagement;
+    registerTeamsScreen(TeamsServices{
+        teamsBackend, UserDefaults::standard(), systemClock(), NotificationCenter::defaultCenter(),
+        [&account] { return account.getUserState(); },
+        [] { return MasterWindowController::exists() ? MasterWindowController::shared().contentViewController() : nullptr; },
+        teamManagement, server::ServerSettings(UserDefaults::standard()).networkTimerScale()});
+
+    // The profile tab and its settings menu.
+    profile::AccountProfile profileAccount(accountService);
+    profile::ServerProfileRequests profileRequests(serverServices, productServer, *userSnapshot, mainQueue());
+    const ProfileScreenExtras extras = programProfileExtras(*installedApplications);
+    profile::registerProfileScreen(
+        ScreenFactories::shared(),
+        profile::ProfileScreenServices{profileAccount, profileRequests, NotificationCenter::defaultCenter(), mainQueue(),
+                                       secrets, extras.channelConnected, extras.sendProfileViewNotice,
+                                       extras.localLifetimeStats, extras.mostActiveTasks, extras.appPathForName,
+                                       extras.applicationIcon, extras.loadPicture, {}, {}},
+        profile::SettingsMenuServices{
+            profileAccount, profileRequests, UserDefaults::standard(), UserDefaults::sharedSuite(),
+            NotificationCenter::defaultCenter(), loginItems, doNotDisturb, updateChecker,
+            [&feedback](QWidget* sender) { feedback.sendDebugLog(sender); },
+            [&started] {
+                if (started)
+                    started->applicationActions().showAbout();
+            },
+            [&started] {
+                if (started)
+                    started->applicationActions().quit();
+            },
+            [] { return bool(server::ServerSettings(UserDefaults::standard()).baseUrl()); }});
 
     // The store tab asks the product server through the store service with the account's token and user.
     store::StoreService storeService(serverServices.rest(), *accountService.snapshot(), *accountService.snapshot(),

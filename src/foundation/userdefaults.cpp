@@ -94,32 +94,38 @@ QVariant UserDefaults::value(const QString& key) const
 
 bool UserDefaults::contains(const QString& key) const { return value(key).isValid(); }
 
-void UserDefaults::setValue(const QString& key, const QVariant& value) { setValues({{key, value}}); }
+bool UserDefaults::setValue(const QString& key, const QVariant& value) { return setValues({{key, value}}); }
 
-void UserDefaults::setValues(const QVariantMap& values)
+bool UserDefaults::setValues(const QVariantMap& values)
 {
     std::lock_guard lock(m_mutex);
-    bool changed = false;
+    QVariantMap previous;
+    auto write = [this](const QString& key, const QVariant& value) {
+        if (!value.isValid())
+            m_settings->remove(key);
+        else
+            m_settings->setValue(key, value);
+    };
     for (auto it = values.begin(); it != values.end(); ++it) {
         // A value stored again as it is changes nothing: the file is not rewritten for it.
-        const QVariant stored = m_settings->value(it.key());
-        if (!it.value().isValid()) {
-            if (!stored.isValid())
-                continue;
-            m_settings->remove(it.key());
-        } else {
-            if (stored.typeId() == it.value().typeId() && stored == it.value())
-                continue;
-            m_settings->setValue(it.key(), it.value());
-        }
-        changed = true;
+        const QVariant stored = m_settings->contains(it.key()) ? m_settings->value(it.key()) : QVariant();
+        const bool same = it.value().isValid() ? stored.typeId() == it.value().typeId() && stored == it.value()
+                                               : !stored.isValid();
+        if (same)
+            continue;
+        previous.insert(it.key(), stored);
+        write(it.key(), it.value());
     }
-    if (!changed)
-        return;
+    if (previous.isEmpty())
+        return true;
     // Written through at once: a crash or a kill never loses a setting the program already relied on.
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
-        LOG_ERROR(QStringLiteral("UserDefaults: could not write %1....").arg(m_filePath));
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    LOG_ERROR(QStringLiteral("UserDefaults: could not write %1....").arg(m_filePath));
+    for (auto it = previous.begin(); it != previous.end(); ++it)
+        write(it.key(), it.value());
+    return false;
 }
 
 void UserDefaults::remove(const QString& key) { setValue(key, QVariant()); }
