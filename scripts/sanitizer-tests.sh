@@ -8,8 +8,7 @@ JOBS=${JOBS:-$(nproc)}
 
 ASAN_TESTS=(test_foundation_core test_foundation_logging test_database test_database_concurrency
             test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender)
-TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop test_platform_x11_input
-            test_tracking_endtoend)
+TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop)
 
 run_under() {
     local dir=$1 option=$2

@@ -423,9 +423,6 @@ TEST_F(InputMonitorTest, aFloodIsCountedExactlyWithFlatMemoryAndAMainThreadThatK
     expectRounds(counts, rounds);
     // Generous: a beat every 10 ms, on a machine that other work shares.
     EXPECT_LT(heartbeat.longestGapMs(), 2000);
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a sanitizer's own bookkeeping grows with every access: memory is measured without one";
-#endif
     // Memory after the first seconds stays where it was: nothing grows with the number of events.
     const std::vector<qint64>& rss = heartbeat.residentKb();
     ASSERT_GE(rss.size(), 6u);
