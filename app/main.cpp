@@ -37,7 +37,10 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/signin/routedoauthcallbacks.h"
 #include "ui/signin/signinscreens.h"
+#include "ui/signin/signinwindow.h"
+#include "account/linkedinloginprovider.h"
 #include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
 #include "ui/store/storescreen.h"
@@ -61,6 +64,9 @@ using namespace velmora;
 
 int main(int argc, char* argv[])
 {
+    // The sign-in window's web engine needs these before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    registerCallbackScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -113,6 +119,20 @@ int main(int argc, char* argv[])
         server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
+    // LinkedIn sign-in: one provider per attempt, its pages in the sign-in window, callbacks through the router.
+    LinkedInSettings linkedInSettings(UserDefaults::standard(), &secrets);
+    linkedInSettings.load();
+    OAuthCallbackRouter oauthRouter;
+    SignInWindow signInWindow(QStringLiteral("LinkedIn"));
+    const auto linkedInProvider = [&]() -> server::Checked<std::shared_ptr<RegistrationProvider>> {
+        const auto config = linkedInSettings.config();
+        if (!config)
+            return server::Checked<std::shared_ptr<RegistrationProvider>>::failure(config.error);
+        return server::Checked<std::shared_ptr<RegistrationProvider>>::ok(std::make_shared<LinkedinLoginProvider>(
+            LinkedInServices{serverServices.rest(), serverServices.checksumKey(), secrets, oauthRouter, signInWindow,
+                             systemClock()},
+            *config));
+    };
     registerSignInScreens(
         ScreenFactories::shared(),
         SignInServices{accountService, serverServices.rest(), UserDefaults::standard(), systemClock(),
@@ -120,7 +140,7 @@ int main(int argc, char* argv[])
                        [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
                        productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
-                       [](const QUrl& url) { QDesktopServices::openUrl(url); }});
+                       [](const QUrl& url) { QDesktopServices::openUrl(url); }, linkedInProvider});
     // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
     EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
     FeedbackOpener feedback(
@@ -131,8 +151,7 @@ int main(int argc, char* argv[])
                          },
                          {}, {}},
         [] { return logging::joinDebugLog(); });
-    // The OAuth client comes with its own subsystem.
-    NoOAuthClient oauth;
+    RoutedOAuthCallbacks oauth(oauthRouter);
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{

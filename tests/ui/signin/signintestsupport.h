@@ -49,7 +49,8 @@ protected:
                               [this](bool shown) { masterLoader = shown; },
                               *accountCalls,
                               [this] { ++droppedSockets; },
-                              [this](const QUrl& url) { openedUrls << url; }};
+                              [this](const QUrl& url) { openedUrls << url; },
+                              linkedIn};
     }
 
     UserDefaults& settings() const { return *account.defaults; }
@@ -76,6 +77,7 @@ protected:
     bool masterLoader = false;
     int droppedSockets = 0;
     QList<QUrl> openedUrls;
+    std::function<server::Checked<std::shared_ptr<RegistrationProvider>>()> linkedIn;
 };
 
 }  // namespace velmora::signin::testing
