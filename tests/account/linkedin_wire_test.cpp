@@ -5,7 +5,7 @@
 #include "account/linkedinloginprovider.h"
 #include "account/linkedinsettings.h"
 #include "account/oauthcallbackrouter.h"
-#include "account/signinpage.h"
+#include "signinpagedouble.h"
 #include "foundation/manualclock.h"
 #include "platform/fake/fakesecretstore.h"
 #include "server/checksumkey.h"
@@ -22,22 +22,6 @@ namespace fixture = testsupport::fixture;
 
 namespace {
 const QString pairs = QStringLiteral("a4e3");
-
-// The sign-in window as the provider sees it: it records what it was asked to show.
-class BrowserDouble final : public SignInPage {
-public:
-    QList<QUrl> opened;
-    int closes = 0;
-    std::function<void(const QUrl&)> callback;
-    std::function<void()> abandoned;
-    void open(const QUrl& url, std::function<void(const QUrl&)> onCallback, std::function<void()> onAbandoned) override
-    {
-        opened << url;
-        callback = std::move(onCallback);
-        abandoned = std::move(onAbandoned);
-    }
-    void close() override { ++closes; }
-};
 
 // Records, for every write, how many e-mail reads the double had seen by then.
 class WatchedSecrets final : public platform::FakeSecretStore {
@@ -94,24 +78,6 @@ protected:
         ASSERT_EQ(browser.opened.size(), before + 1);
     }
 
-    // GET without following redirects; the Location header of the answer, or nothing.
-    QUrl locationOf(const QUrl& url)
-    {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        std::unique_ptr<QNetworkReply> reply(http.get(request));
-        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }));
-        return url.resolved(reply->header(QNetworkRequest::LocationHeader).toUrl());
-    }
-
-    // Authorize, then the redirect page's query handed on as the callback URL.
-    QUrl callbackFromAuthorize()
-    {
-        const QUrl redirectPage = locationOf(browser.opened.last());
-        EXPECT_EQ(redirectPage.path(), "/oauth-redirect.html");
-        return QUrl(QStringLiteral("velmora://oauth-velmora-callback?") + redirectPage.query(QUrl::FullyEncoded));
-    }
-
     bool finished() { return spinUntil([this] { return !outcomes.empty(); }); }
     size_t tokenRequests() { return server().requests({"liWww", "", "^/uas/oauth2/accessToken$"}).size(); }
 
@@ -119,9 +85,8 @@ protected:
     std::unique_ptr<ChecksumKey> checksumKey;
     std::unique_ptr<LinkedInSettings> settings;
     OAuthCallbackRouter router;
-    BrowserDouble browser;
+    velmora::testing::SignInPageDouble browser;
     ManualClock clock;
-    QNetworkAccessManager http;
     std::shared_ptr<LinkedinLoginProvider> provider;
     std::vector<Outcome> outcomes;
 };
@@ -138,7 +103,7 @@ TEST_F(LinkedInSignIn, aGrantedSignInReadsTheAddressAndNameWithTheStoredToken)
     const QString state = authorize.queryItemValue("state");
     EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{20}$").match(state).hasMatch()) << state.toStdString();
 
-    browser.callback(callbackFromAuthorize());
+    browser.callback(browser.callbackFromAuthorize());
     ASSERT_TRUE(finished());
     ASSERT_EQ(outcomes.at(0).kind, RegisterResult::Kind::socialLoginSuccess) << outcomes.at(0).message.toStdString();
     EXPECT_EQ(outcomes.at(0).info.userName, "fay@example.test");
@@ -211,7 +176,7 @@ TEST_F(LinkedInSignIn, eachWayAnAttemptEndsSaysWhy)
         if (!c.fault.is_null())
             server().addFault(c.fault);
         start();
-        browser.callback(callbackFromAuthorize());
+        browser.callback(browser.callbackFromAuthorize());
         ASSERT_TRUE(finished());
         EXPECT_EQ(outcomes.at(0).kind, c.kind);
         EXPECT_EQ(outcomes.at(0).message, c.message);
@@ -227,7 +192,7 @@ TEST_F(LinkedInSignIn, eachWayAnAttemptEndsSaysWhy)
 TEST_F(LinkedInSignIn, onlyTheRightCallbackCountsAndOnlyOnce)
 {
     start();
-    const QUrl callback = callbackFromAuthorize();
+    const QUrl callback = browser.callbackFromAuthorize();
     const QString state = QUrlQuery(callback).queryItemValue("state");
     const QString code = QUrlQuery(callback).queryItemValue("code");
     const QString ignored[] = {
