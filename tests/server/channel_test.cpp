@@ -1,6 +1,7 @@
 // The channel against the product-server double over the wire: the connect query, JoinRoom on every
 // "authorized", the client's pings and liveness, reconnection, acknowledgements and pushed messages.
 #include "channeltestsupport.h"
+#include "tcprelay.h"
 
 #include "foundation/manualclock.h"
 #include "server/uploadreplies.h"
@@ -102,6 +103,27 @@ TEST_F(Channel, aSilentServerIsNoticedWithinPingIntervalAndTimeoutAndReplaced)
     const double noticed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(noticed, 2.0 + 3.0);  // pingInterval + pingTimeout, with room for a loaded machine
     s_double->socketPing({{"answer", true}});
+    const std::string second = rig.waitUntilJoined();
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+}
+
+// The network stops carrying anything while both ends keep the connection: the client's own liveness
+// check must notice, since no error ever arrives.
+TEST_F(Channel, aFrozenNetworkIsNoticedWithinPingIntervalAndTimeoutAndReplaced)
+{
+    s_double->socketPing({{"pingInterval", 1000}, {"pingTimeout", 1000}});
+    TcpRelay relay(QUrl(QString::fromStdString(s_double->urls().base)).port());
+    ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 1.0});
+    rig.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(relay.port()));
+    rig.connectAsUser();
+    const std::string first = rig.waitUntilJoined();
+    ASSERT_FALSE(first.empty());
+    relay.freeze();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntil([&] { return !rig.manager->isConnected(); }, 15.0));
+    const double noticed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(noticed, 2.0 + 3.0);  // pingInterval + pingTimeout, with room for a loaded machine
     const std::string second = rig.waitUntilJoined();
     EXPECT_FALSE(second.empty());
     EXPECT_NE(second, first);

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace velmora::testing {
 
 inline QCoreApplication& application()
 {
+    // A test of screens makes its own QApplication first; the others get this one.
+    if (QCoreApplication* existing = QCoreApplication::instance())
+        return *existing;
     static int argc = 1;
     static char name[] = "test_server";
     static char* argv[] = {name, nullptr};
@@ -113,6 +118,7 @@ struct ChannelRig {
     QString accessToken = QStringLiteral("jwt-ada-0001");
     QString deviceId = QStringLiteral("65f17000000000000000d001");
     QString deviceToken;
+    std::optional<QUrl> baseUrl;  // the double's base listener unless a test routes the channel elsewhere
     std::unique_ptr<VelmoraSocketManager> manager;
 
     explicit ChannelRig(testsupport::ProductServerDouble& double_, Clock& clock = systemClock(),
@@ -122,7 +128,7 @@ struct ChannelRig {
         application();
         signedIn->set(UserState::Authorized, QStringLiteral("65f1a0000000000000000001"));
         ChannelAccess access{
-            [this] { return std::optional<QUrl>(QUrl(QString::fromStdString(server.urls().base))); },
+            [this] { return baseUrl ? baseUrl : std::optional<QUrl>(QUrl(QString::fromStdString(server.urls().base))); },
             [this] { return std::optional<QString>(accessToken); },
             [this] { return deviceId.isEmpty() ? std::nullopt : std::optional<QString>(deviceId); },
             [this] { return deviceToken.isEmpty() ? std::nullopt : std::optional<QString>(deviceToken); }};

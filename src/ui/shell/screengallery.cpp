@@ -4,6 +4,7 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/shellports.h"
+#include "widgets/errormessageview.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -67,6 +68,8 @@ MasterViewController* ScreenGallery::newWindow(const QString& name)
 {
     auto window = std::make_unique<MasterWindow>();
     MasterViewController* content = window->createContent(*m_account);
+    // As in the program, messages go to the banner of the window being set up.
+    widgets::setSharedErrorMessageView(content->errorMessageView);
     m_shots.push_back({name, std::move(window)});
     return content;
 }
@@ -106,6 +109,7 @@ bool ScreenGallery::saveAll()
         }
     }
     std::printf("%s: %zu images in %s\n", qPrintable(m_programName), m_shots.size(), qPrintable(m_out.absolutePath()));
+    widgets::setSharedErrorMessageView(nullptr);
     m_shots.clear();  // the screens go while the services they were given still exist
     return ok;
 }

@@ -31,7 +31,8 @@ public:
     ScreenGallery(const QString& programName, const QDir& out);
     ~ScreenGallery();
 
-    // A new master window whose picture is saved under `name`; screens are shown in it with show().
+    // A new master window whose picture is saved under `name`; screens are shown in it with show(). Its
+    // banner takes the messages until the next window is made.
     MasterViewController* newWindow(const QString& name);
     // Adds `screen` (the window's content takes it over) as tab `tab` and selects it, as the program
     // does when the tab's button is clicked.

@@ -66,7 +66,7 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
       m_signInButton(new QPushButton(QStringLiteral("Sign in"))), m_content(new QStackedWidget),
       m_productsTab(new AvailableProductsTab(services)), m_ordersTab(new RecentPurchasesTab(services))
 {
-    setMinimumSize(560, 600);
+    resize(600, 660);  // the master window takes this size; the screen gets what its header and tab bar leave
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_pages);
