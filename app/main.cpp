@@ -15,6 +15,7 @@
 #include "platform/linux/dbussingleinstance.h"
 #include "platform/linux/gnomedonotdisturb.h"
 #include "platform/linux/keychainsecretstore.h"
+#include "platform/linux/urlschemehandler.h"
 #include "platform/linux/linuxdeviceidentity.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
@@ -62,6 +63,7 @@
 #include <QDesktopServices>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -80,9 +82,15 @@ int main(int argc, char* argv[])
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {
-        singleInstance.askToShowWindow(AppDelegate::appId);
+        // A browser starts the program with a sign-in callback: the running instance takes it, no window shows.
+        const QStringList urls = QApplication::arguments().mid(1).filter(QRegularExpression(QStringLiteral("^velmora:")));
+        for (const QString& url : urls)
+            singleInstance.askToOpenUrl(AppDelegate::appId, url);
+        if (urls.isEmpty())
+            singleInstance.askToShowWindow(AppDelegate::appId);
         return 0;
     }
+    platform::UrlSchemeHandler::install(AppDelegate::appId, kCallbackScheme, QCoreApplication::applicationFilePath());
     if (!QDBusConnection::sessionBus().isConnected())
         LOG_WARNING("Velmora: no D-Bus session; notifications and do-not-disturb are off....");
 
@@ -252,6 +260,8 @@ int main(int argc, char* argv[])
     DBManager::shared().setDeviceServerIdProvider([&devices = serverServices.devices()] { return devices.deviceId(); });
     for (const QString& argument : QApplication::arguments().mid(1))
         delegate.handleGetURL(argument);
+    QObject::connect(&singleInstance, &platform::SingleInstance::openUrlRequested, &app,
+                     [&delegate](const QString& url) { delegate.handleGetURL(url); });
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
