@@ -2,24 +2,15 @@
 // product-server double, on the headless X server with a private session bus and a fake notification
 // server: it refreshes the user, listens with the device token, shows the confirmation, switches to the
 // user's token and uploads over it; the next start finds the session in the secret store alone.
-#include "fakenotificationserver.h"
-#include "support/productserverdouble.h"
-#include "support/programhome.h"
+#include "programendtoend.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
-#include <memory>
 #include <set>
 
 using namespace velmora::testsupport;
@@ -31,66 +22,9 @@ const std::string cleoId = "65f1a0000000000000000003";
 const std::string cleoEmail = "cleo@example.test";
 const std::string cleoToken = "jwt-cleo-0003";
 
-bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// The stored copy an earlier run left: the account fixture's record as the double's unconfirmed user.
-QByteArray storedCleo()
-{
-    QFile file(qEnvironmentVariable("VELMORA_SOURCE_DIR") + "/tests/account/fixtures/user_full.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    json user = json::parse(file.readAll().toStdString());
-    user["_id"] = cleoId;
-    user["id"] = cleoId;
-    user["email"] = cleoEmail;
-    user["username"] = cleoEmail;
-    user["confirmed"] = false;
-    user["blocked"] = false;
-    user.erase("newemailforchange");
-    return QByteArray::fromStdString(user.dump());
-}
-
-class AccountEndToEnd : public ::testing::Test {
+class AccountEndToEnd : public ProgramEndToEnd {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!s_server)
-            s_server = std::make_unique<ProductServerDouble>();
-    }
-
-    void SetUp() override
-    {
-        server.reset();
-        ASSERT_TRUE(home.isValid());
-        // A bus of the test's own that starts no services: no keyring answers, so secrets go to the 0600 file.
-        QFile config(home.filePath("bus.conf"));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                     "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
-                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        config.close();
-        bus.start("dbus-daemon", {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
-        ASSERT_TRUE(bus.waitForReadyRead(5000));
-        busAddress = QString::fromUtf8(bus.readLine()).trimmed();
-        auto connection = QDBusConnection::connectToBus(busAddress, "velmora-account-test-bus");
-        ASSERT_TRUE(connection.isConnected());
-        notifications = std::make_unique<FakeNotificationServer>(connection);
-        ASSERT_TRUE(notifications->isRegistered());
-        prepareProgramHome(home.path());
-    }
+    AccountEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-account-test-bus")) {}
 
     void TearDown() override
     {
@@ -98,36 +32,19 @@ protected:
             program.kill();
             program.waitForFinished(5000);
         }
-        notifications.reset();
-        QDBusConnection::disconnectFromBus("velmora-account-test-bus");
-        bus.kill();
-        bus.waitForFinished(2000);
     }
 
     void writeSession()
     {
-        const auto& urls = server.urls();
         QSettings settings(settingsPath(), QSettings::IniFormat);
-        settings.setValue("HAVE_TRIGGERD_ONBOARD_FLOW", true);
-        settings.setValue("NETWORK_TIMER_SCALE", 0.05);
-        settings.setValue("SERVER_BASE_URL", QString::fromStdString(urls.base));
-        settings.setValue("PUBLIC_IP_SERVICE_URL", QString::fromStdString(urls.echo));
-        settings.setValue("REACHABILITY_PROBE_URL", QString::fromStdString(urls.probe));
-        settings.setValue("GEOLOCATION_SERVICE_URL", QString::fromStdString(urls.geo));
-        settings.setValue("GEOLOCATION_API_KEY", QString::fromLatin1(fixture::geoKey));
-        settings.setValue("REQUEST_CHECKSUM_KEY", QString::fromLatin1(fixture::checksumKey));
-        // A hand-made file holds the token; the program moves it to the secret store.
-        settings.setValue("RESPONSE_ID", QString::fromStdString(cleoToken));
-        settings.setValue("LOGGED_IN_USER_USER_ID", QString::fromStdString(cleoId));
-        settings.setValue("USER_ID", QString::fromStdString(cleoId));
-        settings.setValue("LOGGED_IN_USERNAME", QString::fromStdString(cleoEmail));
-        settings.setValue("LOGGED_IN_USER_DATA", storedCleo());
+        writeDoubleSettings(settings, server.urls());
+        velmora::testsupport::writeSession(settings, cleoId, cleoEmail, cleoToken, false);
         settings.sync();
     }
 
     void start()
     {
-        program.setProcessEnvironment(programEnvironment(home.path(), busAddress));
+        program.setProcessEnvironment(programEnvironment(home.path(), bus.address));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(VELMORA_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(10'000));
@@ -138,8 +55,6 @@ protected:
         ::kill(pid_t(program.processId()), SIGTERM);
         ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning; }, 30));
     }
-
-    QString settingsPath() const { return home.filePath(".config/Velmora/Velmora.conf"); }
 
     // The open connections that joined their room, as "<tokentype> <authorization>".
     std::vector<std::string> joinedConnections()
@@ -181,12 +96,6 @@ protected:
         return false;
     }
 
-    static inline std::unique_ptr<ProductServerDouble> s_server;
-    ProductServerDouble& server = *s_server;
-    QTemporaryDir home;
-    QProcess bus;
-    QString busAddress;
-    std::unique_ptr<FakeNotificationServer> notifications;
     QProcess program;
 };
 
@@ -199,8 +108,8 @@ TEST_F(AccountEndToEnd, anAccountConfirmedWhileTheProgramRunsSwitchesToItsOwnTok
     ASSERT_TRUE(waitForJoined("device")) << server.socketClients().dump();
 
     server.userHook(cleoId, "confirm");
-    EXPECT_TRUE(pumpUntil([this] { return notifications->shown.contains("Email confirmed! | Your account is now ready 😄"); }))
-        << notifications->shown.join(", ").toStdString();
+    EXPECT_TRUE(pumpUntil([this] { return bus.notifications->shown.contains("Email confirmed! | Your account is now ready 😄"); }))
+        << bus.notifications->shown.join(", ").toStdString();
     ASSERT_TRUE(waitForJoined("user", cleoToken)) << server.socketClients().dump();
     EXPECT_TRUE(pumpUntil([this] { return memberStatsOverUserToken(); }, 60)) << "no upload over the user's connection: " << server.socketReceived("MemberStats").dump()
         << server.socketClients().dump();

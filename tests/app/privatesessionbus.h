@@ -1,0 +1,54 @@
+#pragma once
+// A session bus of the test's own that starts no services (no keyring answers, so secrets go to the 0600
+// file), with the fake notification server on it.
+#include "fakenotificationserver.h"
+
+#include <QDBusConnection>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+class PrivateSessionBus {
+public:
+    // `folder` holds the bus configuration; `name` names the test's own connection.
+    bool start(const QString& folder, const QString& name)
+    {
+        m_name = name;
+        QFile config(folder + QStringLiteral("/bus.conf"));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                     "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        config.close();
+        m_process.start(QStringLiteral("dbus-daemon"), {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
+        if (!m_process.waitForReadyRead(5000))
+            return false;
+        address = QString::fromUtf8(m_process.readLine()).trimmed();
+        auto connection = QDBusConnection::connectToBus(address, m_name);
+        if (!connection.isConnected())
+            return false;
+        notifications = std::make_unique<FakeNotificationServer>(connection);
+        return notifications->isRegistered();
+    }
+
+    ~PrivateSessionBus()
+    {
+        notifications.reset();
+        if (!m_name.isEmpty())
+            QDBusConnection::disconnectFromBus(m_name);
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+
+    QString address;
+    std::unique_ptr<FakeNotificationServer> notifications;
+
+private:
+    QProcess m_process;
+    QString m_name;
+};
