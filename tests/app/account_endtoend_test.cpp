@@ -2,7 +2,7 @@
 // product-server double, on the headless X server with a private session bus and a fake notification
 // server: it refreshes the user, listens with the device token, shows the confirmation, switches to the
 // user's token and uploads over it; the next start finds the session in the secret store alone.
-#include "fakenotificationserver.h"
+#include "privatesessionbus.h"
 #include "support/productserverdouble.h"
 #include "support/programhome.h"
 
@@ -73,22 +73,7 @@ protected:
     {
         server.reset();
         ASSERT_TRUE(home.isValid());
-        // A bus of the test's own that starts no services: no keyring answers, so secrets go to the 0600 file.
-        QFile config(home.filePath("bus.conf"));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                     "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
-                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        config.close();
-        bus.start("dbus-daemon", {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
-        ASSERT_TRUE(bus.waitForReadyRead(5000));
-        busAddress = QString::fromUtf8(bus.readLine()).trimmed();
-        auto connection = QDBusConnection::connectToBus(busAddress, "velmora-account-test-bus");
-        ASSERT_TRUE(connection.isConnected());
-        notifications = std::make_unique<FakeNotificationServer>(connection);
-        ASSERT_TRUE(notifications->isRegistered());
+        ASSERT_TRUE(bus.start(home.path()));
         prepareProgramHome(home.path());
     }
 
@@ -98,10 +83,7 @@ protected:
             program.kill();
             program.waitForFinished(5000);
         }
-        notifications.reset();
-        QDBusConnection::disconnectFromBus("velmora-account-test-bus");
-        bus.kill();
-        bus.waitForFinished(2000);
+        bus.stop();
     }
 
     void writeSession()
@@ -127,7 +109,7 @@ protected:
 
     void start()
     {
-        program.setProcessEnvironment(programEnvironment(home.path(), busAddress));
+        program.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(VELMORA_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(10'000));
@@ -184,9 +166,7 @@ protected:
     static inline std::unique_ptr<ProductServerDouble> s_server;
     ProductServerDouble& server = *s_server;
     QTemporaryDir home;
-    QProcess bus;
-    QString busAddress;
-    std::unique_ptr<FakeNotificationServer> notifications;
+    PrivateSessionBus bus;
     QProcess program;
 };
 
@@ -199,8 +179,8 @@ TEST_F(AccountEndToEnd, anAccountConfirmedWhileTheProgramRunsSwitchesToItsOwnTok
     ASSERT_TRUE(waitForJoined("device")) << server.socketClients().dump();
 
     server.userHook(cleoId, "confirm");
-    EXPECT_TRUE(pumpUntil([this] { return notifications->shown.contains("Email confirmed! | Your account is now ready 😄"); }))
-        << notifications->shown.join(", ").toStdString();
+    EXPECT_TRUE(pumpUntil([this] { return bus.notifications->shown.contains("Email confirmed! | Your account is now ready 😄"); }))
+        << bus.notifications->shown.join(", ").toStdString();
     ASSERT_TRUE(waitForJoined("user", cleoToken)) << server.socketClients().dump();
     EXPECT_TRUE(pumpUntil([this] { return memberStatsOverUserToken(); }, 60)) << "no upload over the user's connection: " << server.socketReceived("MemberStats").dump()
         << server.socketClients().dump();
