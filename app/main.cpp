@@ -32,6 +32,7 @@
 #include "tracking/activitytracking.h"
 #include "tracking/workflowhelper.h"
 #include "ui/shell/appdelegate.h"
+#include "ui/shell/applicationactions.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/screenfactories.h"
@@ -49,6 +50,10 @@
 #include "mail/sesmailer.h"
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
+#include "ui/profile/accountprofile.h"
+#include "ui/profile/profilescreen.h"
+#include "ui/profile/serverprofilerequests.h"
+#include "profilewiring.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -154,6 +159,30 @@ int main(int argc, char* argv[])
             return started && started->tracking() ? &started->tracking()->workflows() : nullptr;
         },
         UserDefaults::standard(), systemClock(), WorkflowDialogs::standard(*installedApplications)});
+
+    // The profile tab and its settings menu.
+    profile::AccountProfile profileAccount(accountService);
+    profile::ServerProfileRequests profileRequests(serverServices, productServer, *userSnapshot, mainQueue());
+    const ProfileScreenExtras extras = programProfileExtras(*installedApplications);
+    profile::registerProfileScreen(
+        ScreenFactories::shared(),
+        profile::ProfileScreenServices{profileAccount, profileRequests, NotificationCenter::defaultCenter(), mainQueue(),
+                                       secrets, extras.channelConnected, extras.sendProfileViewNotice,
+                                       extras.localLifetimeStats, extras.mostActiveTasks, extras.appPathForName,
+                                       extras.applicationIcon, extras.loadPicture, {}, {}},
+        profile::SettingsMenuServices{
+            profileAccount, profileRequests, UserDefaults::standard(), UserDefaults::sharedSuite(),
+            NotificationCenter::defaultCenter(), loginItems, doNotDisturb, updateChecker,
+            [&feedback](QWidget* sender) { feedback.sendDebugLog(sender); },
+            [&started] {
+                if (started)
+                    started->applicationActions().showAbout();
+            },
+            [&started] {
+                if (started)
+                    started->applicationActions().quit();
+            },
+            [] { return bool(server::ServerSettings(UserDefaults::standard()).baseUrl()); }});
 
     // The store tab asks the product server through the store service with the account's token and user.
     store::StoreService storeService(serverServices.rest(), *accountService.snapshot(), *accountService.snapshot(),

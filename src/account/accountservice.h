@@ -103,6 +103,8 @@ public:
     // The live channel by user state. Any thread.
     void connectSocketForUserState() override;
     void setupSocketListenerUsingDeviceID();
+    // After an accepted e-mail change: the one wait starts anew, never a second one beside it.
+    void restartDeviceTokenWait();
     bool isWaitingForDeviceToken() const;
 
     // The signed-in user's address, for the channel's connection and room. Any thread.

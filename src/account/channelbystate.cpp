@@ -38,6 +38,8 @@ std::optional<QString> AccountService::signedInEmail() const
 
 void AccountService::setupSocketListenerUsingDeviceID() { m_deviceTokenWait->start(); }
 
+void AccountService::restartDeviceTokenWait() { m_deviceTokenWait->restart(); }
+
 bool AccountService::isWaitingForDeviceToken() const { return m_deviceTokenWait->isRunning(); }
 
 // An account waiting for its confirmation, or a signed-in user waiting for a new address to be confirmed,

@@ -19,6 +19,12 @@ void DeviceTokenWait::start()
 }
 
 // The timer is only invalidated here, not released: a tick may be running inside it.
+void DeviceTokenWait::restart()
+{
+    stop();
+    start();
+}
+
 void DeviceTokenWait::stop()
 {
     if (m_timer)

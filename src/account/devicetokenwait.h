@@ -23,6 +23,8 @@ public:
 
     // Starts a wait unless one is running.
     void start();
+    // Starts the wait anew: the next check comes one interval from now.
+    void restart();
     void stop();
     bool isRunning() const { return m_timer && m_timer->isValid(); }
 

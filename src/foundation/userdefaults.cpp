@@ -94,21 +94,30 @@ QVariant UserDefaults::value(const QString& key) const
 
 bool UserDefaults::contains(const QString& key) const { return value(key).isValid(); }
 
-void UserDefaults::setValue(const QString& key, const QVariant& value) { setValues({{key, value}}); }
+bool UserDefaults::setValue(const QString& key, const QVariant& value) { return setValues({{key, value}}); }
 
-void UserDefaults::setValues(const QVariantMap& values)
+bool UserDefaults::setValues(const QVariantMap& values)
 {
     std::lock_guard lock(m_mutex);
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (!it.value().isValid())
-            m_settings->remove(it.key());
+    QVariantMap previous;
+    auto write = [this](const QString& key, const QVariant& value) {
+        if (!value.isValid())
+            m_settings->remove(key);
         else
-            m_settings->setValue(it.key(), it.value());
+            m_settings->setValue(key, value);
+    };
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        previous.insert(it.key(), m_settings->contains(it.key()) ? m_settings->value(it.key()) : QVariant());
+        write(it.key(), it.value());
     }
     // Written through at once: a crash or a kill never loses a setting the program already relied on.
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
-        LOG_ERROR(QStringLiteral("UserDefaults: could not write %1....").arg(m_filePath));
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    LOG_ERROR(QStringLiteral("UserDefaults: could not write %1....").arg(m_filePath));
+    for (auto it = previous.begin(); it != previous.end(); ++it)
+        write(it.key(), it.value());
+    return false;
 }
 
 void UserDefaults::remove(const QString& key) { setValue(key, QVariant()); }

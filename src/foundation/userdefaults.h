@@ -36,9 +36,10 @@ public:
     // The stored value, else the registered one, else an invalid QVariant.
     QVariant value(const QString& key) const;
     bool contains(const QString& key) const;
-    void setValue(const QString& key, const QVariant& value);
-    // Several values written with one write of the file (an invalid value removes its key).
-    void setValues(const QVariantMap& values);
+    // False when the file could not be written; then the values read as before the call.
+    bool setValue(const QString& key, const QVariant& value);
+    // Several values written with one write of the file (an invalid value removes its key); all or none.
+    bool setValues(const QVariantMap& values);
     void remove(const QString& key);
 
     // Typed readers: absent or unconvertible values give the type's empty value.

@@ -26,6 +26,9 @@ namespace velmora::testing {
 
 inline QCoreApplication& application()
 {
+    // A test of screens makes its own QApplication first; the others get this one.
+    if (QCoreApplication* existing = QCoreApplication::instance())
+        return *existing;
     static int argc = 1;
     static char name[] = "test_server";
     static char* argv[] = {name, nullptr};

@@ -1,0 +1,33 @@
+#pragma once
+// The three lifetime lines and the star count of the profile tab, from the server's `lifeTime` object or
+// from the local database's figures.
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace velmora::profile {
+
+struct LifetimeFigures {
+    QString pointsLine;        // "Total Points: 210"
+    QString activeTimeLine;    // "Total time active: 2H 5m"
+    QString productivityLine;  // "Average productivity: 63%"
+    int stars = 0;
+
+    bool operator==(const LifetimeFigures&) const = default;
+};
+
+// Server figures: total = points + bonusPoints, minutes truncated, productivity rounded away from zero,
+// one star per 200 points. Nothing (and one log line) when a key is missing, of another type or out of range.
+std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime);
+// The local figures (lifeTimePoints, lifeTimeActiveTime in seconds, lifeTimeAvgProductivity, lifeTimeStars).
+LifetimeFigures localFigures(const QVariantMap& local);
+// The lines a signed-out visitor sees; the stars are not part of it.
+LifetimeFigures unknownFigures();
+
+// Active seconds as the profile shows them: "1H ", "2H 5m", "0m".
+QString activeTimeText(long long seconds);
+// The name a most-used application is shown under.
+QString displayName(const QString& applicationName);
+
+}  // namespace velmora::profile

@@ -1,0 +1,134 @@
+#include "ui/profile/serverprofilerequests.h"
+
+#include "account/productuserserver.h"
+#include "foundation/executor.h"
+#include "foundation/log.h"
+#include "foundation/redact.h"
+#include "server/accesstokensource.h"
+#include "server/errorbodies.h"
+#include "server/opendevicemanager.h"
+#include "server/reachabilitymanager.h"
+#include "server/restclient.h"
+#include "server/serverservices.h"
+
+namespace velmora::profile {
+
+namespace {
+
+QString messageOr(const QString& message, const QString& fallback) { return message.isEmpty() ? fallback : message; }
+
+QString bodyText(const std::optional<QByteArray>& body)
+{
+    return body ? redact::redactedText(QString::fromUtf8(*body)) : QString();
+}
+
+server::HeaderList bearer(const server::AccessTokenSource& tokens)
+{
+    const auto token = tokens.accessToken();
+    if (!token || token->isEmpty())
+        return {};
+    return {{"Authorization", "Bearer " + token->toUtf8()}};
+}
+
+// {"ok": true} succeeds; {"ok": false} and other bodies fail with the server's message.
+RequestResult okAnswer(const std::optional<QByteArray>& body)
+{
+    if (body) {
+        if (const auto answer = server::OKJsonResponseObject::decode(*body); answer && answer->ok)
+            return {true, {}};
+    }
+    return {false, messageOr(server::getErrorMessage(body), kSomethingWentWrong)};
+}
+
+}  // namespace
+
+ServerProfileRequests::ServerProfileRequests(server::ServerServices& services, const ProductUserServer& userServer,
+                                             const server::AccessTokenSource& tokens, Executor& mainQueue)
+    : m_services(services), m_userServer(userServer), m_tokens(tokens), m_mainQueue(mainQueue)
+{
+}
+
+ProfileRequests::Completion ServerProfileRequests::onMain(Completion done) const
+{
+    return [&queue = m_mainQueue, done = std::move(done)](RequestResult result) {
+        queue.async([done, result] { done(result); });
+    };
+}
+
+bool ServerProfileRequests::reachable() const { return m_services.reachability().reachableFlag(); }
+
+void ServerProfileRequests::updateUserDetails(const QVariantMap& values, Completion done)
+{
+    m_userServer.utils().updateUserDetails(
+        values, [done = onMain(std::move(done))](std::optional<QByteArray>, bool success, QString text) {
+            done({success, text});
+        });
+}
+
+void ServerProfileRequests::checkEmailIsFree(const QString& address, Completion done)
+{
+    m_userServer.utils().checkIfEmailIsAlreadyTaken(
+        address, [done = onMain(std::move(done))](bool free, QString text) { done({free, text}); });
+}
+
+void ServerProfileRequests::changeEmail(const QString& address, Completion done)
+{
+    postExpectingOk(QStringLiteral("users/change-email"), {{QStringLiteral("newemailforchange"), address}},
+                    QStringLiteral("Error: Unable to update email - "), std::move(done));
+}
+
+void ServerProfileRequests::resendEmailChangeLink(Completion done)
+{
+    postExpectingOk(QStringLiteral("users/resend-email-change-verification-link"), {},
+                    QStringLiteral("Error: Unable to update resend verification link - "), std::move(done));
+}
+
+void ServerProfileRequests::postExpectingOk(const QString& path, const QVariantMap& body, const QString& failureLog,
+                                            Completion done)
+{
+    const server::ServerSettings settings(m_services.rest().defaults());
+    m_services.rest().executeHTTPCall(
+        server::serverUrl(settings, path), true, bearer(m_tokens), body,
+        [failureLog, done = onMain(std::move(done))](std::optional<QByteArray> reply,
+                                                     std::optional<server::RestError> error) {
+            if (error) {
+                LOG_ERROR(QStringLiteral("Http call failed - ") + error->description);
+                done({false, messageOr(error->description, kSomethingWentWrong)});
+                return;
+            }
+            const RequestResult result = okAnswer(reply);
+            if (!result.success)
+                LOG_ERROR(failureLog + bodyText(reply));
+            done(result);
+        });
+}
+
+void ServerProfileRequests::uploadPicture(const QImage& picture, Completion done)
+{
+    m_userServer.utils().uploadProfileImage(
+        picture, [done = onMain(std::move(done))](bool success, QString text) { done({success, text}); });
+}
+
+void ServerProfileRequests::requestPasswordChange(const QString& address, Completion done)
+{
+    QVariantMap body{{QStringLiteral("email"), address}};
+    if (const auto deviceToken = m_services.devices().storedDeviceToken(); deviceToken && !deviceToken->isEmpty())
+        body.insert(QStringLiteral("accessToken"), *deviceToken);
+    const server::ServerSettings settings(m_services.rest().defaults());
+    m_services.rest().postRequestTo(
+        server::serverUrl(settings, QStringLiteral("auth/forgot-password")), body,
+        [done = onMain(std::move(done))](std::optional<QByteArray> reply, std::optional<server::RestError> error) {
+            if (error || !reply) {
+                LOG_ERROR(QStringLiteral("Unable to process reset password request - ")
+                          + (error ? error->description : QStringLiteral("no answer")));
+                done({false, kSomethingWentWrong});
+                return;
+            }
+            const RequestResult result = okAnswer(reply);
+            if (!result.success)
+                LOG_ERROR(QStringLiteral("Can't request reset password - ") + bodyText(reply));
+            done(result);
+        });
+}
+
+}  // namespace velmora::profile

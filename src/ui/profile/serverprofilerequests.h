@@ -1,0 +1,44 @@
+#pragma once
+// The profile's requests to the product server through the program's server access; every completion is
+// handed to the main queue.
+#include "ui/profile/profileports.h"
+
+namespace velmora {
+class Executor;
+class ProductUserServer;
+namespace server {
+class AccessTokenSource;
+class ServerServices;
+}  // namespace server
+}  // namespace velmora
+
+namespace velmora::profile {
+
+inline const QString kSomethingWentWrong = QStringLiteral("Something went wrong, please try again.");
+
+class ServerProfileRequests final : public ProfileRequests {
+public:
+    // Everything given must outlive this object.
+    ServerProfileRequests(server::ServerServices& services, const ProductUserServer& userServer,
+                          const server::AccessTokenSource& tokens, Executor& mainQueue);
+
+    bool reachable() const override;
+    void updateUserDetails(const QVariantMap& values, Completion done) override;
+    void checkEmailIsFree(const QString& address, Completion done) override;
+    void changeEmail(const QString& address, Completion done) override;
+    void resendEmailChangeLink(Completion done) override;
+    void uploadPicture(const QImage& picture, Completion done) override;
+    void requestPasswordChange(const QString& address, Completion done) override;
+
+private:
+    // A status-checked POST whose answer must be {"ok": true}.
+    void postExpectingOk(const QString& path, const QVariantMap& body, const QString& failureLog, Completion done);
+    Completion onMain(Completion done) const;
+
+    server::ServerServices& m_services;
+    const ProductUserServer& m_userServer;
+    const server::AccessTokenSource& m_tokens;
+    Executor& m_mainQueue;
+};
+
+}  // namespace velmora::profile

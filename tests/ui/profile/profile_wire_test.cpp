@@ -1,0 +1,357 @@
+// The profile tab with the real account service and server access against the product-server double: the
+// figures over the live channel, editing the name, the e-mail address and the picture, the resend link and
+// the password-change link.
+#include "accountwire.h"
+
+#include "account/sessionkeys.h"
+#include "server/reachabilitymanager.h"
+#include "foundation/constants.h"
+#include "platform/fake/fakedonotdisturb.h"
+#include "platform/fake/fakeloginitems.h"
+#include "platform/fake/fakeupdatechecker.h"
+#include "ui/profile/accountprofile.h"
+#include "ui/profile/serverprofilerequests.h"
+#include "ui/profile/userprofilevc.h"
+#include "widgets/errormessageview.h"
+#include "widgets/imageview.h"
+#include "widgets/materialprogress.h"
+#include "widgets/starview.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace velmora;
+using namespace velmora::profile;
+using namespace velmora::testing;
+using nlohmann::json;
+
+namespace {
+
+const QString adaEmail = QString::fromLatin1(fixture::adaEmail);
+const QString adaId = QString::fromLatin1(fixture::adaId);
+
+class ProfileWire : public AccountWire {
+protected:
+    void SetUp() override
+    {
+        AccountWire::SetUp();
+        widgets::setSharedErrorMessageView(&banner);
+        banner.clear();
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        profileRequests.reset();
+        profileAccount.reset();
+        widgets::setSharedErrorMessageView(nullptr);
+        AccountWire::TearDown();
+    }
+
+    // Ada signed in with her channel up, and the profile tab made.
+    UserProfileVC& open(const VelmoraUser& stored)
+    {
+        storeSession(stored, adaToken);
+        AccountService& service = make();
+        service.loadVelmoraUserIfPresentOnAppStart();
+        // The server's record of the user has replaced the stored copy once the channel is up.
+        EXPECT_TRUE(waitForConnections({QStringLiteral("user jwt-ada-0001")}));
+        EXPECT_TRUE(pumpUntil([this] { return serverServices->reachability().reachableFlag(); }));
+        profileAccount = std::make_unique<AccountProfile>(service);
+        profileRequests = std::make_unique<ServerProfileRequests>(*serverServices, *productServer, *snapshot, mainQueue());
+        screen = std::make_unique<UserProfileVC>(
+            ProfileScreenServices{*profileAccount, *profileRequests, NotificationCenter::defaultCenter(), mainQueue(), secrets,
+                                  [this] { return socket && socket->isConnected(); },
+                                  [this] { socket->sendScreenSwitchedCommand(QStringLiteral("profile")); },
+                                  [] {
+                                      return QVariantMap{{"lifeTimePoints", 77}, {"lifeTimeActiveTime", qint64(120)},
+                                                         {"lifeTimeAvgProductivity", 50}, {"lifeTimeStars", 4}};
+                                  },
+                                  {}, {}, {}, {}, {}, {}},
+            SettingsMenuServices{*profileAccount, *profileRequests, *defaults, *defaults, NotificationCenter::defaultCenter(),
+                                 loginItems, doNotDisturb, updateChecker, {}, {}, {}, [] { return true; }});
+        screen->viewWillAppear();
+        return *screen;
+    }
+
+    QString bannerText(const QString& expected)
+    {
+        pumpUntil([&] { return banner.textField()->text() == expected; }, 20.0);
+        return banner.textField()->text();
+    }
+
+    bool idle() { return pumpUntil([this] { return !screen->loaderView()->animate(); }, 30.0); }
+
+    json bodies(const std::string& method, const std::string& path)
+    {
+        json found = json::array();
+        for (const auto& entry : requests(method, path))
+            found.push_back(entry.at("body").value("json", json()));
+        return found;
+    }
+
+    VelmoraUser ada(const std::optional<QString>& waiting = std::nullopt)
+    {
+        VelmoraUser user = storedCopyOf(adaId, adaEmail, true);
+        user.fullname = QStringLiteral("Ada Lovelace");
+        user.newemailforchange = waiting;
+        return user;
+    }
+
+    widgets::ErrorMessageView banner;
+    platform::FakeLoginItems loginItems;
+    platform::FakeDoNotDisturb doNotDisturb;
+    platform::FakeUpdateChecker updateChecker;
+    std::unique_ptr<AccountProfile> profileAccount;
+    std::unique_ptr<ServerProfileRequests> profileRequests;
+    std::unique_ptr<UserProfileVC> screen;
+};
+
+TEST_F(ProfileWire, anAuthorizedUserOnTheChannelAsksForTheFiguresAndShowsTheServersAnswer)
+{
+    UserProfileVC& profile = open(ada());
+    const json received = waitForReceived(server(), "ViewChangedEvent", 1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.at(0).at("payload").at("view"), "profile");
+    EXPECT_EQ(received.at(0).at("payload").at("userID"), fixture::adaId);
+    EXPECT_TRUE(pumpUntil([&] { return profile.totalPointsLabel()->text() == "Total Points: 4350"; }));
+    EXPECT_EQ(profile.totalTimeActiveLabel()->text(), "Total time active: 100H ");
+    EXPECT_EQ(profile.averageInfoLabel()->text(), "Average productivity: 64%");
+    EXPECT_EQ(profile.starView()->starLabel()->text(), "+1");
+    EXPECT_TRUE(profile.customLoginView()->isHidden());
+    EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), adaEmail);
+
+    // A broken answer shows the local figures.
+    profile.updateLifetimeStats({{"points", "many"}});
+    EXPECT_EQ(profile.totalPointsLabel()->text(), "Total Points: 77");
+    EXPECT_EQ(profile.totalTimeActiveLabel()->text(), "Total time active: 2m");
+}
+
+TEST_F(ProfileWire, withoutTheChannelTheLocalFiguresShowAndAPendingChangeShowsTheNewAddress)
+{
+    UserProfileVC& profile = open(ada());
+    profile.userDidEnterText(QStringLiteral("ada.new@example.test"), profile.profleEmailTextView());
+    ASSERT_TRUE(idle());
+    socket->dropSocket();
+    profile.profleEmailTextView()->textField()->clear();
+    profile.viewWillAppear();
+    EXPECT_EQ(profile.totalPointsLabel()->text(), "Total Points: 77");
+    EXPECT_EQ(profile.averageInfoLabel()->text(), "Average productivity: 50%");
+    EXPECT_FALSE(profile.verificationView()->isHidden());
+    EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), "ada.new@example.test");
+    NotificationCenter::defaultCenter().post(notifications::EmailVerificationSuccessful);
+    EXPECT_TRUE(pumpUntil([&] { return profile.verificationView()->isHidden(); }));
+}
+
+TEST_F(ProfileWire, aNewNameIsSavedOnTheServerAndInTheUserAndAFailurePutsTheOldOneBack)
+{
+    UserProfileVC& profile = open(ada());
+    profile.userDidEnterText(QStringLiteral("Ada L."), profile.profleTitleTextView());
+    EXPECT_EQ(bannerText("Name updated successfully."), "Name updated successfully.");
+    EXPECT_EQ(bodies("PUT", "^/users/65f1a0000000000000000001$"), json::array({{{"fullname", "Ada L."}}}));
+    EXPECT_EQ(accountService->activeUser()->fullname, QStringLiteral("Ada L."));
+    EXPECT_TRUE(defaults->data(sessionkeys::loggedInUserData).contains("Ada L."));
+
+    // The same name sends nothing.
+    profile.userDidEnterText(QStringLiteral("Ada L."), profile.profleTitleTextView());
+    EXPECT_TRUE(idle());
+
+    server().addFault({{"match", {{"path", "^/users/65f1a0000000000000000001$"}}}, {"status", 500}, {"times", 1}});
+    profile.profleTitleTextView()->textField()->setText(QStringLiteral("Countess"));
+    profile.userDidEnterText(QStringLiteral("Countess"), profile.profleTitleTextView());
+    EXPECT_TRUE(pumpUntil([&] { return profile.profleTitleTextView()->textField()->text() == "Ada L."; }));
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(accountService->activeUser()->fullname, QStringLiteral("Ada L."));
+    EXPECT_EQ(requests("PUT", "^/users/").size(), 2u);
+}
+
+TEST_F(ProfileWire, aNewAddressIsCheckedRequestedAndConfirmedOverTheChannel)
+{
+    UserProfileVC& profile = open(ada());
+    profile.userDidEnterText(QStringLiteral("  ada.new@example.test "), profile.profleEmailTextView());
+    EXPECT_EQ(bannerText("An email has been sent to ada.new@example.test"), "An email has been sent to ada.new@example.test");
+    const json check = requests("POST", "^/auth/check-email$");
+    ASSERT_EQ(check.size(), 1u);
+    EXPECT_EQ(check.at(0).at("body").at("json").at("email"), "ada.new@example.test");
+    EXPECT_TRUE(check.at(0).at("body").at("json").at("checksum").is_string());
+    EXPECT_EQ(bodies("POST", "^/users/change-email$"), json::array({{{"newemailforchange", "ada.new@example.test"}}}));
+    EXPECT_EQ(accountService->activeUser()->newemailforchange, QStringLiteral("ada.new@example.test"));
+    EXPECT_FALSE(profile.verificationView()->isHidden());
+    EXPECT_TRUE(accountService->isWaitingForDeviceToken());
+
+    // The waiting address again sends nothing.
+    profile.userDidEnterText(QStringLiteral("ada.new@example.test"), profile.profleEmailTextView());
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(requests("POST", "^/users/change-email$").size(), 1u);
+
+    // The confirmation arrives over the device-token connection the wait opens.
+    advance(12);
+    ASSERT_TRUE(waitForConnections({QStringLiteral("device ") + serverServices->devices().getOpenDeviceAccessToken()}));
+    server().userHook(fixture::adaId, "confirm-new-email");
+    EXPECT_TRUE(pumpUntil([&] { return profile.verificationView()->isHidden(); }));
+    EXPECT_EQ(accountService->activeUser()->email, QStringLiteral("ada.new@example.test"));
+    EXPECT_FALSE(accountService->activeUser()->newemailforchange.value_or(QString()).size() > 0);
+}
+
+TEST_F(ProfileWire, refusedAddressesChangeNothing)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        std::function<void()> arm;
+        QString shown;
+        std::size_t changes;
+        bool setBack = true;  // the field shows the verified address again
+    };
+    const Case cases[] = {
+        {"taken", QStringLiteral("ben@example.test"), [] {}, QStringLiteral("Email is already taken."), 0},
+        {"not one address", QStringLiteral("hello a@b.co bye"), [] {}, QStringLiteral("Invalid email address."), 0, false},
+        {"ok false", QStringLiteral("ada.other@example.test"),
+         [] {
+             server().addFault({{"match", {{"path", "^/users/change-email$"}}}, {"status", 200},
+                                {"body", {{"ok", false}}}, {"times", 1}});
+         },
+         kSomethingWentWrong, 1},
+        {"server error", QStringLiteral("ada.other@example.test"),
+         [] { server().addFault({{"match", {{"path", "^/users/change-email$"}}}, {"status", 503}, {"times", 1}}); },
+         QStringLiteral("Invalid response status code 503 received."), 1},
+    };
+    UserProfileVC& profile = open(ada());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearFaults();
+        const std::size_t before = requests("POST", "^/users/change-email$").size();
+        banner.clear();
+        c.arm();
+        profile.profleEmailTextView()->textField()->setText(c.typed);
+        profile.userDidEnterText(c.typed, profile.profleEmailTextView());
+        EXPECT_EQ(bannerText(c.shown), c.shown);
+        EXPECT_TRUE(idle());
+        EXPECT_EQ(requests("POST", "^/users/change-email$").size() - before, c.changes);
+        EXPECT_TRUE(accountService->activeUser()->newemailforchange.value_or(QString()).isEmpty());
+        EXPECT_TRUE(profile.verificationView()->isHidden());
+        EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), c.setBack ? adaEmail : c.typed);
+    }
+}
+
+TEST_F(ProfileWire, theVerifiedAddressAgainClearsTheWaitingOne)
+{
+    UserProfileVC& profile = open(ada(QStringLiteral("ada.new@example.test")));
+    profile.userDidEnterText(adaEmail, profile.profleEmailTextView());
+    EXPECT_EQ(bannerText("Email updated successfully."), "Email updated successfully.");
+    EXPECT_EQ(bodies("PUT", "^/users/65f1a0000000000000000001$"), json::array({{{"newemailforchange", ""}}}));
+    EXPECT_FALSE(accountService->activeUser()->newemailforchange.value_or(QString()).size() > 0);
+    EXPECT_TRUE(profile.verificationView()->isHidden());
+}
+
+TEST_F(ProfileWire, aPictureGoesWholeAsPngThenTheUserIsReadAgainAndAFailurePutsTheOldPictureBack)
+{
+    QTemporaryDir folder;
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = folder.filePath(QStringLiteral("me.jpg"));
+    ASSERT_TRUE(picture.save(path, "JPG"));
+    UserProfileVC& profile = open(ada());
+    const std::size_t reads = requests("GET", "^/users/me$").size();
+    profile.userDidChangeProfilePicture(path);
+    EXPECT_EQ(bannerText("Updated profile image."), "Updated profile image.");
+    const json uploads = requests("POST", "^/users/update-profile-image/65f1a0000000000000000001$");
+    ASSERT_EQ(uploads.size(), 1u);
+    json file;
+    for (const auto& part : uploads.at(0).at("body").at("parts"))
+        if (part.at("name") == "files.profileimage")
+            file = part;
+    ASSERT_FALSE(file.is_null());
+    EXPECT_EQ(file.at("filename"), "profile_img");
+    EXPECT_EQ(file.at("contentType"), "image/jpg");
+    EXPECT_TRUE(pumpUntil([&] { return requests("GET", "^/users/me$").size() == reads + 1; }));
+    EXPECT_TRUE(pumpUntil([&] { return accountService->activeUser()->profileimage.has_value(); }));
+
+    // A refused upload: the picture the user had comes back.
+    const QImage before = profile.proflePictureView()->profileImageView()->image();
+    server().addFault({{"match", {{"path", "^/users/update-profile-image/"}}}, {"status", 200},
+                       {"body", {{"statusCode", 400}, {"error", "Bad Request"}, {"message", "Too large."}}}, {"times", 1}});
+    profile.proflePictureView()->profileImageView()->setImage(QImage(10, 10, QImage::Format_RGB32));
+    profile.userDidChangeProfilePicture(path);
+    EXPECT_EQ(bannerText("Too large."), "Too large.");
+    EXPECT_EQ(profile.proflePictureView()->profileImageView()->image(), before);
+
+    // No picture, nothing sent.
+    QFile notAPicture(folder.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+    notAPicture.write("not a picture");
+    notAPicture.close();
+    profile.userDidChangeProfilePicture(notAPicture.fileName());
+    profile.userDidChangeProfilePicture(std::nullopt);
+    EXPECT_EQ(bannerText(kUnreadablePicture), kUnreadablePicture);
+    pumpFor(0.3);
+    EXPECT_EQ(requests("POST", "^/users/update-profile-image/").size(), 2u);
+}
+
+TEST_F(ProfileWire, theResendLinkReportsWhatTheServerSaid)
+{
+    struct Case {
+        const char* name;
+        bool changeFirst;  // the server knows of a waiting address
+        json fault;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"nothing waits: ok false", false, nullptr, kSomethingWentWrong},
+        {"sent", true, nullptr, QStringLiteral("An email has been resent now.")},
+        {"server error", false,
+         {{"match", {{"path", "^/users/resend-email-change-verification-link$"}}}, {"status", 500}, {"times", 1}},
+         QStringLiteral("Invalid response status code 500 received.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserProfileVC& profile = open(ada());
+        if (c.changeFirst) {
+            profile.userDidEnterText(QStringLiteral("ada.new@example.test"), profile.profleEmailTextView());
+            EXPECT_TRUE(idle());
+        }
+        if (!c.fault.is_null())
+            server().addFault(c.fault);
+        banner.clear();
+        profile.sendVerificationEmail();
+        EXPECT_EQ(bannerText(c.shown), c.shown);
+        EXPECT_TRUE(idle());
+        screen.reset();
+        socket.reset();
+        accountService.reset();
+    }
+}
+
+TEST_F(ProfileWire, theChangePasswordLinkCarriesTheDeviceTokenWhenOneIsKept)
+{
+    UserProfileVC& profile = open(ada());
+    SettingsMenu& menu = *profile.appSettingsMenu();
+    menu.setConfirmation([](const QString&, const QString&, const QString&, const QString&,
+                            std::function<void(bool)> done) { done(true); });
+    serverServices->devices().loadStoredToken();
+    ASSERT_TRUE(pumpUntil([this] { return serverServices->devices().storedDeviceToken().has_value(); }));
+    const QString deviceToken = *serverServices->devices().storedDeviceToken();
+    menu.resetPasswordMenuItemClicked();
+    EXPECT_EQ(bannerText("An email now has been sent with change password link."),
+              "An email now has been sent with change password link.");
+    EXPECT_EQ(bodies("POST", "^/auth/forgot-password$"),
+              json::array({{{"email", fixture::adaEmail}, {"accessToken", deviceToken.toStdString()}}}));
+
+    server().addFault({{"match", {{"path", "^/auth/forgot-password$"}}}, {"status", 200}, {"body", {{"ok", false}}},
+                       {"times", 1}});
+    banner.clear();
+    menu.resetPasswordMenuItemClicked();
+    EXPECT_EQ(bannerText(kSomethingWentWrong), kSomethingWentWrong);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The account and the product server as the profile tab sees them, in memory: requests are recorded and
+// answered with the next prepared result (at once, as the real ones do on the main queue).
+#include "ui/profile/profileports.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace velmora::profile::testing {
+
+class FakeProfileAccount final : public ProfileAccount {
+public:
+    UserState state = UserState::NoProfile;
+    std::optional<VelmoraUser> user;
+    int reloads = 0;
+    int waitRestarts = 0;
+
+    UserState userState() const override { return state; }
+    std::optional<VelmoraUser> activeUser() const override { return user; }
+    void storeUser(const VelmoraUser& stored) override { user = stored; }
+    void reloadUser() override { ++reloads; }
+    void restartDeviceTokenWait() override { ++waitRestarts; }
+};
+
+class FakeProfileRequests final : public ProfileRequests {
+public:
+    bool online = true;
+    QStringList sent;  // "<request> <argument>"
+    std::deque<RequestResult> answers;  // empty: success without a message
+
+    bool reachable() const override { return online; }
+    void updateUserDetails(const QVariantMap& values, Completion done) override
+    {
+        answer(QStringLiteral("update ") + values.keys().join(','), std::move(done));
+    }
+    void checkEmailIsFree(const QString& address, Completion done) override { answer("check " + address, std::move(done)); }
+    void changeEmail(const QString& address, Completion done) override { answer("change " + address, std::move(done)); }
+    void resendEmailChangeLink(Completion done) override { answer(QStringLiteral("resend"), std::move(done)); }
+    void uploadPicture(const QImage& picture, Completion done) override
+    {
+        answer(QStringLiteral("upload %1x%2").arg(picture.width()).arg(picture.height()), std::move(done));
+    }
+    void requestPasswordChange(const QString& address, Completion done) override
+    {
+        answer("password " + address, std::move(done));
+    }
+
+private:
+    void answer(const QString& request, Completion done)
+    {
+        sent << request;
+        RequestResult result{true, {}};
+        if (!answers.empty()) {
+            result = answers.front();
+            answers.pop_front();
+        }
+        done(result);
+    }
+};
+
+inline VelmoraUser user(const QString& email, const std::optional<QString>& fullname = QStringLiteral("Ada Lovelace"))
+{
+    VelmoraUser made;
+    made.id = QStringLiteral("65f1a0000000000000000001");
+    made.email = email;
+    made.username = email;
+    made.fullname = fullname;
+    return made;
+}
+
+}  // namespace velmora::profile::testing
