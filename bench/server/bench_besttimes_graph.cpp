@@ -48,13 +48,3 @@ void BM_SelectTeamAndDrawReply(benchmark::State& state)
 BENCHMARK(BM_SelectTeamAndDrawReply)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -86,12 +86,3 @@ void BM_CacheElseServerHit(benchmark::State& state)
 BENCHMARK(BM_CacheElseServerHit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "server/serverutilities.h"
 #include "support/productserverdouble.h"
 
-#include <QCoreApplication>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -72,12 +71,3 @@ void postRequestWithPublicIpStep(benchmark::State& state)
 BENCHMARK(postRequestWithPublicIpStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

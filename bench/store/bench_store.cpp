@@ -13,7 +13,6 @@
 #include "store/storeservice.h"
 #include "ui/store/availableproductstab.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -87,13 +86,3 @@ void paintTwoHundredProducts(benchmark::State& state)
 BENCHMARK(paintTwoHundredProducts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -110,5 +110,24 @@ TEST(ChannelByState, aPendingEmailChangeKeepsTheWaitOfASignedInUser)
     EXPECT_EQ(h.channel.calls, (QStringList{"device", "subscribe Velmora"}));
 }
 
+TEST(ChannelByState, anotherAcceptedEmailChangeRestartsTheOneWaitInsteadOfAddingASecond)
+{
+    ChannelHarness h;
+    VelmoraUser ada = fixtureUser();
+    ada.newemailforchange = QStringLiteral("ada.new@example.test");
+    AccountService& service = h.signedIn(ada);
+    h.server.deviceToken = QStringLiteral("devtok-0001");
+    service.restartDeviceTokenWait();
+    h.advance(8);
+    service.restartDeviceTokenWait();
+    h.advance(8);
+    EXPECT_TRUE(h.channel.calls.isEmpty()) << "the first wait still ticked";
+    h.advance(4);
+    EXPECT_EQ(h.channel.calls, (QStringList{"device", "subscribe Velmora"}));
+    h.advance(36);
+    EXPECT_EQ(h.channel.calls.size(), 2) << "a second wait connected again";
+    EXPECT_FALSE(service.isWaitingForDeviceToken());
+}
+
 }  // namespace
 }  // namespace velmora

@@ -2,24 +2,15 @@
 // product-server double, on the headless X server with a private session bus and a fake notification
 // server: it refreshes the user, listens with the device token, shows the confirmation, switches to the
 // user's token and uploads over it; the next start finds the session in the secret store alone.
-#include "privatesessionbus.h"
-#include "support/productserverdouble.h"
-#include "support/programhome.h"
+#include "programendtoend.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
-#include <memory>
 #include <set>
 
 using namespace velmora::testsupport;
@@ -31,51 +22,9 @@ const std::string cleoId = "65f1a0000000000000000003";
 const std::string cleoEmail = "cleo@example.test";
 const std::string cleoToken = "jwt-cleo-0003";
 
-bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// The stored copy an earlier run left: the account fixture's record as the double's unconfirmed user.
-QByteArray storedCleo()
-{
-    QFile file(qEnvironmentVariable("VELMORA_SOURCE_DIR") + "/tests/account/fixtures/user_full.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    json user = json::parse(file.readAll().toStdString());
-    user["_id"] = cleoId;
-    user["id"] = cleoId;
-    user["email"] = cleoEmail;
-    user["username"] = cleoEmail;
-    user["confirmed"] = false;
-    user["blocked"] = false;
-    user.erase("newemailforchange");
-    return QByteArray::fromStdString(user.dump());
-}
-
-class AccountEndToEnd : public ::testing::Test {
+class AccountEndToEnd : public ProgramEndToEnd {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!s_server)
-            s_server = std::make_unique<ProductServerDouble>();
-    }
-
-    void SetUp() override
-    {
-        server.reset();
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(bus.start(home.path()));
-        prepareProgramHome(home.path());
-    }
+    AccountEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-account-test-bus")) {}
 
     void TearDown() override
     {
@@ -83,33 +32,19 @@ protected:
             program.kill();
             program.waitForFinished(5000);
         }
-        bus.stop();
     }
 
     void writeSession()
     {
-        const auto& urls = server.urls();
         QSettings settings(settingsPath(), QSettings::IniFormat);
-        settings.setValue("HAVE_TRIGGERD_ONBOARD_FLOW", true);
-        settings.setValue("NETWORK_TIMER_SCALE", 0.05);
-        settings.setValue("SERVER_BASE_URL", QString::fromStdString(urls.base));
-        settings.setValue("PUBLIC_IP_SERVICE_URL", QString::fromStdString(urls.echo));
-        settings.setValue("REACHABILITY_PROBE_URL", QString::fromStdString(urls.probe));
-        settings.setValue("GEOLOCATION_SERVICE_URL", QString::fromStdString(urls.geo));
-        settings.setValue("GEOLOCATION_API_KEY", QString::fromLatin1(fixture::geoKey));
-        settings.setValue("REQUEST_CHECKSUM_KEY", QString::fromLatin1(fixture::checksumKey));
-        // A hand-made file holds the token; the program moves it to the secret store.
-        settings.setValue("RESPONSE_ID", QString::fromStdString(cleoToken));
-        settings.setValue("LOGGED_IN_USER_USER_ID", QString::fromStdString(cleoId));
-        settings.setValue("USER_ID", QString::fromStdString(cleoId));
-        settings.setValue("LOGGED_IN_USERNAME", QString::fromStdString(cleoEmail));
-        settings.setValue("LOGGED_IN_USER_DATA", storedCleo());
+        writeDoubleSettings(settings, server.urls());
+        velmora::testsupport::writeSession(settings, cleoId, cleoEmail, cleoToken, false);
         settings.sync();
     }
 
     void start()
     {
-        program.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
+        program.setProcessEnvironment(programEnvironment(home.path(), bus.address));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(VELMORA_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(10'000));
@@ -120,8 +55,6 @@ protected:
         ::kill(pid_t(program.processId()), SIGTERM);
         ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning; }, 30));
     }
-
-    QString settingsPath() const { return home.filePath(".config/Velmora/Velmora.conf"); }
 
     // The open connections that joined their room, as "<tokentype> <authorization>".
     std::vector<std::string> joinedConnections()
@@ -163,10 +96,6 @@ protected:
         return false;
     }
 
-    static inline std::unique_ptr<ProductServerDouble> s_server;
-    ProductServerDouble& server = *s_server;
-    QTemporaryDir home;
-    PrivateSessionBus bus;
     QProcess program;
 };
 

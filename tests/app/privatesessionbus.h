@@ -1,6 +1,6 @@
 #pragma once
 // A session bus of the test's own that starts no services (no keyring answers, so secrets go to the 0600
-// file), with a fake notification server on it, for the real program under test.
+// file), with the fake notification server on it.
 #include "fakenotificationserver.h"
 
 #include <QDBusConnection>
@@ -12,11 +12,10 @@
 
 class PrivateSessionBus {
 public:
-    ~PrivateSessionBus() { stop(); }
-
-    // Starts the bus with its configuration written into `folder`; false when it did not come up.
-    bool start(const QString& folder)
+    // `folder` holds the bus configuration; `name` names the test's own connection.
+    bool start(const QString& folder, const QString& name)
     {
+        m_name = name;
         QFile config(folder + QStringLiteral("/bus.conf"));
         if (!config.open(QIODevice::WriteOnly))
             return false;
@@ -26,36 +25,30 @@ public:
                      "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                      "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         config.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForReadyRead(5000))
+        m_process.start(QStringLiteral("dbus-daemon"), {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
+        if (!m_process.waitForReadyRead(5000))
             return false;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        auto connection = QDBusConnection::connectToBus(m_address, connectionName());
+        address = QString::fromUtf8(m_process.readLine()).trimmed();
+        auto connection = QDBusConnection::connectToBus(address, m_name);
         if (!connection.isConnected())
             return false;
         notifications = std::make_unique<FakeNotificationServer>(connection);
         return notifications->isRegistered();
     }
 
-    void stop()
+    ~PrivateSessionBus()
     {
         notifications.reset();
-        QDBusConnection::disconnectFromBus(connectionName());
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(2000);
-        }
+        if (!m_name.isEmpty())
+            QDBusConnection::disconnectFromBus(m_name);
+        m_process.kill();
+        m_process.waitForFinished(2000);
     }
 
-    const QString& address() const { return m_address; }
-
+    QString address;
     std::unique_ptr<FakeNotificationServer> notifications;
 
 private:
-    QString connectionName() const { return QStringLiteral("velmora-test-bus-%1").arg(quintptr(this)); }
-
-    QProcess m_daemon;
-    QString m_address;
+    QProcess m_process;
+    QString m_name;
 };

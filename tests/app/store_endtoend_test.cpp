@@ -2,22 +2,14 @@
 // X server, driven only from outside: the master window is brought up by a second start, the Store tab is
 // reached with the arrow key and a product is bought with the keyboard alone while the double holds the
 // answer back. One purchase goes out however often Return is pressed; a refused purchase changes nothing.
-#include "privatesessionbus.h"
-#include "support/productserverdouble.h"
-#include "support/programhome.h"
+#include "programendtoend.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
-#include <memory>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -25,19 +17,6 @@ using nlohmann::json;
 namespace {
 
 const std::string enterprise = "65f19000000000000000e001";
-
-bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 // Waits the given time with the event loop running (the notification server answers meanwhile).
 void pumpFor(int milliseconds)
@@ -60,37 +39,17 @@ bool windowShown(const QString& title)
     return !run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed().isEmpty();
 }
 
-// ada's record as an earlier run left it; the program refreshes it from the server at start.
-QByteArray storedAda()
-{
-    QFile file(qEnvironmentVariable("VELMORA_SOURCE_DIR") + "/tests/account/fixtures/user_full.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    json user = json::parse(file.readAll().toStdString());
-    user["_id"] = fixture::adaId;
-    user["id"] = fixture::adaId;
-    user["email"] = fixture::adaEmail;
-    user["username"] = fixture::adaEmail;
-    user["confirmed"] = true;
-    user["blocked"] = false;
-    user.erase("newemailforchange");
-    return QByteArray::fromStdString(user.dump());
-}
-
-class StoreEndToEnd : public ::testing::Test {
+class StoreEndToEnd : public ProgramEndToEnd {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!s_server)
-            s_server = std::make_unique<ProductServerDouble>();
-    }
+    StoreEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-store-test-bus")) {}
 
     void SetUp() override
     {
-        server.reset();
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(bus.start(home.path()));
-        prepareProgramHome(home.path());
+        ProgramEndToEnd::SetUp();
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        writeDoubleSettings(settings, server.urls());
+        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
+        settings.sync();
     }
 
     void TearDown() override
@@ -105,32 +64,11 @@ protected:
                 }
             }
         }
-        bus.stop();
-    }
-
-    void writeSession()
-    {
-        const auto& urls = server.urls();
-        QSettings settings(home.filePath(".config/Velmora/Velmora.conf"), QSettings::IniFormat);
-        settings.setValue("HAVE_TRIGGERD_ONBOARD_FLOW", true);
-        settings.setValue("NETWORK_TIMER_SCALE", 0.05);
-        settings.setValue("SERVER_BASE_URL", QString::fromStdString(urls.base));
-        settings.setValue("PUBLIC_IP_SERVICE_URL", QString::fromStdString(urls.echo));
-        settings.setValue("REACHABILITY_PROBE_URL", QString::fromStdString(urls.probe));
-        settings.setValue("GEOLOCATION_SERVICE_URL", QString::fromStdString(urls.geo));
-        settings.setValue("GEOLOCATION_API_KEY", QString::fromLatin1(fixture::geoKey));
-        settings.setValue("REQUEST_CHECKSUM_KEY", QString::fromLatin1(fixture::checksumKey));
-        settings.setValue("RESPONSE_ID", QString::fromLatin1(fixture::adaJwt));
-        settings.setValue("LOGGED_IN_USER_USER_ID", QString::fromLatin1(fixture::adaId));
-        settings.setValue("USER_ID", QString::fromLatin1(fixture::adaId));
-        settings.setValue("LOGGED_IN_USERNAME", QString::fromLatin1(fixture::adaEmail));
-        settings.setValue("LOGGED_IN_USER_DATA", storedAda());
-        settings.sync();
     }
 
     void start(QProcess& process)
     {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address()));
+        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(VELMORA_PROGRAM), {});
         ASSERT_TRUE(process.waitForStarted(10'000));
@@ -150,10 +88,6 @@ protected:
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
     std::size_t orders() { return server.state()["orders"].size(); }
 
-    static inline std::unique_ptr<ProductServerDouble> s_server;
-    ProductServerDouble& server = *s_server;
-    QTemporaryDir home;
-    PrivateSessionBus bus;
     QProcess program;
     QProcess second;
 };
@@ -161,7 +95,6 @@ protected:
 TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
 {
     const std::string products = "^/get-products-country/" + enterprise + "/DE$";
-    writeSession();
     start(program);
     ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
 

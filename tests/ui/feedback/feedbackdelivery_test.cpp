@@ -4,8 +4,7 @@
 #include "mail/emailutils.h"
 #include "mail/mailsettings.h"
 #include "mail/sesmailer.h"
-#include "mail/transport.h"
-#include "support/childprocess.h"
+#include "support/localses.h"
 #include "ui/feedback/feedbackmail.h"
 #include "ui/feedback/feedbackopener.h"
 #include "widgets/flatbutton.h"
@@ -22,27 +21,7 @@ using namespace velmora;
 
 namespace {
 
-struct LocalSes {
-    testsupport::ChildProcess process{{"node", testsupport::peersDir() + "/node_modules/aws-ses-v2-local/dist/cli.js",
-                                       "--host", "127.0.0.1", "--port", "0"}};
-    std::uint16_t port = 0;
-
-    bool start()
-    {
-        const std::string ready = process.waitForLine("server running at");
-        if (ready.empty())
-            return false;
-        port = std::uint16_t(std::stoi(ready.substr(ready.rfind(':') + 1)));
-        return true;
-    }
-    nlohmann::json emails() const
-    {
-        const auto store = mail::exchange(
-            mail::Endpoint{false, "127.0.0.1", port},
-            "GET /store HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n", {});
-        return store.response ? nlohmann::json::parse(store.response->body).at("emails") : nlohmann::json();
-    }
-};
+using testsupport::LocalSes;
 
 }  // namespace
 

@@ -2,7 +2,13 @@
 // The account and the product server as the profile tab sees them, in memory: requests are recorded and
 // answered with the next prepared result (at once, as the real ones do on the main queue).
 #include "ui/profile/profileports.h"
+#include "widgets/errormessageview.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <deque>
@@ -28,11 +34,15 @@ public:
     bool online = true;
     QStringList sent;  // "<request> <argument>"
     std::deque<RequestResult> answers;  // empty: success without a message
+    bool hold = false;  // keep the completions instead of answering
+    std::vector<Completion> held;
 
     bool reachable() const override { return online; }
     void updateUserDetails(const QVariantMap& values, Completion done) override
     {
-        answer(QStringLiteral("update ") + values.keys().join(','), std::move(done));
+        answer(QStringLiteral("update ")
+                   + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(values)).toJson(QJsonDocument::Compact)),
+               std::move(done));
     }
     void checkEmailIsFree(const QString& address, Completion done) override { answer("check " + address, std::move(done)); }
     void changeEmail(const QString& address, Completion done) override { answer("change " + address, std::move(done)); }
@@ -50,6 +60,10 @@ private:
     void answer(const QString& request, Completion done)
     {
         sent << request;
+        if (hold) {
+            held.push_back(std::move(done));
+            return;
+        }
         RequestResult result{true, {}};
         if (!answers.empty()) {
             result = answers.front();
@@ -58,6 +72,23 @@ private:
         done(result);
     }
 };
+
+// The app-wide banner of a test program, set once; its text after the queued work has run.
+inline widgets::ErrorMessageView& testBanner()
+{
+    static widgets::ErrorMessageView* banner = [] {
+        auto* made = new widgets::ErrorMessageView();
+        widgets::setSharedErrorMessageView(made);
+        return made;
+    }();
+    return *banner;
+}
+
+inline QString bannerText()
+{
+    QCoreApplication::processEvents();
+    return testBanner().textField()->text();
+}
 
 inline VelmoraUser user(const QString& email, const std::optional<QString>& fullname = QStringLiteral("Ada Lovelace"))
 {

@@ -76,27 +76,8 @@ struct Harness {
 class SettingsMenuTest : public QObject {
     Q_OBJECT
 
-    widgets::ErrorMessageView* m_banner = nullptr;
-
-    QString banner()
-    {
-        QCoreApplication::processEvents();
-        return m_banner->textField()->text();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        m_banner = new widgets::ErrorMessageView();
-        widgets::setSharedErrorMessageView(m_banner);
-    }
-    void init() { m_banner->clear(); }
-    void cleanupTestCase()
-    {
-        widgets::setSharedErrorMessageView(nullptr);
-        delete m_banner;
-    }
-
+    void init() { testBanner().clear(); }
     void refreshFollowsTheStoredValuesAndTheUserState_data()
     {
         QTest::addColumn<UserState>("state");
@@ -158,7 +139,7 @@ private slots:
         QCOMPARE(UserDefaults(h.suite->filePath()).boolean(kOpenAtLoginKey), false);
         QVERIFY(!menu.openAtLoginItem()->isChecked());
         QVERIFY(!QFile::exists(entry));
-        QCOMPARE(banner(), QString());
+        QCOMPARE(bannerText(), QString());
         if (previous.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else
@@ -175,7 +156,7 @@ private slots:
         h.suite = std::make_unique<UserDefaults>(h.folder.filePath(QStringLiteral("blocker/suite.conf")));
         SettingsMenu& menu = h.make();
         menu.openAtLoginItem()->trigger();
-        QCOMPARE(banner(), QStringLiteral("Velmora could not save the Open at Login setting."));
+        QCOMPARE(bannerText(), QStringLiteral("Velmora could not save the Open at Login setting."));
         QVERIFY(!menu.openAtLoginItem()->isChecked());
         QVERIFY(!h.suite->boolean(kOpenAtLoginKey));
         QCOMPARE(h.fakeLoginItems.setEnabledCalls, 0);
@@ -191,7 +172,7 @@ private slots:
         QCOMPARE(failing.setEnabledCalls, 1);
         QVERIFY(h.suite->boolean(kOpenAtLoginKey));
         QVERIFY(menu.openAtLoginItem()->isChecked());
-        QCOMPARE(banner(), QStringLiteral("Velmora could not change its login item."));
+        QCOMPARE(bannerText(), QStringLiteral("Velmora could not change its login item."));
     }
 
     void doNotDisturbFlipsOnlyWhereTheDesktopHasASwitch()
@@ -205,7 +186,7 @@ private slots:
             menu.dndItem()->trigger();
             QCOMPARE(h.defaults.boolean(kAutoEnableDndKey), supported);
             QCOMPARE(menu.dndItem()->isChecked(), supported);
-            QCOMPARE(banner(), supported ? QString() : h.doNotDisturb.unsupportedReason());
+            QCOMPARE(bannerText(), supported ? QString() : h.doNotDisturb.unsupportedReason());
             menu.dndItem()->trigger();
             QCOMPARE(h.defaults.boolean(kAutoEnableDndKey), false);
             QCOMPARE(h.doNotDisturb.enableCalls + h.doNotDisturb.disableCalls, 0);
@@ -255,7 +236,7 @@ private slots:
                      QStringLiteral("Change Password|An email containing link will be sent on your registered email "
                                     "address, please follow to change the password.|Send Now|Cancel"));
         QCOMPARE(h.requests.sent.join(';'), sent);
-        QCOMPARE(banner(), shown);
+        QCOMPARE(bannerText(), shown);
     }
 
     void theOtherItemsRunTheirActions()
@@ -284,7 +265,7 @@ private slots:
         SettingsMenu& menu = h.make();
         menu.feedbackItem()->trigger();
         QCOMPARE(h.feedbackOpenings, 0);
-        QCOMPARE(banner(), QStringLiteral("Failed. The Internet connection appears to be offline."));
+        QCOMPARE(bannerText(), QStringLiteral("Failed. The Internet connection appears to be offline."));
         h.serverConfigured = false;
         menu.feedbackItem()->trigger();
         QCOMPARE(h.feedbackOpenings, 1);
@@ -301,11 +282,11 @@ private slots:
         SettingsMenu& menu = h.make();
         h.updateChecker.nextResult = {Outcome::Failed, {}, {}, QStringLiteral("The update feed could not be read.")};
         menu.updatesItem()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(m_banner->textField()->text(), QStringLiteral("The update feed could not be read."), 10'000);
-        QCOMPARE(m_banner->textField()->palette().color(QPalette::WindowText), widgets::ErrorMessageView::textColor(MessageType::Error));
+        QTRY_COMPARE_WITH_TIMEOUT(testBanner().textField()->text(), QStringLiteral("The update feed could not be read."), 10'000);
+        QCOMPARE(testBanner().textField()->palette().color(QPalette::WindowText), widgets::ErrorMessageView::textColor(MessageType::Error));
         h.updateChecker.nextResult = {Outcome::UpToDate, "1.0", {}, QStringLiteral("Velmora 1.0 is up to date.")};
         menu.updatesItem()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(m_banner->textField()->text(), QStringLiteral("Velmora 1.0 is up to date."), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(testBanner().textField()->text(), QStringLiteral("Velmora 1.0 is up to date."), 10'000);
         QCOMPARE(h.updateChecker.checks, 2);
     }
 

@@ -10,6 +10,7 @@
 #include "platform/fake/fakeupdatechecker.h"
 #include "ui/feedback/senddebuglogwindowcontroller.h"
 #include "ui/profile/banner.h"
+#include "ui/profile/unansweredrequests.h"
 #include "ui/profile/userprofilevc.h"
 #include "ui/shell/screengallery.h"
 #include "widgets/applicationicon.h"
@@ -37,25 +38,13 @@ public:
     void restartDeviceTokenWait() override {}
 };
 
-// Requests that never answer: the screen stays as it was when the picture is taken.
-class SilentRequests final : public ProfileRequests {
-public:
-    bool reachable() const override { return true; }
-    void updateUserDetails(const QVariantMap&, Completion) override {}
-    void checkEmailIsFree(const QString&, Completion) override {}
-    void changeEmail(const QString&, Completion) override {}
-    void resendEmailChangeLink(Completion) override {}
-    void uploadPicture(const QImage&, Completion) override {}
-    void requestPasswordChange(const QString&, Completion) override {}
-};
-
 struct Scene {
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("Velmora.conf"))};
     UserDefaults suite{folder.filePath(QStringLiteral("group.org.velmora.Velmora.share.conf"))};
     NotificationCenter notifications;
     GalleryAccount account;
-    SilentRequests requests;
+    UnansweredRequests requests;
     platform::FakeSecretStore secrets;
     platform::FakeLoginItems loginItems;
     platform::FakeDoNotDisturb doNotDisturb;

@@ -1,0 +1,232 @@
+// The real program signed in as ada against the product-server double, driven from outside with xdotool on
+// the headless X server: the Profile tab asks the server for her lifetime figures, and the settings menu's
+// Open at Login writes the shared suite and the autostart entry; with it on, the launcher started as at
+// login brings the program back after it quit.
+#include "programendtoend.h"
+#include "support/localses.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QRect>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+using namespace velmora::testsupport;
+using nlohmann::json;
+
+namespace {
+
+const char* const busName = "velmora-profile-test-bus";
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(15'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The first visible window with exactly this title, or "".
+QString windowNamed(const QString& title)
+{
+    return run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
+}
+
+QRect geometry(const QString& window)
+{
+    const QString shell = run("xdotool", {"getwindowgeometry", "--shell", window});
+    auto value = [&](const char* key) {
+        const auto match = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell);
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+class ProfileEndToEnd : public ProgramEndToEnd {
+protected:
+    ProfileEndToEnd() : ProgramEndToEnd(QString::fromLatin1(busName)) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        writeDoubleSettings(settings, server.urls());
+        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
+        settings.sync();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&launcher, &program}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        // A program the launcher started is no child of the test.
+        if (const auto pid = programPid(); pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+
+    void start(QProcess& process, const QString& path, const QStringList& arguments = {})
+    {
+        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(path, arguments);
+        ASSERT_TRUE(process.waitForStarted(10'000));
+    }
+
+    bool programRunning()
+    {
+        return QDBusConnection(busName).interface()->isServiceRegistered(QStringLiteral("org.velmora.Velmora"));
+    }
+    uint programPid()
+    {
+        const auto reply = QDBusConnection(busName).interface()->servicePid(QStringLiteral("org.velmora.Velmora"));
+        return reply.isValid() ? reply.value() : 0;
+    }
+
+    bool joinedAsAda()
+    {
+        for (const auto& client : server.socketClients())
+            if (client["disconnectedAt"].is_null() && !client["rooms"].empty()
+                && client["query"].value("authorization", "") == fixture::adaJwt)
+                return true;
+        return false;
+    }
+
+    // Starts the program, waits for ada's channel, shows the window and walks the tabs to the profile with
+    // the arrow keys; the profile window's id.
+    QString openProfileTab()
+    {
+        start(program, QStringLiteral(VELMORA_PROGRAM));
+        if (!pumpUntil([this] { return joinedAsAda(); }))
+            return {};
+        // A second start shows the first one's window.
+        QProcess second;
+        start(second, QStringLiteral(VELMORA_PROGRAM));
+        second.waitForFinished(15'000);
+        if (!pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20))
+            return {};
+        for (int step = 0; step < 8 && windowNamed("UserProfileTabID").isEmpty(); ++step) {
+            const QString window = run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+            run("xdotool", {"windowactivate", "--sync", window});
+            run("xdotool", {"key", "--window", window, "Right"});
+            pumpUntil([] { return false; }, 1);
+        }
+        return windowNamed("UserProfileTabID");
+    }
+
+    // Opens the settings menu from its button and chooses the item `steps` down (the first: Open at Login).
+    void chooseMenuItem(const QString& window, int steps = 1)
+    {
+        const QRect frame = geometry(window);
+        run("xdotool", {"mousemove", QString::number(frame.right() - 47), QString::number(frame.top() + 93), "click", "1"});
+        QThread::msleep(400);
+        for (int step = 0; step < steps; ++step)
+            run("xdotool", {"key", "Down"});
+        run("xdotool", {"key", "Return"});
+    }
+
+    QString suitePath() const { return home.filePath(".config/Velmora/group.org.velmora.Velmora.share.conf"); }
+    QString autostartPath() const { return home.filePath(".config/autostart/org.velmora.Velmora.launcher.desktop"); }
+    bool openAtLogin() const
+    {
+        return QSettings(suitePath(), QSettings::IniFormat).value("OPEN_AT_LOGIN").toString() == QLatin1String("true");
+    }
+
+    QProcess program;
+    QProcess launcher;
+};
+
+TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsTheProgramBackThroughTheLauncher)
+{
+    const QString profile = openProfileTab();
+    ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
+    ASSERT_TRUE(pumpUntil([this] { return !server.socketReceived("ViewChangedEvent")["received"].empty(); }));
+    const json notice = server.socketReceived("ViewChangedEvent")["received"].at(0)["payload"];
+    EXPECT_EQ(notice.value("view", ""), "profile");
+    EXPECT_EQ(notice.value("userID", ""), fixture::adaId);
+
+    // Open at Login on and off: the suite follows; the autostart entry start-up made goes with the second.
+    chooseMenuItem(profile);
+    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15)) << "the menu item did not write the suite";
+    // The suite is written first, then the entry: wait for both.
+    EXPECT_TRUE(pumpUntil([this] { return QFile::exists(autostartPath()); }, 15));
+    QProcess validate;
+    validate.start("desktop-file-validate", {autostartPath()});
+    ASSERT_TRUE(validate.waitForFinished(30'000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    chooseMenuItem(profile);
+    ASSERT_TRUE(pumpUntil([this] { return !openAtLogin(); }, 15));
+    EXPECT_TRUE(pumpUntil([this] { return !QFile::exists(autostartPath()); }, 15)) << "the autostart entry stayed";
+    chooseMenuItem(profile);
+    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15));
+
+    // Quit; the launcher, started as at login, starts the program again.
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning && !programRunning(); }, 30));
+    start(launcher, QStringLiteral(VELMORA_LAUNCHER));
+    EXPECT_TRUE(pumpUntil([this] { return programRunning(); }, 40)) << "the launcher did not bring the program back";
+}
+
+TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTeam)
+{
+    LocalSes ses;
+    ASSERT_TRUE(ses.start()) << "aws-ses-v2-local did not start (run scripts/install-peers.sh)";
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue("SES_ENDPOINT", QStringLiteral("http://127.0.0.1:%1").arg(ses.port));
+        settings.setValue("SES_ACCESS_KEY_ID", "AKIAVELMORATEST00001");
+        settings.setValue("SES_SECRET_ACCESS_KEY", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYVELMORAKEY");
+        settings.setValue("FEEDBACK_SENDER_ADDRESS", "support@velmora.org");
+        settings.setValue("FEEDBACK_RECIPIENT_ADDRESS", "team@velmora.org");
+    }
+    // Yesterday's log holds ada's token, as a careless line might have written it.
+    const QString logs = home.filePath(".local/share/Velmora/Logs");
+    QDir().mkpath(logs);
+    QFile planted(logs + "/velmora-" + QDate::currentDate().addDays(-1).toString(Qt::ISODate) + ".log");
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("2026-01-01 10:00:00.000 [debug] request headers: Authorization: Bearer jwt-ada-0001\n");
+    planted.close();
+
+    const QString profile = openProfileTab();
+    ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
+    // Open at Login, Do Not Disturb in Flow, Change password, About, Contact us, Send Feedback.
+    chooseMenuItem(profile, 6);
+    ASSERT_TRUE(pumpUntil([] { return !windowNamed("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
+    const QString feedback = windowNamed("Velmora Feedback");
+    run("xdotool", {"windowactivate", "--sync", feedback});
+    // The focus starts in the filled-in e-mail field: Tab to the text, then to the stars and Send.
+    run("xdotool", {"key", "Tab"});
+    run("xdotool", {"type", "--delay", "20", "Lovely graphs"});
+    for (const char* key : {"Tab", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "space"})
+        run("xdotool", {"key", key});
+    ASSERT_TRUE(pumpUntil([&] { return ses.emails().size() == 1; }, 60)) << "no mail reached the service";
+    run("xdotool", {"key", "Return"});  // the thanks
+
+    const auto email = ses.emails().at(0);
+    EXPECT_EQ(email.at("subject"), "Velmora - Feedback Linux");
+    const std::string text = email.at("body").at("text");
+    EXPECT_NE(text.find("Lovely graphs"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stars Provided: 4"), std::string::npos) << text;
+    EXPECT_NE(text.find(fixture::adaEmail), std::string::npos) << text;
+    ASSERT_EQ(email.at("attachments").size(), 1u);
+    const QByteArray log = QByteArray::fromBase64(QByteArray::fromStdString(email.at("attachments")[0].at("content")));
+    EXPECT_TRUE(log.contains("Starting Velmora"));
+    EXPECT_TRUE(log.contains("request headers: Authorization: Bearer"));
+    EXPECT_FALSE(log.contains(fixture::adaJwt)) << "the token went out in the log";
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// The profile tab with an in-memory account and server: the displays by user state, the figures, the
+// most-used applications, the LinkedIn line and the editing rules that decide what is sent.
+#include "profilefakes.h"
+
+#include "foundation/constants.h"
+#include "foundation/notificationcenter.h"
+#include "foundation/userdefaults.h"
+#include "platform/fake/fakedonotdisturb.h"
+#include "platform/fake/fakeloginitems.h"
+#include "platform/fake/fakesecretstore.h"
+#include "platform/fake/fakeupdatechecker.h"
+#include "foundation/executor.h"
+#include "ui/profile/userprofilevc.h"
+#include "widgets/errormessageview.h"
+#include "widgets/imageview.h"
+#include "widgets/materialprogress.h"
+#include "widgets/starview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::profile;
+using namespace velmora::profile::testing;
+
+namespace {
+
+struct Harness {
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.filePath(QStringLiteral("Velmora.conf"))};
+    NotificationCenter notifications;
+    FakeProfileAccount account;
+    FakeProfileRequests requests;
+    platform::FakeSecretStore secrets;
+    platform::FakeLoginItems loginItems;
+    platform::FakeDoNotDisturb doNotDisturb;
+    platform::FakeUpdateChecker updateChecker;
+    bool connected = false;
+    int notices = 0;
+    QMap<QString, int> tasks;
+    QStringList pathLookups;
+    QStringList iconRequests;  // "path|name"
+    std::unique_ptr<UserProfileVC> screen;
+
+    UserProfileVC& make()
+    {
+        screen = std::make_unique<UserProfileVC>(
+            ProfileScreenServices{
+                account, requests, notifications, mainQueue(), secrets, [this] { return connected; },
+                [this] { ++notices; },
+                [] {
+                    return QVariantMap{{"lifeTimePoints", 77}, {"lifeTimeActiveTime", qint64(120)},
+                                       {"lifeTimeAvgProductivity", 50}, {"lifeTimeStars", 4}};
+                },
+                [this] { return tasks; },
+                [this](const QString& name) {
+                    pathLookups << name;
+                    return std::optional<QString>(QStringLiteral("/apps/") + name);
+                },
+                [this](const QString& path, const QString& name) {
+                    iconRequests << path + '|' + name;
+                    QImage icon(8, 8, QImage::Format_RGB32);
+                    icon.fill(Qt::red);
+                    return icon;
+                },
+                {}, {}, {}},
+            SettingsMenuServices{account, requests, defaults, defaults, notifications, loginItems, doNotDisturb,
+                                 updateChecker, {}, {}, {}, [] { return true; }});
+        return *screen;
+    }
+};
+
+QString lines(UserProfileVC& screen)
+{
+    return QStringList{screen.totalPointsLabel()->text(), screen.totalTimeActiveLabel()->text(),
+                       screen.averageInfoLabel()->text()}
+        .join('|');
+}
+
+}  // namespace
+
+class ProfileScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testBanner().clear(); }
+    void theDisplayAndTheFiguresFollowTheUserStateAndTheChannel_data()
+    {
+        QTest::addColumn<UserState>("state");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("figures");
+        QTest::addColumn<int>("notices");
+        const QString local = QStringLiteral("Total Points: 77|Total time active: 2m|Average productivity: 50%");
+        QTest::newRow("signed out") << UserState::NoProfile << true << "Unregistered User"
+                                    << "Total Points: ?|Total time active: ?|Average productivity: ?" << 0;
+        QTest::newRow("authorized, connected: the server is asked")
+            << UserState::Authorized << true << "Ada Lovelace" << "before" << 1;
+        QTest::newRow("authorized, no channel") << UserState::Authorized << false << "Ada Lovelace" << local << 0;
+        QTest::newRow("unauthorized, connected: local figures, not stale lines")
+            << UserState::Unauthorized << true << "Ada Lovelace" << local << 0;
+        QTest::newRow("waiting for activation") << UserState::PendingActivation << true << "Ada Lovelace" << local << 0;
+    }
+    void theDisplayAndTheFiguresFollowTheUserStateAndTheChannel()
+    {
+        QFETCH(UserState, state);
+        QFETCH(bool, connected);
+        QFETCH(QString, name);
+        QFETCH(QString, figures);
+        QFETCH(int, notices);
+        Harness h;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        UserProfileVC& screen = h.make();
+        screen.totalPointsLabel()->setText(QStringLiteral("before"));
+        screen.totalTimeActiveLabel()->clear();
+        screen.averageInfoLabel()->clear();
+        screen.starView()->showStars(3);
+        screen.profleEmailTextView()->textField()->setText(QStringLiteral("kept@example.test"));
+        h.account.state = state;
+        h.connected = connected;
+        screen.viewWillAppear();
+        QCOMPARE(screen.profleTitleTextView()->textField()->text(), name);
+        QCOMPARE(lines(screen).remove(QRegularExpression("\\|+$")), figures);
+        QCOMPARE(h.notices, notices);
+        const bool signedOut = state == UserState::NoProfile;
+        QCOMPARE(screen.customLoginView()->isHidden(), !signedOut);
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(),
+                 signedOut ? QStringLiteral("kept@example.test") : QStringLiteral("ada@example.test"));
+        QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
+        if (signedOut)
+            QCOMPARE(screen.starView()->starsPerRow().value(0), 3);
+    }
+
+    void aSignedInUserWithoutANameShowsAnEmptyField()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"), std::nullopt);
+        UserProfileVC& screen = h.make();
+        screen.profleTitleTextView()->textField()->setText(QStringLiteral("old"));
+        screen.viewWillAppear();
+        QCOMPARE(screen.profleTitleTextView()->textField()->text(), QString());
+    }
+
+    void theThreeMostUsedApplicationsAreOrderedNamedAndResetOnSignOut()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.tasks = {{QStringLiteral("Terminal"), 3600}, {QStringLiteral("Google Chrome"), 3660}, {QStringLiteral("Files"), 30}};
+        UserProfileVC& screen = h.make();
+        screen.viewWillAppear();
+        const QStringList expected{"1H 1m|Chrome", "1H |Terminal", "0m|Files"};
+        for (int slot = 0; slot < 3; ++slot)
+            QCOMPARE(screen.mostUsedAppLabel(slot)->text() + '|' + screen.mostUsedAppImageView(slot)->toolTip(), expected[slot]);
+        // The path is looked up under the recorded name; the icon is asked for that path.
+        QVERIFY(h.pathLookups.contains("Google Chrome"));
+        QVERIFY(h.iconRequests.contains("/apps/Google Chrome|Chrome"));
+
+        h.tasks = {{QStringLiteral("Writer"), 120}, {QStringLiteral("Mail"), 60}};
+        screen.viewWillAppear();
+        QCOMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("2m"));
+        QCOMPARE(screen.mostUsedAppLabel(2)->text() + '|' + screen.mostUsedAppImageView(2)->toolTip(), QStringLiteral("0m|Files"));
+
+        h.notifications.post(notifications::UserDidLogout);
+        QTRY_COMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("0m"));
+        for (int slot = 0; slot < 3; ++slot) {
+            QCOMPARE(screen.mostUsedAppImageView(slot)->toolTip(), QString());
+            QVERIFY(screen.mostUsedAppImageView(slot)->pixmap().isNull());
+        }
+    }
+
+    void linkedInShowsConnectedWhenTheSecretStoreHoldsItsToken()
+    {
+        for (const bool stored : {false, true}) {
+            Harness h;
+            h.account.state = UserState::Authorized;
+            h.account.user = user(QStringLiteral("ada@example.test"));
+            if (stored)
+                h.secrets.secrets.insert(kLinkedInTokenKey, "token");
+            UserProfileVC& screen = h.make();
+            screen.viewWillAppear();
+            QCOMPARE(screen.connectedToLinkedInLabel()->isHidden(), !stored);
+        }
+    }
+
+    void aCommitSendsOnlyWhatChanged_data()
+    {
+        QTest::addColumn<bool>("nameField");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the same name: nothing") << true << "Ada Lovelace" << "" << "" << "";
+        QTest::newRow("an empty name is sent as empty")
+            << true << "" << "" << "update {\"fullname\":\"\"}" << "Name updated successfully.";
+        QTest::newRow("the verified address again clears the waiting one")
+            << false << " ada@example.test " << "" << "update {\"newemailforchange\":\"\"}" << "Email updated successfully.";
+        QTest::newRow("the waiting address again: nothing") << false << "ada.new@example.test" << "ada.new@example.test" << ""
+                                                             << "";
+        QTest::newRow("other capitals make a new address")
+            << false << "Ada@example.test" << ""
+            << "check Ada@example.test;change Ada@example.test" << "An email has been sent to Ada@example.test";
+        QTest::newRow("a sentence is not an address") << false << "hello a@b.co bye" << "" << ""
+                                                      << "Invalid email address.";
+    }
+    void aCommitSendsOnlyWhatChanged()
+    {
+        QFETCH(bool, nameField);
+        QFETCH(QString, typed);
+        QFETCH(QString, waiting);
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        if (!waiting.isEmpty())
+            h.account.user->newemailforchange = waiting;
+        UserProfileVC& screen = h.make();
+        screen.viewWillAppear();
+        screen.userDidEnterText(typed, nameField ? screen.profleTitleTextView() : screen.profleEmailTextView());
+        QCOMPARE(h.requests.sent.join(';'), sent);
+        QCOMPARE(bannerText(), shown);
+        QVERIFY(!screen.loaderView()->animate());
+    }
+
+    void everyAcceptedChangeRestartsTheOneWaitAndShowsTheNotice()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        UserProfileVC& screen = h.make();
+        screen.viewWillAppear();
+        screen.userDidEnterText(QStringLiteral("ada.new@example.test"), screen.profleEmailTextView());
+        screen.userDidEnterText(QStringLiteral("ada.other@example.test"), screen.profleEmailTextView());
+        QCOMPARE(h.account.waitRestarts, 2);
+        QCOMPARE(h.account.user->newemailforchange, QStringLiteral("ada.other@example.test"));
+        QVERIFY(!screen.verificationView()->isHidden());
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("ada.other@example.test"));
+    }
+
+    void theEditUsesTheUserAsItWasAtTheCommit()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.requests.hold = true;
+        UserProfileVC& screen = h.make();
+        screen.viewWillAppear();
+        screen.userDidEnterText(QStringLiteral("Ada L."), screen.profleTitleTextView());
+        QVERIFY(screen.loaderView()->animate());
+        h.account.user->email = QStringLiteral("changed.meanwhile@example.test");
+        h.requests.held.front()({true, {}});
+        QCOMPARE(h.account.user->fullname, QStringLiteral("Ada L."));
+        QCOMPARE(h.account.user->email, QStringLiteral("ada@example.test"));
+        QVERIFY(!screen.loaderView()->animate());
+    }
+
+    void arrowsAndEscapeBelongToAFieldBeingEditedAndAClickElsewhereEndsTheEdit()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        UserProfileVC& screen = h.make();
+        screen.viewWillAppear();
+        QVERIFY(screen.allowsArrowKeyTabSwitch());
+        screen.profleEmailTextView()->setEditing(true);
+        QVERIFY(screen.isEditingProfileText());
+        QVERIFY(!screen.allowsArrowKeyTabSwitch());
+        screen.profleEmailTextView()->textField()->setText(QStringLiteral("typed@example.test"));
+        QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(5, screen.height() - 5));
+        QVERIFY(screen.allowsArrowKeyTabSwitch());
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("typed@example.test"));
+        QVERIFY(h.requests.sent.isEmpty());
+    }
+
+    void aPictureThatIsNoImageOrADeletedOneSendsNothing()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        UserProfileVC& screen = h.make();
+        screen.viewWillAppear();
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("notes.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        screen.userDidChangeProfilePicture(file.fileName());
+        QCOMPARE(bannerText(), kUnreadablePicture);
+        screen.userDidChangeProfilePicture(std::nullopt);
+        QVERIFY(h.requests.sent.isEmpty());
+        QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
+    }
+
+    void theSettingsButtonIsNamedAndInTheFocusChain()
+    {
+        Harness h;
+        UserProfileVC& screen = h.make();
+        QCOMPARE(screen.settingsButton()->accessibleName(), QStringLiteral("Settings"));
+        QVERIFY(screen.settingsButton()->focusPolicy() & Qt::TabFocus);
+    }
+};
+
+QTEST_MAIN(ProfileScreenTest)
+#include "profilescreen_test.moc"
