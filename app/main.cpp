@@ -59,6 +59,7 @@
 #include "mail/sesmailer.h"
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
+#include "widgets/errormessageview.h"
 #include "ui/profile/accountprofile.h"
 #include "ui/profile/profilescreen.h"
 #include "ui/profile/serverprofilerequests.h"
@@ -216,7 +217,18 @@ int main(int argc, char* argv[])
         profile::ProfileScreenServices{profileAccount, profileRequests, NotificationCenter::defaultCenter(), mainQueue(),
                                        secrets, extras.channelConnected, extras.sendProfileViewNotice,
                                        extras.localLifetimeStats, extras.mostActiveTasks, extras.appPathForName,
-                                       extras.applicationIcon, extras.loadPicture, {}, {}},
+                                       extras.applicationIcon, extras.loadPicture,
+                                       [&accountService, &linkedInProvider] {
+                                           // Connecting LinkedIn is the same sign-in as on the registration screen.
+                                           if (accountService.isLoginOrRegisterInProgress())
+                                               return;
+                                           const auto provider = linkedInProvider();
+                                           if (provider)
+                                               accountService.registerWithProvider(*provider);
+                                           else if (auto* banner = widgets::sharedErrorMessageView())
+                                               banner->show(provider.error, MessageType::Error, 5);
+                                       },
+                                       {}},
         profile::SettingsMenuServices{
             profileAccount, profileRequests, UserDefaults::standard(), UserDefaults::sharedSuite(),
             NotificationCenter::defaultCenter(), loginItems, doNotDisturb, updateChecker,

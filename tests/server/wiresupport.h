@@ -8,6 +8,7 @@
 #include "server/serversettings.h"
 #include "server/serverutilities.h"
 #include "support/productserverdouble.h"
+#include "support/spinuntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,18 +28,7 @@ namespace velmora::server::testing {
 using nlohmann::json;
 using testsupport::ProductServerDouble;
 
-// Runs the main thread's events until `done` holds or the limit passes.
-inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::spinUntil;
 
 // Records the calls of a completion from any thread.
 template <class Value>
@@ -86,6 +76,16 @@ inline std::optional<std::string> headerOf(const json& entry, const std::string&
             return pair.at(1).get<std::string>();
     }
     return std::nullopt;
+}
+
+// Arms `fault` for requests to `path` (a regex) of `service`: once, or, for a dropped connection, until the
+// double is reset, because the network layer sends a request that lost its connection once more.
+inline void armFault(ProductServerDouble& server, json fault, const std::string& service, const std::string& path)
+{
+    fault["match"] = {{"service", service}, {"path", path}};
+    if (!fault.contains("drop"))
+        fault["times"] = 1;
+    server.addFault(fault);
 }
 
 class ServerWire : public ::testing::Test {
