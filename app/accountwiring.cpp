@@ -4,6 +4,7 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/notificationservice.h"
+#include "ui/teams/teamsscreen.h"
 
 namespace velmora {
 
@@ -27,9 +28,12 @@ void ShellAccountView::showNotification(const QString& text, const QString& titl
         service->showNotification(text, title, type);
 }
 
-void ShellAccountView::didReceiveTeamStats(const QVariantMap&)
+void ShellAccountView::didReceiveTeamStats(const QVariantMap& stats)
 {
-    LOG_DEBUG("AccountService: team statistics arrived, but there is no teams screen to show them....");
+    if (TeamsViewController* screen = teamsScreen())
+        screen->didReceiveTeamStats(stats);
+    else
+        LOG_DEBUG("AccountService: team statistics arrived, but there is no teams screen to show them....");
 }
 
 }  // namespace velmora

@@ -23,7 +23,7 @@ private:
     AccountService& m_service;
 };
 
-// The master window's loader, the shell's notification service; no teams screen yet.
+// The master window's loader, the shell's notification service and the teams screen.
 class ShellAccountView final : public AccountShell {
 public:
     explicit ShellAccountView(std::function<NotificationService*()> notifications)

@@ -26,7 +26,12 @@
 #include "server/serverservices.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
+#include "teams/serverteamsbackend.h"
 #include "teams/teampointsrecorder.h"
+#include "server/besttimeshelper.h"
+#include "server/imageloader.h"
+#include "ui/teams/teammanagement.h"
+#include "ui/teams/teamsscreen.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
@@ -159,6 +164,21 @@ int main(int argc, char* argv[])
             return started && started->tracking() ? &started->tracking()->workflows() : nullptr;
         },
         UserDefaults::standard(), systemClock(), WorkflowDialogs::standard(*installedApplications)});
+
+    // The teams tab: the team list and top members over GraphQL, statistics over the live channel, ranked
+    // pages and best times over REST; the screens that change teams come later.
+    RankedMembersRequester rankedPages(serverServices.rest(), *userSnapshot, mainQueue());
+    server::BestTimesHelper bestTimes(serverServices.rest(), *userSnapshot, *userSnapshot);
+    ServerTeamsBackend teamsBackend(ServerTeamsBackend::Services{
+        []() -> GraphQLClient& { return Network::shared().graphQLClient(); }, &LiveSync::sharedSocketManager,
+        UserDefaults::standard(), rankedPages, bestTimes, server::ImageLoader::shared(),
+        [&productServer] { return productServer.isConfigured(); }});
+    NoTeamManagement teamManagement;
+    registerTeamsScreen(TeamsServices{
+        teamsBackend, UserDefaults::standard(), systemClock(), NotificationCenter::defaultCenter(),
+        [&account] { return account.getUserState(); },
+        [] { return MasterWindowController::exists() ? MasterWindowController::shared().contentViewController() : nullptr; },
+        teamManagement, server::ServerSettings(UserDefaults::standard()).networkTimerScale()});
 
     // The profile tab and its settings menu.
     profile::AccountProfile profileAccount(accountService);

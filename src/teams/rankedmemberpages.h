@@ -40,6 +40,8 @@ public:
 
     bool allLoaded() const;
     const QString& teamId() const { return m_teamId; }
+    // Whether the request belongs to the current selection.
+    bool isCurrent(const Request& request) const { return request.selection == m_selection; }
     const QVariantList& rows() const { return m_rows; }
 
 private:

@@ -1,0 +1,336 @@
+// The teams screen on canned answers: which view shows for which user, the team buttons and the kept
+// selection, the live statistics panel, goal, rank and stars, the top members strip, the controls by role,
+// paging of the ranked list, sign-out, and the disablable scroll view.
+#include "teamstestsupport.h"
+
+#include "foundation/constants.h"
+#include "teams/cannedteamsbackend.h"
+#include "teams/teaminfo.h"
+#include "ui/teams/disablablescrollview.h"
+#include "ui/teams/rankedmembersmodel.h"
+#include "widgets/flatbutton.h"
+#include "widgets/hoverableflatbuttonview.h"
+#include "widgets/imageview.h"
+#include "widgets/speedometerview.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+const QString alpha = CannedTeamsBackend::alphaId;
+const QString beta = CannedTeamsBackend::betaId;
+
+class TeamsScreen : public ::testing::Test {
+protected:
+    TeamsScreenHarness harness{QStringLiteral("u-1")};
+    CannedTeamsBackend backend;
+
+    TeamsViewController& appear(UserState state = UserState::Authorized)
+    {
+        harness.state = state;
+        if (!harness.screen)
+            harness.make(backend);
+        harness.screen->screenDidAppear();
+        settle();
+        return *harness.screen;
+    }
+    QStringList buttonTitles() const
+    {
+        QStringList titles;
+        for (auto* view : harness.screen->teamButtons())
+            titles.append(view->buttonToAdd()->text());
+        return titles;
+    }
+    int visibleStars() const
+    {
+        int count = 0;
+        for (auto* star : harness.screen->teamStarsStackView->findChildren<widgets::ImageView*>(QStringLiteral("star")))
+            count += star->isVisibleTo(harness.screen.get()) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(TeamsScreen, WithoutProfileOrServerShowsThePromptAndAsksNothing)
+{
+    const struct {
+        const char* name;
+        bool configured;
+        QString text;
+        bool button;
+    } cases[] = {
+        {"no profile", true, QStringLiteral("Sign in to see your teams, their goals and rankings."), true},
+        {"no server", false, QStringLiteral("No product server is configured (SERVER_BASE_URL)."), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.configured = c.configured;
+        TeamsViewController& screen = appear(UserState::NoProfile);
+        EXPECT_TRUE(screen.customLoginView->isVisible());
+        EXPECT_FALSE(screen.contentView->isVisible());
+        EXPECT_EQ(screen.signInText->text(), c.text);
+        EXPECT_EQ(screen.createAccountButton->isVisible(), c.button);
+        EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
+        EXPECT_TRUE(backend.teamFetches.isEmpty());
+        EXPECT_TRUE(backend.statsRequests.isEmpty());
+    }
+}
+
+TEST_F(TeamsScreen, AnAccountNotYetActiveGetsTheTeamsButNoStatisticsNorBanner)
+{
+    backend.fillWithSampleTeams();
+    TeamsViewController& screen = appear(UserState::PendingActivation);
+    EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
+    EXPECT_EQ(screen.selectedTeamId(), alpha);
+    for (int tick = 0; tick < 9; ++tick)
+        harness.clock.advance(TeamStatsCycle::tickSeconds);
+    settle();
+    EXPECT_TRUE(backend.statsRequests.isEmpty());
+    EXPECT_TRUE(harness.bannerText().isEmpty());
+    EXPECT_EQ(screen.statsCycle().attempts(), 0);
+}
+
+TEST_F(TeamsScreen, ASilentServerGetsTheOfflineBannerEveryFourthTick)
+{
+    backend.fillWithSampleTeams();
+    appear();
+    EXPECT_EQ(backend.statsRequests, QStringList{alpha}) << "the selection asks at once";
+    for (int tick = 2; tick <= 4; ++tick)
+        harness.clock.advance(TeamStatsCycle::tickSeconds);
+    settle();
+    EXPECT_EQ(backend.statsRequests.size(), 2);
+    EXPECT_EQ(harness.bannerText(), "The Internet connection appears to be offline.");
+}
+
+TEST_F(TeamsScreen, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
+{
+    backend.fillWithSampleTeams();
+    TeamsViewController& screen = appear();
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    settle();
+    EXPECT_EQ(harness.text("memberActiveStatus"), "3 of 60 active now");
+    EXPECT_EQ(harness.text("totalPoints"), "1234");
+    EXPECT_EQ(harness.text("totalAvgPro"), "46%");
+    EXPECT_EQ(harness.text("totalActiveTime"), "2H 5m");
+    EXPECT_EQ(screen.newMemberRequestButton->text(), "1 New requests");
+    EXPECT_TRUE(screen.newMemberRequestButton->isVisible());
+    EXPECT_EQ(harness.text("yesterdayTopPerformerProductivity"), "Ben Example with 87%");
+    EXPECT_EQ(harness.text("teamRankTextField"), "Top 5%");
+    EXPECT_EQ(harness.text("teamPositionTextField"), "Number 3 of 12");
+    EXPECT_EQ(visibleStars(), 6);
+    EXPECT_EQ(screen.speedoMeterView->needleAngle(), 1.0);
+    EXPECT_EQ(screen.privateButton->text(), "Public");
+    EXPECT_EQ(harness.text("rankingColummLabel"), "Ranking");
+    int pictures = 0;
+    for (auto* picture : screen.memberPics)
+        pictures += picture->isVisible() ? 1 : 0;
+    EXPECT_EQ(pictures, 5);
+    EXPECT_TRUE(screen.plusMemberLabel->isVisible());
+    EXPECT_EQ(screen.plusMemberLabel->text(), "+ 55");
+    EXPECT_EQ(screen.rankedMembers().rowCount(), 50);
+    EXPECT_EQ(screen.rankedMembers().member(0).name, "Ada Example");
+}
+
+TEST_F(TeamsScreen, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheStatistics)
+{
+    backend.fillWithSampleTeams();
+    TeamsViewController& screen = appear();
+    const auto pagesBefore = backend.pageRequests.size();
+    screen.clickTeamButton(2);
+    harness.clock.advance(1);
+    settle();
+    EXPECT_EQ(backend.pageRequests.size(), pagesBefore) << "no ranked page for a private team";
+    EXPECT_EQ(backend.bestTimesRequests, QStringList{beta});
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(beta));
+    settle();
+    EXPECT_EQ(harness.text("teamGoalTital"), "Alliance weak goal at 24%");
+    EXPECT_EQ(harness.text("teamGoalPoints"), "1234 of 5000 points");
+    EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
+    EXPECT_EQ(screen.privateButton->text(), " Private");
+    EXPECT_EQ(harness.text("rankingColummLabel"), "Your private score");
+    EXPECT_FALSE(screen.newMemberRequestButton->isVisible());
+    EXPECT_EQ(screen.rankedMembers().rowCount(), 3);
+    EXPECT_EQ(screen.speedoMeterView->needleAngle(), -135.0);
+
+    // An answer for the team no longer selected is not drawn, but the last one of a team shows at once.
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
+    screen.clickTeamButton(1);
+    EXPECT_EQ(harness.text("totalActiveTime"), "0");
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    screen.clickTeamButton(2);
+    EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
+}
+
+TEST_F(TeamsScreen, ControlsFollowTheUsersRoleAndStayDisabled)
+{
+    const struct {
+        const char* role;
+        bool usersCanInvite;
+        bool settings, invite;
+    } cases[] = {
+        {"owner", false, true, true},
+        {"admin", false, true, true},
+        {"member", true, false, true},
+        {"member", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + (c.usersCanInvite ? " who may invite" : ""));
+        RecordList<GetTeamsQuery::Data::Team> list{std::in_place};
+        list->push_back(CannedTeamsBackend::sampleTeam(alpha, "Alpha", "public", c.role, "60", c.usersCanInvite));
+        backend.teams = GetTeamsQuery::Data(list);
+        TeamsViewController& screen = appear();
+        EXPECT_EQ(screen.settingsButton->isVisible(), c.settings);
+        EXPECT_EQ(screen.inviteMemberButton->isVisible(), c.invite);
+        EXPECT_FALSE(screen.settingsButton->isEnabled());
+        EXPECT_FALSE(screen.inviteMemberButton->isEnabled());
+        EXPECT_FALSE(screen.teamButtons().front()->buttonToAdd()->isEnabled()) << "find or create comes later";
+        EXPECT_EQ(screen.settingsButton->accessibleName(), "Settings");
+    }
+}
+
+TEST_F(TeamsScreen, AReloadKeepsTheSelectedTeamByIdElseByPlace)
+{
+    using Team = GetTeamsQuery::Data::Team;
+    auto teams = [](std::initializer_list<const char*> names) {
+        RecordList<Team> list{std::in_place};
+        for (const char* name : names)
+            list->push_back(CannedTeamsBackend::sampleTeam(QStringLiteral("id-") + name, name, "public", "member", "3", false));
+        return GetTeamsQuery::Data(list);
+    };
+    backend.teams = teams({"A", "B", "C"});
+    TeamsViewController& screen = appear();
+    EXPECT_EQ(screen.selectedTeamId(), "id-A");
+    screen.clickTeamButton(2);
+    backend.teams = teams({"C", "B", "A"});
+    appear();
+    EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "C", "B", "A"}));
+    EXPECT_EQ(screen.selectedTeamId(), "id-B") << "kept by id";
+    screen.clickTeamButton(3);
+    backend.teams = teams({"C", "D", "E"});
+    appear();
+    EXPECT_EQ(screen.selectedTeamId(), "id-E") << "gone: the team now at its place";
+    backend.teams = teams({"F"});
+    appear();
+    EXPECT_EQ(screen.selectedTeamId(), "id-F") << "its place is gone too: the first team";
+}
+
+TEST_F(TeamsScreen, NoTeamShowsTheOnboardingAndEmptiesTheMemberships)
+{
+    TeamInfo::save(harness.defaults, {{alpha, QStringLiteral("m-1")}});
+    backend.teams = GetTeamsQuery::Data(RecordList<GetTeamsQuery::Data::Team>{std::in_place});
+    TeamsViewController& screen = appear();
+    EXPECT_EQ(buttonTitles(), QStringList{"+ Join or create new team"});
+    EXPECT_TRUE(screen.noTeamOnboardView->isVisible());
+    EXPECT_FALSE(screen.teamDetailsView->isVisible());
+    EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
+    EXPECT_EQ(TeamInfo::load(harness.defaults), TeamMemberships{});
+}
+
+TEST_F(TeamsScreen, AFailedTeamListShowsWhyAndKeepsTheMemberships)
+{
+    TeamInfo::save(harness.defaults, {{alpha, QStringLiteral("m-1")}});
+    backend.teamsError = QStringLiteral("Could not connect to the server.");
+    TeamsViewController& screen = appear();
+    EXPECT_TRUE(screen.teamButtons().empty());
+    EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
+    EXPECT_EQ(TeamInfo::load(harness.defaults), (TeamMemberships{{alpha, QStringLiteral("m-1")}}));
+}
+
+TEST_F(TeamsScreen, SignOutEmptiesThePanel)
+{
+    backend.fillWithSampleTeams();
+    TeamsViewController& screen = appear();
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    ASSERT_EQ(visibleStars(), 6);
+    harness.notifications.post(notifications::UserDidLogout);
+    settle();
+    const struct {
+        const char* label;
+        const char* text;
+    } texts[] = {{"yesterdayTopPerformerProductivity", "Not available"}, {"teamGoalTital", "Alliance weak goal"},
+                 {"teamGoalPoints", "0 of 0 points"},  {"memberActiveStatus", "0 of 0 active now"},
+                 {"totalPoints", "0"},  {"totalAvgPro", "0%"}, {"totalActiveTime", "0m"},
+                 {"teamRankTextField", "Not Ranked"}, {"teamPositionTextField", "Not Ranked"}};
+    for (const auto& t : texts)
+        EXPECT_EQ(harness.text(t.label), t.text) << t.label;
+    EXPECT_EQ(visibleStars(), 0);
+    EXPECT_EQ(screen.speedoMeterView->needleAngle(), -135.0);
+    EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
+    EXPECT_FALSE(screen.statsCycle().isRunning());
+}
+
+TEST_F(TeamsScreen, ATeamEventClearsTheCacheAndFetchesTheTeamsAgain)
+{
+    backend.fillWithSampleTeams();
+    appear();
+    const int fetches = int(backend.teamFetches.size());
+    const int clears = backend.cacheClears;
+    harness.notifications.post(notifications::EmailVerificationSuccessful);
+    settle();
+    EXPECT_EQ(backend.teamFetches.size(), fetches + 1);
+    EXPECT_EQ(backend.cacheClears, clears + 1);
+}
+
+TEST_F(TeamsScreen, TheRankedListLoadsTheNextPageOnlyAfterScrollingDown)
+{
+    backend.fillWithSampleTeams();
+    TeamsViewController& screen = appear();
+    ASSERT_EQ(backend.pageRequests.size(), 1u);
+    EXPECT_TRUE(backend.pageRequests[0].startFromMember);
+    QScrollBar* bar = screen.rankedMembersView()->verticalScrollBar();
+    ASSERT_TRUE(spinUntil([bar] { return bar->maximum() > 100; })) << "the rows are laid out";
+    bar->setValue(20);
+    settle();
+    EXPECT_EQ(backend.pageRequests.size(), 1u) << "less than 25 points down";
+    bar->setValue(25);
+    settle();
+    ASSERT_EQ(backend.pageRequests.size(), 2u);
+    EXPECT_EQ(backend.pageRequests[1].pageIndex, 1);
+    EXPECT_FALSE(backend.pageRequests[1].startFromMember);
+    EXPECT_EQ(screen.rankedMembers().rowCount(), 60);
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_EQ(backend.pageRequests.size(), 2u) << "all members loaded";
+}
+
+TEST(DisablableScrollView, TheWheelOverADisabledViewScrollsTheOuterOne)
+{
+    QScrollArea outer;
+    auto* column = new QWidget;
+    column->setFixedSize(200, 2000);
+    auto* inner = new DisablableScrollView(column);
+    inner->setGeometry(0, 0, 200, 150);
+    auto* content = new QWidget;
+    content->setFixedSize(180, 1500);
+    inner->setWidget(content);
+    outer.setWidget(column);
+    outer.resize(220, 300);
+    outer.show();
+    settle();
+    const struct {
+        bool enabled;
+        bool innerMoves, outerMoves;
+    } cases[] = {{false, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enabled ? "enabled" : "disabled");
+        inner->setScrollingEnabled(c.enabled);
+        inner->verticalScrollBar()->setValue(0);
+        outer.verticalScrollBar()->setValue(0);
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, inner->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(inner->viewport(), &wheel);
+        settle();
+        EXPECT_EQ(inner->verticalScrollBar()->value() > 0, c.innerMoves);
+        EXPECT_EQ(outer.verticalScrollBar()->value() > 0, c.outerMoves);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The teams screen against the product-server double over the wire: the team list and its memberships,
+// the cache on returning to the tab, the ranked pages with their exact bodies, failures and stale answers,
+// a private team's best times, and a pushed team change.
+#include "teamstestsupport.h"
+
+#include "../../server/wiresupport.h"
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/signedinstate.h"
+#include "server/besttimeshelper.h"
+#include "server/imageloader.h"
+#include "teams/serverteamsbackend.h"
+#include "teams/teaminfo.h"
+#include "ui/teams/rankedmembersmodel.h"
+#include "widgets/flatbutton.h"
+#include "widgets/hoverableflatbuttonview.h"
+
+#include <QListView>
+#include <QScrollBar>
+
+using namespace velmora;
+using namespace velmora::server::testing;
+using velmora::testing::TeamsScreenHarness;
+namespace fixture = velmora::testsupport::fixture;
+
+namespace {
+
+const QString alpha = QStringLiteral("65f1b0000000000000000001");
+const QString beta = QStringLiteral("65f1b0000000000000000002");
+const QString adaInAlpha = QStringLiteral("65f1c0000000000000000001");
+const QString adaInBeta = QStringLiteral("65f1c0000000000000000062");
+const std::string pagePath = "^/get-ranked-public-team-members-new$";
+
+class TeamsScreenWire : public ServerWire {
+protected:
+    void SetUp() override
+    {
+        ServerWire::SetUp();
+        tokens.set(QString::fromLatin1(fixture::adaJwt));
+        signedIn.set(UserState::Authorized, QString::fromLatin1(fixture::adaId));
+        GraphQLClient::Services services;
+        const QUrl endpoint(QString::fromStdString(server().urls().graphql));
+        services.endpoint = [endpoint](QString*) { return std::optional<QUrl>(endpoint); };
+        services.accessToken = [] { return QString::fromLatin1(fixture::adaJwt); };
+        services.cache = GraphQLCache::open(dir.path());
+        graphQL = std::make_unique<GraphQLClient>(std::move(services));
+        requester = std::make_unique<RankedMembersRequester>(*client, tokens, mainQueue());
+        bestTimes = std::make_unique<server::BestTimesHelper>(*client, tokens, signedIn);
+        images = std::make_unique<server::ImageLoader>(network, mainQueue(), dir.filePath(QStringLiteral("images")));
+        backend = std::make_unique<ServerTeamsBackend>(ServerTeamsBackend::Services{
+            [this]() -> GraphQLClient& { return *graphQL; }, [] { return nullptr; }, *defaults, *requester,
+            *bestTimes, *images, [] { return true; }});
+        harness = std::make_unique<TeamsScreenHarness>(QString::fromLatin1(fixture::adaId));
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        ServerWire::TearDown();
+    }
+
+    TeamsViewController& appear(UserState state = UserState::Authorized)
+    {
+        harness->state = state;
+        if (!harness->screen)
+            harness->make(*backend);
+        harness->screen->screenDidAppear();
+        return *harness->screen;
+    }
+    bool waitForButtons(std::size_t count)
+    {
+        return spinUntil([&] { return harness->screen->teamButtons().size() == count; });
+    }
+    QStringList buttonTitles() const
+    {
+        QStringList titles;
+        for (auto* view : harness->screen->teamButtons())
+            titles.append(view->buttonToAdd()->text());
+        return titles;
+    }
+    json graphQLCalls(const std::string& operation)
+    {
+        return server().requests({"", "", "", operation});
+    }
+    json pages(int count = 0) { return server().requests({"base", "", pagePath}, count, std::chrono::seconds(count ? 20 : 0)); }
+    QScrollBar* scrollBar() { return harness->screen->rankedMembersView()->verticalScrollBar(); }
+    // The list lays its rows out a little later than they arrive: waits until it can scroll that far.
+    void scrollTo(int y)
+    {
+        ASSERT_TRUE(spinUntil([&] { return scrollBar()->maximum() >= y; }));
+        scrollBar()->setValue(y);
+    }
+
+    SettableSignedInState signedIn;
+    std::unique_ptr<GraphQLClient> graphQL;
+    std::unique_ptr<RankedMembersRequester> requester;
+    std::unique_ptr<server::BestTimesHelper> bestTimes;
+    std::unique_ptr<server::ImageLoader> images;
+    std::unique_ptr<ServerTeamsBackend> backend;
+    std::unique_ptr<TeamsScreenHarness> harness;
+};
+
+TEST_F(TeamsScreenWire, WithoutProfileNoTeamQueryIsSent)
+{
+    appear(UserState::NoProfile);
+    velmora::testing::settle(300);
+    EXPECT_TRUE(graphQLCalls("GetTeams").empty());
+}
+
+TEST_F(TeamsScreenWire, TheTeamListFillsTheButtonsAndMembershipsAndIsAnsweredFromTheCacheLater)
+{
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
+    EXPECT_EQ(TeamInfo::load(harness->defaults), (TeamMemberships{{alpha, adaInAlpha}, {beta, adaInBeta}}));
+    EXPECT_EQ(screen.selectedTeamId(), alpha);
+
+    const json first = pages(1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].at("body").at("json"),
+              json({{"startFromMember", true}, {"pageIndex", 0}, {"pageSize", 50}, {"teamId", alpha.toStdString()},
+                    {"memberId", adaInAlpha.toStdString()}}));
+    EXPECT_EQ(headerOf(first[0], "Authorization"), std::string("Bearer ") + fixture::adaJwt);
+    // The GraphQL client sends from this thread: its events must run while waiting.
+    ASSERT_TRUE(spinUntil([&] { return !graphQLCalls("TeamMembersByID").empty(); }));
+    const json top = graphQLCalls("TeamMembersByID");
+    EXPECT_EQ(top[0].at("body").at("json").at("variables").at("limit"), 5);
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+
+    appear();
+    ASSERT_TRUE(waitForButtons(3));
+    velmora::testing::settle(300);
+    EXPECT_EQ(graphQLCalls("GetTeams").size(), 1u) << "back on the tab the cache answers";
+    EXPECT_EQ(screen.selectedTeamId(), alpha);
+}
+
+TEST_F(TeamsScreenWire, AReloadInAnotherOrderKeepsTheSelectedTeam)
+{
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    screen.clickTeamButton(2);
+    auto team = [](const QString& id, const char* name, const char* privacy, const QString& membership) {
+        return json{{"__typename", "Team"}, {"id", id.toStdString()}, {"name", name}, {"privacy", privacy}, {"bio", ""}, {"noOfMembers", "3"},
+                    {"usersCanInvite", false}, {"goals", json::array()},
+                    {"members", json::array({{{"__typename", "Member"}, {"id", membership.toStdString()}, {"type", "admin"}}})}};
+    };
+    server().setGraphqlRaw({{"operationName", "GetTeams"},
+                            {"json", {{"data", {{"teams", json::array({team(beta, "Beta", "private", adaInBeta),
+                                                                       team(alpha, "Alpha", "public", adaInAlpha)})}}}}},
+                            {"status", 200},
+                            {"times", 1}});
+    backend->clearCache();
+    appear();
+    ASSERT_TRUE(spinUntil([&] { return buttonTitles() == QStringList{"+ Add", "Beta", "Alpha"}; }));
+    EXPECT_EQ(screen.selectedTeamId(), beta);
+    EXPECT_EQ(graphQLCalls("GetTeams").size(), 2u);
+}
+
+TEST_F(TeamsScreenWire, FurtherPagesComeOnScrollUntilEveryMemberIsLoaded)
+{
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    velmora::testing::settle(200);
+    EXPECT_EQ(pages().size(), 1u) << "page 1 only after scrolling";
+    scrollTo(40);
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 60; }));
+    const json both = pages(2);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[1].at("body").at("json").at("pageIndex"), 1);
+    EXPECT_EQ(both[1].at("body").at("json").at("startFromMember"), false);
+    scrollBar()->setValue(scrollBar()->maximum());
+    velmora::testing::settle(500);
+    EXPECT_EQ(pages().size(), 2u) << "all members loaded";
+}
+
+TEST_F(TeamsScreenWire, AFailedPageIsReportedAndAskedAgainOnTheNextScroll)
+{
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    server().addFault({{"match", {{"service", "base"}, {"path", pagePath}}}, {"status", 500},
+                       {"body", {{"message", "down"}}}, {"times", 1}});
+    scrollTo(40);
+    ASSERT_TRUE(spinUntil([&] { return !harness->bannerText().isEmpty(); }));
+    EXPECT_EQ(harness->bannerText(), "Invalid response status code 500 received.");
+    EXPECT_EQ(screen.rankedMembers().rowCount(), 50);
+    scrollTo(80);
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 60; }));
+    const json all = pages(3);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2].at("body").at("json").at("pageIndex"), 1);
+}
+
+TEST_F(TeamsScreenWire, APageArrivingAfterAnotherTeamWasSelectedIsDropped)
+{
+    server().addFault({{"match", {{"service", "base"}, {"path", pagePath}}}, {"delayMs", 2000}, {"times", 1}});
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    ASSERT_EQ(pages(1).size(), 1u);
+    screen.clickTeamButton(2);
+    velmora::testing::settle(3000);
+    EXPECT_EQ(screen.rankedMembers().rowCount(), 0) << "no Alpha row in Beta's list";
+}
+
+TEST_F(TeamsScreenWire, APrivateTeamAsksForItsBestTimesAndNoRankedPage)
+{
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    ASSERT_EQ(pages(1).size(), 1u);
+    screen.clickTeamButton(2);
+    harness->clock.advance(1);
+    const json times = journal("^/best-time-team$");
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0].at("body").at("json"), json({{"teamId", beta.toStdString()}}));
+    velmora::testing::settle(300);
+    EXPECT_EQ(pages().size(), 1u);
+}
+
+TEST_F(TeamsScreenWire, APushedTeamChangeFetchesTheTeamsFromTheServerAgain)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons(3));
+    harness->notifications.post(notifications::EmailVerificationSuccessful);
+    ASSERT_TRUE(spinUntil([&] { return graphQLCalls("GetTeams").size() == 2u; }));
+}
+
+}  // namespace

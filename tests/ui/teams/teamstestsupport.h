@@ -1,0 +1,78 @@
+#pragma once
+// A teams screen on a given backend with a manual clock, its own settings file and notification centre,
+// a settable user state, and the program's message banner.
+#include "account/sessionkeys.h"
+#include "foundation/manualclock.h"
+#include "foundation/notificationcenter.h"
+#include "foundation/userdefaults.h"
+#include "teams/teamsbackend.h"
+#include "ui/teams/teammanagement.h"
+#include "ui/teams/teamsviewcontroller.h"
+#include "widgets/errormessageview.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace velmora::testing {
+
+inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+inline void settle(int milliseconds = 50)
+{
+    spinUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+}
+
+struct TeamsScreenHarness {
+    QTemporaryDir folder;
+    ManualClock clock{double(QDateTime(QDate(2026, 3, 19), QTime(15, 0)).toSecsSinceEpoch())};
+    UserDefaults defaults{folder.filePath(QStringLiteral("Velmora.conf"))};
+    NotificationCenter notifications;
+    widgets::ErrorMessageView banner{clock};
+    UserState state = UserState::Authorized;
+    NoTeamManagement management;
+    std::unique_ptr<TeamsViewController> screen;
+
+    explicit TeamsScreenHarness(const QString& userId)
+    {
+        defaults.setValue(sessionkeys::userId, userId);
+        widgets::setSharedErrorMessageView(&banner);
+    }
+    ~TeamsScreenHarness()
+    {
+        screen.reset();
+        widgets::setSharedErrorMessageView(nullptr);
+    }
+    TeamsViewController& make(TeamsBackend& backend)
+    {
+        screen = std::make_unique<TeamsViewController>(
+            TeamsServices{backend, defaults, clock, notifications, [this] { return state; }, [] { return nullptr; },
+                          management});
+        screen->show();
+        return *screen;
+    }
+    QString bannerText() const { return banner.textField()->text(); }
+    // The visible text of a named label of the screen.
+    QString text(const char* name) const
+    {
+        auto* label = screen->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<missing>");
+    }
+};
+
+}  // namespace velmora::testing

@@ -1,0 +1,10 @@
+// The teams screen tests run with a widget application (offscreen unless the test asks for the X server).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
