@@ -15,6 +15,7 @@
 #include "platform/linux/dbussingleinstance.h"
 #include "platform/linux/gnomedonotdisturb.h"
 #include "platform/linux/keychainsecretstore.h"
+#include "platform/linux/urlschemehandler.h"
 #include "platform/linux/linuxdeviceidentity.h"
 #include "platform/linux/xdgloginitems.h"
 #include "platform/platformservices.h"
@@ -43,7 +44,10 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/signin/routedoauthcallbacks.h"
 #include "ui/signin/signinscreens.h"
+#include "ui/signin/signinwindow.h"
+#include "account/linkedinloginprovider.h"
 #include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
 #include "ui/store/storescreen.h"
@@ -64,6 +68,7 @@
 #include <QDesktopServices>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -71,6 +76,9 @@ using namespace velmora;
 
 int main(int argc, char* argv[])
 {
+    // The sign-in window's web engine needs these before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    registerCallbackScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -79,9 +87,15 @@ int main(int argc, char* argv[])
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {
-        singleInstance.askToShowWindow(AppDelegate::appId);
+        // A browser starts the program with a sign-in callback: the running instance takes it, no window shows.
+        const QStringList urls = QApplication::arguments().mid(1).filter(QRegularExpression(QStringLiteral("^velmora:")));
+        for (const QString& url : urls)
+            singleInstance.askToOpenUrl(AppDelegate::appId, url);
+        if (urls.isEmpty())
+            singleInstance.askToShowWindow(AppDelegate::appId);
         return 0;
     }
+    platform::UrlSchemeHandler::install(AppDelegate::appId, kCallbackScheme, QCoreApplication::applicationFilePath());
     if (!QDBusConnection::sessionBus().isConnected())
         LOG_WARNING("Velmora: no D-Bus session; notifications and do-not-disturb are off....");
 
@@ -123,6 +137,20 @@ int main(int argc, char* argv[])
         server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
     accountService.loadAccessToken(nullptr);
     ShellAccount account(accountService);
+    // LinkedIn sign-in: one provider per attempt, its pages in the sign-in window, callbacks through the router.
+    LinkedInSettings linkedInSettings(UserDefaults::standard(), &secrets);
+    linkedInSettings.load();
+    OAuthCallbackRouter oauthRouter;
+    SignInWindow signInWindow(QStringLiteral("LinkedIn"));
+    const auto linkedInProvider = [&]() -> server::Checked<std::shared_ptr<RegistrationProvider>> {
+        const auto config = linkedInSettings.config();
+        if (!config)
+            return server::Checked<std::shared_ptr<RegistrationProvider>>::failure(config.error);
+        return server::Checked<std::shared_ptr<RegistrationProvider>>::ok(std::make_shared<LinkedinLoginProvider>(
+            LinkedInServices{serverServices.rest(), serverServices.checksumKey(), secrets, oauthRouter, signInWindow,
+                             systemClock()},
+            *config));
+    };
     registerSignInScreens(
         ScreenFactories::shared(),
         SignInServices{accountService, serverServices.rest(), UserDefaults::standard(), systemClock(),
@@ -130,7 +158,7 @@ int main(int argc, char* argv[])
                        [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
                        productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
-                       [](const QUrl& url) { QDesktopServices::openUrl(url); }});
+                       [](const QUrl& url) { QDesktopServices::openUrl(url); }, linkedInProvider});
     // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
     EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
     FeedbackOpener feedback(
@@ -141,8 +169,7 @@ int main(int argc, char* argv[])
                          },
                          {}, {}},
         [] { return logging::joinDebugLog(); });
-    // The OAuth client comes with its own subsystem.
-    NoOAuthClient oauth;
+    RoutedOAuthCallbacks oauth(oauthRouter);
     registerStatsScreens(
         ScreenFactories::shared(),
         StatsScreenServices{
@@ -253,6 +280,8 @@ int main(int argc, char* argv[])
     DBManager::shared().setDeviceServerIdProvider([&devices = serverServices.devices()] { return devices.deviceId(); });
     for (const QString& argument : QApplication::arguments().mid(1))
         delegate.handleGetURL(argument);
+    QObject::connect(&singleInstance, &platform::SingleInstance::openUrlRequested, &app,
+                     [&delegate](const QString& url) { delegate.handleGetURL(url); });
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QApplication::quit);

@@ -35,6 +35,14 @@ public:
         showRequests.append(appId);
         return true;
     }
+    bool askToOpenUrl(const QString& appId, const QString& url) override
+    {
+        if (!running.contains(appId) || !isForwardableUrl(url))
+            return false;
+        openRequests.append(url);
+        return true;
+    }
+    QStringList openRequests;
 };
 
 }  // namespace velmora::platform

@@ -18,6 +18,8 @@ namespace {
 constexpr int askTimeoutMs = 3000;
 const QByteArray showWindowRequest = "showWindow\n";
 const QByteArray showWindowAnswer = "ok\n";
+const QByteArray openUrlPrefix = "openUrl ";
+constexpr qint64 longestRequest = 16 + 8 * 1024;
 }  // namespace
 
 DBusSingleInstance::DBusSingleInstance(QDBusConnection bus, QString runtimeDir, QObject* parent)
@@ -85,11 +87,21 @@ void DBusSingleInstance::listenOnLocalSocket(const QString& appId)
         while (QLocalSocket* socket = m_localServer->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine())
+                if (!socket->canReadLine()) {
+                    if (socket->bytesAvailable() > longestRequest)
+                        socket->disconnectFromServer();
                     return;
-                if (socket->readLine(64) == showWindowRequest) {
+                }
+                const QByteArray request = socket->readLine(longestRequest + 1);
+                if (request == showWindowRequest) {
                     socket->write(showWindowAnswer);
                     showWindow();
+                } else if (request.startsWith(openUrlPrefix) && request.endsWith('\n')) {
+                    const QString url = QString::fromUtf8(request.mid(openUrlPrefix.size()).chopped(1));
+                    if (isForwardableUrl(url)) {
+                        socket->write(showWindowAnswer);
+                        openUrl(url);
+                    }
                 }
                 socket->disconnectFromServer();
             });
@@ -133,11 +145,28 @@ bool DBusSingleInstance::askToShowWindow(const QString& appId)
     if (!isApplicationId(appId))
         return false;
     if (!m_bus.isConnected())
-        return askOverLocalSocket(appId);
-    const QDBusMessage call = QDBusMessage::createMethodCall(appId, busObjectPath, busInterface, QStringLiteral("showWindow"));
+        return askOverLocalSocket(appId, showWindowRequest);
+    return askOverBus(appId, QStringLiteral("showWindow"), {});
+}
+
+bool DBusSingleInstance::askToOpenUrl(const QString& appId, const QString& url)
+{
+    if (!isApplicationId(appId) || !isForwardableUrl(url)) {
+        LOG_ERROR("SingleInstance: refusing to hand over a URL that is empty, too long or has a line break");
+        return false;
+    }
+    if (!m_bus.isConnected())
+        return askOverLocalSocket(appId, openUrlPrefix + url.toUtf8() + '\n');
+    return askOverBus(appId, QStringLiteral("openUrl"), {url});
+}
+
+bool DBusSingleInstance::askOverBus(const QString& appId, const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(appId, busObjectPath, busInterface, method);
+    call.setArguments(arguments);
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, askTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        LOG_ERROR(QStringLiteral("SingleInstance: %1 did not answer showWindow: %2").arg(appId, reply.errorMessage()));
+        LOG_ERROR(QStringLiteral("SingleInstance: %1 did not answer %2: %3").arg(appId, method, reply.errorMessage()));
         return false;
     }
     return true;
@@ -149,7 +178,18 @@ void DBusSingleInstance::showWindow()
     Q_EMIT showWindowRequested();
 }
 
-bool DBusSingleInstance::askOverLocalSocket(const QString& appId)
+void DBusSingleInstance::openUrl(const QString& url)
+{
+    // The URL holds the sign-in code: only that a URL came is logged.
+    if (!isForwardableUrl(url)) {
+        LOG_ERROR("SingleInstance: a URL from another start is refused: empty, too long or with a line break");
+        return;
+    }
+    LOG_INFO("SingleInstance: another start handed over a URL....");
+    Q_EMIT openUrlRequested(url);
+}
+
+bool DBusSingleInstance::askOverLocalSocket(const QString& appId, const QByteArray& request)
 {
     QLocalSocket socket;
     socket.connectToServer(runtimePath(appId, ".socket"));
@@ -157,7 +197,7 @@ bool DBusSingleInstance::askOverLocalSocket(const QString& appId)
         LOG_ERROR(QStringLiteral("SingleInstance: %1 did not answer showWindow: %2").arg(appId, socket.errorString()));
         return false;
     }
-    socket.write(showWindowRequest);
+    socket.write(request);
     const QDeadlineTimer deadline(askTimeoutMs);
     while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime()))) {
     }

@@ -1,15 +1,19 @@
 #pragma once
 // What the sign-in and registration screens use of the services below them.
+#include "server/serversettings.h"
+
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace velmora {
 
 class AccountService;
 class Clock;
 class NotificationCenter;
+class RegistrationProvider;
 class UserDefaults;
 
 namespace server {
@@ -33,6 +37,8 @@ struct SignInServices {
     std::function<void()> dropSocket;
     // Opens a page in the default browser.
     std::function<void(const QUrl&)> openUrl;
+    // A new LinkedIn provider for one attempt, or the sentence why LinkedIn sign-in is off.
+    std::function<server::Checked<std::shared_ptr<RegistrationProvider>>()> linkedIn;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "account/accountservice.h"
 #include "account/apploginprovider.h"
 #include "account/emailaddress.h"
+#include "account/socialloginproviderbase.h"
 #include "foundation/constants.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
@@ -27,7 +28,6 @@ namespace velmora {
 
 namespace {
 const QString fullNameField = QStringLiteral("FullName");
-const QString linkedInNotConfigured = QStringLiteral("LinkedIn sign-in is not configured.");
 
 
 QPushButton* linkButton(const QString& title, QWidget* parent)
@@ -301,8 +301,22 @@ void UserRegistrationVC::signInWithLinkedIn()
 {
     if (m_services.account.isLoginOrRegisterInProgress())
         return;
-    LOG_ERROR("LinkedIn sign-in: no LinkedIn client is set up in this build");
-    m_signupButton->showError(linkedInNotConfigured);
+    const auto provider = m_services.linkedIn
+                              ? m_services.linkedIn()
+                              : server::Checked<std::shared_ptr<RegistrationProvider>>::failure(kLinkedInNotConfiguredMessage);
+    if (!provider) {
+        m_signupButton->showError(provider.error);
+        return;
+    }
+    const auto base = server::ServerSettings(m_services.defaults).baseUrl();
+    if (!base) {
+        m_signupButton->showError(base.error);
+        return;
+    }
+    m_signupButton->showContinue();
+    m_loaderView->setAnimate(true);
+    m_services.account.setDelegate(this, this);
+    m_services.account.registerWithProvider(*provider);
 }
 
 void UserRegistrationVC::openLegalPage(const QString& key)

@@ -5,6 +5,8 @@
 //   listen-kill MAIN_ID              prints "listening", then "killed" when MAIN_ID tells it to quit
 //   claim APP_ID                     prints "claimed" (and "show" on each request) or "refused"
 //   ask APP_ID                       asks APP_ID to show its window; prints "shown" or "no answer"
+//   open APP_ID URL                  hands URL to APP_ID; prints "handed over" or "no answer"
+//   (a claim prints "open URL" for each URL handed to it)
 #include "platform/crashreport.h"
 #include "platform/linux/dbuslaunchersignal.h"
 #include "platform/linux/dbussingleinstance.h"
@@ -25,6 +27,7 @@ void say(const char* line)
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
+void say(const QString& line) { say(line.toUtf8().constData()); }
 
 [[noreturn]] void crash(const QString& logsDir)
 {
@@ -71,6 +74,8 @@ int claim(QCoreApplication& app, const QString& appId)
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::showWindowRequested, &app, [] { say("show"); });
+    QObject::connect(&instance, &SingleInstance::openUrlRequested, &app,
+                     [](const QString& url) { say(QStringLiteral("open ") + url); });
     QTimer::singleShot(60000, &app, [&app] { app.exit(5); });
     say("claimed");
     return app.exec();
@@ -80,6 +85,13 @@ int ask(const QString& appId)
 {
     DBusSingleInstance instance;
     say(instance.askToShowWindow(appId) ? "shown" : "no answer");
+    return 0;
+}
+
+int open(const QString& appId, const QString& url)
+{
+    DBusSingleInstance instance;
+    say(instance.askToOpenUrl(appId, url) ? "handed over" : "no answer");
     return 0;
 }
 
@@ -100,6 +112,8 @@ int main(int argc, char** argv)
         return claim(app, args.value(1));
     if (command == QStringLiteral("ask"))
         return ask(args.value(1));
+    if (command == QStringLiteral("open"))
+        return open(args.value(1), args.value(2));
     QTextStream(stderr) << "unknown command: " << command << "\n";
     return 2;
 }

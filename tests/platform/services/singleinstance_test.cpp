@@ -71,6 +71,48 @@ TEST(SingleInstance, withoutABusALockFileInTheRuntimeFolderStandsIn)
     EXPECT_FALSE(again.askToShowWindow(uniqueId("NobodyHere")));
 }
 
+const QString callbackUrl = QStringLiteral("velmora://oauth-velmora-callback?code=li-code-0001&state=abc%20def");
+
+TEST(SingleInstance, aSecondStartHandsItsUrlToTheFirstOnceOverTheBus)
+{
+    const QString appId = uniqueId("Velmora");
+    DBusSingleInstance first;
+    QSignalSpy opened(&first, &SingleInstance::openUrlRequested);
+    ASSERT_TRUE(first.claim(appId));
+    HelperProcess opener({QStringLiteral("open"), appId, callbackUrl});
+    EXPECT_EQ(opener.nextLine(), QStringLiteral("handed over"));
+    ASSERT_TRUE(waitFor([&] { return opened.size() >= 1; }));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), callbackUrl);
+
+    // Refused by the sender, and by the receiver when a caller on the bus sends them anyway.
+    const QString refused[] = {QString(), callbackUrl + QStringLiteral("\nsecond"), callbackUrl + QString(9000, u'x')};
+    DBusSingleInstance second;
+    for (const QString& url : refused) {
+        EXPECT_FALSE(second.askToOpenUrl(appId, url));
+        first.openUrl(url);
+    }
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(SingleInstance, withoutABusTheUrlGoesOverTheLocalSocket)
+{
+    QTemporaryDir runtime;
+    const QString appId = uniqueId("Locked");
+    QProcessEnvironment noBus = QProcessEnvironment::systemEnvironment();
+    noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + runtime.filePath(QStringLiteral("no-bus")));
+    noBus.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    HelperProcess holder({QStringLiteral("claim"), appId}, noBus);
+    ASSERT_EQ(holder.nextLine(), QStringLiteral("claimed"));
+    DBusSingleInstance second(QDBusConnection(QStringLiteral("no bus")), runtime.path());
+    EXPECT_TRUE(second.askToOpenUrl(appId, callbackUrl));
+    EXPECT_EQ(holder.nextLine(), QStringLiteral("open ") + callbackUrl);
+    EXPECT_FALSE(second.askToOpenUrl(appId, callbackUrl + QStringLiteral("\r")));
+    EXPECT_TRUE(second.askToShowWindow(appId));
+    EXPECT_EQ(holder.nextLine(), QStringLiteral("show"));
+    holder.kill();
+}
+
 TEST(SingleInstance, refusesIdsThatAreNoApplicationIds)
 {
     DBusSingleInstance instance;

@@ -2,6 +2,8 @@
 #include "signintestsupport.h"
 
 #include "account/sessionkeys.h"
+#include "account/socialloginproviderbase.h"
+#include "foundation/constants.h"
 #include "ui/signin/userregistrationvc.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
@@ -9,6 +11,7 @@
 #include "widgets/useravtarview.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -313,6 +316,41 @@ TEST_F(RegistrationScreen, withoutAServerOrLinkedInItSaysSo)
     EXPECT_EQ(line(), "LinkedIn sign-in is not configured.");
     EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
     EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(RegistrationScreen, linkedInSignsInAKnownMemberAndEveryOtherEndingSaysSo)
+{
+    const QString pairs = QStringLiteral("a4e3");
+    enableLinkedIn(pairs);
+    screen = std::make_unique<UserRegistrationVC>(services());
+    screen->screenDidAppear();
+    const std::string derived = SocialLoginProviderBase::derivedPassword("fay@example.test", pairs).toStdString();
+    server().userHook("65f1a0000000000000000006", "password", {{"password", derived}});
+
+    // A closed window ends the attempt.
+    screen->linkedInButton()->click();
+    EXPECT_TRUE(account.service->isLoginOrRegisterInProgress());
+    ASSERT_EQ(page.opened.size(), 1);
+    page.abandoned();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(line(), "Something went wrong, please try again.");
+    EXPECT_FALSE(masterLoader);
+
+    // fay is known: the registration is refused as taken, then she is signed in.
+    velmora::testing::PostedNotifications posted({notifications::EmailVerificationSuccessful});
+    screen->linkedInButton()->click();
+    ASSERT_EQ(page.opened.size(), 2);
+    page.callback(page.callbackFromAuthorize());
+    ASSERT_TRUE(settleUntil([&] { return account.service->getUserState() == UserState::Authorized; }));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(posted.count(notifications::EmailVerificationSuccessful), 1);
+    EXPECT_EQ(journal("^/auth/local/register$").size(), 1u);
+    EXPECT_EQ(journal("^/auth/local$").at(0).at("body").at("json").at("password"), derived);
+    EXPECT_EQ(account.secrets.secrets.value(kLinkedInTokenKey), "li-at-0001");
+    QFile file(settings().filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_FALSE(stored.contains("li-at-") || stored.contains("jwt-fay") || stored.contains(QByteArray::fromStdString(derived)));
 }
 
 TEST_F(RegistrationScreen, legalPagesOpenOnlyWhenSet)

@@ -2,8 +2,12 @@
 // The sign-in and registration screens with a real account service, REST client and account calls, against
 // the product-server double; one settings file for all of them, as in the program.
 #include "../../account/accountharness.h"
+#include "../../account/signinpagedouble.h"
 #include "../../server/wiresupport.h"
 
+#include "account/linkedinloginprovider.h"
+#include "account/linkedinsettings.h"
+#include "account/oauthcallbackrouter.h"
 #include "foundation/signedinstate.h"
 #include "platform/fake/fakedeviceidentity.h"
 #include "server/checksumkey.h"
@@ -49,10 +53,32 @@ protected:
                               [this](bool shown) { masterLoader = shown; },
                               *accountCalls,
                               [this] { ++droppedSockets; },
-                              [this](const QUrl& url) { openedUrls << url; }};
+                              [this](const QUrl& url) { openedUrls << url; },
+                              linkedIn};
     }
 
     UserDefaults& settings() const { return *account.defaults; }
+
+    // LinkedIn against the double's OAuth pages, with `pairs` for the social password; the test plays the browser.
+    void enableLinkedIn(const QString& pairs)
+    {
+        const auto& urls = server().urls();
+        settings().setValues({{linkedinkeys::kAuthBaseUrl, QString::fromStdString(urls.liWww)},
+                              {linkedinkeys::kApiBaseUrl, QString::fromStdString(urls.liApi)},
+                              {linkedinkeys::kAdminWebBaseUrl, QString::fromStdString(urls.admin)},
+                              {linkedinkeys::kClientId, QString::fromLatin1(fixture::linkedInClientId)}});
+        account.secrets.secrets.insert(linkedinkeys::kClientSecret, fixture::linkedInClientSecret);
+        account.secrets.secrets.insert(linkedinkeys::kSocialPasswordSubstitutions, pairs.toUtf8());
+        linkedInSettings = std::make_unique<LinkedInSettings>(settings(), &account.secrets);
+        linkedInSettings->load();
+        linkedIn = [this]() -> server::Checked<std::shared_ptr<RegistrationProvider>> {
+            const auto config = linkedInSettings->config();
+            if (!config)
+                return server::Checked<std::shared_ptr<RegistrationProvider>>::failure(config.error);
+            return server::Checked<std::shared_ptr<RegistrationProvider>>::ok(std::make_shared<LinkedinLoginProvider>(
+                LinkedInServices{*client, *checksumKey, account.secrets, router, page, account.clock}, *config));
+        };
+    }
 
     // Runs the main thread and the account service's queue until `done` holds.
     bool settleUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
@@ -76,6 +102,10 @@ protected:
     bool masterLoader = false;
     int droppedSockets = 0;
     QList<QUrl> openedUrls;
+    std::function<server::Checked<std::shared_ptr<RegistrationProvider>>()> linkedIn;
+    std::unique_ptr<LinkedInSettings> linkedInSettings;
+    OAuthCallbackRouter router;
+    velmora::testing::SignInPageDouble page;
 };
 
 }  // namespace velmora::signin::testing

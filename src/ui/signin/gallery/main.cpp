@@ -1,6 +1,7 @@
 // velmora-signin-gallery --out DIR: every step of the sign-in and registration screens (empty, ready, error,
 // loading), the password bar weak and strong, the finished view, no server and LinkedIn not configured,
-// rendered offscreen to PNG files. No server is configured, so nothing is sent.
+// each in its own master window as the program shows it, rendered offscreen to PNG files. No server is
+// configured, so nothing is sent.
 #include "account/accountports.h"
 #include "account/accountservice.h"
 #include "account/sessionkeys.h"
@@ -18,22 +19,18 @@
 #include "server/restclient.h"
 #include "server/serverutilities.h"
 #include "server/serverutils.h"
+#include "ui/shell/screengallery.h"
 #include "ui/signin/signinbutton.h"
 #include "ui/signin/userloginvc.h"
 #include "ui/signin/userregistrationvc.h"
 #include "widgets/spinner.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 using namespace velmora;
 
@@ -60,55 +57,19 @@ struct NoShell final : AccountShell {
     void didReceiveTeamStats(const QVariantMap&) override {}
 };
 
-class Gallery {
-public:
-    explicit Gallery(QDir out) : m_out(std::move(out)) {}
-
-    void save(const QString& name, QWidget* view)
-    {
-        QApplication::processEvents();
-        const QString path = m_out.filePath(name + QStringLiteral(".png"));
-        if (!view->grab().save(path)) {
-            std::fprintf(stderr, "velmora-signin-gallery: cannot write %s\n", qPrintable(path));
-            m_failed = true;
-        }
-        ++m_count;
-    }
-    bool finish() const
-    {
-        std::printf("velmora-signin-gallery: %d images in %s\n", m_count, qPrintable(m_out.absolutePath()));
-        return !m_failed;
-    }
-
-private:
-    QDir m_out;
-    int m_count = 0;
-    bool m_failed = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Renders the sign-in and registration screens to PNG files."));
-    parser.addHelpOption();
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
-                                       QStringLiteral("DIR"));
-    parser.addOption(outOption);
-    parser.process(app);
-    if (!parser.isSet(outOption)) {
-        std::fprintf(stderr, "velmora-signin-gallery: --out DIR is required\n");
+    const QString program = QStringLiteral("velmora-signin-gallery");
+    const auto app = ScreenGallery::makeApplication(argc, argv);
+    const auto out = ScreenGallery::outputFolder(
+        *app, program, QStringLiteral("Renders the sign-in and registration screens in their states to PNG files."));
+    if (!out)
         return 2;
-    }
-    QDir out(parser.value(outOption));
     QTemporaryDir folder;
-    if (!out.mkpath(QStringLiteral(".")) || !folder.isValid()) {
-        std::fprintf(stderr, "velmora-signin-gallery: cannot create %s\n", qPrintable(out.path()));
+    if (!folder.isValid())
         return 1;
-    }
 
     UserDefaults defaults(folder.filePath(QStringLiteral("Velmora.conf")));
     ManualClock clock(1.7e9);
@@ -129,91 +90,88 @@ int main(int argc, char** argv)
     server::ServerUtils accountCalls(
         server::ServerUtilsServices{rest, tokens, signedIn, devices, checksumKey, [] { return true; }, nullptr});
     const SignInServices services{account, rest, defaults, clock, NotificationCenter::defaultCenter(),
-                                  [] { return QString(); }, [](bool) {}, accountCalls, [] {}, [](const QUrl&) {}};
-    Gallery gallery(out);
+                                  [] { return QString(); }, [](bool) {}, accountCalls, [] {}, [](const QUrl&) {}, {}};
+    const auto noAnswer = [](QWidget*, std::function<void(bool)> answer) { answer(false); };
 
-    {
-        UserLoginVC screen(services);
-        screen.resize(460, 520);
-        screen.show();
-        gallery.save(QStringLiteral("signin-empty"), &screen);
-        screen.usernameView()->emailTextField()->setText(QStringLiteral("ada@example.test"));
-        screen.passwordTextField()->setText(QStringLiteral("Ada!Secret1"));
-        gallery.save(QStringLiteral("signin-ready"), &screen);
-        screen.loaderView()->setAnimate(true);
-        gallery.save(QStringLiteral("signin-loading"), &screen);
-        screen.loaderView()->setAnimate(false);
-        screen.loginButton()->click();
-        gallery.save(QStringLiteral("signin-no-server"), &screen);
-        screen.usernameView()->emailTextField()->setText(QStringLiteral("hello ada@example.test bye"));
-        screen.loginButton()->click();
-        gallery.save(QStringLiteral("signin-error"), &screen);
-        screen.resetPasswordButton()->click();
-        gallery.save(QStringLiteral("signin-reset-empty"), &screen);
-        screen.resetPasswordView()->emailField()->setText(QStringLiteral("ada@example.test"));
-        gallery.save(QStringLiteral("signin-reset-ready"), &screen);
-        screen.resetPasswordView()->emailField()->setText(QStringLiteral("ada@"));
-        screen.loginButton()->click();
-        gallery.save(QStringLiteral("signin-reset-error"), &screen);
-        screen.loaderView()->setAnimate(true);
-        gallery.save(QStringLiteral("signin-reset-loading"), &screen);
-    }
+    ScreenGallery gallery(program, *out);
+    gallery.setUserState(UserState::NoProfile);
+    const auto login = [&](const QString& name) {
+        auto* screen = new UserLoginVC(services);
+        gallery.stage(name, screen, TabIdentifier::UserLoginTabID);
+        return screen;
+    };
+    const auto registration = [&](const QString& name) {
+        auto* screen = new UserRegistrationVC(services, noAnswer);
+        gallery.stage(name, screen, TabIdentifier::UserRegistrationTabID);
+        screen->screenDidAppear();
+        return screen;
+    };
+    const auto fillLogin = [](UserLoginVC* screen, const QString& email) {
+        screen->usernameView()->emailTextField()->setText(email);
+        screen->passwordTextField()->setText(QStringLiteral("Ada!Secret1"));
+        return screen;
+    };
 
-    {
-        UserRegistrationVC screen(services, [](QWidget*, std::function<void(bool)> answer) { answer(false); });
-        screen.resize(460, 600);
-        screen.show();
-        screen.screenDidAppear();
-        gallery.save(QStringLiteral("registration-email-empty"), &screen);
-        screen.usernameView()->emailTextField()->setText(QStringLiteral("new@example.test"));
-        gallery.save(QStringLiteral("registration-email-ready"), &screen);
-        screen.signupButton()->click();
-        gallery.save(QStringLiteral("registration-no-server"), &screen);
-        screen.linkedInButton()->click();
-        gallery.save(QStringLiteral("registration-linkedin-not-configured"), &screen);
-        screen.usernameView()->emailTextField()->setText(QStringLiteral("new@"));
-        screen.signupButton()->click();
-        gallery.save(QStringLiteral("registration-email-error"), &screen);
-        screen.loaderView()->setAnimate(true);
-        gallery.save(QStringLiteral("registration-email-loading"), &screen);
-        screen.loaderView()->setAnimate(false);
-    }
-    {
-        // The later steps, shown directly: the address check would need a server.
-        UserRegistrationVC screen(services, [](QWidget*, std::function<void(bool)> answer) { answer(false); });
-        screen.resize(460, 600);
-        screen.show();
-        screen.usernameDidChange(QStringLiteral("new@example.test"));
-        screen.backButton()->show();
-        auto showStep = [&](QWidget* step) {
-            if (auto* stack = qobject_cast<QStackedWidget*>(step->parentWidget()))
-                stack->setCurrentWidget(step);
-        };
-        showStep(screen.fullnameView());
-        gallery.save(QStringLiteral("registration-name-empty"), &screen);
-        screen.fullnameView()->commonTextField()->setText(QStringLiteral("Z"));
-        screen.signupButton()->click();
-        gallery.save(QStringLiteral("registration-name-error"), &screen);
-        screen.fullnameView()->commonTextField()->setText(QStringLiteral("Zoë Example"));
-        gallery.save(QStringLiteral("registration-name-ready"), &screen);
-        screen.signupButton()->click();
-        gallery.save(QStringLiteral("registration-password-empty"), &screen);
-        screen.passwordView()->passwordTextField()->setText(QStringLiteral("abcdefgh"));
-        gallery.save(QStringLiteral("registration-password-weak"), &screen);
-        screen.passwordView()->passwordTextField()->setText(QStringLiteral("Abcdefg1!"));
-        gallery.save(QStringLiteral("registration-password-strong"), &screen);
-        screen.signupButton()->click();
-        gallery.save(QStringLiteral("registration-picture-empty"), &screen);
-        screen.loaderView()->setAnimate(true);
-        gallery.save(QStringLiteral("registration-picture-loading"), &screen);
-        screen.loaderView()->setAnimate(false);
-        screen.userRegistrationDidFail(QString());
-        gallery.save(QStringLiteral("registration-picture-error"), &screen);
-        defaults.setValue(sessionkeys::loggedInUsername, QStringLiteral("new@example.test"));
-        VelmoraUser user;
-        user.username = QStringLiteral("new@example.test");
-        screen.userRegistrationDidFinish(user, QString());
-        gallery.save(QStringLiteral("registration-finished"), &screen);
-    }
-    return gallery.finish() ? 0 : 1;
+    login(QStringLiteral("signin-empty"));
+    fillLogin(login(QStringLiteral("signin-ready")), QStringLiteral("ada@example.test"));
+    fillLogin(login(QStringLiteral("signin-loading")), QStringLiteral("ada@example.test"))->loaderView()->setAnimate(true);
+    fillLogin(login(QStringLiteral("signin-no-server")), QStringLiteral("ada@example.test"))->loginButton()->click();
+    fillLogin(login(QStringLiteral("signin-error")), QStringLiteral("hello ada@example.test bye"))->loginButton()->click();
+    const auto reset = [&](const QString& name, const QString& email) {
+        auto* screen = login(name);
+        screen->resetPasswordButton()->click();
+        screen->resetPasswordView()->emailField()->setText(email);
+        return screen;
+    };
+    reset(QStringLiteral("signin-reset-empty"), QString());
+    reset(QStringLiteral("signin-reset-ready"), QStringLiteral("ada@example.test"));
+    reset(QStringLiteral("signin-reset-error"), QStringLiteral("ada@"))->loginButton()->click();
+    reset(QStringLiteral("signin-reset-loading"), QStringLiteral("ada@example.test"))->loaderView()->setAnimate(true);
+
+    const auto email = [&](const QString& name, const QString& text) {
+        auto* screen = registration(name);
+        screen->usernameView()->emailTextField()->setText(text);
+        return screen;
+    };
+    email(QStringLiteral("registration-email-empty"), QString());
+    email(QStringLiteral("registration-email-ready"), QStringLiteral("new@example.test"));
+    email(QStringLiteral("registration-no-server"), QStringLiteral("new@example.test"))->signupButton()->click();
+    email(QStringLiteral("registration-linkedin-not-configured"), QString())->linkedInButton()->click();
+    email(QStringLiteral("registration-email-error"), QStringLiteral("new@"))->signupButton()->click();
+    email(QStringLiteral("registration-email-loading"), QStringLiteral("new@example.test"))->loaderView()->setAnimate(true);
+
+    // The later steps, shown directly: the address check would need a server.
+    const auto step = [&](const QString& name, auto pick) {
+        auto* screen = registration(name);
+        screen->usernameDidChange(QStringLiteral("new@example.test"));
+        screen->backButton()->show();
+        QWidget* view = pick(screen);
+        if (auto* stack = qobject_cast<QStackedWidget*>(view->parentWidget()))
+            stack->setCurrentWidget(view);
+        return screen;
+    };
+    const auto nameStep = [](UserRegistrationVC* s) { return static_cast<QWidget*>(s->fullnameView()); };
+    const auto passwordStep = [](UserRegistrationVC* s) { return static_cast<QWidget*>(s->passwordView()); };
+    const auto pictureStep = [](UserRegistrationVC* s) { return static_cast<QWidget*>(s->profilePictureView()); };
+    step(QStringLiteral("registration-name-empty"), nameStep);
+    auto* name = step(QStringLiteral("registration-name-error"), nameStep);
+    name->fullnameView()->commonTextField()->setText(QStringLiteral("Z"));
+    name->signupButton()->click();
+    step(QStringLiteral("registration-name-ready"), nameStep)
+        ->fullnameView()->commonTextField()->setText(QStringLiteral("Zoë Example"));
+    step(QStringLiteral("registration-password-empty"), passwordStep);
+    step(QStringLiteral("registration-password-weak"), passwordStep)
+        ->passwordView()->passwordTextField()->setText(QStringLiteral("abcdefgh"));
+    step(QStringLiteral("registration-password-strong"), passwordStep)
+        ->passwordView()->passwordTextField()->setText(QStringLiteral("Abcdefg1!"));
+    step(QStringLiteral("registration-picture-empty"), pictureStep);
+    step(QStringLiteral("registration-picture-loading"), pictureStep)->loaderView()->setAnimate(true);
+    step(QStringLiteral("registration-picture-error"), pictureStep)->userRegistrationDidFail(QString());
+    defaults.setValue(sessionkeys::loggedInUsername, QStringLiteral("new@example.test"));
+    VelmoraUser user;
+    user.username = QStringLiteral("new@example.test");
+    step(QStringLiteral("registration-finished"), pictureStep)->userRegistrationDidFinish(user, QString());
+
+    ScreenGallery::settle(200);
+    return gallery.saveAll() ? 0 : 1;
 }
