@@ -60,6 +60,7 @@
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
 #include "ui/profile/accountprofile.h"
+#include "ui/profile/banner.h"
 #include "ui/profile/profilescreen.h"
 #include "ui/profile/serverprofilerequests.h"
 #include "profilewiring.h"
@@ -216,7 +217,18 @@ int main(int argc, char* argv[])
         profile::ProfileScreenServices{profileAccount, profileRequests, NotificationCenter::defaultCenter(), mainQueue(),
                                        secrets, extras.channelConnected, extras.sendProfileViewNotice,
                                        extras.localLifetimeStats, extras.mostActiveTasks, extras.appPathForName,
-                                       extras.applicationIcon, extras.loadPicture, {}, {}},
+                                       extras.applicationIcon, extras.loadPicture,
+                                       [&accountService, linkedInProvider] {
+                                           if (accountService.isLoginOrRegisterInProgress())
+                                               return;
+                                           const auto provider = linkedInProvider();
+                                           if (!provider) {
+                                               profile::showBanner(provider.error, MessageType::Error);
+                                               return;
+                                           }
+                                           accountService.registerWithProvider(*provider);
+                                       },
+                                       {}},
         profile::SettingsMenuServices{
             profileAccount, profileRequests, UserDefaults::standard(), UserDefaults::sharedSuite(),
             NotificationCenter::defaultCenter(), loginItems, doNotDisturb, updateChecker,
