@@ -59,8 +59,8 @@
 #include "mail/sesmailer.h"
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
+#include "widgets/errormessageview.h"
 #include "ui/profile/accountprofile.h"
-#include "ui/profile/banner.h"
 #include "ui/profile/profilescreen.h"
 #include "ui/profile/serverprofilerequests.h"
 #include "profilewiring.h"
@@ -218,15 +218,15 @@ int main(int argc, char* argv[])
                                        secrets, extras.channelConnected, extras.sendProfileViewNotice,
                                        extras.localLifetimeStats, extras.mostActiveTasks, extras.appPathForName,
                                        extras.applicationIcon, extras.loadPicture,
-                                       [&accountService, linkedInProvider] {
+                                       [&accountService, &linkedInProvider] {
+                                           // Connecting LinkedIn is the same sign-in as on the registration screen.
                                            if (accountService.isLoginOrRegisterInProgress())
                                                return;
                                            const auto provider = linkedInProvider();
-                                           if (!provider) {
-                                               profile::showBanner(provider.error, MessageType::Error);
-                                               return;
-                                           }
-                                           accountService.registerWithProvider(*provider);
+                                           if (provider)
+                                               accountService.registerWithProvider(*provider);
+                                           else if (auto* banner = widgets::sharedErrorMessageView())
+                                               banner->show(provider.error, MessageType::Error, 5);
                                        },
                                        {}},
         profile::SettingsMenuServices{

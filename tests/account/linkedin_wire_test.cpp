@@ -138,32 +138,26 @@ TEST_F(LinkedInSignIn, eachWayAnAttemptEndsSaysWhy)
     struct Case {
         const char* name;
         json oauth;
-        json fault;
+        json fault;  // on the token request, or on the profile read when `onProfile`
+        bool onProfile;
         RegisterResult::Kind kind;
         QString message;
         bool tokenStored;
     };
     const json noFault;
-    const auto tokenFault = [](json fault) {
-        fault["match"] = {{"service", "liWww"}, {"path", "^/uas/oauth2/accessToken$"}};
-        // Qt sends a request once more after a connection reset: every copy is dropped.
-        fault["times"] = fault.contains("drop") ? 5 : 1;
-        return fault;
-    };
+    const auto failure = RegisterResult::Kind::failure;
     const Case cases[] = {
-        {"denied", {{"deny", true}}, noFault, RegisterResult::Kind::failure, kOAuthFailedMessage, false},
-        {"no address", {{"emailElements", json::array()}}, noFault, RegisterResult::Kind::failure, kNoEmailAddressMessage, true},
-        {"profile fails", json::object(),
-         {{"match", {{"service", "liApi"}, {"path", "^/v2/me$"}}}, {"status", 500}, {"body", json::object()}, {"times", 1}},
+        {"denied", {{"deny", true}}, noFault, false, failure, kOAuthFailedMessage, false},
+        {"no address", {{"emailElements", json::array()}}, noFault, false, failure, kNoEmailAddressMessage, true},
+        {"profile fails", json::object(), {{"status", 500}, {"body", json::object()}}, true,
          RegisterResult::Kind::socialLoginSuccess, QString(), true},
-        {"code refused", json::object(), tokenFault({{"status", 400}, {"body", {{"error", "invalid_grant"}}}}),
-         RegisterResult::Kind::failure, kOAuthFailedMessage, false},
-        {"token server error", json::object(), tokenFault({{"status", 500}, {"body", json::object()}}),
-         RegisterResult::Kind::failure, kOAuthFailedMessage, false},
-        {"token without access_token", json::object(), tokenFault({{"status", 200}, {"body", {{"expires_in", 60}}}}),
-         RegisterResult::Kind::failure, kOAuthFailedMessage, false},
-        {"token connection dropped", json::object(), tokenFault({{"drop", "reset"}}), RegisterResult::Kind::failure,
+        {"code refused", json::object(), {{"status", 400}, {"body", {{"error", "invalid_grant"}}}}, false, failure,
          kOAuthFailedMessage, false},
+        {"token server error", json::object(), {{"status", 500}, {"body", json::object()}}, false, failure,
+         kOAuthFailedMessage, false},
+        {"token without access_token", json::object(), {{"status", 200}, {"body", {{"expires_in", 60}}}}, false, failure,
+         kOAuthFailedMessage, false},
+        {"token connection dropped", json::object(), {{"drop", "reset"}}, false, failure, kOAuthFailedMessage, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +168,8 @@ TEST_F(LinkedInSignIn, eachWayAnAttemptEndsSaysWhy)
         if (!c.oauth.empty())
             server().setOAuth(c.oauth);
         if (!c.fault.is_null())
-            server().addFault(c.fault);
+            armFault(server(), c.fault, c.onProfile ? "liApi" : "liWww",
+                     c.onProfile ? "^/v2/me$" : "^/uas/oauth2/accessToken$");
         start();
         browser.callback(browser.callbackFromAuthorize());
         ASSERT_TRUE(finished());

@@ -99,13 +99,8 @@ TEST_F(OwnAccounts, signInReadsTheBodyWhateverTheStatus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.fault.is_null()) {
-            json fault = c.fault;
-            fault["match"] = {{"service", "base"}, {"path", "^/auth/local$"}};
-            if (!fault.contains("drop"))  // a dropped request is sent again once by the network layer
-                fault["times"] = 1;
-            server().addFault(fault);
-        }
+        if (!c.fault.is_null())
+            armFault(server(), c.fault, "base", "^/auth/local$");
         const LoginOutcome outcome = signIn(c.email, c.password);
         EXPECT_EQ(outcome.success, c.success);
         if (c.message) {

@@ -96,6 +96,18 @@ protected:
         return false;
     }
 
+    QByteArray logs() const
+    {
+        QByteArray text;
+        QDirIterator logFiles(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
+        while (logFiles.hasNext()) {
+            QFile file(logFiles.next());
+            if (file.open(QIODevice::ReadOnly))
+                text += file.readAll();
+        }
+        return text;
+    }
+
     QProcess program;
 };
 
@@ -139,6 +151,38 @@ TEST_F(AccountEndToEnd, anAccountConfirmedWhileTheProgramRunsSwitchesToItsOwnTok
     start();
     EXPECT_TRUE(pumpUntil([this] { return userRefreshes() == 2; })) << "the session did not survive the restart";
     EXPECT_TRUE(waitForJoined("user", cleoToken)) << server.socketClients().dump();
+    terminate();
+}
+
+TEST_F(AccountEndToEnd, aSecondStartWithASignInUrlHandsItToTheRunningProgramAndLeaves)
+{
+    writeSession();
+    start();
+    ASSERT_TRUE(pumpUntil([this] { return userRefreshes() == 1; })) << "the program did not come up";
+
+    // The program is the desktop's handler of its scheme.
+    QFile entry(home.filePath(".local/share/applications/org.velmora.Velmora.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray entryText = entry.readAll();
+    EXPECT_TRUE(entryText.contains("MimeType=x-scheme-handler/velmora;")) << entryText.toStdString();
+    EXPECT_TRUE(entryText.contains("\" %u\n")) << entryText.toStdString();
+    QFile mimeApps(home.filePath(".config/mimeapps.list"));
+    ASSERT_TRUE(mimeApps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mimeApps.readAll().contains("x-scheme-handler/velmora=org.velmora.Velmora.desktop"));
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment(home.path(), bus.address));
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(QStringLiteral(VELMORA_PROGRAM),
+                 {QStringLiteral("velmora://oauth-velmora-callback?code=li-code-9999&state=abcdefghij0123456789")});
+    ASSERT_TRUE(second.waitForStarted(10'000));
+    ASSERT_TRUE(pumpUntil([&] { return second.state() == QProcess::NotRunning; }, 60));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // No sign-in waits for it: the running program ignores it, and the code is in no log.
+    EXPECT_TRUE(pumpUntil([this] { return logs().contains("another start handed over a URL"); }));
+    EXPECT_FALSE(logs().contains("li-code-9999"));
+    EXPECT_EQ(program.state(), QProcess::Running);
     terminate();
 }
 

@@ -88,6 +88,16 @@ inline std::optional<std::string> headerOf(const json& entry, const std::string&
     return std::nullopt;
 }
 
+// Arms `fault` for requests to `path` (a regex) of `service`: once, or, for a dropped connection, until the
+// double is reset, because the network layer sends a request that lost its connection once more.
+inline void armFault(ProductServerDouble& server, json fault, const std::string& service, const std::string& path)
+{
+    fault["match"] = {{"service", service}, {"path", path}};
+    if (!fault.contains("drop"))
+        fault["times"] = 1;
+    server.addFault(fault);
+}
+
 class ServerWire : public ::testing::Test {
 public:
     static void SetUpTestSuite()

@@ -96,13 +96,8 @@ TEST_F(SignInScreen, aRefusalShowsTheServersTextAndEndsTheAttempt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.fault.is_null()) {
-            json fault = c.fault;
-            fault["match"] = {{"service", "base"}, {"path", "^/auth/local$"}};
-            if (!fault.contains("drop"))  // a dropped request is sent again once by the network layer
-                fault["times"] = 1;
-            server().addFault(fault);
-        }
+        if (!c.fault.is_null())
+            armFault(server(), c.fault, "base", "^/auth/local$");
         type(fixture::adaEmail, c.fault.is_null() ? QStringLiteral("wrong") : QString(fixture::adaPassword));
         screen->loginButton()->click();
         ASSERT_TRUE(settled());
