@@ -8,6 +8,7 @@
 #include "server/serversettings.h"
 #include "server/serverutilities.h"
 #include "support/productserverdouble.h"
+#include "support/spinuntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,18 +28,7 @@ namespace velmora::server::testing {
 using nlohmann::json;
 using testsupport::ProductServerDouble;
 
-// Runs the main thread's events until `done` holds or the limit passes.
-inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::spinUntil;
 
 // Records the calls of a completion from any thread.
 template <class Value>

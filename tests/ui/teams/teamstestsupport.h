@@ -7,11 +7,10 @@
 #include "foundation/userdefaults.h"
 #include "teams/teamsbackend.h"
 #include "ui/teams/teammanagement.h"
+#include "support/spinuntil.h"
 #include "ui/teams/teamsviewcontroller.h"
 #include "widgets/errormessageview.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -21,17 +20,7 @@
 
 namespace velmora::testing {
 
-inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::spinUntil;
 
 inline void settle(int milliseconds = 50)
 {
