@@ -12,7 +12,14 @@
 #include "server/serverutilities.h"
 #include "store/storeservice.h"
 #include "ui/store/availableproductstab.h"
+#include "ui/store/cardgrid.h"
+#include "ui/store/productcard.h"
+#include "widgets/imageview.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkDiskCache>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -37,7 +44,7 @@ QByteArray productsAnswer(int count)
                 + R"("enterprise":"65f19000000000000000e001","canPurchase":true,"media":[{"_id":"media-)" + n
                 + R"(","id":"media-)" + n + R"(","name":"product.png","alternativeText":"","caption":"","hash":"product)" + n
                 + R"(","ext":".png","mime":"image/png","size":1.2,"width":32,"height":32,)"
-                + R"("url":"http://127.0.0.1:9/uploads/product)" + n + R"(.png","provider":"local",)"
+                + R"("url":"https://pictures.example.test/uploads/product)" + n + R"(.png","provider":"local",)"
                 + R"("createdAt":"2024-03-01T09:30:00.000Z","updatedAt":"2024-03-01T09:30:00.000Z","__v":0,"related":["p)" + n
                 + R"("]}]})";
     }
@@ -58,9 +65,48 @@ void decodeFiveHundredProducts(benchmark::State& state)
 }
 BENCHMARK(decodeFiveHundredProducts)->Unit(benchmark::kMillisecond);
 
+QString pictureUrl(int n) { return QStringLiteral("https://pictures.example.test/uploads/product%1.png").arg(n); }
+
+// The loader's disk cache as an earlier showing left it: every product's picture, a red 420×380 PNG.
+void seedPictureCache(const QString& directory, int count)
+{
+    QImage red(420, 380, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QNetworkDiskCache cache;
+    cache.setCacheDirectory(directory);
+    for (int i = 0; i < count; ++i) {
+        QNetworkCacheMetaData meta;
+        meta.setUrl(QUrl(pictureUrl(i)));
+        meta.setSaveToDisk(true);
+        meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(30));
+        meta.setRawHeaders({{"Content-Type", "image/png"}, {"Content-Length", QByteArray::number(png.size())}});
+        meta.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200},
+                            {QNetworkRequest::HttpReasonPhraseAttribute, QByteArray("OK")}});
+        QIODevice* device = cache.prepare(meta);
+        device->write(png);
+        cache.insert(device);
+    }
+}
+
+bool allPicturesShown(const storeui::AvailableProductsTab& tab)
+{
+    for (const storeui::ProductCard* card : tab.grid()->cards()) {
+        const QImage image = card->productImageView()->image();
+        if (image.isNull() || image.pixelColor(image.width() / 2, image.height() / 2) != QColor(Qt::red))
+            return false;
+    }
+    return true;
+}
+
+// From the products answer to the grid painted with every picture, the pictures coming from the cache.
 void paintTwoHundredProducts(benchmark::State& state)
 {
     QTemporaryDir dir;
+    seedPictureCache(dir.filePath(QStringLiteral("images")), 200);
     UserDefaults defaults(dir.filePath(QStringLiteral("Velmora.conf")));
     server::NetworkThread network;
     server::NoAccessToken tokens;
@@ -80,6 +126,12 @@ void paintTwoHundredProducts(benchmark::State& state)
     const auto answer = store::StoreProducts::decode(productsAnswer(200)).record;
     for (auto _ : state) {
         tab.showAnswer(answer, true, std::nullopt);
+        QElapsedTimer waited;
+        waited.start();
+        while (!allPicturesShown(tab) && waited.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!allPicturesShown(tab))
+            state.SkipWithError("the pictures did not come from the cache");
         tab.grab();
     }
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <ctime>
@@ -266,6 +267,10 @@ private slots:
     void adaBuysTheCoffeeVoucher()
     {
         showAndLoad();
+        // An active window, so the focus moves as it does for a user.
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        QSignalSpy reloaded(m_screen->productsTab(), &AvailableProductsTab::productsShown);
         cards()[0]->setFocus();
         QTest::keyClick(cards()[0], Qt::Key_Return);
         QVERIFY(popup()->isVisible());
@@ -281,8 +286,11 @@ private slots:
         QCOMPARE(m_screen->wallet()->availablePoints.value_or(-1), qint64(1000));
         QCOMPARE(int(m_world->waitSent("^/get-products-country", 2).size()), 2);
         QCOMPARE(sentCount("^/purchase-product"), 1);
+        // The reload replaced the card that opened the purchase; closing still hands the keyboard to a card.
+        QVERIFY(spinUntil([&reloaded] { return reloaded.count() == 1; }));
         receipt->closeButton()->click();
         QVERIFY(!receipt->isVisible());
+        QCOMPARE(m_screen->focusWidget(), static_cast<QWidget*>(cards()[0]));
     }
 
     void repeatedConfirmsAndReturnsSendOnePurchase()

@@ -1,0 +1,149 @@
+// The real program signed in as ada from a stored session, against the product-server double, on the headless
+// X server, driven only from outside: the master window is brought up by a second start, the Store tab is
+// reached with the arrow key and a product is bought with the keyboard alone while the double holds the
+// answer back. One purchase goes out however often Return is pressed; a refused purchase changes nothing.
+#include "programendtoend.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace velmora::testsupport;
+using nlohmann::json;
+
+namespace {
+
+const std::string enterprise = "65f19000000000000000e001";
+
+// Waits the given time with the event loop running (the notification server answers meanwhile).
+void pumpFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(15'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool windowShown(const QString& title)
+{
+    return !run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed().isEmpty();
+}
+
+class StoreEndToEnd : public ProgramEndToEnd {
+protected:
+    StoreEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-store-test-bus")) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        writeDoubleSettings(settings, server.urls());
+        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
+        settings.sync();
+    }
+
+    void TearDown() override
+    {
+        server.clearFaults();
+        for (QProcess* process : {&program, &second}) {
+            if (process->state() != QProcess::NotRunning) {
+                ::kill(pid_t(process->processId()), SIGTERM);
+                if (!process->waitForFinished(10'000)) {
+                    process->kill();
+                    process->waitForFinished(5000);
+                }
+            }
+        }
+    }
+
+    void start(QProcess& process)
+    {
+        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(VELMORA_PROGRAM), {});
+        ASSERT_TRUE(process.waitForStarted(10'000));
+    }
+
+    int sent(const std::string& method, const std::string& path) { return int(server.requests({"base", method, path}).size()); }
+    bool waitSent(const std::string& method, const std::string& path, int count, int seconds = 40)
+    {
+        return pumpUntil([&] { return sent(method, path) >= count; }, seconds);
+    }
+    // Keys go to the window that has the focus, as a user's would.
+    static void press(const QStringList& keys, int delayMs)
+    {
+        run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + keys);
+    }
+
+    json wallet() { return server.state()["wallets"][fixture::adaId]; }
+    std::size_t orders() { return server.state()["orders"].size(); }
+
+    QProcess program;
+    QProcess second;
+};
+
+TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
+{
+    const std::string products = "^/get-products-country/" + enterprise + "/DE$";
+    start(program);
+    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+
+    // A second start shows the running program's window; the arrow key moves from Stats to the Store tab.
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(15'000));
+    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
+    run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$", "windowactivate", "--sync"});
+    // A key that came before the window took the focus is lost: press again while Stats is still shown.
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            if (windowShown("StatsTabID"))
+                press({"Right"}, 0);
+            return pumpUntil([] { return windowShown("StoreTabID"); }, 3);
+        },
+        30))
+        << "the Store tab did not open";
+
+    // The wallet, then the products of ada's country; the first card then holds the keyboard.
+    ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
+    ASSERT_TRUE(waitSent("GET", products, 1)) << server.requests({"base", "GET", "^/get-products"}).dump();
+    pumpFor(1000);
+    const int productLoads = sent("GET", "^/get-products-country/");
+
+    // Return opens the card, presses Buy, confirms; the rest fall while the answer is held back.
+    server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", 1500}, {"times", 1}});
+    press({"Return", "Return", "Return", "Return", "Return", "Return"}, 150);
+    ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
+    ASSERT_TRUE(waitSent("GET", "^/get-products-country/", productLoads + 1)) << "the products were not reloaded";
+    pumpFor(1000);
+    EXPECT_EQ(sent("POST", "^/purchase-product$"), 1);
+    EXPECT_EQ(wallet(), json({{"availablePoints", 1000}, {"spentPoints", 600}}));
+    EXPECT_EQ(orders(), 3u);
+
+    // Close the receipt, open the first card again, Buy, Confirm: the server refuses with its error body.
+    const int productsBefore = sent("GET", "^/get-products-country/");
+    const int walletsBefore = sent("POST", "^/get-user-wallet$");
+    server.addFault({{"match", {{"path", "^/purchase-product$"}}},
+                     {"status", 200},
+                     {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}}},
+                     {"times", 1}});
+    press({"Return", "Return", "Return", "Return"}, 300);
+    ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 2)) << "the second purchase did not go out";
+    pumpFor(1500);
+    EXPECT_EQ(sent("POST", "^/purchase-product$"), 2);
+    EXPECT_EQ(wallet(), json({{"availablePoints", 1000}, {"spentPoints", 600}}));
+    EXPECT_EQ(orders(), 3u);
+    EXPECT_EQ(sent("GET", "^/get-products-country/"), productsBefore) << "a refused purchase reloaded the products";
+    EXPECT_EQ(sent("POST", "^/get-user-wallet$"), walletsBefore) << "a refused purchase reloaded the wallet";
+}
+
+}  // namespace
