@@ -2,6 +2,7 @@
 // The profile tab: a sign-in panel for a visitor; for a signed-in user the name, e-mail address and picture
 // (each editable in place), whether LinkedIn is connected, the lifetime figures with their stars, the three
 // most-used applications, the notice of an e-mail change waiting for confirmation, and the settings menu.
+#include "account/linkedinloginprovider.h"
 #include "foundation/notificationcenter.h"
 #include "ui/profile/profileports.h"
 #include "ui/profile/settingsmenu.h"
@@ -34,7 +35,6 @@ namespace velmora::profile {
 
 struct LifetimeFigures;
 
-inline const QString kLinkedInTokenKey = QStringLiteral("linkedin_the_token_key");
 inline const QString kUnreadablePicture = QStringLiteral("The file is not a picture Velmora can read.");
 
 struct ProfileScreenServices {

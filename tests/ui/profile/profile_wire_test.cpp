@@ -345,6 +345,19 @@ TEST_F(ProfileWire, theChangePasswordLinkCarriesTheDeviceTokenWhenOneIsKept)
     banner.clear();
     menu.resetPasswordMenuItemClicked();
     EXPECT_EQ(bannerText(kSomethingWentWrong), kSomethingWentWrong);
+
+    // A device that never registered keeps no token: the body has the address alone.
+    platform::FakeSecretStore emptyKeychain;
+    server::ServerServices unregistered(server::ServerServicesSetup{network, *defaults, emptyKeychain, identity, *snapshot,
+                                                                    systemClock(), mainQueue(),
+                                                                    NotificationCenter::defaultCenter(), nullptr});
+    unregistered.start();
+    ServerProfileRequests withoutToken(unregistered, *productServer, *snapshot, mainQueue());
+    std::optional<RequestResult> answer;
+    withoutToken.requestPasswordChange(adaEmail, [&answer](RequestResult result) { answer = result; });
+    ASSERT_TRUE(pumpUntil([&answer] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->success);
+    EXPECT_EQ(bodies("POST", "^/auth/forgot-password$").back(), json({{"email", fixture::adaEmail}}));
 }
 
 }  // namespace
