@@ -15,10 +15,10 @@
 #include "server/serverutilities.h"
 #include "store/storeservice.h"
 #include "support/productserverdouble.h"
+#include "support/spinuntil.h"
 #include "ui/store/storescreenservices.h"
 #include "widgets/errormessageview.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,19 +33,7 @@ inline const QString kE1 = QStringLiteral("65f19000000000000000e001");
 inline const QString kAda = QStringLiteral("65f1a0000000000000000001");
 inline const QString kBen = QStringLiteral("65f1a0000000000000000002");
 
-// Runs the main thread's events until `done` holds or 20 s pass.
-template <class Done>
-bool spinUntil(Done done, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::spinUntil;
 
 struct StoreWorld {
     explicit StoreWorld(testsupport::ProductServerDouble& server, int timeoutMs = 60'000) : server(server)
