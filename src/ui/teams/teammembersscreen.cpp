@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -33,6 +35,9 @@ QListView* rowList(const char* name)
     list->setUniformItemSizes(true);
     list->setMouseTracking(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QListView { background: #222a3a; }"));
     return list;
 }
 }  // namespace
@@ -68,7 +73,6 @@ void TeamMembersScreen::buildInterface()
     requestMembersTableView->setModel(m_requestsModel);
     auto* requestDelegate = new PendingRequestDelegate(*m_requestsModel, *m_pictures, requestMembersTableView);
     requestMembersTableView->setItemDelegate(requestDelegate);
-    requestMembersTableView->setFixedHeight(3 * TeamMembersModel::rowHeight + 4);
     auto* requestLayout = new QVBoxLayout(requestContentView);
     requestLayout->setContentsMargins(0, 0, 0, 0);
     requestLayout->addWidget(requestMembersTableView);
@@ -215,6 +219,9 @@ void TeamMembersScreen::showRequests(std::vector<PendingRequest> requests)
 {
     m_requests = std::move(requests);
     m_requestsModel->setRequests(m_requests, m_kind);
+    // Up to three rows show at once; more scroll.
+    const int shownRows = std::clamp(int(m_requests.size()), 1, 3);
+    requestMembersTableView->setFixedHeight(shownRows * TeamMembersModel::rowHeight);
     requestContentView->setVisible(!m_requests.empty());
 }
 
