@@ -284,13 +284,16 @@ void TeamMembersScreen::ask(const MemberActionCheck& check, std::function<void()
     if (!popup)
         return;
     QPointer<TeamMembersScreen> self(this);
-    popup->ask(QString(), check.question, check.confirmTitle, [self, confirmed = std::move(confirmed)](bool yes) {
-        if (!self)
-            return;
-        self->refreshRows();
-        if (yes)
-            confirmed();
-    });
+    popup->present(Confirmation{check.question, check.confirmTitle, check.cancelTitle,
+                                [self, confirmed = std::move(confirmed)] {
+                                    if (self)
+                                        confirmed();
+                                },
+                                [self] {
+                                    if (self)
+                                        self->refreshRows();
+                                }},
+                   this);
 }
 
 void TeamMembersScreen::offerRole(MemberAction action, const TeamMember& member)
