@@ -77,15 +77,15 @@ void TeamScreens::perform(TeamAction action, const std::optional<Team>& team, Te
         break;
     case TeamAction::pendingRequests:
         if (team)
-            openMembers(*team, QStringLiteral("request"));
+            openMembers(*team, PendingRequestKind::join);
         break;
     case TeamAction::adminOffers:
         if (team)
-            openMembers(*team, QStringLiteral("admin"));
+            openMembers(*team, PendingRequestKind::adminOffer);
         break;
     case TeamAction::ownerOffers:
         if (team)
-            openMembers(*team, QStringLiteral("owner"));
+            openMembers(*team, PendingRequestKind::ownerOffer);
         break;
     case TeamAction::leave:
         break;
@@ -186,6 +186,15 @@ void TeamScreens::finish()
         m_screen->reloadTeams();
 }
 
+void TeamScreens::close(QWidget* screen)
+{
+    dropClosedScreens();
+    if (!m_stack.empty() && m_stack.front() == screen)
+        finish();
+    else
+        back(screen);
+}
+
 void TeamScreens::teamsChanged(const std::optional<QString>& selectTeamId)
 {
     m_services.backend.clearCache();
@@ -206,11 +215,11 @@ void TeamScreens::openInvite(const QString& teamId, bool fromCreation)
     open(new InviteMemberScreen(*this, teamId, fromCreation));
 }
 
-void TeamScreens::openMembers(const Team& team, const QString& requestType)
+void TeamScreens::openMembers(const Team& team, PendingRequestKind kind)
 {
     if (!m_services.membersScreen)
         return;
-    if (QWidget* screen = m_services.membersScreen(*this, team, requestType))
+    if (QWidget* screen = m_services.membersScreen(*this, team, kind))
         open(screen);
 }
 

@@ -6,6 +6,7 @@
 // request is on its way ignores further clicks.
 #include "foundation/enums.h"
 #include "server/teamoperations.h"
+#include "teams/pendingrequests.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/teams/teammanagement.h"
 
@@ -26,10 +27,11 @@ class UserDefaults;
 class TeamScreens;
 using Team = GetTeamsQuery::Data::Team;
 
-// Which list the members screen opens with: "request" (join requests and members), "admin" or "owner"
-// (the offers made to the user).
-using MembersScreenFactory =
-    std::function<QWidget*(TeamScreens& screens, const Team& team, const QString& requestType)>;
+// Makes the members screen for `team`, opened on the pending requests of `kind` (join requests from the
+// settings screen and the requests button, the user's own offers from the markers of their row). The
+// screen it returns is laid over the others by the caller and, when it is done, hands itself to
+// `TeamScreens::close`.
+using MembersScreenFactory = std::function<QWidget*(TeamScreens& screens, const Team& team, PendingRequestKind kind)>;
 
 struct TeamScreensServices {
     TeamRequests& requests;
@@ -64,6 +66,9 @@ public:
     void back(QWidget* screen);
     // Closes every child screen and reloads the team list.
     void finish();
+    // A screen is done: the first one over the teams screen closes them all (finish), any other one goes
+    // back to the screen below it.
+    void close(QWidget* screen);
     // A team was joined, created, changed or left: the next team list comes from the server, no team button
     // is remembered and `selectTeamId`, when given, is selected next.
     void teamsChanged(const std::optional<QString>& selectTeamId = std::nullopt);
@@ -72,7 +77,7 @@ public:
     // Opens the screens over the current top screen.
     void openSettingsToCreate();
     void openInvite(const QString& teamId, bool fromCreation);
-    void openMembers(const Team& team, const QString& requestType);
+    void openMembers(const Team& team, PendingRequestKind kind);
     bool hasMembersScreen() const { return bool(m_services.membersScreen); }
     // Deletes a team after the settings screen's confirmation: the owner-or-admin test, then the request.
     // `justCreated`: the team made by this settings screen, which needs no test.

@@ -99,7 +99,7 @@ void TeamSettingsScreen::buildInterface()
     connect(groupPrivacy, &QCheckBox::clicked, this, &TeamSettingsScreen::privacyClicked);
     connect(editMembersButton, &QPushButton::clicked, this, [this] {
         if (m_team)
-            m_screens.openMembers(*m_team, QStringLiteral("request"));
+            m_screens.openMembers(*m_team, PendingRequestKind::join);
     });
 }
 
