@@ -61,7 +61,7 @@ protected:
         requests = std::make_unique<TeamRequests>(*client, mainQueue());
         harness = std::make_unique<TeamsScreenHarness>(QString::fromLatin1(fixture::adaId));
         screens = std::make_unique<TeamScreens>(TeamScreensServices{
-            *requests, *backend, [this]() -> GraphQLClient& { return *graphQL; }, harness->defaults,
+            *requests, *backend, harness->defaults,
             [this] { return harness->state; }, [this] { return popup.data(); },
             [this](bool shown) { loaderShown = shown; }});
         harness->management = screens.get();
