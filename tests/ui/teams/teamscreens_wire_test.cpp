@@ -256,6 +256,23 @@ TEST_F(TeamScreensWire, BackBeforeATeamExistsOnlyRemovesTheSettings)
     EXPECT_TRUE(requestsTo("^/teams-custom$").empty());
 }
 
+TEST_F(TeamScreensWire, ACreateAnswerWithoutTheNewTeamClosesTheScreensAndReloadsTheTeams)
+{
+    auto* find = openFindTeams();
+    ASSERT_TRUE(find);
+    find->createButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    settings->teamName->setText(QStringLiteral("Delta"));
+    armFault(server(), {{"body", {{"success", true}, {"message", "Team created."}}}}, "base", "^/teams-custom$");
+    const auto listsBefore = server().requests({"", "", "", "GetTeams"}).size();
+    settings->saveButton->click();
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    EXPECT_TRUE(spinUntil([&] { return server().requests({"", "", "", "GetTeams"}).size() > listsBefore; }))
+        << "the next team list comes from the server";
+    EXPECT_FALSE(loaderShown);
+}
+
 TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnce)
 {
     auto* find = openFindTeams();
