@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -182,8 +183,27 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     });
     connect(closeButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(createButton, &QPushButton::clicked, this, [this] { m_screens.openSettingsToCreate(); });
-    searchField->setFocus();
+    setFocusProxy(searchField);
+    // The keyboard reaches every row: Return or Space on the current row acts as its button.
+    teamsTableView->installEventFilter(this);
     loadTeams();
+}
+
+bool FindTeamsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == teamsTableView) {
+        if (event->type() == QEvent::FocusIn && !teamsTableView->currentIndex().isValid() && m_model->rowCount() > 0)
+            teamsTableView->setCurrentIndex(m_model->index(0));
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+                teamsTableView->currentIndex().isValid()) {
+                clickRow(teamsTableView->currentIndex().row());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindTeamsScreen::loadTeams()

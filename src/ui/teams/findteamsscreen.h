@@ -64,6 +64,9 @@ public:
     QPushButton* createButton = nullptr;
     QPushButton* closeButton = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void loadTeams();
     void loadRequestedTeams();
