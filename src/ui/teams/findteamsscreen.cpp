@@ -206,16 +206,29 @@ bool FindTeamsScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+FindTeamsScreen::~FindTeamsScreen()
+{
+    // Closed while an answer was on its way: that answer will not come here to hide the loader.
+    if (m_loaderShown)
+        m_screens.showLoader(false);
+}
+
+void FindTeamsScreen::showLoader(bool shown)
+{
+    m_loaderShown = shown;
+    m_screens.showLoader(shown);
+}
+
 void FindTeamsScreen::loadTeams()
 {
-    m_screens.showLoader(true);
+    showLoader(true);
     QPointer<FindTeamsScreen> self(this);
     m_screens.backend().fetchTeamsToJoin(
         m_screens.userId(),
         [self](const GraphQLResult<GetAllOtherTeamsToJoinQuery::Data>& result) {
             if (!self)
                 return;
-            self->m_screens.showLoader(false);
+            self->showLoader(false);
             if (!result.succeeded()) {
                 LOG_ERROR(QStringLiteral("get all team for search failed: ") + result.error);
                 TeamScreens::showMessage(failureText(result.error), MessageType::Error);
@@ -229,14 +242,14 @@ void FindTeamsScreen::loadTeams()
 
 void FindTeamsScreen::loadRequestedTeams()
 {
-    m_screens.showLoader(true);
+    showLoader(true);
     QPointer<FindTeamsScreen> self(this);
     m_screens.backend().fetchRequestedTeams(
         m_screens.userId(),
         [self](const GraphQLResult<GetAlreadyRequestedTeamsQuery::Data>& result) {
             if (!self)
                 return;
-            self->m_screens.showLoader(false);
+            self->showLoader(false);
             if (!result.succeeded()) {
                 LOG_ERROR(QStringLiteral("get all invited teams failed: ") + result.error);
                 TeamScreens::showMessage(failureText(result.error), MessageType::Error);
@@ -265,10 +278,10 @@ void FindTeamsScreen::join(const QString& teamId)
     if (m_joining.contains(teamId))
         return;
     m_joining.insert(teamId);
-    m_screens.showLoader(true);
+    showLoader(true);
     m_screens.requests().requestAccess(teamId, this, [this, teamId](const TeamReply& reply) {
         m_joining.remove(teamId);
-        m_screens.showLoader(false);
+        showLoader(false);
         if (!reply.accepted()) {
             if (reply.outcome == TeamReply::Outcome::Failed)
                 LOG_ERROR(QStringLiteral("TeamJoinRequest Failed ") + *reply.message);

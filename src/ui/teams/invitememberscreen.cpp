@@ -54,6 +54,13 @@ InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& team
     setFocusProxy(textField);
 }
 
+InviteMemberScreen::~InviteMemberScreen()
+{
+    // Closed while its request was on its way: the answer will not come here to hide the loader.
+    if (m_sending)
+        m_screens.showLoader(false);
+}
+
 void InviteMemberScreen::send()
 {
     const auto address = invitationAddress(textField->text());

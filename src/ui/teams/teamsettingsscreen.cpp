@@ -44,6 +44,13 @@ TeamSettingsScreen::TeamSettingsScreen(TeamScreens& screens, const std::optional
     setFocusProxy(teamName);
 }
 
+TeamSettingsScreen::~TeamSettingsScreen()
+{
+    // Closed while its request was on its way: the answer will not come here to hide the loader.
+    if (m_saving)
+        m_screens.showLoader(false);
+}
+
 void TeamSettingsScreen::buildInterface()
 {
     auto* layout = new QVBoxLayout(this);
