@@ -165,7 +165,7 @@ TEST_F(TeamMembersScreenWire, ApprovingEvesRequestShowsHerAndTheNextTeamListCome
     ASSERT_TRUE(spinUntil([&] { return showsMember("Eve Example"); }));
     EXPECT_EQ(screen->memberCountLabel->text(), "61 members");
     EXPECT_FALSE(screen->requestContentView->isVisible());
-    EXPECT_EQ(bannerText(), "Request approved.");
+    EXPECT_TRUE(spinUntil([&] { return bannerText() == "Request approved."; })) << bannerText().toStdString();
 
     team(alpha);
     EXPECT_EQ(graphQLCalls("GetTeams").size(), teamLists + 1) << "the approval cleared the cache";
@@ -225,7 +225,7 @@ TEST_F(TeamMembersScreenWire, AnAdminOfferAndARemovalReachTheirRoutesByTheRowsId
     EXPECT_EQ(removal[0].at("method"), "DELETE");
     EXPECT_EQ(removal[0].at("path"), "/delete-member/" + alpha.toStdString() + "/" + benInAlpha.toStdString());
     ASSERT_TRUE(spinUntil([&] { return !showsMember("Ben Example"); }));
-    EXPECT_EQ(bannerText(), "Member removed.");
+    EXPECT_TRUE(spinUntil([&] { return bannerText() == "Member removed."; })) << bannerText().toStdString();
 }
 
 TEST_F(TeamMembersScreenWire, ADoubleClickOnApproveSendsOneRequest)
