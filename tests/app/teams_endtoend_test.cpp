@@ -1,5 +1,6 @@
 // The real program signed in as ada against the product-server double, on the headless X server, driven
-// from outside with xdotool: on the Teams tab she asks Gamma for access, creates the private team "Delta"
+// from outside with xdotool: on the Teams tab she approves eve's request on Alpha's members screen, asks
+// Gamma for access, creates the private team "Delta"
 // with a week goal of 750 and invites new@example.test in the step that opens, then leaves Beta. Each
 // request reaches the server once, however often a key is pressed while its answer is on its way, and the
 // last team list ends with Alpha and Delta.
@@ -21,6 +22,7 @@ namespace {
 
 const std::string gamma = "65f1b0000000000000000003";
 const std::string beta = "65f1b0000000000000000002";
+const std::string evesRequest = "65f1d0000000000000000004";
 
 void pumpFor(int milliseconds)
 {
@@ -157,12 +159,25 @@ protected:
     QProcess second;
 };
 
-TEST_F(TeamsEndToEnd, askCreateInviteAndLeaveEachReachTheServerOnce)
+TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
 {
     start(program);
     ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
     ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
     ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta"}; })) << operations("GetTeams").dump();
+    pumpFor(1000);
+
+    // Alpha, the first team, is selected: its settings, then its members with eve's join request on top.
+    click(146, 126);
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+    ASSERT_TRUE(pumpUntil([&] { return !operations("GetPendingRequestTo").empty(); })) << "no members screen";
+    pumpFor(1500);
+    click(562, 129);
+    ASSERT_TRUE(waitSent("POST", "^/request-access-app$", 1)) << "no answer to eve's request";
+    EXPECT_EQ(sent("POST", "^/request-access-app$")[0]["body"]["json"], json({{"action", "approve"}, {"id", evesRequest}}));
+    pumpFor(1000);
+    click(650, 89);  // the members screen's Close: back to the settings
+    click(68, 89);   // the settings' Back: back to the teams
     pumpFor(1000);
 
     // "+ Add" opens find and join, its search field ready for typing.
@@ -218,6 +233,7 @@ TEST_F(TeamsEndToEnd, askCreateInviteAndLeaveEachReachTheServerOnce)
     ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Delta"}; })) << operations("GetTeams").dump();
     pumpFor(1000);
     EXPECT_EQ(sent("DELETE", "^/left-team/").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/request-access-app$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/request-access$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/teams-custom$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/invite-member$").size(), 1u);
