@@ -7,13 +7,8 @@
 #include "programendtoend.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRect>
-#include <QRegularExpression>
 #include <QSettings>
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -31,38 +26,15 @@ void pumpFor(int milliseconds)
     pumpUntil([&] { return timer.elapsed() >= milliseconds; });
 }
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(15'000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString windowNamed(const QString& title)
-{
-    return run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
-}
-
-QRect geometry(const QString& window)
-{
-    const QString shell = run("xdotool", {"getwindowgeometry", "--shell", window});
-    auto value = [&](const char* key) {
-        const auto match = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell);
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
-    };
-    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-}
-
 void keys(const QStringList& names, int delayMs = 120)
 {
-    run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);
+    runTool("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);
     pumpFor(200);
 }
 
 void type(const QString& text)
 {
-    run("xdotool", {"type", "--delay", "40", text});
+    runTool("xdotool", {"type", "--delay", "40", text});
     pumpFor(200);
 }
 
@@ -82,24 +54,10 @@ protected:
     void TearDown() override
     {
         server.clearFaults();
-        for (QProcess* process : {&program, &second}) {
-            if (process->state() != QProcess::NotRunning) {
-                ::kill(pid_t(process->processId()), SIGTERM);
-                if (!process->waitForFinished(10'000)) {
-                    process->kill();
-                    process->waitForFinished(5000);
-                }
-            }
-        }
+        stopPrograms({&program, &second});
     }
 
-    void start(QProcess& process)
-    {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(10'000));
-    }
+    void start(QProcess& process) { startProgram(process, QStringLiteral(VELMORA_PROGRAM)); }
 
     json sent(const std::string& method, const std::string& path) { return server.requests({"base", method, path}); }
     bool waitSent(const std::string& method, const std::string& path, std::size_t count, int seconds = 30)
@@ -125,16 +83,16 @@ protected:
     }
     void click(int x, int y)
     {
-        const QRect frame = geometry(windowNamed("TeamsTabID"));
-        run("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
+        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
         pumpFor(400);
-        run("xdotool", {"click", "1"});
+        runTool("xdotool", {"click", "1"});
         pumpFor(300);
     }
     void hover(int x, int y)
     {
-        const QRect frame = geometry(windowNamed("TeamsTabID"));
-        run("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
+        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
         pumpFor(400);
     }
     // Shows the window with a second start and walks the tabs to Teams with the arrow keys.
@@ -142,16 +100,16 @@ protected:
     {
         start(second);
         second.waitForFinished(15'000);
-        if (!pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20))
+        if (!pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 20))
             return false;
-        for (int step = 0; step < 8 && windowNamed("TeamsTabID").isEmpty(); ++step) {
+        for (int step = 0; step < 8 && visibleWindow("TeamsTabID").isEmpty(); ++step) {
             const QString window =
-                run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
-            run("xdotool", {"windowactivate", "--sync", window});
-            run("xdotool", {"key", "--window", window, "Right"});
+                runTool("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+            runTool("xdotool", {"windowactivate", "--sync", window});
+            runTool("xdotool", {"key", "--window", window, "Right"});
             pumpFor(1000);
         }
-        return !windowNamed("TeamsTabID").isEmpty();
+        return !visibleWindow("TeamsTabID").isEmpty();
     }
     void delay(const std::string& path) { server.addFault({{"match", {{"path", path}}}, {"delayMs", 1000}, {"times", 1}}); }
 
