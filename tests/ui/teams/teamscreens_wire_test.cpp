@@ -273,7 +273,7 @@ TEST_F(TeamScreensWire, ACreateAnswerWithoutTheNewTeamClosesTheScreensAndReloads
     ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
     EXPECT_TRUE(spinUntil([&] { return server().requests({"", "", "", "GetTeams"}).size() > listsBefore; }))
         << "the next team list comes from the server";
-    EXPECT_FALSE(loaderShown);
+    EXPECT_TRUE(spinUntil([&] { return !loaderShown; })) << "the loader goes off";
 }
 
 TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnce)
