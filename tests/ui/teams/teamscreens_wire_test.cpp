@@ -71,8 +71,8 @@ protected:
     }
     void TearDown() override
     {
-        screens.reset();
         harness.reset();
+        screens.reset();
         ServerWire::TearDown();
     }
 
