@@ -7,6 +7,8 @@
 #include "server/private/transfer.h"
 #include "server/serversettings.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QMutex>
@@ -77,6 +79,21 @@ bool isAllowedPictureUrl(const QUrl& url)
     return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url));
 }
 
+QImage decodePicture(const QByteArray& body, QSize cover)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!cover.isEmpty()) {
+        const QSize full = reader.size();
+        const QSize covering = full.scaled(cover, Qt::KeepAspectRatioByExpanding);
+        if (full.isValid() && covering.width() < full.width() && covering.height() < full.height())
+            reader.setScaledSize(covering);
+    }
+    return reader.read();
+}
+
 }  // namespace
 
 ImageLoader::ImageLoader(NetworkThread& network, Executor& home, QString cacheDirectory)
@@ -101,7 +118,9 @@ ImageLoader& ImageLoader::shared()
     return *loader;
 }
 
-void ImageLoader::load(const QUrl& url, Completion completion)
+void ImageLoader::load(const QUrl& url, Completion completion) { load(url, QSize(), std::move(completion)); }
+
+void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
 {
     auto deliver = [home = &m_state->home, completion = std::move(completion)](QImage image, QString error) {
         home->async([completion, image = std::move(image), error = std::move(error)] { completion(image, error); });
@@ -112,7 +131,7 @@ void ImageLoader::load(const QUrl& url, Completion completion)
         return;
     }
     auto state = m_state;
-    state->network.async([state, url, deliver = std::move(deliver)]() mutable {
+    state->network.async([state, url, cover, deliver = std::move(deliver)]() mutable {
         state->ensureManager();
         if (state->takeUnreadable(url))
             state->cache->remove(url);
@@ -124,7 +143,7 @@ void ImageLoader::load(const QUrl& url, Completion completion)
                              cached ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
         detail::startTransfer(
             *state->manager, detail::TransferRequest{request, "GET", std::nullopt, kMaxImageBytes},
-            [state, url, deliver = std::move(deliver)](detail::TransferResult result) {
+            [state, url, cover, deliver = std::move(deliver)](detail::TransferResult result) {
                 if (result.failure || result.status != 200) {
                     const QString why = result.failure ? result.failure->description
                                                        : QStringLiteral("status %1").arg(result.status.value_or(0));
@@ -136,9 +155,9 @@ void ImageLoader::load(const QUrl& url, Completion completion)
                 // Decoded on the pool, so that a grid's pictures are decoded side by side and the network
                 // thread stays free for requests. The pool never touches the network thread's objects.
                 decodingPool().start(
-                    [state, url, body = std::move(result.body), deliver = std::move(deliver)]() mutable {
-                        QImage image;
-                        if (!image.loadFromData(body)) {
+                    [state, url, cover, body = std::move(result.body), deliver = std::move(deliver)]() mutable {
+                        QImage image = decodePicture(body, cover);
+                        if (image.isNull()) {
                             LOG_ERROR("Image loader: the answer is no picture");
                             state->markUnreadable(url);
                             deliver(QImage(), QStringLiteral("The picture could not be read."));

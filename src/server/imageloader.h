@@ -4,6 +4,7 @@
 // http only to this computer's loopback address; answers above 5 MiB are refused. A picture that was loaded
 // once comes from the cache afterwards, without a request.
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -34,6 +35,10 @@ public:
     // `image` is null when loading failed; `error` then says why in one sentence.
     using Completion = std::function<void(QImage image, QString error)>;
     void load(const QUrl& url, Completion completion);
+    // As above, but a picture larger than needed to cover `cover` is decoded at the smallest size that still
+    // covers it, aspect kept (JPEG decodes reduced; others are scaled smoothly while decoding). Cutting that
+    // to `cover` gives the same picture as scaling the full one by expanding and cutting it.
+    void load(const QUrl& url, QSize cover, Completion completion);
 
     struct State;
 

@@ -14,10 +14,10 @@ protected:
         QImage image;
         QString error;
     };
-    Loaded load(ImageLoader& loader, const QUrl& url)
+    Loaded load(ImageLoader& loader, const QUrl& url, QSize cover = {})
     {
         Calls<Loaded> calls;
-        loader.load(url, [&calls](QImage image, QString error) { calls.add({image, error}); });
+        loader.load(url, cover, [&calls](QImage image, QString error) { calls.add({image, error}); });
         EXPECT_TRUE(calls.waitForOne());
         spinUntil([] { return false; }, std::chrono::milliseconds(100));
         EXPECT_EQ(calls.count(), 1);
@@ -35,6 +35,25 @@ TEST_F(Pictures, aSecondLoadComesFromTheCache)
     ASSERT_FALSE(first.image.isNull()) << first.error.toStdString();
     const Loaded second = load(loader, upload("ada.png"));
     EXPECT_EQ(second.image, first.image);
+    EXPECT_EQ(server().requests({"base", "", "^/uploads/"}).size(), 1u);
+}
+
+TEST_F(Pictures, aPictureForACoverSizeIsTheSmallestCoveringScaleOfTheFullOne)
+{
+    ImageLoader loader(network, mainQueue(), cacheDir.path());
+    const QImage full = load(loader, upload("ada.png")).image;
+    ASSERT_FALSE(full.isNull());
+    ASSERT_GT(full.width(), 8);
+    ASSERT_GT(full.height(), 8);
+
+    const QSize cover(full.width() / 2, full.height() / 4);
+    const QImage expected = full.scaled(cover, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage reduced = load(loader, upload("ada.png"), cover).image;
+    EXPECT_EQ(reduced.size(), full.size().scaled(cover, Qt::KeepAspectRatioByExpanding));
+    EXPECT_EQ(reduced.convertToFormat(expected.format()), expected);
+
+    // Never enlarged while decoding: a cover larger than the picture gives the full picture.
+    EXPECT_EQ(load(loader, upload("ada.png"), full.size() * 2).image, full);
     EXPECT_EQ(server().requests({"base", "", "^/uploads/"}).size(), 1u);
 }
 

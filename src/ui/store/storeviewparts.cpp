@@ -136,7 +136,7 @@ void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QS
     if (address.isEmpty())
         return;
     QPointer<widgets::ImageView> guard(view);
-    loader.load(QUrl(address), [guard, address, key, size](QImage image, QString) {
+    loader.load(QUrl(address), size, [guard, address, key, size](QImage image, QString) {
         if (image.isNull())
             return;
         const QImage scaled = coverCrop(image, size);
