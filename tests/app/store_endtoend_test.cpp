@@ -1,7 +1,8 @@
-// The real program signed in as ada from a stored session, against the product-server double, on the headless
-// X server, driven only from outside: the master window is brought up by a second start, the Store tab is
-// reached with the arrow key and a product is bought with the keyboard alone while the double holds the
-// answer back. One purchase goes out however often Return is pressed; a refused purchase changes nothing.
+// The real program against the product-server double, on the headless X server, driven only from outside:
+// the master window is brought up by a second start, the signed-out Store tab leads to the sign-in screen,
+// ada signs in with the keyboard, the Store tab is reached with the arrow keys and a product is bought with
+// the keyboard alone while the double holds the answer back. One purchase goes out however often Return is
+// pressed; a refused purchase changes nothing.
 #include "programendtoend.h"
 
 #include <QElapsedTimer>
@@ -48,7 +49,6 @@ protected:
         ProgramEndToEnd::SetUp();
         QSettings settings(settingsPath(), QSettings::IniFormat);
         writeDoubleSettings(settings, server.urls());
-        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
         settings.sync();
     }
 
@@ -84,6 +84,19 @@ protected:
     {
         run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + keys);
     }
+    static void type(const QString& text) { run("xdotool", {"type", "--delay", "60", text}); }
+    // Presses `keys` while the window `from` shows, until `to` shows (a key that came before the window took
+    // the focus is lost).
+    static bool pressUntil(const QStringList& keys, const QString& from, const QString& to, int seconds = 30)
+    {
+        return pumpUntil(
+            [&] {
+                if (windowShown(from))
+                    press(keys, 200);
+                return pumpUntil([&] { return windowShown(to); }, 3);
+            },
+            seconds);
+    }
 
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
     std::size_t orders() { return server.state()["orders"].size(); }
@@ -92,26 +105,34 @@ protected:
     QProcess second;
 };
 
-TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
+TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
 {
     const std::string products = "^/get-products-country/" + enterprise + "/DE$";
     start(program);
-    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+    ASSERT_TRUE(pumpUntil([this] { return !server.requests({"probe"}).empty(); })) << "the program did not start";
 
-    // A second start shows the running program's window; the arrow key moves from Stats to the Store tab.
+    // A second start shows the running program's window; the arrow key moves from Stats to the Store tab,
+    // which asks to sign in and sends nothing.
     start(second);
     ASSERT_TRUE(second.waitForFinished(15'000));
     ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
     run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$", "windowactivate", "--sync"});
-    // A key that came before the window took the focus is lost: press again while Stats is still shown.
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            if (windowShown("StatsTabID"))
-                press({"Right"}, 0);
-            return pumpUntil([] { return windowShown("StoreTabID"); }, 3);
-        },
-        30))
-        << "the Store tab did not open";
+    ASSERT_TRUE(pressUntil({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
+    pumpFor(500);
+    EXPECT_EQ(sent("", "^/(get-user-wallet|get-products-country|orders-list|purchase-product)"), 0);
+
+    // Its Sign in button holds the keyboard: Return leads to the registration screen, Alt+S to signing in
+    // with e-mail; ada types her address and password.
+    ASSERT_TRUE(pressUntil({"Return"}, "StoreTabID", "UserRegistrationTabID")) << "the Sign in button led nowhere";
+    ASSERT_TRUE(pressUntil({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID")) << "no sign-in screen";
+    pumpFor(500);
+    type(QString::fromLatin1(fixture::adaEmail));
+    press({"Return"}, 0);
+    type(QString::fromLatin1(fixture::adaPassword));
+    press({"Return"}, 0);
+    ASSERT_TRUE(pumpUntil([] { return windowShown("PersonalStatsTabID"); }, 20)) << "ada was not signed in";
+    ASSERT_TRUE(pressUntil({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
+    ASSERT_TRUE(pressUntil({"Left"}, "TeamsTabID", "StoreTabID")) << "the Store tab did not open again";
 
     // The wallet, then the products of ada's country; the first card then holds the keyboard.
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
