@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace velmora {
 
+struct TeamReply;
 struct TeamSettingsFields;
 
 class TeamSettingsScreen : public QWidget {
@@ -22,6 +23,7 @@ public:
 
     // Edit mode for `team`; create mode, from a clean form, without one.
     TeamSettingsScreen(TeamScreens& screens, const std::optional<Team>& team, QWidget* parent = nullptr);
+    ~TeamSettingsScreen() override;
 
     // A team was created from this form: the Created state, whose "Next" invites into `teamId`.
     void showCreated(const QString& teamId);
@@ -50,6 +52,10 @@ private:
     void stepGoal(bool up);
     TeamSettingsFields fields() const;
 
+    // The name rule and a signed-in user; a refusal is shown.
+    bool readyToSend() const;
+    // The create and update answers' failures: the transport's own words, else the fixed text.
+    static void saveFailed(const TeamReply& reply, const QString& logPrefix);
     void save();
     void createTeam();
     void updateTeam();

@@ -1,0 +1,200 @@
+// The real program signed in as ada against the product-server double, on the headless X server, driven
+// from outside with xdotool: on the Teams tab she approves eve's request on Alpha's members screen, asks
+// Gamma for access, creates the private team "Delta"
+// with a week goal of 750 and invites new@example.test in the step that opens, then leaves Beta. Each
+// request reaches the server once, however often a key is pressed while its answer is on its way, and the
+// last team list ends with Alpha and Delta.
+#include "programendtoend.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using namespace velmora::testsupport;
+using nlohmann::json;
+
+namespace {
+
+const std::string gamma = "65f1b0000000000000000003";
+const std::string beta = "65f1b0000000000000000002";
+const std::string evesRequest = "65f1d0000000000000000004";
+
+void pumpFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
+}
+
+void keys(const QStringList& names, int delayMs = 120)
+{
+    runTool("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);
+    pumpFor(200);
+}
+
+void type(const QString& text)
+{
+    runTool("xdotool", {"type", "--delay", "40", text});
+    pumpFor(200);
+}
+
+class TeamsEndToEnd : public ProgramEndToEnd {
+protected:
+    TeamsEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-teams-test-bus")) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        writeDoubleSettings(settings, server.urls());
+        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
+        settings.sync();
+    }
+
+    void TearDown() override
+    {
+        server.clearFaults();
+        stopPrograms({&program, &second});
+    }
+
+    void start(QProcess& process) { startProgram(process, QStringLiteral(VELMORA_PROGRAM)); }
+
+    json sent(const std::string& method, const std::string& path) { return server.requests({"base", method, path}); }
+    bool waitSent(const std::string& method, const std::string& path, std::size_t count, int seconds = 30)
+    {
+        return pumpUntil([&] { return sent(method, path).size() >= count; }, seconds);
+    }
+    json operations(const std::string& name) { return server.requests({"", "", "", name}); }
+    // The teams' names in the last team list the server answered.
+    QStringList lastTeamList()
+    {
+        const json lists = operations("GetTeams");
+        if (lists.empty() || !lists.back().contains("answer"))
+            return {};
+        json body = lists.back()["answer"].value("body", json());
+        if (body.is_string())
+            body = json::parse(body.get<std::string>(), nullptr, false);
+        QStringList names;
+        if (body.is_object() && body.contains("data"))
+            for (const auto& team : body["data"].value("teams", json::array()))
+                if (team.is_object())
+                    names.append(QString::fromStdString(team.value("name", "")));
+        return names;
+    }
+    void click(int x, int y)
+    {
+        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
+        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        pumpFor(400);
+        runTool("xdotool", {"click", "1"});
+        pumpFor(300);
+    }
+    void hover(int x, int y)
+    {
+        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
+        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        pumpFor(400);
+    }
+    // Shows the window with a second start and walks the tabs to Teams with the arrow keys.
+    bool openTeamsTab()
+    {
+        start(second);
+        second.waitForFinished(15'000);
+        if (!pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 20))
+            return false;
+        for (int step = 0; step < 8 && visibleWindow("TeamsTabID").isEmpty(); ++step) {
+            const QString window =
+                runTool("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+            runTool("xdotool", {"windowactivate", "--sync", window});
+            runTool("xdotool", {"key", "--window", window, "Right"});
+            pumpFor(1000);
+        }
+        return !visibleWindow("TeamsTabID").isEmpty();
+    }
+    void delay(const std::string& path) { server.addFault({{"match", {{"path", path}}}, {"delayMs", 1000}, {"times", 1}}); }
+
+    QProcess program;
+    QProcess second;
+};
+
+TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
+{
+    start(program);
+    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+    ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
+    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta"}; })) << operations("GetTeams").dump();
+    pumpFor(1000);
+
+    // Alpha, the first team, is selected: its settings, then its members with eve's join request on top.
+    click(146, 126);
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+    ASSERT_TRUE(pumpUntil([&] { return !operations("GetPendingRequestTo").empty(); })) << "no members screen";
+    pumpFor(1500);
+    click(562, 129);
+    ASSERT_TRUE(waitSent("POST", "^/request-access-app$", 1)) << "no answer to eve's request";
+    EXPECT_EQ(sent("POST", "^/request-access-app$")[0]["body"]["json"], json({{"action", "approve"}, {"id", evesRequest}}));
+    pumpFor(1000);
+    click(650, 89);  // the members screen's Close: back to the settings
+    click(68, 89);   // the settings' Back: back to the teams
+    pumpFor(1000);
+
+    // "+ Add" opens find and join, its search field ready for typing.
+    click(50, 89);
+    ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
+    pumpFor(1000);
+    type("Gam");
+    delay("^/request-access$");
+    keys({"Tab", "Return", "Return"});
+    ASSERT_TRUE(waitSent("POST", "^/request-access$", 1)) << "no access request";
+    pumpFor(1500);
+    ASSERT_EQ(sent("POST", "^/request-access$").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/request-access$")[0]["body"]["json"], json({{"teamID", gamma}}));
+
+    // Create: private, one step down from 1000 to 750, the name typed last and saved with Return.
+    keys({"shift+Tab", "shift+Tab", "space"});
+    pumpFor(500);
+    keys({"Tab", "Tab", "space", "Tab", "Tab", "space", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
+    type("Delta");
+    delay("^/teams-custom$");
+    keys({"Return", "Return"});
+    ASSERT_TRUE(waitSent("POST", "^/teams-custom$", 1)) << "no team created";
+    pumpFor(1500);
+    const json created = sent("POST", "^/teams-custom$");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]["body"]["json"],
+              json({{"name", "Delta"},
+                    {"bio", ""},
+                    {"privacy", "private"},
+                    {"usersCanInvite", false},
+                    {"goals", json::array({{{"timeframe", "Week"}, {"target", "750"}}})}}));
+
+    // The invite step opened at once, its address field ready.
+    type("new@example.test");
+    delay("^/invite-member$");
+    keys({"Tab", "space", "space"});
+    ASSERT_TRUE(waitSent("POST", "^/invite-member$", 1)) << "no invitation";
+    pumpFor(1500);
+    const json invited = sent("POST", "^/invite-member$");
+    ASSERT_EQ(invited.size(), 1u);
+    EXPECT_EQ(invited[0]["body"]["json"]["email"], "new@example.test");
+    keys({"Tab", "space"});  // Done: back to the teams, which come from the server again
+    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta", "Delta"}; }))
+        << operations("GetTeams").dump();
+    pumpFor(1000);
+
+    // Leave Beta from the button that shows while the pointer is over its team button.
+    hover(179, 89);
+    click(221, 89);
+    keys({"space"});
+    ASSERT_TRUE(waitSent("DELETE", "^/left-team/", 1)) << "no leave request";
+    EXPECT_EQ(sent("DELETE", "^/left-team/")[0]["path"], "/left-team/" + std::string(fixture::adaId) + "/" + beta);
+    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Delta"}; })) << operations("GetTeams").dump();
+    pumpFor(1000);
+    EXPECT_EQ(sent("DELETE", "^/left-team/").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/request-access-app$").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/request-access$").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/teams-custom$").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/invite-member$").size(), 1u);
+}
+
+}  // namespace
