@@ -9,12 +9,16 @@
 #include "foundation/signedinstate.h"
 #include "server/besttimeshelper.h"
 #include "server/imageloader.h"
+#include "teams/cannedteamsbackend.h"
 #include "teams/rankedmembersrequester.h"
+#include "teams/serverteammembersbackend.h"
 #include "teams/serverteamsbackend.h"
 #include "teams/teamrequests.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/teams/findteamsscreen.h"
 #include "ui/teams/invitememberscreen.h"
+#include "ui/teams/teammembersfactory.h"
+#include "ui/teams/teammembersscreen.h"
 #include "ui/teams/teamscreens.h"
 #include "ui/teams/teamsettingsscreen.h"
 #include "widgets/flatbutton.h"
@@ -270,7 +274,7 @@ TEST_F(TeamScreensWire, ACreateAnswerWithoutTheNewTeamClosesTheScreensAndReloads
     ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
     EXPECT_TRUE(spinUntil([&] { return server().requests({"", "", "", "GetTeams"}).size() > listsBefore; }))
         << "the next team list comes from the server";
-    EXPECT_FALSE(loaderShown);
+    EXPECT_TRUE(spinUntil([&] { return !loaderShown; })) << "the loader goes off";
 }
 
 TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnce)
@@ -436,6 +440,26 @@ TEST_F(TeamScreensWire, ARefusedDeletionShowsTheServersWordsAndKeepsTheTeam)
     EXPECT_TRUE(bannerShows("Team deleted."));
 }
 
+TEST_F(TeamScreensWire, APlainMemberCanNeitherSaveNorDeleteATeamAndNothingIsSent)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    const auto asMember = CannedTeamsBackend::sampleTeam(alpha, QStringLiteral("Alpha"), QStringLiteral("public"),
+                                                         QStringLiteral("member"), QStringLiteral("60"), true);
+    screens->perform(TeamAction::settings, asMember, *harness->screen);
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    settings->teamName->clear();  // the role comes before the name rule
+    settings->saveButton->click();
+    EXPECT_TRUE(bannerShows("Failed. Only admin can update the team settings."));
+    settings->deleteButton->click();
+    popup->confirmButton()->click();
+    EXPECT_TRUE(bannerShows("Only admin can delete the team."));
+    settle(200);
+    EXPECT_TRUE(requestsTo("^/(update|delete)-team/").empty());
+    EXPECT_EQ(top<TeamSettingsScreen>(), settings);
+}
+
 TEST_F(TeamScreensWire, APushedInvitationStatusClosesTheOpenScreen)
 {
     appear();
@@ -447,6 +471,46 @@ TEST_F(TeamScreensWire, APushedInvitationStatusClosesTheOpenScreen)
     harness->notifications.post(notifications::InvitationStatus);
     ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
     EXPECT_TRUE(harness->screen->allowsArrowKeyTabSwitch());
+}
+
+// Eve's request to join Alpha answered on the members screen that the requests button opens; closing the
+// screen reloads the team list, from the server only after an approval.
+class MembersThroughTeamScreens : public TeamScreensWire {
+protected:
+    void answerEvesRequestAndClose(bool approve, std::size_t newTeamLists)
+    {
+        ServerTeamMembersBackend members([this]() -> GraphQLClient& { return *graphQL; }, *requests);
+        screens->setMembersScreenFactory(teamMembersScreenFactory(members, {}));
+        appear();
+        ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+        const auto teamLists = [&] { return server().requests({"", "", "", "GetTeams"}).size(); };
+        const std::size_t before = teamLists();
+        harness->screen->newMemberRequestButton->click();
+        auto* screen = waitForTop<TeamMembersScreen>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(spinUntil([&] { return screen->memberCountLabel->text() == "60 members"; }));
+        ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().size() == 1; }));
+        screen->answerRequest(0, approve);
+        ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().empty() && !loaderShown; }));
+        if (approve)
+            ASSERT_TRUE(spinUntil([&] { return screen->memberCountLabel->text() == "61 members"; }));
+        screen->closeButton->click();
+        ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+        ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+        settle(300);
+        EXPECT_EQ(teamLists(), before + newTeamLists);
+        screens.reset();
+    }
+};
+
+TEST_F(MembersThroughTeamScreens, ApprovingEvesRequestShowsHerAndTheTeamListAfterClosingComesFromTheServer)
+{
+    answerEvesRequestAndClose(true, 1);
+}
+
+TEST_F(MembersThroughTeamScreens, AfterADeclineAndCloseNoTeamListReachesTheServer)
+{
+    answerEvesRequestAndClose(false, 0);
 }
 
 }  // namespace
