@@ -1,18 +1,11 @@
 // The screens that change teams, over the teams screen, against the product-server double: leaving,
 // creating and inviting, finding and joining, editing and deleting; one request per user action, the
 // popup before every step that cannot be undone, and the team list that follows.
-#include "teamstestsupport.h"
+#include "teamswiresupport.h"
 
-#include "../../server/wiresupport.h"
 #include "foundation/constants.h"
-#include "foundation/executor.h"
-#include "foundation/signedinstate.h"
-#include "server/besttimeshelper.h"
-#include "server/imageloader.h"
 #include "teams/cannedteamsbackend.h"
-#include "teams/rankedmembersrequester.h"
 #include "teams/serverteammembersbackend.h"
-#include "teams/serverteamsbackend.h"
 #include "teams/teamrequests.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/teams/findteamsscreen.h"
@@ -42,28 +35,13 @@ const QString alpha = QStringLiteral("65f1b0000000000000000001");
 const QString beta = QStringLiteral("65f1b0000000000000000002");
 const QString gamma = QStringLiteral("65f1b0000000000000000003");
 
-class TeamScreensWire : public ServerWire {
+class TeamScreensWire : public velmora::testing::TeamsWire {
 protected:
     void SetUp() override
     {
-        ServerWire::SetUp();
-        tokens.set(QString::fromLatin1(fixture::adaJwt));
-        signedIn.set(UserState::Authorized, QString::fromLatin1(fixture::adaId));
+        TeamsWire::SetUp();
         defaults->setValue(sessionkeys::userId, QString::fromLatin1(fixture::adaId));
-        GraphQLClient::Services services;
-        const QUrl endpoint(QString::fromStdString(server().urls().graphql));
-        services.endpoint = [endpoint](QString*) { return std::optional<QUrl>(endpoint); };
-        services.accessToken = [this] { return tokens.accessToken().value_or(QString()); };
-        services.cache = GraphQLCache::open(dir.path());
-        graphQL = std::make_unique<GraphQLClient>(std::move(services));
-        requester = std::make_unique<RankedMembersRequester>(*client, tokens, mainQueue());
-        bestTimes = std::make_unique<server::BestTimesHelper>(*client, tokens, signedIn);
-        images = std::make_unique<server::ImageLoader>(network, mainQueue(), dir.filePath(QStringLiteral("images")));
-        backend = std::make_unique<ServerTeamsBackend>(ServerTeamsBackend::Services{
-            [this]() -> GraphQLClient& { return *graphQL; }, [] { return nullptr; }, *defaults, *requester,
-            *bestTimes, *images, [] { return true; }});
         requests = std::make_unique<TeamRequests>(*client, mainQueue());
-        harness = std::make_unique<TeamsScreenHarness>(QString::fromLatin1(fixture::adaId));
         screens = std::make_unique<TeamScreens>(TeamScreensServices{
             *requests, *backend, harness->defaults,
             [this] { return harness->state; }, [this] { return popup.data(); },
@@ -74,7 +52,7 @@ protected:
     {
         harness.reset();
         screens.reset();
-        ServerWire::TearDown();
+        TeamsWire::TearDown();
     }
 
     TeamsViewController& appear()
@@ -137,14 +115,7 @@ protected:
                 {"noOfMembers", count}};
     }
 
-    SettableSignedInState signedIn;
-    std::unique_ptr<GraphQLClient> graphQL;
-    std::unique_ptr<RankedMembersRequester> requester;
-    std::unique_ptr<server::BestTimesHelper> bestTimes;
-    std::unique_ptr<server::ImageLoader> images;
-    std::unique_ptr<ServerTeamsBackend> backend;
     std::unique_ptr<TeamRequests> requests;
-    std::unique_ptr<TeamsScreenHarness> harness;
     std::unique_ptr<TeamScreens> screens;
     QPointer<ConfirmationPopup> popup;
     bool loaderShown = false;
