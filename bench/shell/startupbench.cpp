@@ -94,6 +94,9 @@ void stop(QProcess& process)
         process.kill();
 }
 
+// Windows come and go while the tree is walked: a window gone between listing and asking is no error.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -112,6 +115,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_shell_startup: no X display\n");
         return 1;
     }
+    XSetErrorHandler(ignoreXErrors);
     constexpr int rounds = 5;
     std::vector<double> bare, velmora;
     qint64 lastPid = 0;

@@ -29,6 +29,14 @@ inline bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
     return true;
 }
 
+// Waits the given time with the event loop running (the notification server answers meanwhile).
+inline void pumpFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
+}
+
 class ProgramEndToEnd : public ::testing::Test {
 protected:
     explicit ProgramEndToEnd(QString busName) : m_busName(std::move(busName)) {}

@@ -2,9 +2,9 @@
 // X server, driven only from outside: the master window is brought up by a second start, the Store tab is
 // reached with the arrow key and a product is bought with the keyboard alone while the double holds the
 // answer back. One purchase goes out however often Return is pressed; a refused purchase changes nothing.
+#include "desktopinput.h"
 #include "programendtoend.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -17,27 +17,6 @@ using nlohmann::json;
 namespace {
 
 const std::string enterprise = "65f19000000000000000e001";
-
-// Waits the given time with the event loop running (the notification server answers meanwhile).
-void pumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(15'000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool windowShown(const QString& title)
-{
-    return !run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed().isEmpty();
-}
 
 class StoreEndToEnd : public ProgramEndToEnd {
 protected:
@@ -79,12 +58,6 @@ protected:
     {
         return pumpUntil([&] { return sent(method, path) >= count; }, seconds);
     }
-    // Keys go to the window that has the focus, as a user's would.
-    static void press(const QStringList& keys, int delayMs)
-    {
-        run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + keys);
-    }
-
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
     std::size_t orders() { return server.state()["orders"].size(); }
 
@@ -102,12 +75,12 @@ TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
     start(second);
     ASSERT_TRUE(second.waitForFinished(15'000));
     ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
-    run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$", "windowactivate", "--sync"});
+    activateWindow("StatsTabID");
     // A key that came before the window took the focus is lost: press again while Stats is still shown.
     ASSERT_TRUE(pumpUntil(
         [] {
             if (windowShown("StatsTabID"))
-                press({"Right"}, 0);
+                pressKeys({"Right"}, 0);
             return pumpUntil([] { return windowShown("StoreTabID"); }, 3);
         },
         30))
@@ -121,7 +94,7 @@ TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
 
     // Return opens the card, presses Buy, confirms; the rest fall while the answer is held back.
     server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", 1500}, {"times", 1}});
-    press({"Return", "Return", "Return", "Return", "Return", "Return"}, 150);
+    pressKeys({"Return", "Return", "Return", "Return", "Return", "Return"}, 150);
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", productLoads + 1)) << "the products were not reloaded";
     pumpFor(1000);
@@ -136,7 +109,7 @@ TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
                      {"status", 200},
                      {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}}},
                      {"times", 1}});
-    press({"Return", "Return", "Return", "Return"}, 300);
+    pressKeys({"Return", "Return", "Return", "Return"}, 300);
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 2)) << "the second purchase did not go out";
     pumpFor(1500);
     EXPECT_EQ(sent("POST", "^/purchase-product$"), 2);
