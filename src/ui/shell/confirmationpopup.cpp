@@ -1,54 +1,133 @@
 #include "ui/shell/confirmationpopup.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace velmora {
 
 ConfirmationPopup::ConfirmationPopup(QWidget* parent)
     : QFrame(parent)
-    , m_title(new QLabel(this))
-    , m_message(new QLabel(this))
-    , m_confirm(new QPushButton(this))
+    , m_title(new QLabel)
+    , m_message(new QLabel)
+    , m_confirm(new QPushButton)
+    , m_cancel(new QPushButton)
 {
     setObjectName(QStringLiteral("TeamAlertViewController"));
-    setFrameShape(QFrame::StyledPanel);
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, QColor(0, 0, 0, 90));
+    setPalette(shade);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("alertPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    panel->setPalette(QPalette());
+    m_title->setObjectName(QStringLiteral("alertTitle"));
+    m_message->setObjectName(QStringLiteral("AlertMessage"));
     m_message->setWordWrap(true);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_confirm->setObjectName(QStringLiteral("deleteButton"));
+    m_cancel->setObjectName(QStringLiteral("keepButton"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(m_title);
+    panelLayout->addWidget(m_message);
+    panelLayout->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_title);
-    layout->addWidget(m_message);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch();
+    layout->addWidget(panel);
+    layout->addStretch();
+
+    connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { finish(true); });
+    if (parent)
+        parent->installEventFilter(this);
     hide();
 }
 
-void ConfirmationPopup::ask(const QString& title, const QString& message, const QString& confirmText,
-                            std::function<void(bool)> done)
+void ConfirmationPopup::present(Confirmation confirmation, QWidget* area)
 {
-    m_title->setText(title);
-    m_message->setText(message);
-    m_confirm->setText(confirmText);
-    m_done = std::move(done);
-    if (parentWidget())
-        setGeometry(parentWidget()->rect().adjusted(24, 120, -24, -120));
+    m_current = std::move(confirmation);
+    m_title->setText(m_current.title);
+    m_title->setVisible(!m_current.title.isEmpty());
+    m_message->setText(m_current.message);
+    m_confirm->setText(m_current.confirmTitle);
+    m_cancel->setText(m_current.cancelTitle);
+    if (m_area)
+        m_area->removeEventFilter(this);
+    m_area = area;
+    if (m_area)
+        m_area->installEventFilter(this);
+    cover();
     show();
     raise();
+    m_confirm->setFocus();
+}
+
+void ConfirmationPopup::dismiss()
+{
+    hide();
+    m_current = {};
+}
+
+QString ConfirmationPopup::message() const { return m_message->text(); }
+
+void ConfirmationPopup::cover()
+{
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return;
+    if (m_area && m_area != parent && parent->isAncestorOf(m_area))
+        setGeometry(QRect(m_area->mapTo(parent, QPoint(0, 0)), m_area->size()));
+    else
+        setGeometry(parent->rect());
+}
+
+bool ConfirmationPopup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        (watched == parentWidget() || watched == m_area))
+        cover();
+    return QFrame::eventFilter(watched, event);
 }
 
 void ConfirmationPopup::finish(bool confirmed)
 {
+    Confirmation done = std::exchange(m_current, {});
     hide();
-    if (auto done = std::exchange(m_done, nullptr))
-        done(confirmed);
+    if (confirmed && done.confirmed)
+        done.confirmed();
+    else if (!confirmed && done.cancelled)
+        done.cancelled();
+}
+
+// The background: every click, drag and wheel turn over the caller's area ends here.
+void ConfirmationPopup::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ConfirmationPopup::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void ConfirmationPopup::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void ConfirmationPopup::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void ConfirmationPopup::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void ConfirmationPopup::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        finish(false);
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 }  // namespace velmora

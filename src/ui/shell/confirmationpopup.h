@@ -1,5 +1,11 @@
 #pragma once
+// The one confirmation popup of the program, kept by the master window and shown by the team screens
+// before a step that cannot be undone. It lies over the caller's area and takes every click there, so
+// nothing under it reacts while it shows. Each showing brings its own texts and its own confirm and
+// cancel steps: nothing of an earlier showing is left behind.
 #include <QFrame>
+#include <QPointer>
+
 #include <functional>
 
 class QLabel;
@@ -7,24 +13,50 @@ class QPushButton;
 
 namespace velmora {
 
-// The one confirmation popup of the program, laid over the master window's content: a title, a message
-// and two buttons. The team screens show it; the master window keeps it.
+struct Confirmation {
+    QString message;
+    QString confirmTitle;
+    QString cancelTitle;
+    std::function<void()> confirmed;
+    // Runs on the cancel button (and Escape); nothing more happens when it is empty.
+    std::function<void()> cancelled = {};
+    QString title = {};
+};
+
 class ConfirmationPopup : public QFrame {
     Q_OBJECT
 public:
     explicit ConfirmationPopup(QWidget* parent = nullptr);
 
-    // Shows the popup; `done` receives true for the confirm button, false for cancel.
-    void ask(const QString& title, const QString& message, const QString& confirmText,
-             std::function<void(bool)> done);
+    // Covers `area` (a widget inside the popup's parent; the whole parent when null) and shows.
+    void present(Confirmation confirmation, QWidget* area = nullptr);
+    // Hides without running either step.
+    void dismiss();
+    bool isShowing() const { return isVisible(); }
+
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QString message() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void cover();
     void finish(bool confirmed);
 
     QLabel* m_title;
     QLabel* m_message;
     QPushButton* m_confirm;
-    std::function<void(bool)> m_done;
+    QPushButton* m_cancel;
+    QPointer<QWidget> m_area;
+    Confirmation m_current;
 };
 
 }  // namespace velmora

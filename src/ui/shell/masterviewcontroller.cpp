@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "ui/shell/accessibilityhelper.h"
 #include "ui/shell/baseviewcontroller.h"
+#include "ui/shell/confirmationpopup.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellimages.h"
@@ -336,13 +337,16 @@ void MasterViewController::showLoader(bool shown)
         loaderView->raise();
 }
 
+ConfirmationPopup* MasterViewController::confirmationPopup() const
+{
+    return qobject_cast<ConfirmationPopup*>(teamAlertViewController);
+}
+
 void MasterViewController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fadeAnimatedView->setGeometry(rect());
     loaderView->move((width() - loaderView->width()) / 2, (height() - loaderView->height()) / 2);
-    if (teamAlertViewController && teamAlertViewController->isVisible())
-        teamAlertViewController->setGeometry(rect().adjusted(24, 120, -24, -120));
 }
 
 }  // namespace velmora

@@ -18,6 +18,7 @@ namespace velmora {
 
 class AccountPort;
 class BaseViewController;
+class ConfirmationPopup;
 namespace widgets {
 class CustomBackgroundNSView;
 class ErrorMessageView;
@@ -75,6 +76,8 @@ public:
     BaseViewController* userLoginVC = nullptr;
     BaseViewController* teamsViewController = nullptr;
     QWidget* teamAlertViewController = nullptr;
+    // The confirmation popup, when the factory made the program's own.
+    ConfirmationPopup* confirmationPopup() const;
     BaseViewController* workflowViewController = nullptr;
     BaseViewController* storeViewController = nullptr;
     bool isShowingLoginView = false;

@@ -1,0 +1,86 @@
+// The confirmation popup: each showing runs only its own steps, and its background takes every click over
+// the caller's area.
+#include "ui/shell/confirmationpopup.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace velmora;
+
+class ConfirmationPopupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachShowingRunsOnlyItsOwnSteps()
+    {
+        QWidget window;
+        auto* popup = new ConfirmationPopup(&window);
+        QStringList steps;
+        popup->present({"Are you sure giving out admin role to Ben Example from the team?", "Promote to Admin", "Cancel",
+                        [&] { steps << "promote"; }, [&] { steps << "members cancel"; }});
+        QCOMPARE(popup->cancelButton()->text(), QStringLiteral("Cancel"));
+        popup->cancelButton()->click();
+        QVERIFY(!popup->isShowing());
+
+        popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team", [&] { steps << "leave"; }});
+        QCOMPARE(popup->message(), QStringLiteral("Are you sure you want to leave this team?"));
+        QCOMPARE(popup->confirmButton()->text(), QStringLiteral("Leave team"));
+        QCOMPARE(popup->cancelButton()->text(), QStringLiteral("Keep team"));
+        popup->cancelButton()->click();
+        QVERIFY(!popup->isShowing());
+        popup->confirmButton()->click();  // a stray click after closing does nothing either
+
+        popup->present({"Delete?", "Delete team", "Keep team", [&] { steps << "delete"; }});
+        popup->present({"Make public?", "Make Public", "Cancel", [&] { steps << "public"; }});
+        popup->confirmButton()->click();
+        popup->present({"Remove?", "Delete member", "Keep member", [&] { steps << "remove"; }});
+        popup->dismiss();
+        QCOMPARE(steps, (QStringList{"members cancel", "public"}));
+    }
+
+    void itsBackgroundTakesEveryClickOverTheCallersArea()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        auto* layout = new QVBoxLayout(&window);
+        auto* header = new QPushButton("header", &window);
+        auto* area = new QWidget(&window);
+        layout->addWidget(header);
+        layout->addWidget(area);
+        auto* underneath = new QPushButton("Settings", area);
+        underneath->setGeometry(10, 10, 120, 30);
+        auto* popup = new ConfirmationPopup(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy clicks(underneath, &QPushButton::clicked);
+        const QPoint onButton = underneath->mapTo(&window, underneath->rect().center());
+
+        popup->present({"Are you sure?", "Leave team", "Keep team", [] {}}, area);
+        QCOMPARE(popup->geometry(), QRect(area->mapTo(&window, QPoint(0, 0)), area->size()));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onButton);
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, onButton);
+        QCOMPARE(clicks.count(), 0);
+
+        window.resize(500, 400);
+        QTRY_COMPARE(popup->geometry(), QRect(area->mapTo(&window, QPoint(0, 0)), area->size()));
+
+        popup->cancelButton()->click();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, underneath->mapTo(&window, underneath->rect().center()));
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void escapeCancels()
+    {
+        QWidget window;
+        auto* popup = new ConfirmationPopup(&window);
+        int cancelled = 0;
+        popup->present({"Make public?", "Make Public", "Cancel", [] { QFAIL("confirmed"); }, [&] { ++cancelled; }});
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCOMPARE(cancelled, 1);
+        QVERIFY(!popup->isShowing());
+    }
+};
+
+QTEST_MAIN(ConfirmationPopupTest)
+#include "confirmationpopup_test.moc"
