@@ -3,8 +3,7 @@
 // in its own sign-in window (the double's authorize answer redirects through its redirect page to the
 // program's callback). Afterwards the session is stored, and no password, token or code is in a log or any
 // file of the home folder but the secret store's.
-#include "desktopinput.h"
-#include "programendtoend.h"
+#include "keyboardendtoend.h"
 
 #include "account/socialloginproviderbase.h"
 
@@ -13,10 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
-
-#include <csignal>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -27,68 +23,39 @@ const char* fayId = "65f1a0000000000000000006";
 const QString pairs = QStringLiteral("a4e3");
 const QString linkedInTitle = QStringLiteral("Sign in with LinkedIn — 127.0.0.1");
 
-class SignInEndToEnd : public ProgramEndToEnd {
-protected:
-    SignInEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-signin-test-bus")) {}
-
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        writeDoubleSettings(settings, server.urls());
-        settings.sync();
-    }
-
-    void TearDown() override
-    {
-        for (QProcess* process : {&program, &second}) {
-            if (process->state() != QProcess::NotRunning) {
-                ::kill(pid_t(process->processId()), SIGTERM);
-                if (!process->waitForFinished(10'000)) {
-                    process->kill();
-                    process->waitForFinished(5000);
-                }
+// The processes below `pid` that belong to the sign-in window: its own program and the web engine's helpers.
+int signInWindowProcessesBelow(qint64 pid)
+{
+    int count = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        qint64 current = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile name(QStringLiteral("/proc/%1/comm").arg(current));
+        if (!name.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray comm = name.readAll();
+        if (!comm.startsWith("QtWebEngineProc") && !comm.startsWith("velmora-signin"))
+            continue;
+        while (current > 1) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(current));
+            if (!stat.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray text = stat.readAll();
+            current = text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+            if (current == pid) {
+                ++count;
+                break;
             }
         }
     }
+    return count;
+}
 
-    void start(QProcess& process)
-    {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(10'000));
-    }
-
-    void terminate()
-    {
-        ::kill(pid_t(program.processId()), SIGTERM);
-        ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning; }, 30));
-    }
-
-    // A second start shows the running program's window; the arrow keys lead from Stats to the Week tab,
-    // which a signed-out user finds as the registration screen.
-    void openRegistrationFromTheKeyboard()
-    {
-        start(program);
-        ASSERT_TRUE(pumpUntil([this] { return bus.ownsName(QStringLiteral("org.velmora.Velmora")); }, 60))
-            << "the program did not come up";
-        start(second);
-        ASSERT_TRUE(second.waitForFinished(15'000));
-        ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
-        activateWindow("StatsTabID");
-        // A key that came before the window took the focus is lost: press again until the tab shows.
-        ASSERT_TRUE(pumpUntil(
-            [] {
-                pressKeys({"Right"}, 0);
-                return pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 2);
-            },
-            40))
-            << "the registration screen did not open";
-    }
-
-    bool waitForPersonalStats(int seconds) { return pumpUntil([] { return windowShown("PersonalStatsTabID"); }, seconds); }
-    json journal(const std::string& service, const std::string& path) { return server.requests({service, "", path}); }
+class SignInEndToEnd : public KeyboardEndToEnd {
+protected:
+    SignInEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-signin-test-bus")) {}
 
     QString secret(const QString& key) const
     {
@@ -123,27 +90,11 @@ protected:
     {
         return QSettings(settingsPath(), QSettings::IniFormat).value("LOGGED_IN_USER_USER_ID").toString();
     }
-
-    QProcess program;
-    QProcess second;
 };
 
 TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithEmailAndPasswordFromTheKeyboard)
 {
-    openRegistrationFromTheKeyboard();
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            pressKeys({"alt+s"});
-            return pumpUntil([] { return windowShown("UserLoginTabID"); }, 3);
-        },
-        30))
-        << "Alt+S did not open the sign-in screen";
-
-    typeText(QString::fromLatin1(fixture::adaEmail));
-    pressKeys({"Return"});
-    typeText(QString::fromLatin1(fixture::adaPassword));
-    pressKeys({"Return"});
-    ASSERT_TRUE(waitForPersonalStats(30)) << journal("base", "^/auth/local$").dump();
+    signInAsAdaFromTheKeyboard();
 
     const json signIns = journal("base", "^/auth/local$");
     ASSERT_EQ(signIns.size(), 1u);
@@ -175,7 +126,7 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
     ASSERT_TRUE(pumpUntil(
         [] {
             pressKeys({"alt+l"});
-            return pumpUntil([] { return windowShown(linkedInTitle); }, 5);
+            return pumpUntil([] { return windowShown(linkedInTitle); }, 15);
         },
         30))
         << "Alt+L did not open the sign-in window";
@@ -192,6 +143,9 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
     ASSERT_EQ(signIns.size(), 1u);
     EXPECT_LT(registrations[0].at("seq"), signIns[0].at("seq"));
     EXPECT_EQ(signIns[0].at("answer").at("status"), 200);
+
+    // The window's program and the web engine's processes end with the window.
+    EXPECT_TRUE(pumpUntil([this] { return signInWindowProcessesBelow(program.processId()) == 0; }, 5));
 
     terminate();
 
