@@ -1,7 +1,8 @@
-// velmora-signin-window PROVIDER: shows the sign-in page whose URL comes as the first line on stdin and
-// answers on stdout, one line each: "shown <title>", "loaded", "note <text>", then at most one of
+// velmora-signin-window PROVIDER [--picture FILE]: shows the sign-in page whose URL comes as the first line on
+// stdin and answers on stdout, one line each: "shown <title>", "loaded", "note <text>", then at most one of
 // "callback <url>" or "abandoned <why>", after which it ends. The end of stdin closes the window.
-// The URL never goes on the command line, where other users of the machine could read it.
+// The URL never goes on the command line, where other users of the machine could read it. With --picture
+// the window is saved as a PNG file once the first page has loaded, and the program ends (for the gallery).
 #include "account/oauthcallbackrouter.h"
 #include "account/signinpage.h"
 #include "signinpagewindow.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWebEngineUrlScheme>
 
 #include <cstdio>
@@ -45,7 +47,10 @@ int main(int argc, char* argv[])
     registerCallbackScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    const QString provider = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("LinkedIn");
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString provider = arguments.value(0, QStringLiteral("LinkedIn"));
+    const qsizetype pictureOption = arguments.indexOf(QStringLiteral("--picture"));
+    const QString picture = pictureOption > 0 ? arguments.value(pictureOption + 1) : QString();
 
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
@@ -68,7 +73,16 @@ int main(int argc, char* argv[])
         say(QStringLiteral("abandoned ") + why);
         QCoreApplication::quit();
     });
-    QObject::connect(&window, &SignInPageWindow::pageLoaded, &app, [] { say(QStringLiteral("loaded")); });
+    QObject::connect(&window, &SignInPageWindow::pageLoaded, &app, [&window, picture] {
+        say(QStringLiteral("loaded"));
+        if (picture.isEmpty())
+            return;
+        // The page is painted a moment after it has loaded.
+        QTimer::singleShot(1500, &window, [&window, picture] {
+            const bool saved = window.grab().save(picture, "PNG");
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
     QObject::connect(&window, &SignInPageWindow::note, &app, [](const QString& text) { say(QStringLiteral("note ") + text); });
 
     // The program closes the window by closing our stdin.

@@ -89,6 +89,8 @@ SignInPageWindow::~SignInPageWindow()
     delete m_profile;
 }
 
+QPixmap SignInPageWindow::grab() const { return m_frame ? m_frame->grab() : QPixmap(); }
+
 void SignInPageWindow::open(const QUrl& url)
 {
     if (!maySignInPageShow(url)) {

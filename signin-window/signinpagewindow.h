@@ -3,6 +3,7 @@
 // navigation to the callback host is never shown: it is cancelled and reported once. Otherwise only https
 // pages load (plain http only on this machine); certificate errors are refused, and pages open no new windows.
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QUrl>
 
@@ -25,6 +26,8 @@ public:
 
     // Shows the window with `url`; a page that may not be shown ends the attempt at once.
     void open(const QUrl& url);
+    // The window as it looks now.
+    QPixmap grab() const;
 
 signals:
     // The callback URL, once; the window has closed.

@@ -5,6 +5,8 @@
 #include "support/productserverdouble.h"
 #include "ui/signin/signinwindow.h"
 
+#include "../support/processfigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +24,9 @@
 using namespace velmora;
 namespace fixture = velmora::testsupport::fixture;
 
+using velmora::bench::median;
+using velmora::bench::residentKilobytes;
+
 namespace {
 
 bool waitUntil(const std::function<bool()>& done, int limitMs)
@@ -35,17 +40,6 @@ bool waitUntil(const std::function<bool()>& done, int limitMs)
         QThread::usleep(500);
     }
     return true;
-}
-
-long residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 
 qint64 parentOf(qint64 pid)
@@ -70,7 +64,7 @@ std::pair<int, long> descendants(qint64 root, qint64 other)
         for (qint64 up = parentOf(pid); up > 1 && up != other; up = parentOf(up)) {
             if (up == root) {
                 ++count;
-                kilobytes += residentKilobytes(pid);
+                kilobytes += std::max(0L, residentKilobytes(pid));
                 break;
             }
         }
@@ -78,11 +72,6 @@ std::pair<int, long> descendants(qint64 root, qint64 other)
     return {count, kilobytes};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 }  // namespace
 

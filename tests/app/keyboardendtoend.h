@@ -1,7 +1,7 @@
 #pragma once
 // The real program driven from the keyboard alone on the headless desktop, against the product-server
-// double: started signed out, its window brought up by a second start, the registration screen reached with
-// the arrow keys, and ada signed in with her address and password.
+// double: started (signed out unless the test stores a session), its window brought up by a second start,
+// the registration screen reached with the arrow keys, and ada signed in with her address and password.
 #include "desktopinput.h"
 #include "programendtoend.h"
 

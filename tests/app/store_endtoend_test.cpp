@@ -2,14 +2,10 @@
 // X server, driven only from outside: the master window is brought up by a second start, the Store tab is
 // reached with the arrow key and a product is bought with the keyboard alone while the double holds the
 // answer back. One purchase goes out however often Return is pressed; a refused purchase changes nothing.
-#include "desktopinput.h"
-#include "programendtoend.h"
+#include "keyboardendtoend.h"
 
-#include <QProcess>
 #include <QSettings>
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -18,15 +14,14 @@ namespace {
 
 const std::string enterprise = "65f19000000000000000e001";
 
-class StoreEndToEnd : public ProgramEndToEnd {
+class StoreEndToEnd : public KeyboardEndToEnd {
 protected:
-    StoreEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-store-test-bus")) {}
+    StoreEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-store-test-bus")) {}
 
     void SetUp() override
     {
-        ProgramEndToEnd::SetUp();
+        KeyboardEndToEnd::SetUp();
         QSettings settings(settingsPath(), QSettings::IniFormat);
-        writeDoubleSettings(settings, server.urls());
         writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
         settings.sync();
     }
@@ -34,23 +29,7 @@ protected:
     void TearDown() override
     {
         server.clearFaults();
-        for (QProcess* process : {&program, &second}) {
-            if (process->state() != QProcess::NotRunning) {
-                ::kill(pid_t(process->processId()), SIGTERM);
-                if (!process->waitForFinished(10'000)) {
-                    process->kill();
-                    process->waitForFinished(5000);
-                }
-            }
-        }
-    }
-
-    void start(QProcess& process)
-    {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(10'000));
+        KeyboardEndToEnd::TearDown();
     }
 
     int sent(const std::string& method, const std::string& path) { return int(server.requests({"base", method, path}).size()); }
@@ -61,8 +40,6 @@ protected:
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
     std::size_t orders() { return server.state()["orders"].size(); }
 
-    QProcess program;
-    QProcess second;
 };
 
 TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
