@@ -31,7 +31,8 @@
 #include "teams/teampointsrecorder.h"
 #include "server/besttimeshelper.h"
 #include "server/imageloader.h"
-#include "ui/teams/teammanagement.h"
+#include "teams/teamrequests.h"
+#include "ui/teams/teamscreens.h"
 #include "ui/teams/teamsscreen.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
@@ -196,14 +197,24 @@ int main(int argc, char* argv[])
         UserDefaults::standard(), systemClock(), WorkflowDialogs::standard(*installedApplications)});
 
     // The teams tab: the team list and top members over GraphQL, statistics over the live channel, ranked
-    // pages and best times over REST; the screens that change teams come later.
+    // pages and best times over REST; the screens that change teams over REST, asking first in the master
+    // window's confirmation popup.
     RankedMembersRequester rankedPages(serverServices.rest(), *userSnapshot, mainQueue());
     server::BestTimesHelper bestTimes(serverServices.rest(), *userSnapshot, *userSnapshot);
     ServerTeamsBackend teamsBackend(ServerTeamsBackend::Services{
         []() -> GraphQLClient& { return Network::shared().graphQLClient(); }, &LiveSync::sharedSocketManager,
         UserDefaults::standard(), rankedPages, bestTimes, server::ImageLoader::shared(),
         [&productServer] { return productServer.isConfigured(); }});
-    NoTeamManagement teamManagement;
+    TeamRequests teamRequests(serverServices.rest(), mainQueue());
+    auto master = [] { return MasterWindowController::exists() ? MasterWindowController::shared().contentViewController() : nullptr; };
+    TeamScreens teamManagement(TeamScreensServices{
+        teamRequests, teamsBackend, []() -> GraphQLClient& { return Network::shared().graphQLClient(); },
+        UserDefaults::standard(), [&account] { return account.getUserState(); },
+        [master] { return master() ? master()->confirmationPopup() : nullptr; },
+        [master](bool shown) {
+            if (auto* view = master())
+                view->showLoader(shown);
+        }});
     registerTeamsScreen(TeamsServices{
         teamsBackend, UserDefaults::standard(), systemClock(), NotificationCenter::defaultCenter(),
         [&account] { return account.getUserState(); },

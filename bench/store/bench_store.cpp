@@ -14,6 +14,7 @@
 #include "ui/store/availableproductstab.h"
 #include "ui/store/cardgrid.h"
 #include "ui/store/productcard.h"
+#include "ui/store/storeviewparts.h"
 #include "widgets/imageview.h"
 
 #include <QBuffer>
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -102,39 +105,78 @@ bool allPicturesShown(const storeui::AvailableProductsTab& tab)
     return true;
 }
 
-// From the products answer to the grid painted with every picture, the pictures coming from the cache.
-void paintTwoHundredProducts(benchmark::State& state)
-{
+// A products tab with its services, the pictures of 200 products in the loader's disk cache.
+struct ProductsTabBench {
     QTemporaryDir dir;
-    seedPictureCache(dir.filePath(QStringLiteral("images")), 200);
-    UserDefaults defaults(dir.filePath(QStringLiteral("Velmora.conf")));
+    UserDefaults defaults{dir.filePath(QStringLiteral("Velmora.conf"))};
     server::NetworkThread network;
     server::NoAccessToken tokens;
     NobodySignedIn signedIn;
-    server::ServerUtilities utilities(network, defaults);
-    server::RestClient client(network, defaults, tokens, utilities);
-    store::StoreService service(client, tokens, signedIn, [] { return false; });
+    server::ServerUtilities utilities{network, defaults};
+    server::RestClient client{network, defaults, tokens, utilities};
+    store::StoreService service{client, tokens, signedIn, [] { return false; }};
     ManualClock clock;
     NotificationCenter notifications;
-    server::ImageLoader images(network, mainQueue(), dir.filePath(QStringLiteral("images")));
-    const StoreScreenServices services{service, [] { return UserState::Authorized; }, [] { return std::nullopt; }, {},
-                                       defaults, clock, notifications, images, {}};
-    storeui::AvailableProductsTab tab(services);
-    tab.resize(560, 540);
-    tab.setWallet(store::Wallet{0, 250, {}, {}});
-    tab.show();
-    const auto answer = store::StoreProducts::decode(productsAnswer(200)).record;
-    for (auto _ : state) {
+    server::ImageLoader images{network, mainQueue(), dir.filePath(QStringLiteral("images"))};
+    StoreScreenServices services{service, [] { return UserState::Authorized; }, [] { return std::nullopt; }, {},
+                                 defaults, clock, notifications, images, {}};
+    std::optional<store::StoreProducts> answer = store::StoreProducts::decode(productsAnswer(200)).record;
+
+    ProductsTabBench() { seedPictureCache(dir.filePath(QStringLiteral("images")), 200); }
+
+    // From the answer to the grid painted with every picture.
+    static bool showAndPaint(storeui::AvailableProductsTab& tab, const std::optional<store::StoreProducts>& answer)
+    {
         tab.showAnswer(answer, true, std::nullopt);
         QElapsedTimer waited;
         waited.start();
         while (!allPicturesShown(tab) && waited.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!allPicturesShown(tab))
-            state.SkipWithError("the pictures did not come from the cache");
         tab.grab();
+        return allPicturesShown(tab);
+    }
+};
+
+std::unique_ptr<storeui::AvailableProductsTab> shownTab(const StoreScreenServices& services)
+{
+    auto tab = std::make_unique<storeui::AvailableProductsTab>(services);
+    tab->resize(560, 540);
+    tab->setWallet(store::Wallet{0, 250, {}, {}});
+    tab->show();
+    return tab;
+}
+
+// The products answer shown again in the open tab (as after a purchase or on the next visit), the pictures
+// shown before.
+void paintTwoHundredProducts(benchmark::State& state)
+{
+    ProductsTabBench bench;
+    auto tab = shownTab(bench.services);
+    if (!ProductsTabBench::showAndPaint(*tab, bench.answer))
+        state.SkipWithError("the pictures did not come from the cache");
+    for (auto _ : state) {
+        if (!ProductsTabBench::showAndPaint(*tab, bench.answer))
+            state.SkipWithError("the pictures did not come from the cache");
     }
 }
 BENCHMARK(paintTwoHundredProducts)->Unit(benchmark::kMillisecond);
+
+// The first showing in a new tab: every picture read from the loader's disk cache, decoded and scaled.
+void paintTwoHundredProductsFirstTime(benchmark::State& state)
+{
+    ProductsTabBench bench;
+    for (auto _ : state) {
+        state.PauseTiming();
+        storeui::forgetScaledPictures();
+        auto tab = shownTab(bench.services);
+        state.ResumeTiming();
+        if (!ProductsTabBench::showAndPaint(*tab, bench.answer))
+            state.SkipWithError("the pictures did not come from the cache");
+        state.PauseTiming();
+        tab.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(paintTwoHundredProductsFirstTime)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace velmora::server {
 
@@ -21,7 +24,23 @@ struct ImageLoader::State {
     QNetworkAccessManager* manager = nullptr;
     QNetworkDiskCache* cache = nullptr;
 
+    // Addresses whose cached answer turned out to be no picture (found on the decoding pool): the next load
+    // drops the cached answer and asks the server again.
+    QMutex unreadableLock;
+    QSet<QUrl> unreadable;
+
     State(NetworkThread& n, Executor& h, QString directory) : network(n), home(h), cacheDirectory(std::move(directory)) {}
+
+    void markUnreadable(const QUrl& url)
+    {
+        QMutexLocker locker(&unreadableLock);
+        unreadable.insert(url);
+    }
+    bool takeUnreadable(const QUrl& url)
+    {
+        QMutexLocker locker(&unreadableLock);
+        return unreadable.remove(url);
+    }
 
     void ensureManager()
     {
@@ -37,6 +56,13 @@ struct ImageLoader::State {
 };
 
 namespace {
+
+// Pictures are decoded here, apart from Qt's global pool, which smooth scaling on the main thread waits for.
+QThreadPool& decodingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
 
 QString defaultCacheDirectory()
 {
@@ -88,6 +114,8 @@ void ImageLoader::load(const QUrl& url, Completion completion)
     auto state = m_state;
     state->network.async([state, url, deliver = std::move(deliver)]() mutable {
         state->ensureManager();
+        if (state->takeUnreadable(url))
+            state->cache->remove(url);
         QNetworkRequest request(url);
         request.setTransferTimeout(60'000);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
@@ -105,14 +133,19 @@ void ImageLoader::load(const QUrl& url, Completion completion)
                     deliver(QImage(), QStringLiteral("The picture could not be loaded."));
                     return;
                 }
-                QImage image;
-                if (!image.loadFromData(result.body)) {
-                    LOG_ERROR("Image loader: the answer is no picture");
-                    state->cache->remove(url);
-                    deliver(QImage(), QStringLiteral("The picture could not be read."));
-                    return;
-                }
-                deliver(std::move(image), QString());
+                // Decoded on the pool, so that a grid's pictures are decoded side by side and the network
+                // thread stays free for requests. The pool never touches the network thread's objects.
+                decodingPool().start(
+                    [state, url, body = std::move(result.body), deliver = std::move(deliver)]() mutable {
+                        QImage image;
+                        if (!image.loadFromData(body)) {
+                            LOG_ERROR("Image loader: the answer is no picture");
+                            state->markUnreadable(url);
+                            deliver(QImage(), QStringLiteral("The picture could not be read."));
+                            return;
+                        }
+                        deliver(std::move(image), QString());
+                    });
             });
     });
 }

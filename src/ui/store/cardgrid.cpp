@@ -4,6 +4,8 @@
 
 #include <QGridLayout>
 
+#include <algorithm>
+
 namespace velmora::storeui {
 
 namespace {
@@ -21,11 +23,14 @@ CardGrid::CardGrid(QWidget* parent) : QScrollArea(parent), m_content(new QWidget
     setWidget(m_content);
 }
 
-void CardGrid::clear()
+void CardGrid::clear() { keepFirst(0); }
+
+void CardGrid::keepFirst(int count)
 {
-    for (ProductCard* card : m_cards)
-        delete card;
-    m_cards.clear();
+    while (int(m_cards.size()) > std::max(count, 0)) {
+        delete m_cards.back();
+        m_cards.pop_back();
+    }
 }
 
 ProductCard* CardGrid::addCard()

@@ -15,13 +15,14 @@ class CardGrid : public QScrollArea {
 public:
     explicit CardGrid(QWidget* parent = nullptr);
 
-    // Replaces the cards with `count` new ones; `fill` fills each and is told its index.
+    // Shows `count` cards; `fill` fills each (every field it shows) and is told its index. The cards already
+    // there are filled again rather than made anew.
     template <class Fill>
     void reload(int count, Fill fill)
     {
-        clear();
+        keepFirst(count);
         for (int i = 0; i < count; ++i)
-            fill(i, addCard());
+            fill(i, i < int(m_cards.size()) ? m_cards[std::size_t(i)] : addCard());
     }
     void clear();
     const std::vector<ProductCard*>& cards() const { return m_cards; }
@@ -31,6 +32,7 @@ Q_SIGNALS:
 
 private:
     ProductCard* addCard();
+    void keepFirst(int count);
 
     QWidget* m_content;
     QGridLayout* m_layout;

@@ -5,9 +5,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace velmora::storeui {
+
+namespace {
+
+// Cards are painted and coloured through palettes rather than style sheets: a grid holds hundreds of them,
+// and a style sheet per card made showing a long list several times slower.
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+}  // namespace
 
 ProductCard::ProductCard(QWidget* parent)
     : QFrame(parent), m_picture(new widgets::ImageView(this)), m_name(new QLabel(this)), m_info(new QLabel(this)),
@@ -15,15 +29,15 @@ ProductCard::ProductCard(QWidget* parent)
 {
     setFixedSize(kSize);
     setFocusPolicy(Qt::StrongFocus);
-    setObjectName(QStringLiteral("storeCard"));
-    setStyleSheet(QStringLiteral("#storeCard { background: white; border-radius: 10px; }"
-                                 "#storeCard:focus { border: 2px solid #4A90D9; }"));
     m_picture->setFixedSize(kPictureSize);
     QFont bold = m_name->font();
     bold.setBold(true);
     m_name->setFont(bold);
-    m_name->setStyleSheet(QStringLiteral("color: #222;"));
-    m_info->setStyleSheet(QStringLiteral("color: #666; font-size: 11px;"));
+    setTextColor(m_name, QColor(0x22, 0x22, 0x22));
+    QFont small = m_info->font();
+    small.setPixelSize(11);
+    m_info->setFont(small);
+    setTextColor(m_info, QColor(0x66, 0x66, 0x66));
     m_info->setWordWrap(true);
     m_info->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_points->setAlignment(Qt::AlignCenter);
@@ -44,9 +58,22 @@ ProductCard::ProductCard(QWidget* parent)
 void ProductCard::setPriceBoxColor(const QColor& color)
 {
     m_priceBoxColor = color;
-    m_points->setStyleSheet(color.isValid()
-                                ? QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(color.name())
-                                : QStringLiteral("color: #222;"));
+    setTextColor(m_points, color.isValid() ? QColor(Qt::white) : QColor(0x22, 0x22, 0x22));
+    update();
+}
+
+void ProductCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(hasFocus() ? QPen(QColor(0x4A, 0x90, 0xD9), 2) : QPen(Qt::NoPen));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    if (m_priceBoxColor.isValid()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_priceBoxColor);
+        painter.drawRoundedRect(QRectF(m_points->geometry()), 4, 4);
+    }
 }
 
 void ProductCard::mouseReleaseEvent(QMouseEvent* event)

@@ -5,18 +5,41 @@
 
 #include <QLabel>
 
-#include <algorithm>
+#include <QCache>
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace velmora::storeui {
 
 namespace {
 
 const char* const kPictureUrlProperty = "storePictureUrl";
+
+// Pictures already cut to their size, by size and address (main thread only): a grid shown again, after a
+// purchase or on the next visit, shows them at once instead of reading, decoding and scaling each anew.
+constexpr int kScaledPicturesKiB = 48 * 1024;
+
+QCache<QString, QImage>& scaledPictures()
+{
+    static QCache<QString, QImage> cache(kScaledPicturesKiB);
+    return cache;
+}
+
+QString scaledPictureKey(const QString& address, QSize size)
+{
+    return QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height()) + address;
+}
+
+void keepScaledPicture(const QString& key, const QImage& image)
+{
+    scaledPictures().insert(key, new QImage(image), std::max<int>(1, int(image.sizeInBytes() / 1024)));
+}
 
 QImage coverCrop(const QImage& image, QSize size)
 {
@@ -38,6 +61,9 @@ void setText(QLabel* label, const QString& text, bool withToolTip)
 
 QImage placeholderPicture(QSize size)
 {
+    static QHash<QSize, QImage> drawn;
+    if (const auto found = drawn.constFind(size); found != drawn.constEnd())
+        return *found;
     QImage image(size.isEmpty() ? QSize(64, 64) : size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0xD8, 0xDC, 0xE1));
     QPainter painter(&image);
@@ -46,8 +72,12 @@ QImage placeholderPicture(QSize size)
     painter.setBrush(QColor(0xB8, 0xBE, 0xC6));
     const int diameter = std::min(image.width(), image.height()) / 2;
     painter.drawEllipse(QRect((image.width() - diameter) / 2, (image.height() - diameter) / 2, diameter, diameter));
+    painter.end();
+    drawn.insert(size, image);
     return image;
 }
+
+void forgetScaledPictures() { scaledPictures().clear(); }
 
 QString pointsText(const std::optional<qint64>& points)
 {
@@ -95,16 +125,24 @@ void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QS
 {
     if (!view)
         return;
-    view->setImage(placeholderPicture(size));
     const QString address = url && isWebUrl(*url) ? *url : QString();
     view->setProperty(kPictureUrlProperty, address);
+    const QString key = scaledPictureKey(address, size);
+    if (const QImage* scaled = address.isEmpty() ? nullptr : scaledPictures().object(key)) {
+        view->setImage(*scaled);
+        return;
+    }
+    view->setImage(placeholderPicture(size));
     if (address.isEmpty())
         return;
     QPointer<widgets::ImageView> guard(view);
-    loader.load(QUrl(address), [guard, address, size](QImage image, QString) {
-        if (!guard || image.isNull() || guard->property(kPictureUrlProperty).toString() != address)
+    loader.load(QUrl(address), [guard, address, key, size](QImage image, QString) {
+        if (image.isNull())
             return;
-        guard->setImage(coverCrop(image, size));
+        const QImage scaled = coverCrop(image, size);
+        keepScaledPicture(key, scaled);
+        if (guard && guard->property(kPictureUrlProperty).toString() == address)
+            guard->setImage(scaled);
     });
 }
 

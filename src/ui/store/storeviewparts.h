@@ -21,6 +21,8 @@ class ImageView;
 namespace velmora::storeui {
 
 QImage placeholderPicture(QSize size);
+// Drops the pictures kept in memory: the next showing loads them again (from the loader's disk cache).
+void forgetScaledPictures();
 // "250 Points"; empty without a number.
 QString pointsText(const std::optional<qint64>& points);
 // True for an http or https address with a host: the only links the store follows and pictures it loads.
@@ -29,7 +31,8 @@ bool isWebUrl(const QString& text);
 // 12-hour clock without a mark; empty when absent or unreadable.
 QString orderDateText(const std::optional<QString>& createdAt);
 // The picture at `url` into `view`, cut to cover `size`; the placeholder until it arrives, and for good when
-// the address is not a web address or the picture cannot be had. A later call for the same view wins.
+// the address is not a web address or the picture cannot be had. A later call for the same view wins. A
+// picture once shown at a size is kept in memory and shown again without loading.
 void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QSize size, server::ImageLoader& loader);
 
 struct ProductFields {

@@ -10,21 +10,39 @@ class QWidget;
 
 namespace velmora {
 
-enum class TeamAction { findOrCreate, settings, invite, pendingRequests, adminOffers, ownerOffers };
+enum class TeamAction { findOrCreate, settings, invite, pendingRequests, adminOffers, ownerOffers, leave };
+
+// What the team screens ask of the teams screen they open over.
+class TeamsScreenPort {
+public:
+    virtual ~TeamsScreenPort() = default;
+    // The area the child screens and the confirmation popup lie over.
+    virtual QWidget* childArea() = 0;
+    // Loads the team list again (from the cache unless it was cleared).
+    virtual void reloadTeams() = 0;
+    // The teams changed: no team button is remembered; `selectTeamId` becomes the team to select, if given.
+    virtual void forgetSelection(const std::optional<QString>& selectTeamId) = 0;
+    virtual void setCompactWindowSize() = 0;
+};
 
 class TeamManagement {
 public:
     virtual ~TeamManagement() = default;
     virtual bool isAvailable(TeamAction action) const = 0;
-    // `team`: the selected team; nothing for findOrCreate. `host`: the teams screen.
-    virtual void perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team, QWidget* host) = 0;
+    // `team`: the selected team (for leave: the team whose leave button was clicked); nothing for findOrCreate.
+    virtual void perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team,
+                         TeamsScreenPort& screen) = 0;
+    // Whether a child screen lies over the teams screen.
+    virtual bool hasOpenChild() const { return false; }
+    // Closes every child screen and reloads the team list; nothing when none is open.
+    virtual void closeChild() {}
 };
 
-// No team can be changed from here yet: every action is unavailable.
+// No team can be changed from here: every action is unavailable.
 class NoTeamManagement final : public TeamManagement {
 public:
     bool isAvailable(TeamAction) const override { return false; }
-    void perform(TeamAction, const std::optional<GetTeamsQuery::Data::Team>&, QWidget*) override {}
+    void perform(TeamAction, const std::optional<GetTeamsQuery::Data::Team>&, TeamsScreenPort&) override {}
 };
 
 }  // namespace velmora

@@ -120,9 +120,8 @@ TeamsViewController::TeamsViewController(TeamsServices services, QWidget* parent
     resetTeamStatsView();
     if (m_services.backend.isConfigured())
         m_services.backend.clearCache();  // the first team list comes from the server
-    observe(notifications::InvitationStatus, [] {
-        // Acts on the team screens opened from here; none is open on this screen alone.
-    });
+    // A pushed change of the user's requests or invitations: the open child screen shows old data.
+    observe(notifications::InvitationStatus, [this] { m_services.management.closeChild(); });
     observe(notifications::EmailVerificationSuccessful, [this] {
         m_services.backend.clearCache();
         m_lastSelectedButton.clear();
@@ -242,9 +241,9 @@ QWidget* TeamsViewController::buildTeamDetails()
     inviteMemberButton = button(QStringLiteral("inviteMemberButton"), tr("Invite member"));
     newMemberRequestButton = button(QStringLiteral("newMemberRequestButton"), QString());
     newMemberRequestButton->hide();
-    connect(settingsButton, &QPushButton::clicked, this, [this] { perform(int(TeamAction::settings)); });
-    connect(inviteMemberButton, &QPushButton::clicked, this, [this] { perform(int(TeamAction::invite)); });
-    connect(newMemberRequestButton, &QPushButton::clicked, this, [this] { perform(int(TeamAction::pendingRequests)); });
+    connect(settingsButton, &QPushButton::clicked, this, [this] { perform(TeamAction::settings, m_currentTeam); });
+    connect(inviteMemberButton, &QPushButton::clicked, this, [this] { perform(TeamAction::invite, m_currentTeam); });
+    connect(newMemberRequestButton, &QPushButton::clicked, this, [this] { perform(TeamAction::pendingRequests, m_currentTeam); });
     header->addWidget(privateButton);
     header->addWidget(settingsButton);
     header->addWidget(inviteMemberButton);
@@ -378,7 +377,8 @@ QWidget* TeamsViewController::buildRankingArea()
     m_rankedList->setItemDelegate(delegate);
     connect(delegate, &RankedMemberDelegate::offerMarkerClicked, this, [this](int row) {
         const auto offer = m_rankedModel->member(row).offer;
-        perform(int(offer == RankedMemberRow::Offer::admin ? TeamAction::adminOffers : TeamAction::ownerOffers));
+        perform(offer == RankedMemberRow::Offer::admin ? TeamAction::adminOffers : TeamAction::ownerOffers,
+                m_currentTeam);
     });
     connect(m_rankedList->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &TeamsViewController::rankedListScrolled);
@@ -387,12 +387,24 @@ QWidget* TeamsViewController::buildRankingArea()
     return membersRankingWrapperView;
 }
 
-void TeamsViewController::perform(int action)
+void TeamsViewController::perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team)
 {
-    const auto which = TeamAction(action);
-    if (!m_services.management.isAvailable(which))
+    if (!m_services.management.isAvailable(action))
         return;
-    m_services.management.perform(which, which == TeamAction::findOrCreate ? std::nullopt : m_currentTeam, this);
+    if (action != TeamAction::findOrCreate && !team)
+        return;
+    m_services.management.perform(action, team, *this);
+}
+
+void TeamsViewController::forgetSelection(const std::optional<QString>& selectTeamId)
+{
+    m_lastSelectedButton.clear();
+    m_lastSelectedIndex.reset();
+    if (selectTeamId) {
+        m_selectedTeamId = selectTeamId;
+        // Any remembered index makes the next list look for the selected id first.
+        m_lastSelectedIndex = 1;
+    }
 }
 
 void TeamsViewController::showError(const QString& message)
@@ -540,11 +552,11 @@ void TeamsViewController::populateTeamButtons(const std::optional<GetTeamsQuery:
     }
 
     const bool canFindOrCreate = m_services.management.isAvailable(TeamAction::findOrCreate);
-    const bool canEdit = m_services.management.isAvailable(TeamAction::settings);
+    const bool canLeave = m_services.management.isAvailable(TeamAction::leave);
     for (std::size_t i = 0; i < m_buttonTeams.size(); ++i) {
         auto* view = named(new widgets::HoverableFlatButtonView(teamsButtonRow), QStringLiteral("teamButton%1").arg(i));
         view->teamId = m_buttonTeams[i].id();
-        view->enableEditButton = i != 0 && canEdit;
+        view->enableEditButton = i != 0 && canLeave;
         widgets::FlatButton* flat = view->buttonToAdd();
         const QString title = m_buttonTeams[i].name();
         flat->setObjectName(i == 0 ? QStringLiteral("addTeamButton") : QStringLiteral("teamButton"));
@@ -557,6 +569,11 @@ void TeamsViewController::populateTeamButtons(const std::optional<GetTeamsQuery:
         if (i == 0)
             flat->setEnabled(canFindOrCreate);
         connect(flat, &QAbstractButton::clicked, this, [this, i] { clickTeamButton(int(i)); });
+        if (i != 0 && view->editButton()) {
+            // The leave button acts on the team of its own button, whatever is selected then.
+            connect(view->editButton(), &QAbstractButton::clicked, this,
+                    [this, team = m_buttonTeams[i]] { perform(TeamAction::leave, team); });
+        }
         teamsButtonLayout->insertWidget(int(i), view);
         view->show();
         m_buttons.push_back(view);
@@ -581,7 +598,10 @@ void TeamsViewController::populateTeamButtons(const std::optional<GetTeamsQuery:
 void TeamsViewController::clickTeamButton(int index)
 {
     if (index == 0) {
-        perform(int(TeamAction::findOrCreate));
+        if (customLoginView->isVisible())
+            return;
+        noTeamOnboardView->hide();
+        perform(TeamAction::findOrCreate, std::nullopt);
         return;
     }
     selectTeam(index);

@@ -12,6 +12,7 @@
 #include "teams/teamstatsreading.h"
 #include "teams/topmembers.h"
 #include "ui/shell/baseviewcontroller.h"
+#include "ui/teams/teammanagement.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -34,7 +35,6 @@ namespace velmora {
 class BestTimesViewWrapper;
 class MasterViewController;
 class RankedMembersModel;
-class TeamManagement;
 class TeamsBackend;
 class UserDefaults;
 
@@ -58,7 +58,7 @@ struct TeamsServices {
     double timerScale = 1.0;
 };
 
-class TeamsViewController : public BaseViewController {
+class TeamsViewController : public BaseViewController, public TeamsScreenPort {
     Q_OBJECT
 public:
     static constexpr int compactHeight = 400;
@@ -67,7 +67,14 @@ public:
     ~TeamsViewController() override;
 
     void screenDidAppear() override;
-    bool allowsArrowKeyTabSwitch() const override { return true; }
+    // The arrow keys switch tabs unless a child screen lies over this one.
+    bool allowsArrowKeyTabSwitch() const override { return !m_services.management.hasOpenChild(); }
+
+    // For the team screens opened over this one.
+    QWidget* childArea() override { return contentView; }
+    void reloadTeams() override { fetchTeams(); }
+    void forgetSelection(const std::optional<QString>& selectTeamId) override;
+    void setCompactWindowSize() override;
 
     // One team's statistics from the live channel, on the main thread.
     void didReceiveTeamStats(const QVariantMap& stats);
@@ -96,7 +103,6 @@ private:
     void layOutForPrivacy(bool isPrivate);
     void showControlsFor(const GetTeamsQuery::Data::Team& team);
 
-    void setCompactWindowSize();
     void restoreWindowSize();
     void requestHeight(int height);
     void resetTeamButtons();
@@ -117,7 +123,7 @@ private:
                             const std::optional<QString>& error);
     void rankedListScrolled(int y);
 
-    void perform(int action);
+    void perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team);
     void showError(const QString& message);
     void observe(const QString& name, std::function<void()> reaction);
     QString userId() const;

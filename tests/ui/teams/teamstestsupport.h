@@ -34,7 +34,9 @@ struct TeamsScreenHarness {
     NotificationCenter notifications;
     widgets::ErrorMessageView banner{clock};
     UserState state = UserState::Authorized;
-    NoTeamManagement management;
+    NoTeamManagement noManagement;
+    // The team screens the teams screen opens; none can be opened unless a test sets its own.
+    TeamManagement* management = &noManagement;
     std::unique_ptr<TeamsViewController> screen;
 
     explicit TeamsScreenHarness(const QString& userId)
@@ -51,7 +53,7 @@ struct TeamsScreenHarness {
     {
         screen = std::make_unique<TeamsViewController>(
             TeamsServices{backend, defaults, clock, notifications, [this] { return state; }, [] { return nullptr; },
-                          management});
+                          *management});
         screen->show();
         return *screen;
     }

@@ -5,10 +5,13 @@
 #include "foundation/manualclock.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
+#include "teams/cannedteammembersbackend.h"
 #include "teams/cannedteamsbackend.h"
+#include "ui/shell/confirmationpopup.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/screengallery.h"
 #include "ui/teams/teammanagement.h"
+#include "ui/teams/teammembersscreen.h"
 #include "ui/teams/teamsviewcontroller.h"
 #include "widgets/errormessageview.h"
 
@@ -92,5 +95,33 @@ int main(int argc, char** argv)
             clock.advance(60);
         ScreenGallery::settle();
     }
+    // The members screen over the owner's Alpha, without and with join requests.
+    CannedTeamMembersBackend membersBackend;
+    membersBackend.members[CannedTeamsBackend::alphaId] = CannedTeamMembersBackend::sampleMembers(12);
+    auto membersStage = [&](const QString& name) {
+        Stage s = stage(name, UserState::Authorized, [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
+        MasterViewController* window = s.window;
+        auto* members = new TeamMembersScreen(
+            TeamMembersServices{membersBackend, [] { return QStringLiteral("u-1"); },
+                                [window] { return qobject_cast<ConfirmationPopup*>(window->teamAlertViewController); },
+                                [window](bool shown) { window->showLoader(shown); },
+                                [](const QString&, const QString&) {}, {}},
+            s.screen->contentView);
+        members->setGeometry(s.screen->contentView->rect());
+        members->setAutoFillBackground(true);
+        members->show();
+        members->open(CannedTeamsBackend::sampleTeam(CannedTeamsBackend::alphaId, QStringLiteral("Alpha"),
+                                                     QStringLiteral("public"), QStringLiteral("owner"),
+                                                     QStringLiteral("12"), true),
+                      PendingRequestKind::join);
+        ScreenGallery::settle(50);
+    };
+    membersStage(QStringLiteral("teams-members"));
+    membersBackend.requests[QStringLiteral("request")] = {
+        CannedTeamMembersBackend::sampleRequest(QStringLiteral("r1"), QStringLiteral("Eve Example"),
+                                                CannedTeamsBackend::alphaId),
+        CannedTeamMembersBackend::sampleRequest(QStringLiteral("r2"), QStringLiteral("Fay Sample"),
+                                                CannedTeamsBackend::alphaId)};
+    membersStage(QStringLiteral("teams-members-requests"));
     return gallery.saveAll() ? 0 : 1;
 }

@@ -1,0 +1,78 @@
+#pragma once
+// Finding the teams the user is not in: a name search, join for a public team, request access for a
+// private one, "request sent" for a team already asked, and the way to create a new team. Rows are painted
+// by one delegate, so thousands of teams cost no widgets.
+#include "teams/joinableteams.h"
+#include "ui/teams/teamscreens.h"
+
+#include <QAbstractListModel>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace velmora {
+
+class JoinableTeamsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit JoinableTeamsModel(JoinableTeams& teams, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The list or its states changed.
+    void refresh();
+    const JoinableTeams& teams() const { return m_teams; }
+
+private:
+    JoinableTeams& m_teams;
+};
+
+class JoinableTeamDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 45;
+    explicit JoinableTeamDelegate(const JoinableTeams& teams, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    static QRect buttonRect(const QRect& row);
+    static QString buttonTitle(JoinableTeams::RowState state);
+
+Q_SIGNALS:
+    void buttonClicked(int row);
+
+private:
+    const JoinableTeams& m_teams;
+};
+
+class FindTeamsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit FindTeamsScreen(TeamScreens& screens, QWidget* parent = nullptr);
+
+    const JoinableTeams& teams() const { return m_teams; }
+    // What a click on the row's button does (the tests and the list call it alike).
+    void clickRow(int row);
+
+    QLineEdit* searchField = nullptr;
+    QListView* teamsTableView = nullptr;
+    QPushButton* createButton = nullptr;
+    QPushButton* closeButton = nullptr;
+
+private:
+    void loadTeams();
+    void loadRequestedTeams();
+    void join(const QString& teamId);
+
+    TeamScreens& m_screens;
+    JoinableTeams m_teams;
+    JoinableTeamsModel* m_model;
+    QSet<QString> m_joining;
+};
+
+}  // namespace velmora

@@ -1,0 +1,80 @@
+#include "ui/teams/invitememberscreen.h"
+
+#include "foundation/log.h"
+#include "teams/teamformrules.h"
+#include "teams/teamrequests.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& teamId, bool fromCreation, QWidget* parent)
+    : QWidget(parent), m_screens(screens), m_teamId(teamId)
+{
+    setObjectName(QStringLiteral("InviteMemberVC"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    backButton = new QPushButton(tr("Back"));
+    backButton->setObjectName(QStringLiteral("backButton"));
+    auto* title = new QLabel(tr("Invite member"));
+    title->setObjectName(QStringLiteral("inviteTitle"));
+    header->addWidget(backButton);
+    header->addWidget(title, 1);
+    layout->addLayout(header);
+    auto* row = new QHBoxLayout;
+    textField = new QLineEdit;
+    textField->setObjectName(QStringLiteral("textField"));
+    textField->setPlaceholderText(tr("E-mail address"));
+    sendButton = new QPushButton(tr("Send invite"));
+    sendButton->setObjectName(QStringLiteral("sendButton"));
+    sendButton->setEnabled(false);
+    row->addWidget(textField, 1);
+    row->addWidget(sendButton);
+    layout->addLayout(row);
+    saveButton = new QPushButton(tr("Done"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    saveButton->setVisible(fromCreation);
+    layout->addWidget(saveButton, 0, Qt::AlignRight);
+    layout->addStretch(1);
+
+    connect(textField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { sendButton->setEnabled(invitationAddress(text).has_value()); });
+    connect(textField, &QLineEdit::returnPressed, this, [this] {
+        if (invitationAddress(textField->text()))
+            sendButton->setEnabled(true);
+    });
+    connect(sendButton, &QPushButton::clicked, this, &InviteMemberScreen::send);
+    connect(backButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
+    textField->setFocus();
+}
+
+void InviteMemberScreen::send()
+{
+    const auto address = invitationAddress(textField->text());
+    if (m_sending || !sendButton->isEnabled() || !address)
+        return;
+    m_sending = true;
+    m_screens.showLoader(true);
+    m_screens.requests().inviteMember(m_teamId, *address, this, [this](const TeamReply& reply) {
+        m_sending = false;
+        m_screens.showLoader(false);
+        if (!reply.accepted()) {
+            if (reply.outcome == TeamReply::Outcome::Failed)
+                LOG_INFO(QStringLiteral("inviteMember Failed ") + *reply.message);
+            TeamScreens::showMessage(*reply.message, MessageType::Error);
+            return;
+        }
+        textField->clear();
+        sendButton->setEnabled(false);
+        if (reply.message)
+            TeamScreens::showMessage(*reply.message, MessageType::Info);
+    });
+}
+
+}  // namespace velmora

@@ -1,0 +1,426 @@
+#include "ui/teams/teammembersscreen.h"
+
+#include "teams/teammembersbackend.h"
+#include "ui/shell/confirmationpopup.h"
+#include "widgets/errormessageview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+constexpr int bannerSeconds = 5;
+const QString somethingWentWrong = QStringLiteral("Something went wrong. Please try again.");
+const QString failedTryAgain = QStringLiteral("Failed. Please try again.");
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QListView* rowList(const char* name)
+{
+    auto* list = named(new QListView, name);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setUniformItemSizes(true);
+    list->setMouseTracking(true);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QListView { background: #222a3a; }"));
+    return list;
+}
+}  // namespace
+
+TeamMembersScreen::TeamMembersScreen(TeamMembersServices services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("EditTeamMemberVC"));
+    buildInterface();
+}
+
+TeamMembersScreen::~TeamMembersScreen()
+{
+    if (m_callsRunning > 0 && m_services.showLoader)
+        m_services.showLoader(false);
+}
+
+void TeamMembersScreen::buildInterface()
+{
+    m_pictures = new RowPictures(m_services.pictures, this);
+    m_membersModel = new TeamMembersModel(this);
+    m_requestsModel = new PendingRequestsModel(this);
+
+    teamName = named(new QLabel(QStringLiteral("Members")), "teamName");
+    closeButton = named(new QPushButton(tr("Close")), "closeButton");
+    auto* header = new QHBoxLayout;
+    header->addWidget(teamName);
+    header->addStretch();
+    header->addWidget(closeButton);
+
+    requestContentView = named(new QWidget, "requestContentView");
+    requestMembersTableView = rowList("requestMembersTableView");
+    requestMembersTableView->setModel(m_requestsModel);
+    auto* requestDelegate = new PendingRequestDelegate(*m_requestsModel, *m_pictures, requestMembersTableView);
+    requestMembersTableView->setItemDelegate(requestDelegate);
+    auto* requestLayout = new QVBoxLayout(requestContentView);
+    requestLayout->setContentsMargins(0, 0, 0, 0);
+    requestLayout->addWidget(requestMembersTableView);
+    requestContentView->hide();
+
+    membersContentView = named(new QWidget, "membersContentView");
+    searchField = named(new QLineEdit, "searchField");
+    searchField->setPlaceholderText(tr("Search"));
+    memberCountLabel = named(new QLabel(QStringLiteral("members")), "memberCountLabel");
+    membersTableView = rowList("membersTableView");
+    membersTableView->setModel(m_membersModel);
+    auto* memberDelegate = new TeamMemberDelegate(*m_membersModel, *m_pictures, membersTableView);
+    membersTableView->setItemDelegate(memberDelegate);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchField, 1);
+    searchRow->addWidget(memberCountLabel);
+    auto* membersLayout = new QVBoxLayout(membersContentView);
+    membersLayout->setContentsMargins(0, 0, 0, 0);
+    membersLayout->addLayout(searchRow);
+    membersLayout->addWidget(membersTableView, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(requestContentView);
+    layout->addWidget(membersContentView, 1);
+
+    connect(closeButton, &QPushButton::clicked, this, &TeamMembersScreen::dismissRequested);
+    connect(searchField, &QLineEdit::textChanged, this, &TeamMembersScreen::filterMembers);
+    connect(searchField, &QLineEdit::returnPressed, this, [this] {
+        searchField->end(false);
+        filterMembers(searchField->text());
+    });
+    connect(m_pictures, &RowPictures::pictureArrived, this, &TeamMembersScreen::refreshRows);
+    connect(memberDelegate, &TeamMemberDelegate::buttonClicked, this, [this](int row, MemberRowButton button) {
+        switch (button) {
+        case MemberRowButton::adminBadge:
+            adminBadgeClicked(row);
+            break;
+        case MemberRowButton::ownerBadge:
+            ownerBadgeClicked(row);
+            break;
+        case MemberRowButton::remove:
+            removeClicked(row);
+            break;
+        }
+    });
+    connect(requestDelegate, &PendingRequestDelegate::buttonClicked, this,
+            [this](int row, RequestRowButton button) { answerRequest(row, button == RequestRowButton::accept); });
+}
+
+// ---- Opening and loading ----
+
+void TeamMembersScreen::open(const GetTeamsQuery::Data::Team& team, PendingRequestKind kind)
+{
+    if (m_teamId != team.id()) {
+        m_members.clear();
+        m_filtered.clear();
+        m_busyMembers.clear();
+        m_busyRequests.clear();
+    }
+    m_teamId = team.id();
+    m_team = team;
+    m_viewer = viewerRole(team);
+    m_kind = kind;
+    teamName->setText(QStringLiteral("Members"));
+    memberCountLabel->setText(QStringLiteral("members"));
+    showRequests({});
+    loadPendingRequests();
+    loadMembers();
+    m_filtered = m_members;
+    m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
+}
+
+void TeamMembersScreen::loadMembers()
+{
+    if (!m_teamId)
+        return;
+    const TeamMembersByIdQuery first = m_pages.begin(*m_teamId);
+    fetchPage(m_pages.generation(), first);
+}
+
+void TeamMembersScreen::fetchPage(int generation, const TeamMembersByIdQuery& query)
+{
+    callStarted();
+    QPointer<TeamMembersScreen> self(this);
+    m_services.backend.fetchMembers(query, [self, generation, query](const GraphQLResult<TeamMembersByIdQuery::Data>& result) {
+        if (!self)
+            return;
+        self->callEnded();
+        if (!self->m_pages.isCurrent(generation))
+            return;
+        if (!result.data) {
+            self->m_pages.pageFailed(generation);
+            self->showMessage(result.error.isEmpty() ? failedTryAgain : result.error, MessageType::Error);
+            return;
+        }
+        if (const auto next = self->m_pages.pageArrived(generation, query, *result.data))
+            self->fetchPage(generation, *next);
+        else
+            self->showMembers(self->m_pages.members());
+    });
+}
+
+void TeamMembersScreen::showMembers(std::vector<TeamMember> members)
+{
+    m_members = std::move(members);
+    memberCountLabel->setText(memberCountText(m_members.size()));
+    // A new list shows whole; the search text stays in the field until the next edit.
+    m_filtered = m_members;
+    m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
+}
+
+void TeamMembersScreen::loadPendingRequests()
+{
+    const int generation = ++m_requestsGeneration;
+    if (!m_teamId || !loadsPendingRequests(m_kind, managesTeam(m_viewer)))
+        return;
+    callStarted();
+    QPointer<TeamMembersScreen> self(this);
+    m_services.backend.fetchPendingRequests(
+        pendingRequestsQuery(m_services.userId(), *m_teamId, m_kind),
+        [self, generation](const GraphQLResult<GetPendingRequestToQuery::Data>& result) {
+            if (!self)
+                return;
+            self->callEnded();
+            if (generation != self->m_requestsGeneration)
+                return;
+            if (!result.data) {
+                self->showMessage(result.error.isEmpty() ? failedTryAgain : result.error, MessageType::Error);
+                return;
+            }
+            std::vector<PendingRequest> requests;
+            if (const auto list = result.data->memberreqs()) {
+                for (const auto& entry : *list) {
+                    if (entry)
+                        requests.push_back(*entry);
+                }
+            }
+            self->showRequests(std::move(requests));
+        });
+}
+
+void TeamMembersScreen::showRequests(std::vector<PendingRequest> requests)
+{
+    m_requests = std::move(requests);
+    m_requestsModel->setRequests(m_requests, m_kind);
+    // Up to three rows show at once; more scroll.
+    const int shownRows = std::clamp(int(m_requests.size()), 1, 3);
+    requestMembersTableView->setFixedHeight(shownRows * TeamMembersModel::rowHeight);
+    requestContentView->setVisible(!m_requests.empty());
+}
+
+void TeamMembersScreen::filterMembers(const QString& text)
+{
+    m_filtered = velmora::filterMembers(m_members, text);
+    m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
+}
+
+void TeamMembersScreen::refreshRows()
+{
+    m_membersModel->reload();
+    requestMembersTableView->viewport()->update();
+}
+
+// ---- Member actions ----
+
+void TeamMembersScreen::adminBadgeClicked(int row) { askThenOffer(MemberAction::offerAdmin, row); }
+
+void TeamMembersScreen::ownerBadgeClicked(int row) { askThenOffer(MemberAction::offerOwnership, row); }
+
+void TeamMembersScreen::askThenOffer(MemberAction action, int row)
+{
+    if (row < 0 || std::size_t(row) >= m_filtered.size()) {
+        showMessage(somethingWentWrong, MessageType::Error);
+        return;
+    }
+    const TeamMember member = m_filtered[std::size_t(row)];
+    const MemberActionCheck check = checkMemberAction(action, m_viewer, member);
+    if (refuse(check) || m_busyMembers.contains(member.id()))
+        return;
+    ask(check, [this, action, member] { offerRole(action, member); });
+}
+
+void TeamMembersScreen::removeClicked(int row)
+{
+    if (row < 0 || std::size_t(row) >= m_filtered.size()) {
+        showMessage(somethingWentWrong, MessageType::Error);
+        return;
+    }
+    const TeamMember member = m_filtered[std::size_t(row)];
+    const MemberActionCheck check = checkMemberAction(MemberAction::remove, m_viewer, member);
+    if (refuse(check) || m_busyMembers.contains(member.id()))
+        return;
+    ask(check, [this, member] { removeMember(member); });
+}
+
+bool TeamMembersScreen::refuse(const MemberActionCheck& check)
+{
+    if (!check.refusal)
+        return false;
+    refreshRows();
+    showMessage(check.refusal->message, check.refusal->type);
+    return true;
+}
+
+void TeamMembersScreen::ask(const MemberActionCheck& check, std::function<void()> confirmed)
+{
+    ConfirmationPopup* popup = m_services.popup ? m_services.popup() : nullptr;
+    if (!popup)
+        return;
+    QPointer<TeamMembersScreen> self(this);
+    popup->present(Confirmation{check.question, check.confirmTitle, check.cancelTitle,
+                                [self, confirmed = std::move(confirmed)] {
+                                    if (self)
+                                        confirmed();
+                                },
+                                [self] {
+                                    if (self)
+                                        self->refreshRows();
+                                }},
+                   this);
+}
+
+void TeamMembersScreen::offerRole(MemberAction action, const TeamMember& member)
+{
+    const QString membershipId = member.id();
+    const auto user = member.user();
+    if (!m_teamId || m_busyMembers.contains(membershipId))
+        return;
+    m_busyMembers.insert(membershipId);
+    callStarted();
+    QPointer<TeamMembersScreen> self(this);
+    const QString teamId = *m_teamId;
+    m_services.backend.offerRole(
+        action, user ? user->id() : QString(), teamId, [self, action, membershipId](const MemberActionReply& reply) {
+            if (!self)
+                return;
+            self->callEnded();
+            self->m_busyMembers.remove(membershipId);
+            if (!reply.accepted) {
+                self->showReply(reply);
+                return;
+            }
+            self->updateMember(membershipId, [action](TeamMember& row) {
+                if (action == MemberAction::offerAdmin)
+                    row.setIsAdminPendingRequest(true);
+                else
+                    row.setIsOwnerPendingRequest(true);
+                return true;
+            });
+            if (!reply.message.isEmpty() && self->m_services.infoAlert)
+                self->m_services.infoAlert(QStringLiteral("Info"), reply.message);
+        });
+}
+
+void TeamMembersScreen::removeMember(const TeamMember& member)
+{
+    const QString membershipId = member.id();
+    if (!m_teamId || m_busyMembers.contains(membershipId))
+        return;
+    m_busyMembers.insert(membershipId);
+    callStarted();
+    QPointer<TeamMembersScreen> self(this);
+    m_services.backend.removeMember(*m_teamId, membershipId, [self, membershipId](const MemberActionReply& reply) {
+        if (!self)
+            return;
+        self->callEnded();
+        self->m_busyMembers.remove(membershipId);
+        self->showReply(reply);
+        if (reply.accepted)
+            self->updateMember(membershipId, [](TeamMember&) { return false; });
+    });
+}
+
+void TeamMembersScreen::updateMember(const QString& membershipId, const std::function<bool(TeamMember&)>& update)
+{
+    for (auto* list : {&m_members, &m_filtered}) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (it->id() != membershipId)
+                continue;
+            if (!update(*it))
+                list->erase(it);
+            break;
+        }
+    }
+    m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
+}
+
+// ---- Requests ----
+
+void TeamMembersScreen::answerRequest(int row, bool approve)
+{
+    if (row < 0 || std::size_t(row) >= m_requests.size()) {
+        showMessage(somethingWentWrong, MessageType::Error);
+        return;
+    }
+    const PendingRequest request = m_requests[std::size_t(row)];
+    const QString requestId = request.id();
+    if (m_busyRequests.contains(requestId) || !m_teamId)
+        return;
+    m_busyRequests.insert(requestId);
+    callStarted();
+    QPointer<TeamMembersScreen> self(this);
+    const QString teamId = *m_teamId;
+    m_services.backend.answerRequest(m_kind, request, approve,
+                                     [self, requestId, teamId, approve](const MemberActionReply& reply) {
+        if (!self)
+            return;
+        self->callEnded();
+        self->m_busyRequests.remove(requestId);
+        self->showReply(reply);
+        if (!reply.accepted)
+            return;
+        if (approve)
+            self->m_services.backend.clearCache();
+        if (self->m_teamId != teamId)
+            return;
+        std::vector<PendingRequest> remaining = self->m_requests;
+        std::erase_if(remaining, [&](const PendingRequest& r) { return r.id() == requestId; });
+        self->showRequests(std::move(remaining));
+        self->loadMembers();
+    });
+}
+
+// ---- Loader and messages ----
+
+void TeamMembersScreen::callStarted()
+{
+    if (m_callsRunning++ == 0 && m_services.showLoader)
+        m_services.showLoader(true);
+}
+
+void TeamMembersScreen::callEnded()
+{
+    if (m_callsRunning > 0 && --m_callsRunning == 0 && m_services.showLoader)
+        m_services.showLoader(false);
+}
+
+void TeamMembersScreen::showMessage(const QString& message, MessageType type)
+{
+    if (auto* banner = widgets::sharedErrorMessageView())
+        banner->show(message, type, bannerSeconds);
+}
+
+void TeamMembersScreen::showReply(const MemberActionReply& reply)
+{
+    if (!reply.message.isEmpty())
+        showMessage(reply.message, reply.accepted ? MessageType::Info : MessageType::Error);
+}
+
+}  // namespace velmora

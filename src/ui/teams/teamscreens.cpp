@@ -1,0 +1,297 @@
+#include "ui/teams/teamscreens.h"
+
+#include "account/sessionkeys.h"
+#include "foundation/log.h"
+#include "foundation/userdefaults.h"
+#include "teams/teamrequests.h"
+#include "teams/teamsbackend.h"
+#include "ui/teams/findteamsscreen.h"
+#include "ui/teams/invitememberscreen.h"
+#include "ui/teams/teamsettingsscreen.h"
+#include "widgets/errormessageview.h"
+
+#include <QEvent>
+
+namespace velmora {
+
+namespace {
+constexpr int bannerSeconds = 5;
+}
+
+TeamScreens::TeamScreens(TeamScreensServices services, QObject* parent) : QObject(parent), m_services(std::move(services))
+{
+}
+
+TeamScreens::~TeamScreens()
+{
+    for (auto& screen : m_stack)
+        delete screen.data();
+}
+
+bool TeamScreens::isAvailable(TeamAction action) const
+{
+    switch (action) {
+    case TeamAction::findOrCreate:
+    case TeamAction::settings:
+    case TeamAction::invite:
+    case TeamAction::leave:
+        return true;
+    case TeamAction::pendingRequests:
+    case TeamAction::adminOffers:
+    case TeamAction::ownerOffers:
+        return hasMembersScreen();
+    }
+    return false;
+}
+
+void TeamScreens::perform(TeamAction action, const std::optional<Team>& team, TeamsScreenPort& screen)
+{
+    m_screen = &screen;
+    if (m_area != screen.childArea()) {
+        if (m_area)
+            m_area->removeEventFilter(this);
+        m_area = screen.childArea();
+        if (m_area)
+            m_area->installEventFilter(this);
+    }
+    if (action == TeamAction::leave) {
+        if (team)
+            askToLeave(*team);
+        return;
+    }
+    // A new opening from the teams screen replaces whatever was open.
+    for (auto& open : m_stack)
+        delete open.data();
+    m_stack.clear();
+    switch (action) {
+    case TeamAction::findOrCreate:
+        open(new FindTeamsScreen(*this));
+        break;
+    case TeamAction::settings:
+        if (team)
+            open(new TeamSettingsScreen(*this, team));
+        break;
+    case TeamAction::invite:
+        if (team)
+            openInvite(team->id(), false);
+        break;
+    case TeamAction::pendingRequests:
+        if (team)
+            openMembers(*team, PendingRequestKind::join);
+        break;
+    case TeamAction::adminOffers:
+        if (team)
+            openMembers(*team, PendingRequestKind::adminOffer);
+        break;
+    case TeamAction::ownerOffers:
+        if (team)
+            openMembers(*team, PendingRequestKind::ownerOffer);
+        break;
+    case TeamAction::leave:
+        break;
+    }
+}
+
+void TeamScreens::dropClosedScreens()
+{
+    std::erase_if(m_stack, [](const QPointer<QWidget>& screen) { return screen.isNull(); });
+}
+
+bool TeamScreens::hasOpenChild() const
+{
+    return std::any_of(m_stack.begin(), m_stack.end(), [](const QPointer<QWidget>& screen) { return !screen.isNull(); });
+}
+
+void TeamScreens::closeChild()
+{
+    if (hasOpenChild())
+        finish();
+}
+
+std::vector<QWidget*> TeamScreens::openScreens() const
+{
+    std::vector<QWidget*> screens;
+    for (const auto& screen : m_stack) {
+        if (screen)
+            screens.push_back(screen.data());
+    }
+    return screens;
+}
+
+void TeamScreens::open(QWidget* screen)
+{
+    if (!m_area) {
+        delete screen;
+        return;
+    }
+    dropClosedScreens();
+    if (m_stack.empty() && m_screen)
+        m_screen->setCompactWindowSize();
+    screen->setParent(m_area);
+    m_stack.emplace_back(screen);
+    cover(screen);
+    screen->show();
+    screen->raise();
+    screen->setFocus();
+}
+
+void TeamScreens::cover(QWidget* screen) const
+{
+    if (m_area)
+        screen->setGeometry(m_area->rect());
+}
+
+bool TeamScreens::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area && event->type() == QEvent::Resize) {
+        for (auto& screen : m_stack) {
+            if (screen)
+                cover(screen);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TeamScreens::back(QWidget* screen)
+{
+    const auto at = std::find(m_stack.begin(), m_stack.end(), screen);
+    if (at == m_stack.end())
+        return;
+    if (auto* asking = popup())
+        asking->dismiss();
+    for (auto it = at; it != m_stack.end(); ++it) {
+        if (*it) {
+            (*it)->hide();
+            (*it)->deleteLater();
+        }
+    }
+    m_stack.erase(at, m_stack.end());
+    dropClosedScreens();
+    if (!m_stack.empty())
+        m_stack.back()->setFocus();
+}
+
+void TeamScreens::finish()
+{
+    if (auto* asking = popup())
+        asking->dismiss();
+    for (auto& screen : m_stack) {
+        if (screen) {
+            screen->hide();
+            screen->deleteLater();
+        }
+    }
+    m_stack.clear();
+    if (m_screen)
+        m_screen->reloadTeams();
+}
+
+void TeamScreens::close(QWidget* screen)
+{
+    dropClosedScreens();
+    if (!m_stack.empty() && m_stack.front() == screen)
+        finish();
+    else
+        back(screen);
+}
+
+void TeamScreens::teamsChanged(const std::optional<QString>& selectTeamId)
+{
+    m_services.backend.clearCache();
+    if (m_screen)
+        m_screen->forgetSelection(selectTeamId);
+}
+
+void TeamScreens::confirm(Confirmation confirmation)
+{
+    if (auto* asking = popup())
+        asking->present(std::move(confirmation), m_area);
+}
+
+void TeamScreens::openSettingsToCreate() { open(new TeamSettingsScreen(*this, std::nullopt)); }
+
+void TeamScreens::openInvite(const QString& teamId, bool fromCreation)
+{
+    open(new InviteMemberScreen(*this, teamId, fromCreation));
+}
+
+void TeamScreens::openMembers(const Team& team, PendingRequestKind kind)
+{
+    if (!m_services.membersScreen)
+        return;
+    if (QWidget* screen = m_services.membersScreen(*this, team, kind))
+        open(screen);
+}
+
+void TeamScreens::showLoader(bool shown) const
+{
+    if (m_services.loader)
+        m_services.loader(shown);
+}
+
+void TeamScreens::showMessage(const QString& message, MessageType type)
+{
+    if (auto* banner = widgets::sharedErrorMessageView())
+        banner->show(message, type, bannerSeconds);
+}
+
+QString TeamScreens::userId() const { return m_services.defaults.string(sessionkeys::userId); }
+
+// ---- Leaving and deleting ----
+
+void TeamScreens::askToLeave(const Team& team)
+{
+    const QString teamId = team.id();
+    confirm({QStringLiteral("Are you sure you want to leave this team?"), QStringLiteral("Leave team"),
+             QStringLiteral("Keep team"), [this, teamId] { leave(teamId); }});
+}
+
+void TeamScreens::leave(const QString& teamId)
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    showLoader(true);
+    m_services.requests.leaveTeam(teamId, this, [this](const TeamReply& reply) {
+        m_leaving = false;
+        showLoader(false);
+        if (!reply.accepted()) {
+            LOG_INFO(QStringLiteral("left team Request Failed ") + reply.message.value_or(QString()));
+            showMessage(*reply.message, MessageType::Error);
+            return;
+        }
+        if (reply.message)
+            showMessage(*reply.message, MessageType::Info);
+        teamsChanged();
+        if (hasOpenChild())
+            finish();
+        else if (m_screen)
+            m_screen->reloadTeams();
+    });
+}
+
+void TeamScreens::deleteTeam(const QString& teamId, const std::optional<Team>& team)
+{
+    if (team && !VelmoraUtils::isUserOwnerOrAdmin(*team)) {
+        showMessage(QStringLiteral("Only admin can delete the team."), MessageType::Error);
+        return;
+    }
+    if (m_deleting)
+        return;
+    m_deleting = true;
+    showLoader(true);
+    m_services.requests.deleteTeam(teamId, this, [this](const TeamReply& reply) {
+        m_deleting = false;
+        showLoader(false);
+        if (!reply.accepted()) {
+            showMessage(*reply.message, MessageType::Error);
+            return;
+        }
+        teamsChanged();
+        finish();
+        if (reply.message)
+            showMessage(*reply.message, MessageType::Info);
+    });
+}
+
+}  // namespace velmora

@@ -1,0 +1,113 @@
+#pragma once
+// The screens that change teams, opened over the teams screen: find and join, team settings, invite, and
+// (through a factory its own screen fills) the members and requests screen. It also leaves and deletes
+// teams. Child screens lie in a stack over the teams screen's area; the last one closing reloads the team
+// list. Every step that cannot be undone asks first in the one confirmation popup, and an action whose
+// request is on its way ignores further clicks.
+#include "foundation/enums.h"
+#include "server/teamoperations.h"
+#include "teams/pendingrequests.h"
+#include "ui/shell/confirmationpopup.h"
+#include "ui/teams/teammanagement.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+class GraphQLClient;
+class TeamRequests;
+class TeamsBackend;
+class UserDefaults;
+
+class TeamScreens;
+using Team = GetTeamsQuery::Data::Team;
+
+// Makes the members screen for `team`, opened on the pending requests of `kind` (join requests from the
+// settings screen and the requests button, the user's own offers from the markers of their row). The
+// screen it returns is laid over the others by the caller and, when it is done, hands itself to
+// `TeamScreens::close`.
+using MembersScreenFactory = std::function<QWidget*(TeamScreens& screens, const Team& team, PendingRequestKind kind)>;
+
+struct TeamScreensServices {
+    TeamRequests& requests;
+    TeamsBackend& backend;
+    std::function<GraphQLClient&()> graphQL;
+    UserDefaults& defaults;
+    std::function<UserState()> userState;
+    // The program's confirmation popup (the master window's); none: nothing that asks first can be done.
+    std::function<ConfirmationPopup*()> popup;
+    std::function<void(bool shown)> loader;
+    // Empty until the members screen exists: its entry points stay unavailable.
+    MembersScreenFactory membersScreen = {};
+};
+
+class TeamScreens final : public QObject, public TeamManagement {
+    Q_OBJECT
+public:
+    explicit TeamScreens(TeamScreensServices services, QObject* parent = nullptr);
+    ~TeamScreens() override;
+
+    void setMembersScreenFactory(MembersScreenFactory factory) { m_services.membersScreen = std::move(factory); }
+
+    bool isAvailable(TeamAction action) const override;
+    void perform(TeamAction action, const std::optional<Team>& team, TeamsScreenPort& screen) override;
+    bool hasOpenChild() const override;
+    void closeChild() override;
+
+    // ---- For the child screens ----
+    // Lays `screen` over the teams screen, above the open ones; it is deleted when it closes.
+    void open(QWidget* screen);
+    // Closes `screen` and those above it; the screen below shows again. The team list is not reloaded.
+    void back(QWidget* screen);
+    // Closes every child screen and reloads the team list.
+    void finish();
+    // A screen is done: the first one over the teams screen closes them all (finish), any other one goes
+    // back to the screen below it.
+    void close(QWidget* screen);
+    // A team was joined, created, changed or left: the next team list comes from the server, no team button
+    // is remembered and `selectTeamId`, when given, is selected next.
+    void teamsChanged(const std::optional<QString>& selectTeamId = std::nullopt);
+    // Asks first, over the child screens; does nothing without a popup.
+    void confirm(Confirmation confirmation);
+    // Opens the screens over the current top screen.
+    void openSettingsToCreate();
+    void openInvite(const QString& teamId, bool fromCreation);
+    void openMembers(const Team& team, PendingRequestKind kind);
+    bool hasMembersScreen() const { return bool(m_services.membersScreen); }
+    // Deletes a team after the settings screen's confirmation: the owner-or-admin test, then the request.
+    // `justCreated`: the team made by this settings screen, which needs no test.
+    void deleteTeam(const QString& teamId, const std::optional<Team>& team);
+
+    void showLoader(bool shown) const;
+    static void showMessage(const QString& message, MessageType type);
+    QString userId() const;
+    UserState userState() const { return m_services.userState(); }
+    TeamRequests& requests() const { return m_services.requests; }
+    GraphQLClient& graphQL() const { return m_services.graphQL(); }
+    ConfirmationPopup* popup() const { return m_services.popup ? m_services.popup() : nullptr; }
+    // The open child screens, bottom first.
+    std::vector<QWidget*> openScreens() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void askToLeave(const Team& team);
+    void leave(const QString& teamId);
+    void cover(QWidget* screen) const;
+    void dropClosedScreens();
+
+    TeamScreensServices m_services;
+    TeamsScreenPort* m_screen = nullptr;
+    QPointer<QWidget> m_area;
+    std::vector<QPointer<QWidget>> m_stack;
+    bool m_leaving = false;
+    bool m_deleting = false;
+};
+
+}  // namespace velmora

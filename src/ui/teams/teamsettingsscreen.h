@@ -1,0 +1,65 @@
+#pragma once
+// Creating a team or editing one: name, bio, privacy, whether members may invite, and the week goal.
+// Create -> (a created team) Created, whose "Next" opens the invite screen; Edit for an existing team.
+#include "ui/teams/teamscreens.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velmora {
+
+struct TeamSettingsFields;
+
+class TeamSettingsScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Create, Created, Edit };
+
+    // Edit mode for `team`; create mode, from a clean form, without one.
+    TeamSettingsScreen(TeamScreens& screens, const std::optional<Team>& team, QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    long long weekGoal() const { return m_weekGoal; }
+    std::optional<QString> createdTeamId() const { return m_createdTeamId; }
+
+    QLabel* titleField = nullptr;
+    QLineEdit* teamName = nullptr;
+    QPlainTextEdit* biographyTextView = nullptr;
+    QCheckBox* groupPrivacy = nullptr;
+    QCheckBox* inviteMember = nullptr;
+    QLabel* teamWeekGoalButton = nullptr;
+    QPushButton* goalDownButton = nullptr;
+    QPushButton* goalUpButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* editMembersButton = nullptr;
+    QPushButton* backButton = nullptr;
+
+private:
+    void buildInterface();
+    void fillFrom(const Team& team);
+    void showMode();
+    void stepGoal(bool up);
+    TeamSettingsFields fields() const;
+
+    void save();
+    void createTeam();
+    void updateTeam();
+    void goBack();
+    void askToDelete();
+    void privacyClicked(bool nowPrivate);
+
+    TeamScreens& m_screens;
+    std::optional<Team> m_team;
+    Mode m_mode;
+    long long m_weekGoal;
+    std::optional<QString> m_createdTeamId;
+    bool m_saving = false;
+};
+
+}  // namespace velmora

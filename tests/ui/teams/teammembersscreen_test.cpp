@@ -1,0 +1,321 @@
+// The members screen on canned answers: every member page by page, in name order, counted; a screen opened
+// for another team empty until it answers; the search; buttons by the viewer's role; the refusals, the
+// questions and what an answer changes; actions by the member or request clicked; pending requests and
+// their answers; one request per action.
+#include "foundation/manualclock.h"
+#include "support/spinuntil.h"
+#include "teams/cannedteammembersbackend.h"
+#include "ui/shell/confirmationpopup.h"
+#include "ui/teams/teammembersscreen.h"
+#include "widgets/errormessageview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using testsupport::spinUntil;
+
+namespace {
+
+const QString alpha = QStringLiteral("alpha");
+const QString beta = QStringLiteral("beta");
+
+// The banner, remembering the kind of each message.
+class RecordingBanner : public widgets::ErrorMessageView {
+public:
+    using ErrorMessageView::ErrorMessageView;
+    void show(const QString& message, MessageType type, int seconds) override
+    {
+        messages.append({message, type});
+        ErrorMessageView::show(message, type, seconds);
+    }
+    QList<std::pair<QString, MessageType>> messages;
+};
+
+GetTeamsQuery::Data::Team teamAs(const QString& id, const QString& ownType)
+{
+    std::vector<std::optional<GetTeamsQuery::Data::Team::Member>> own{
+        GetTeamsQuery::Data::Team::Member(QStringLiteral("own"), ENUM_MEMBER_TYPE::fromRawValue(ownType))};
+    return GetTeamsQuery::Data::Team(id, id, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, own);
+}
+
+class TeamMembersScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        widgets::setSharedErrorMessageView(&banner);
+        backend.members[alpha] = CannedTeamMembersBackend::sampleMembers(20);
+        backend.members[beta] = {CannedTeamMembersBackend::sampleMember("b1", "Beta Owner", "owner")};
+        host.resize(480, 600);
+        screen = new TeamMembersScreen(
+            TeamMembersServices{backend, [] { return QStringLiteral("me"); }, [this] { return popup; },
+                                [this](bool shown) { loaderShown = shown; },
+                                [this](const QString& title, const QString& text) { alerts.append(title + ": " + text); },
+                                {}},
+            &host);
+        screen->resize(host.size());
+        popup = new ConfirmationPopup(&host);
+        host.show();
+    }
+    void TearDown() override { widgets::setSharedErrorMessageView(nullptr); }
+
+    // Opens the screen and waits until every answer is in.
+    void open(const QString& teamId, const QString& ownType, PendingRequestKind kind = PendingRequestKind::join)
+    {
+        screen->open(teamAs(teamId, ownType), kind);
+        ASSERT_TRUE(spinUntil([&] { return !loaderShown; }));
+    }
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const auto& m : screen->shownMembers())
+            names.append(m.user()->fullname().value_or(""));
+        return names;
+    }
+    QPushButton* popupButton(const QString& title) const
+    {
+        for (auto* button : popup->findChildren<QPushButton*>())
+            if (button->text() == title)
+                return button;
+        return nullptr;
+    }
+    int row(const QString& name) const { return int(shownNames().indexOf(name)); }
+    bool settled() { return spinUntil([&] { return !loaderShown; }); }
+    std::pair<QString, MessageType> lastMessage() const
+    {
+        return banner.messages.isEmpty() ? std::pair{QString(), MessageType::Info} : banner.messages.last();
+    }
+
+    ManualClock clock{1.7e9};
+    RecordingBanner banner{clock};
+    CannedTeamMembersBackend backend;
+    QWidget host;
+    TeamMembersScreen* screen = nullptr;
+    ConfirmationPopup* popup = nullptr;
+    bool loaderShown = false;
+    QStringList alerts;
+};
+
+TEST_F(TeamMembersScreenTest, ReadsEveryPageAndListsTheMembersByNameWithTheirCount)
+{
+    backend.members[alpha] = CannedTeamMembersBackend::sampleMembers(31);
+    std::reverse(backend.members[alpha].begin(), backend.members[alpha].end());
+    open(alpha, "owner");
+    std::vector<std::optional<int>> starts;
+    for (const auto& query : backend.memberFetches) {
+        starts.push_back(query.start);
+        EXPECT_EQ(query.limit, 15);
+        EXPECT_EQ(query.orderByFieldName, "weekActiveTime");
+    }
+    EXPECT_EQ(starts, (std::vector<std::optional<int>>{std::nullopt, 15, 30}));
+    EXPECT_EQ(screen->memberCountLabel->text(), "31 members");
+    ASSERT_EQ(screen->shownMembers().size(), 31u);
+    EXPECT_EQ(shownNames().mid(0, 3), (QStringList{"Ada Owner", "Ben Admin", "Member 03"}));
+    EXPECT_EQ(shownNames().last(), "Member 31");
+    EXPECT_EQ(screen->membersTableView->model()->rowCount(), 31);
+}
+
+TEST_F(TeamMembersScreenTest, OpenedForAnotherTeamItStartsEmptyAndAFailureKeepsTheRows)
+{
+    open(alpha, "owner");
+    backend.hold = true;
+    screen->open(teamAs(beta, "member"), PendingRequestKind::join);
+    EXPECT_TRUE(screen->shownMembers().empty());
+    EXPECT_EQ(screen->memberCountLabel->text(), "members");
+    backend.releaseHeld();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(shownNames(), QStringList{"Beta Owner"});
+    EXPECT_EQ(screen->memberCountLabel->text(), "1 members");
+
+    backend.hold = false;
+    backend.members.remove(beta);
+    open(beta, "member");
+    EXPECT_EQ(shownNames(), QStringList{"Beta Owner"}) << "the same team keeps its rows when the fetch fails";
+    EXPECT_EQ(lastMessage(), std::pair(QStringLiteral("The members could not be loaded."), MessageType::Error));
+}
+
+TEST_F(TeamMembersScreenTest, SearchFiltersOnEveryEditAndReturnAndAFetchShowsTheWholeList)
+{
+    open(alpha, "member");
+    QTest::keyClicks(screen->searchField, "MBER 1");
+    EXPECT_EQ(shownNames().size(), 10);
+    EXPECT_EQ(shownNames().first(), "Member 10");
+    screen->searchField->clear();
+    EXPECT_EQ(shownNames().size(), 20);
+    QTest::keyClicks(screen->searchField, "ada");
+    screen->searchField->setCursorPosition(0);
+    QTest::keyClick(screen->searchField, Qt::Key_Return);
+    EXPECT_EQ(shownNames(), QStringList{"Ada Owner"});
+    EXPECT_EQ(screen->searchField->cursorPosition(), 3);
+
+    open(alpha, "member");
+    EXPECT_EQ(screen->searchField->text(), "ada");
+    EXPECT_EQ(shownNames().size(), 20);
+}
+
+TEST_F(TeamMembersScreenTest, OnlyOwnersAndAdminsGetTheRowButtons)
+{
+    struct Case {
+        const char* ownType;
+        bool buttons;
+    };
+    for (const Case& c : {Case{"owner", true}, Case{"admin", true}, Case{"member", false}, Case{"invited", false},
+                          Case{"somethingelse", false}}) {
+        open(alpha, c.ownType);
+        const auto* model = static_cast<const TeamMembersModel*>(screen->membersTableView->model());
+        EXPECT_EQ(model->viewerManagesTeam(), c.buttons) << c.ownType;
+        // A click where the remove button is painted asks only when the button is there.
+        const QRect first = screen->membersTableView->visualRect(model->index(3));
+        QTest::mouseClick(screen->membersTableView->viewport(), Qt::LeftButton, {},
+                          TeamMemberDelegate::buttonRect(MemberRowButton::remove, first).center());
+        EXPECT_EQ(popup->isVisible(), c.buttons) << c.ownType;
+        if (popup->isVisible())
+            popupButton("Keep member") ? popupButton("Keep member")->click() : popupButton("Cancel")->click();
+        EXPECT_TRUE(backend.actions.isEmpty());
+    }
+}
+
+TEST_F(TeamMembersScreenTest, RefusedRoleActionsWarnAndAskNothing)
+{
+    struct Case {
+        const char* viewer;
+        const char* member;
+        void (TeamMembersScreen::*click)(int);
+        const char* message;
+        MessageType type;
+    };
+    const Case cases[] = {
+        {"admin", "Member 05", &TeamMembersScreen::ownerBadgeClicked,
+         "Failed. Only owner can assign the ownership to other members", MessageType::Warning},
+        {"owner", "Ada Owner", &TeamMembersScreen::adminBadgeClicked, "Member already have the admin role.",
+         MessageType::Warning},
+        {"owner", "Ben Admin", &TeamMembersScreen::removeClicked,
+         "Failed to delete because member is an admin of the team.", MessageType::Error},
+    };
+    for (const Case& c : cases) {
+        open(alpha, c.viewer);
+        (screen->*c.click)(row(c.member));
+        EXPECT_EQ(lastMessage(), std::pair(QString::fromLatin1(c.message), c.type));
+        EXPECT_FALSE(popup->isVisible()) << c.message;
+    }
+    screen->removeClicked(99);
+    EXPECT_EQ(lastMessage().first, "Something went wrong. Please try again.");
+    EXPECT_TRUE(backend.actions.isEmpty());
+}
+
+TEST_F(TeamMembersScreenTest, AnAcceptedAdminOfferFlagsTheRowAndShowsTheInfoAlert)
+{
+    open(alpha, "owner");
+    screen->adminBadgeClicked(row("Member 05"));
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(popupButton("Promote to Admin"));
+    popupButton("Promote to Admin")->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(backend.actions, QStringList{"offerAdmin user-m05 alpha"});
+    EXPECT_EQ(alerts, QStringList{"Info: Done."});
+    const auto& flagged = screen->shownMembers()[std::size_t(row("Member 05"))];
+    EXPECT_TRUE(flagged.isAdminPendingRequest().value_or(false));
+    EXPECT_EQ(flagged.type()->rawValue(), "member");
+
+    screen->ownerBadgeClicked(row("Member 06"));
+    popupButton("Cancel")->click();
+    settled();
+    EXPECT_EQ(backend.actions.size(), 1) << "cancel sends nothing";
+}
+
+TEST_F(TeamMembersScreenTest, ARemovalTakesTheRowAwayAndARefusalLeavesIt)
+{
+    open(alpha, "admin");
+    backend.reply = {false, QStringLiteral("Not allowed.")};
+    screen->removeClicked(row("Member 07"));
+    popupButton("Delete member")->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastMessage(), std::pair(QStringLiteral("Not allowed."), MessageType::Error));
+    EXPECT_NE(row("Member 07"), -1);
+
+    backend.reply = {true, QStringLiteral("Member removed.")};
+    QTest::keyClicks(screen->searchField, "07");
+    screen->removeClicked(0);
+    popupButton("Delete member")->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(backend.actions.last(), "remove alpha m07");
+    EXPECT_EQ(lastMessage(), std::pair(QStringLiteral("Member removed."), MessageType::Info));
+    EXPECT_TRUE(screen->shownMembers().empty());
+    screen->searchField->clear();
+    EXPECT_EQ(row("Member 07"), -1) << "clearing the search does not bring the removed member back";
+    EXPECT_EQ(screen->memberCountLabel->text(), "20 members") << "the count changes at the next fetch";
+}
+
+TEST_F(TeamMembersScreenTest, ActionsAddressTheMemberClickedAndSendOnceWhileOnTheirWay)
+{
+    open(alpha, "owner");
+    screen->removeClicked(row("Member 09"));
+    // The list changes under the open question.
+    QTest::keyClicks(screen->searchField, "Member 1");
+    backend.hold = true;
+    popupButton("Delete member")->click();
+    screen->removeClicked(row("Member 10"));
+    popupButton("Delete member")->click();
+    screen->removeClicked(row("Member 10"));
+    EXPECT_FALSE(popup->isVisible()) << "a member whose removal is on its way is not asked again";
+    EXPECT_EQ(backend.actions, (QStringList{"remove alpha m09", "remove alpha m10"}));
+    backend.releaseHeld();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(row("Member 10"), -1);
+}
+
+TEST_F(TeamMembersScreenTest, JoinRequestsShowForManagersAndAnApprovalClearsTheCacheAndReloadsTheMembers)
+{
+    backend.requests["request"] = {CannedTeamMembersBackend::sampleRequest("r1", "Eve", alpha),
+                                   CannedTeamMembersBackend::sampleRequest("r2", "Fay", alpha)};
+    open(alpha, "member");
+    EXPECT_TRUE(backend.requestFetches.empty()) << "a plain member loads no join requests";
+    EXPECT_FALSE(screen->requestContentView->isVisible());
+
+    open(alpha, "admin");
+    ASSERT_EQ(backend.requestFetches.size(), 1u);
+    EXPECT_EQ(backend.requestFetches[0].variables().dump(), R"({"userID":"me","teamID":"alpha","type":"request"})");
+    EXPECT_TRUE(screen->requestContentView->isVisible());
+    EXPECT_EQ(screen->requestMembersTableView->model()->index(0, 0).data().toString(), "Member Request by Eve");
+
+    const std::size_t fetchesBefore = backend.memberFetches.size();
+    backend.hold = true;
+    screen->answerRequest(0, true);
+    screen->answerRequest(0, true);
+    EXPECT_EQ(backend.actions, QStringList{"approve request r1 alpha"}) << "a second click waits for the answer";
+    backend.hold = false;
+    backend.releaseHeld();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(backend.cacheClears, 1);
+    EXPECT_GT(backend.memberFetches.size(), fetchesBefore);
+    ASSERT_EQ(screen->pendingRequests().size(), 1u);
+    EXPECT_TRUE(screen->requestContentView->isVisible());
+
+    screen->answerRequest(0, false);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(backend.actions.last(), "decline request r2 alpha");
+    EXPECT_EQ(backend.cacheClears, 1) << "a decline keeps the cache";
+    EXPECT_TRUE(screen->pendingRequests().empty());
+    EXPECT_FALSE(screen->requestContentView->isVisible());
+}
+
+TEST_F(TeamMembersScreenTest, OffersToAPlainMemberLoadAndARefusedAnswerKeepsTheRow)
+{
+    backend.requests["admin"] = {CannedTeamMembersBackend::sampleRequest("r3", "Ada", alpha)};
+    open(alpha, "member", PendingRequestKind::adminOffer);
+    ASSERT_EQ(backend.requestFetches.size(), 1u);
+    EXPECT_EQ(backend.requestFetches[0].type, "admin");
+    EXPECT_EQ(screen->requestMembersTableView->model()->index(0, 0).data().toString(), "Admin Request by Ada");
+    backend.reply = {false, QString()};
+    screen->answerRequest(0, true);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(backend.actions, QStringList{"approve admin r3 alpha"});
+    EXPECT_EQ(screen->pendingRequests().size(), 1u);
+    EXPECT_EQ(backend.cacheClears, 0);
+}
+
+}  // namespace

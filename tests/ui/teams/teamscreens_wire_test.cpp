@@ -1,0 +1,435 @@
+// The screens that change teams, over the teams screen, against the product-server double: leaving,
+// creating and inviting, finding and joining, editing and deleting; one request per user action, the
+// popup before every step that cannot be undone, and the team list that follows.
+#include "teamstestsupport.h"
+
+#include "../../server/wiresupport.h"
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+#include "foundation/signedinstate.h"
+#include "server/besttimeshelper.h"
+#include "server/imageloader.h"
+#include "teams/rankedmembersrequester.h"
+#include "teams/serverteamsbackend.h"
+#include "teams/teamrequests.h"
+#include "ui/shell/confirmationpopup.h"
+#include "ui/teams/findteamsscreen.h"
+#include "ui/teams/invitememberscreen.h"
+#include "ui/teams/teamscreens.h"
+#include "ui/teams/teamsettingsscreen.h"
+#include "widgets/flatbutton.h"
+#include "widgets/hoverableflatbuttonview.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace velmora;
+using namespace velmora::server::testing;
+using velmora::testing::settle;
+using velmora::testing::TeamsScreenHarness;
+namespace fixture = velmora::testsupport::fixture;
+
+namespace {
+
+const QString alpha = QStringLiteral("65f1b0000000000000000001");
+const QString beta = QStringLiteral("65f1b0000000000000000002");
+const QString gamma = QStringLiteral("65f1b0000000000000000003");
+
+class TeamScreensWire : public ServerWire {
+protected:
+    void SetUp() override
+    {
+        ServerWire::SetUp();
+        tokens.set(QString::fromLatin1(fixture::adaJwt));
+        signedIn.set(UserState::Authorized, QString::fromLatin1(fixture::adaId));
+        defaults->setValue(sessionkeys::userId, QString::fromLatin1(fixture::adaId));
+        GraphQLClient::Services services;
+        const QUrl endpoint(QString::fromStdString(server().urls().graphql));
+        services.endpoint = [endpoint](QString*) { return std::optional<QUrl>(endpoint); };
+        services.accessToken = [this] { return tokens.accessToken().value_or(QString()); };
+        services.cache = GraphQLCache::open(dir.path());
+        graphQL = std::make_unique<GraphQLClient>(std::move(services));
+        requester = std::make_unique<RankedMembersRequester>(*client, tokens, mainQueue());
+        bestTimes = std::make_unique<server::BestTimesHelper>(*client, tokens, signedIn);
+        images = std::make_unique<server::ImageLoader>(network, mainQueue(), dir.filePath(QStringLiteral("images")));
+        backend = std::make_unique<ServerTeamsBackend>(ServerTeamsBackend::Services{
+            [this]() -> GraphQLClient& { return *graphQL; }, [] { return nullptr; }, *defaults, *requester,
+            *bestTimes, *images, [] { return true; }});
+        requests = std::make_unique<TeamRequests>(*client, mainQueue());
+        harness = std::make_unique<TeamsScreenHarness>(QString::fromLatin1(fixture::adaId));
+        screens = std::make_unique<TeamScreens>(TeamScreensServices{
+            *requests, *backend, [this]() -> GraphQLClient& { return *graphQL; }, harness->defaults,
+            [this] { return harness->state; }, [this] { return popup.data(); },
+            [this](bool shown) { loaderShown = shown; }});
+        harness->management = screens.get();
+    }
+    void TearDown() override
+    {
+        screens.reset();
+        harness.reset();
+        ServerWire::TearDown();
+    }
+
+    TeamsViewController& appear()
+    {
+        if (!harness->screen) {
+            harness->make(*backend);
+            harness->screen->resize(700, 600);
+            popup = new ConfirmationPopup(harness->screen.get());
+        }
+        harness->screen->screenDidAppear();
+        return *harness->screen;
+    }
+    bool waitForButtons(const QStringList& titles)
+    {
+        return spinUntil([&] { return buttonTitles() == titles; });
+    }
+    QStringList buttonTitles() const
+    {
+        QStringList titles;
+        for (auto* view : harness->screen->teamButtons())
+            titles.append(view->buttonToAdd()->text());
+        return titles;
+    }
+    template <class Screen>
+    Screen* top() const
+    {
+        const auto open = screens->openScreens();
+        return open.empty() ? nullptr : qobject_cast<Screen*>(open.back());
+    }
+    template <class Screen>
+    Screen* waitForTop()
+    {
+        spinUntil([&] { return top<Screen>() != nullptr; });
+        return top<Screen>();
+    }
+    bool bannerShows(const QString& text)
+    {
+        return spinUntil([&] { return harness->bannerText() == text; }, std::chrono::seconds(5));
+    }
+    json requestsTo(const std::string& path) { return server().requests({"base", "", path}); }
+    // The double answers requests to `path` only after a second, so that a second click comes first.
+    void delayAnswers(const std::string& path) { server().addFault({{"match", {{"service", "base"}, {"path", path}}}, {"delayMs", 1000}, {"times", 2}}); }
+    // Two clicks 50 ms apart.
+    static void doubleClick(const std::function<void()>& click)
+    {
+        click();
+        settle(50);
+        click();
+    }
+    FindTeamsScreen* openFindTeams()
+    {
+        appear();
+        EXPECT_TRUE(spinUntil([&] { return harness->screen->teamButtons().size() >= 2; }));
+        harness->screen->clickTeamButton(0);
+        return waitForTop<FindTeamsScreen>();
+    }
+    static json teamJson(const QString& id, const char* name, const char* privacy, json count)
+    {
+        return {{"__typename", "Team"}, {"id", id.toStdString()}, {"name", name}, {"privacy", privacy},
+                {"noOfMembers", count}};
+    }
+
+    SettableSignedInState signedIn;
+    std::unique_ptr<GraphQLClient> graphQL;
+    std::unique_ptr<RankedMembersRequester> requester;
+    std::unique_ptr<server::BestTimesHelper> bestTimes;
+    std::unique_ptr<server::ImageLoader> images;
+    std::unique_ptr<ServerTeamsBackend> backend;
+    std::unique_ptr<TeamRequests> requests;
+    std::unique_ptr<TeamsScreenHarness> harness;
+    std::unique_ptr<TeamScreens> screens;
+    QPointer<ConfirmationPopup> popup;
+    bool loaderShown = false;
+};
+
+TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWithoutIt)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    delayAnswers("^/left-team/");
+    auto* betaButton = harness->screen->teamButtons()[2];
+    betaButton->editButton()->click();
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_EQ(popup->message(), "Are you sure you want to leave this team?");
+    EXPECT_EQ(popup->confirmButton()->text(), "Leave team");
+    EXPECT_EQ(popup->cancelButton()->text(), "Keep team");
+    doubleClick([&] {
+        betaButton->editButton()->click();
+        popup->confirmButton()->click();
+    });
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha"}));
+    const json left = requestsTo("^/left-team/");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].at("method"), "DELETE");
+    EXPECT_EQ(left[0].at("path"), "/left-team/" + std::string(fixture::adaId) + "/" + beta.toStdString());
+    EXPECT_TRUE(bannerShows("You left the team."));
+    EXPECT_EQ(harness->screen->selectedTeamId(), alpha);
+    EXPECT_FALSE(loaderShown);
+}
+
+TEST_F(TeamScreensWire, KeepTeamOnlyClosesThePopup)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->teamButtons()[2]->editButton()->click();
+    popup->cancelButton()->click();
+    EXPECT_FALSE(popup->isShowing());
+    settle(300);
+    EXPECT_TRUE(requestsTo("^/left-team/").empty());
+    EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
+}
+
+TEST_F(TeamScreensWire, CreatingATeamOpensTheInviteStepAndEachClickSendsOnce)
+{
+    auto* find = openFindTeams();
+    ASSERT_TRUE(find);
+    find->createButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->titleField->text(), "Create a new team");
+    EXPECT_EQ(settings->saveButton->text(), "Create");
+    EXPECT_TRUE(settings->deleteButton->isHidden());
+    EXPECT_TRUE(settings->editMembersButton->isHidden());
+    EXPECT_EQ(settings->teamWeekGoalButton->text(), "Team week goal: 1K");
+    settings->teamName->setText(QStringLiteral("Delta"));
+    settings->groupPrivacy->click();
+    EXPECT_FALSE(popup->isShowing()) << "privacy asks only for an existing team";
+    settings->goalDownButton->click();
+    EXPECT_EQ(settings->teamWeekGoalButton->text(), "Team week goal: 0.75K");
+
+    delayAnswers("^/teams-custom$");
+    doubleClick([&] { settings->saveButton->click(); });
+    auto* invite = waitForTop<InviteMemberScreen>();
+    ASSERT_TRUE(invite);
+    const json created = requestsTo("^/teams-custom$");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].at("body").at("json"),
+              json({{"name", "Delta"},
+                    {"bio", ""},
+                    {"privacy", "private"},
+                    {"usersCanInvite", false},
+                    {"goals", json::array({{{"timeframe", "Week"}, {"target", "750"}}})}}));
+    EXPECT_EQ(settings->mode(), TeamSettingsScreen::Mode::Created);
+    EXPECT_EQ(settings->saveButton->text(), "Next");
+    EXPECT_FALSE(settings->deleteButton->isHidden());
+    ASSERT_TRUE(settings->createdTeamId());
+    const QString delta = *settings->createdTeamId();
+
+    EXPECT_FALSE(invite->saveButton->isHidden());
+    EXPECT_FALSE(invite->sendButton->isEnabled());
+    invite->textField->setText(QStringLiteral(" new@example.test "));
+    EXPECT_TRUE(invite->sendButton->isEnabled());
+    delayAnswers("^/invite-member$");
+    doubleClick([&] { invite->sendButton->click(); });
+    ASSERT_TRUE(spinUntil([&] { return invite->textField->text().isEmpty(); }));
+    const json invited = requestsTo("^/invite-member$");
+    ASSERT_EQ(invited.size(), 1u);
+    EXPECT_EQ(invited[0].at("body").at("json"), json({{"teamID", delta.toStdString()}, {"email", "new@example.test"}}));
+    EXPECT_FALSE(invite->sendButton->isEnabled()) << "the emptied field sends nothing";
+    EXPECT_TRUE(bannerShows("Invitation sent."));
+    EXPECT_EQ(top<InviteMemberScreen>(), invite) << "the screen stays for the next address";
+
+    invite->saveButton->click();
+    EXPECT_FALSE(screens->hasOpenChild());
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta", "Delta"}));
+    EXPECT_EQ(harness->screen->selectedTeamId(), delta);
+    EXPECT_FALSE(loaderShown);
+}
+
+TEST_F(TeamScreensWire, BackBeforeATeamExistsOnlyRemovesTheSettings)
+{
+    auto* find = openFindTeams();
+    ASSERT_TRUE(find);
+    find->createButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    settings->teamName->setText(QString(41, QLatin1Char('x')));
+    settings->saveButton->click();
+    EXPECT_TRUE(bannerShows("The team name should have a maximum of 40 characters"));
+    settings->backButton->click();
+    EXPECT_EQ(top<FindTeamsScreen>(), find);
+    settle(200);
+    EXPECT_TRUE(requestsTo("^/teams-custom$").empty());
+}
+
+TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnce)
+{
+    auto* find = openFindTeams();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1; }));
+    const JoinableTeam& row = find->teams().shown(0);
+    EXPECT_EQ(row.name, "Gamma");
+    EXPECT_EQ(row.memberCount, "2 members");
+    EXPECT_EQ(find->teams().state(row), JoinableTeams::RowState::requestAccess);
+
+    delayAnswers("^/request-access$");
+    doubleClick([&] { find->clickRow(0); });
+    ASSERT_TRUE(spinUntil([&] { return find->teams().state(find->teams().shown(0)) == JoinableTeams::RowState::requestSent; }));
+    EXPECT_TRUE(bannerShows("Access requested."));
+    find->clickRow(0);
+    EXPECT_TRUE(bannerShows("Already requested."));
+    settle(200);
+    const json asked = requestsTo("^/request-access$");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].at("body").at("json"), json({{"teamID", gamma.toStdString()}}));
+    EXPECT_EQ(top<FindTeamsScreen>(), find);
+}
+
+TEST_F(TeamScreensWire, ABrokenJoinAnswerShowsAFailureAndLeavesTheRow)
+{
+    auto* find = openFindTeams();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1; }));
+    armFault(server(), {{"status", 502}, {"body", "<html><body>502 Bad Gateway</body></html>"}}, "base",
+             "^/request-access$");
+    find->clickRow(0);
+    ASSERT_TRUE(bannerShows("Failed. Please try again."));
+    EXPECT_EQ(find->teams().state(find->teams().shown(0)), JoinableTeams::RowState::requestAccess);
+    EXPECT_FALSE(loaderShown);
+}
+
+TEST_F(TeamScreensWire, TeamsCountedZeroAreHiddenAndTheSearchAppliesToEveryList)
+{
+    server().setGraphqlRaw({{"operationName", "GetAllOtherTeamsToJoin"},
+                            {"json", {{"data", {{"teams", json::array({teamJson("t1", "Zero text", "public", "0"),
+                                                                       teamJson("t2", "Zero number", "public", 0),
+                                                                       nullptr,
+                                                                       teamJson("t3", "No count", "secret", nullptr),
+                                                                       teamJson("t4", "Seven", "private", "7")})}}}}}});
+    appear();
+    ASSERT_TRUE(spinUntil([&] { return harness->screen->teamButtons().size() >= 2; }));
+    harness->screen->clickTeamButton(0);
+    auto* find = waitForTop<FindTeamsScreen>();
+    ASSERT_TRUE(find);
+    find->searchField->setText(QStringLiteral("SEV"));  // typed before the list arrives
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo("").empty() && find->teams().shownCount() == 1; }));
+    EXPECT_EQ(find->teams().shown(0).memberCount, "7 members");
+    find->searchField->clear();
+    ASSERT_EQ(find->teams().shownCount(), 2);
+    EXPECT_EQ(find->teams().shown(0).name, "No count");
+    EXPECT_EQ(find->teams().shown(0).memberCount, "0 members");
+    EXPECT_EQ(find->teams().state(find->teams().shown(0)), JoinableTeams::RowState::join);
+    EXPECT_EQ(find->teams().state(find->teams().shown(1)), JoinableTeams::RowState::requestAccess);
+}
+
+TEST_F(TeamScreensWire, JoiningActsOnTheTeamClickedEvenWhenTheListIsReorderedMeanwhile)
+{
+    // ben makes a public team that ada can join at once.
+    tokens.set(QStringLiteral("jwt-ben-0002"));
+    std::optional<TeamReply> made;
+    QObject receiver;
+    requests->createTeam(TeamSettingsFields{QStringLiteral("Epsilon"), QString(), false, false, 1000}, &receiver,
+                         [&](const TeamReply& reply) { made = reply; });
+    ASSERT_TRUE(spinUntil([&] { return made.has_value(); }));
+    ASSERT_TRUE(made->dataId());
+    const QString epsilon = *made->dataId();
+    tokens.set(QString::fromLatin1(fixture::adaJwt));
+
+    auto* find = openFindTeams();  // answered by the server, then kept in the cache
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 2; }));
+    find->closeButton->click();
+    ASSERT_FALSE(screens->hasOpenChild());
+
+    const json reordered = json::array({teamJson(gamma, "Gamma", "private", "2"), teamJson(epsilon, "Epsilon", "public", "1")});
+    server().setGraphqlRaw({{"operationName", "GetAllOtherTeamsToJoin"}, {"json", {{"data", {{"teams", reordered}}}}}});
+    delayAnswers("^/request-access$");
+    harness->screen->clickTeamButton(0);
+    find = waitForTop<FindTeamsScreen>();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 2; }));
+    const int row = find->teams().shown(0).id == epsilon ? 0 : 1;
+    find->clickRow(row);
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 2 && find->teams().shown(0).id == gamma; }))
+        << "the server's answer reorders the list";
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    const json joined = requestsTo("^/request-access$");
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].at("body").at("json"), json({{"teamID", epsilon.toStdString()}}));
+    ASSERT_TRUE(spinUntil([&] { return buttonTitles().contains("Epsilon"); }));
+    EXPECT_EQ(harness->screen->selectedTeamId(), epsilon);
+}
+
+TEST_F(TeamScreensWire, EditingATeamPutsItsSettingsAndAPublicTeamAsksFirst)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->clickTeamButton(2);  // Beta: private, ada is an admin
+    harness->screen->settingsButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->titleField->text(), "Edit members: Beta");
+    EXPECT_EQ(settings->saveButton->text(), "Save");
+    EXPECT_FALSE(settings->deleteButton->isHidden());
+    EXPECT_TRUE(settings->groupPrivacy->isChecked());
+    EXPECT_EQ(settings->teamWeekGoalButton->text(), "Team week goal: 5K");
+    EXPECT_FALSE(harness->screen->allowsArrowKeyTabSwitch()) << "arrow keys stay in the open screen";
+
+    settings->groupPrivacy->click();
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_EQ(popup->confirmButton()->text(), "Make Public");
+    EXPECT_EQ(popup->cancelButton()->text(), "Cancel");
+    EXPECT_TRUE(settings->groupPrivacy->isChecked());
+    popup->cancelButton()->click();
+    EXPECT_TRUE(settings->groupPrivacy->isChecked());
+    settings->groupPrivacy->click();
+    popup->confirmButton()->click();
+    EXPECT_FALSE(settings->groupPrivacy->isChecked());
+    EXPECT_TRUE(requestsTo("^/update-team/").empty()) << "the change goes with the next save";
+
+    settings->saveButton->click();
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    const json put = requestsTo("^/update-team/");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].at("method"), "PUT");
+    EXPECT_EQ(put[0].at("path"), "/update-team/" + beta.toStdString());
+    EXPECT_EQ(put[0].at("body").at("json"),
+              json({{"name", "Beta"},
+                    {"bio", ""},
+                    {"privacy", "public"},
+                    {"usersCanInvite", false},
+                    {"goals", json::array({{{"timeframe", "Week"}, {"target", "5000"}}})}}));
+    EXPECT_TRUE(bannerShows("Team updated successfully."));
+    EXPECT_TRUE(harness->screen->allowsArrowKeyTabSwitch());
+}
+
+TEST_F(TeamScreensWire, ARefusedDeletionShowsTheServersWordsAndKeepsTheTeam)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->settingsButton->click();  // Alpha, ada's own team
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    armFault(server(), {{"body", {{"success", false}, {"message", "Not allowed."}}}}, "base", "^/delete-team/");
+    settings->deleteButton->click();
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_EQ(popup->message(), "Are you sure you want to delete this team and remove all members?");
+    popup->confirmButton()->click();
+    ASSERT_TRUE(bannerShows("Not allowed."));
+    EXPECT_EQ(top<TeamSettingsScreen>(), settings);
+
+    settings->deleteButton->click();
+    popup->confirmButton()->click();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Beta"}));
+    EXPECT_EQ(requestsTo("^/delete-team/").size(), 2u);
+    EXPECT_TRUE(bannerShows("Team deleted."));
+}
+
+TEST_F(TeamScreensWire, APushedInvitationStatusClosesTheOpenScreen)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->inviteMemberButton->click();
+    auto* invite = waitForTop<InviteMemberScreen>();
+    ASSERT_TRUE(invite);
+    EXPECT_TRUE(invite->saveButton->isHidden());
+    harness->notifications.post(notifications::InvitationStatus);
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    EXPECT_TRUE(harness->screen->allowsArrowKeyTabSwitch());
+}
+
+}  // namespace
