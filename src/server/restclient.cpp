@@ -219,15 +219,17 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
         plan.bearerToken = m_tokens.accessToken();
     const bool local = m_utilities.isLocalServer();
     const int timeoutMs = m_options.timeoutMs;
-    const auto zone = [this] { return timeZone(); };
+    const QString zone = timeZone();
 
-    auto send = [this, plan = std::move(plan), zone, timeoutMs, kind, sendOnce,
+    // Sent once the public address is known, possibly after this client has gone: nothing of it is used.
+    NetworkThread& network = m_network;
+    auto send = [&network, plan = std::move(plan), zone, timeoutMs, kind, sendOnce,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
-        detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
+        detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone, timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = sendOnce;
         detail::startTransfer(
-            m_network.accessManager(), std::move(transfer),
+            network.accessManager(), std::move(transfer),
             [kind, completion = std::move(completion)](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
@@ -247,11 +249,9 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
                 completion(std::move(result.body), std::nullopt);
             });
     };
-    m_network.async([this, local, send = std::move(send)]() mutable {
-        if (!local)
-            return send(std::nullopt);
-        m_utilities.getPublicIPAddress(std::move(send));
-    });
+    if (!local)
+        return m_network.async([send = std::move(send)]() mutable { send(std::nullopt); });
+    m_utilities.getPublicIPAddress(std::move(send));
 }
 
 void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,

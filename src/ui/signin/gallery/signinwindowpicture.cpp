@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -52,6 +53,10 @@ bool saveSignInWindowPicture(const QString& file)
     QProcess window;
     window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     window.setStandardOutputFile(QProcess::nullDevice());
+    // The window shows where the gallery's own screens do (offscreen unless told otherwise).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    window.setProcessEnvironment(environment);
     window.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-signin-window"),
                  {QStringLiteral("LinkedIn"), QStringLiteral("--picture"), file});
     window.write(QStringLiteral("http://127.0.0.1:%1/uas/login\n").arg(server.serverPort()).toUtf8());
