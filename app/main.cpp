@@ -208,8 +208,7 @@ int main(int argc, char* argv[])
     TeamRequests teamRequests(serverServices.rest(), mainQueue());
     auto master = [] { return MasterWindowController::exists() ? MasterWindowController::shared().contentViewController() : nullptr; };
     TeamScreens teamManagement(TeamScreensServices{
-        teamRequests, teamsBackend, []() -> GraphQLClient& { return Network::shared().graphQLClient(); },
-        UserDefaults::standard(), [&account] { return account.getUserState(); },
+        teamRequests, teamsBackend, UserDefaults::standard(), [&account] { return account.getUserState(); },
         [master] { return master() ? master()->confirmationPopup() : nullptr; },
         [master](bool shown) {
             if (auto* view = master())

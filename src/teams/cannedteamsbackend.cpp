@@ -18,6 +18,37 @@ void CannedTeamsBackend::fetchTeams(const QString& userId, TeamsHandler handler)
     mainQueue().async([handler = std::move(handler), result] { handler(result); });
 }
 
+void CannedTeamsBackend::fetchTeamsToJoin(const QString&, TeamsToJoinHandler handler)
+{
+    GraphQLResult<GetAllOtherTeamsToJoinQuery::Data> result;
+    result.data = teamsToJoin;
+    mainQueue().async([handler = std::move(handler), result] { handler(result); });
+}
+
+void CannedTeamsBackend::fetchRequestedTeams(const QString&, RequestedTeamsHandler handler)
+{
+    GraphQLResult<GetAlreadyRequestedTeamsQuery::Data> result;
+    result.data = requestedTeams;
+    mainQueue().async([handler = std::move(handler), result] { handler(result); });
+}
+
+void CannedTeamsBackend::fillWithSampleTeamsToJoin()
+{
+    using Team = GetAllOtherTeamsToJoinQuery::Data::Team;
+    using Request = GetAlreadyRequestedTeamsQuery::Data::Memberreq;
+    const ENUM_TEAM_PRIVACY open = ENUM_TEAM_PRIVACY::public_;
+    const ENUM_TEAM_PRIVACY closed = ENUM_TEAM_PRIVACY::private_;
+    RecordList<Team> teams{std::in_place};
+    teams->emplace_back(Team(QStringLiteral("t-gamma"), QStringLiteral("Gamma"), closed, {}, QStringLiteral("2")));
+    teams->emplace_back(Team(QStringLiteral("t-delta"), QStringLiteral("Delta Runners"), open, {}, QStringLiteral("14")));
+    teams->emplace_back(Team(QStringLiteral("t-epsilon"), QStringLiteral("Epsilon Makers"), closed, {}, std::nullopt));
+    teams->emplace_back(Team(QStringLiteral("t-zeta"), QStringLiteral("Zeta"), open, {}, QStringLiteral("0")));
+    teamsToJoin = GetAllOtherTeamsToJoinQuery::Data(teams);
+    RecordList<Request> requests{std::in_place};
+    requests->emplace_back(Request(QStringLiteral("r-1"), SelectedTeamId(QStringLiteral("t-epsilon"))));
+    requestedTeams = GetAlreadyRequestedTeamsQuery::Data(requests);
+}
+
 void CannedTeamsBackend::fetchTopMembers(const QString& teamId, TopMembersHandler handler)
 {
     GraphQLResult<TeamMembersByIdQuery::Data> result;

@@ -23,6 +23,9 @@ public:
     // Per team id: every member of the ranked list; pages are cut from it.
     QHash<QString, QVariantList> rankedMembers;
     bool signedIn = true;
+    // The find-and-join lists.
+    GetAllOtherTeamsToJoinQuery::Data teamsToJoin;
+    GetAlreadyRequestedTeamsQuery::Data requestedTeams;
 
     QStringList teamFetches;  // user ids
     QStringList statsRequests;  // team ids
@@ -33,6 +36,8 @@ public:
     bool isConfigured() const override { return configured; }
     void fetchTeams(const QString& userId, TeamsHandler handler) override;
     void clearCache() override { ++cacheClears; }
+    void fetchTeamsToJoin(const QString& userId, TeamsToJoinHandler handler) override;
+    void fetchRequestedTeams(const QString& userId, RequestedTeamsHandler handler) override;
     void fetchTopMembers(const QString& teamId, TopMembersHandler handler) override;
     void requestTeamStats(const QString& teamId) override { statsRequests.append(teamId); }
     bool sendRankedPage(const RankedMemberPages::Request& request, RankedMembersRequester::Completion done) override;
@@ -45,6 +50,8 @@ public:
     static GetTeamsQuery::Data::Team sampleTeam(const QString& id, const QString& name, const QString& privacy,
                                                 const QString& memberType, const QString& noOfMembers,
                                                 bool usersCanInvite, const QString& goal = {});
+    // Teams to join in each row state (join, request access, request sent).
+    void fillWithSampleTeamsToJoin();
     // The live statistics the server sends for the sample teams.
     static QVariantMap sampleStats(const QString& teamId);
     static inline const QString alphaId = QStringLiteral("65f1b0000000000000000001");

@@ -14,6 +14,16 @@ void ServerTeamsBackend::fetchTeams(const QString& userId, TeamsHandler handler)
 
 void ServerTeamsBackend::clearCache() { m_services.graphQL().clearCache(); }
 
+void ServerTeamsBackend::fetchTeamsToJoin(const QString& userId, TeamsToJoinHandler handler)
+{
+    m_services.graphQL().fetch(GetAllOtherTeamsToJoinQuery(userId), CachePolicy::CacheAndServer, std::move(handler));
+}
+
+void ServerTeamsBackend::fetchRequestedTeams(const QString& userId, RequestedTeamsHandler handler)
+{
+    m_services.graphQL().fetch(GetAlreadyRequestedTeamsQuery(userId), CachePolicy::CacheAndServer, std::move(handler));
+}
+
 void ServerTeamsBackend::fetchTopMembers(const QString& teamId, TopMembersHandler handler)
 {
     velmora::fetchTopMembers(m_services.graphQL(), teamId, std::move(handler));

@@ -31,6 +31,8 @@ public:
     bool isConfigured() const override { return m_services.configured(); }
     void fetchTeams(const QString& userId, TeamsHandler handler) override;
     void clearCache() override;
+    void fetchTeamsToJoin(const QString& userId, TeamsToJoinHandler handler) override;
+    void fetchRequestedTeams(const QString& userId, RequestedTeamsHandler handler) override;
     void fetchTopMembers(const QString& teamId, TopMembersHandler handler) override;
     void requestTeamStats(const QString& teamId) override;
     bool sendRankedPage(const RankedMemberPages::Request& request, RankedMembersRequester::Completion done) override;

@@ -19,6 +19,8 @@ namespace velmora {
 class TeamsBackend {
 public:
     using TeamsHandler = std::function<void(const GraphQLResult<GetTeamsQuery::Data>& result)>;
+    using TeamsToJoinHandler = std::function<void(const GraphQLResult<GetAllOtherTeamsToJoinQuery::Data>& result)>;
+    using RequestedTeamsHandler = std::function<void(const GraphQLResult<GetAlreadyRequestedTeamsQuery::Data>& result)>;
     using BestTimesCompletion = std::function<void(std::optional<BestTimesResponse>, std::optional<QString> message)>;
 
     virtual ~TeamsBackend() = default;
@@ -28,6 +30,10 @@ public:
     // Cache first: a team list answered before comes from the cache, without a request.
     virtual void fetchTeams(const QString& userId, TeamsHandler handler) = 0;
     virtual void clearCache() = 0;
+    // The teams the user is not in, and the user's own join requests: from the cache when it holds them,
+    // then from the server (the handlers may run twice).
+    virtual void fetchTeamsToJoin(const QString& userId, TeamsToJoinHandler handler) = 0;
+    virtual void fetchRequestedTeams(const QString& userId, RequestedTeamsHandler handler) = 0;
     virtual void fetchTopMembers(const QString& teamId, TopMembersHandler handler) = 0;
     // One statistics request over the live channel; the answer arrives through the account service.
     virtual void requestTeamStats(const QString& teamId) = 0;

@@ -72,6 +72,19 @@ protected:
             << "the registration screen did not open";
     }
 
+    // Presses `keys` while the window `from` shows, until `to` shows (a key that came before the window took
+    // the focus is lost).
+    static bool pressUntil(const QStringList& keys, const QString& from, const QString& to, int seconds = 30)
+    {
+        return pumpUntil(
+            [&] {
+                if (windowShown(from))
+                    pressKeys(keys, 200);
+                return pumpUntil([&] { return windowShown(to); }, 3);
+            },
+            seconds);
+    }
+
     bool waitForPersonalStats(int seconds) { return pumpUntil([] { return windowShown("PersonalStatsTabID"); }, seconds); }
     nlohmann::json journal(const std::string& service, const std::string& path)
     {

@@ -1,10 +1,10 @@
-// The real program signed in as ada from a stored session, against the product-server double, on the headless
-// X server, driven only from outside: the master window is brought up by a second start, the Store tab is
-// reached with the arrow key and a product is bought with the keyboard alone while the double holds the
-// answer back. One purchase goes out however often Return is pressed; a refused purchase changes nothing.
+// The real program against the product-server double, on the headless X server, driven only from outside:
+// the master window is brought up by a second start, the signed-out Store tab leads to the sign-in screen,
+// ada signs in with the keyboard, the Store tab is reached with the arrow keys and a product is bought with
+// the keyboard alone while the double holds the answer back. One purchase goes out however often Return is
+// pressed; a refused purchase changes nothing.
 #include "keyboardendtoend.h"
 
-#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace velmora::testsupport;
@@ -17,14 +17,6 @@ const std::string enterprise = "65f19000000000000000e001";
 class StoreEndToEnd : public KeyboardEndToEnd {
 protected:
     StoreEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-store-test-bus")) {}
-
-    void SetUp() override
-    {
-        KeyboardEndToEnd::SetUp();
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
-        settings.sync();
-    }
 
     void TearDown() override
     {
@@ -39,29 +31,36 @@ protected:
     }
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
     std::size_t orders() { return server.state()["orders"].size(); }
-
 };
 
-TEST_F(StoreEndToEnd, repeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
+TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
 {
     const std::string products = "^/get-products-country/" + enterprise + "/DE$";
     start(program);
-    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+    ASSERT_TRUE(pumpUntil([this] { return !server.requests({"probe"}).empty(); })) << "the program did not start";
 
-    // A second start shows the running program's window; the arrow key moves from Stats to the Store tab.
+    // A second start shows the running program's window; the arrow key moves from Stats to the Store tab,
+    // which asks to sign in and sends nothing.
     start(second);
     ASSERT_TRUE(second.waitForFinished(15'000));
     ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
     activateWindow("StatsTabID");
-    // A key that came before the window took the focus is lost: press again while Stats is still shown.
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            if (windowShown("StatsTabID"))
-                pressKeys({"Right"}, 0);
-            return pumpUntil([] { return windowShown("StoreTabID"); }, 3);
-        },
-        30))
-        << "the Store tab did not open";
+    ASSERT_TRUE(pressUntil({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
+    pumpFor(500);
+    EXPECT_EQ(sent("", "^/(get-user-wallet|get-products-country|orders-list|purchase-product)"), 0);
+
+    // Its Sign in button holds the keyboard: Return leads to the registration screen, Alt+S to signing in
+    // with e-mail; ada types her address and password.
+    ASSERT_TRUE(pressUntil({"Return"}, "StoreTabID", "UserRegistrationTabID")) << "the Sign in button led nowhere";
+    ASSERT_TRUE(pressUntil({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID")) << "no sign-in screen";
+    pumpFor(500);
+    typeText(QString::fromLatin1(fixture::adaEmail));
+    pressKeys({"Return"}, 0);
+    typeText(QString::fromLatin1(fixture::adaPassword));
+    pressKeys({"Return"}, 0);
+    ASSERT_TRUE(pumpUntil([] { return windowShown("PersonalStatsTabID"); }, 20)) << "ada was not signed in";
+    ASSERT_TRUE(pressUntil({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
+    ASSERT_TRUE(pressUntil({"Left"}, "TeamsTabID", "StoreTabID")) << "the Store tab did not open again";
 
     // The wallet, then the products of ada's country; the first card then holds the keyboard.
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));

@@ -29,8 +29,9 @@ ConfirmationPopup::ConfirmationPopup(QWidget* parent)
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("alertPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setAutoFillBackground(true);
-    panel->setPalette(QPalette());
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#alertPanel { background: #f4f5f7; border-radius: 8px; }"
+                                        "#alertPanel QLabel { color: #1f2430; }"));
     m_title->setObjectName(QStringLiteral("alertTitle"));
     m_message->setObjectName(QStringLiteral("AlertMessage"));
     m_message->setWordWrap(true);

@@ -115,6 +115,7 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
     signedOutLayout->addWidget(centredText(QStringLiteral("Sign in to spend your points in the store."), m_signedOutPage));
     signedOutLayout->addWidget(m_signInButton, 0, Qt::AlignHCenter);
     signedOutLayout->addStretch(1);
+    m_signInButton->setAutoDefault(true);
     connect(m_signInButton, &QPushButton::clicked, this,
             [this] { m_services.notifications.post(notifications::UserDidLogout); });
 
@@ -176,6 +177,8 @@ void StoreViewController::updateForUserState()
     if (!user) {
         clearUserContent();
         m_pages->setCurrentWidget(m_signedOutPage);
+        // The keyboard starts on the way to sign in: Return or Space presses it.
+        m_signInButton->setFocus();
         return;
     }
     if (m_shownUserId != user->id) {

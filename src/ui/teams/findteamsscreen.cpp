@@ -1,7 +1,7 @@
 #include "ui/teams/findteamsscreen.h"
 
 #include "foundation/log.h"
-#include "server/graphqlclient.h"
+#include "teams/teamsbackend.h"
 #include "teams/teamrequests.h"
 
 #include <QHBoxLayout>
@@ -190,8 +190,8 @@ void FindTeamsScreen::loadTeams()
 {
     m_screens.showLoader(true);
     QPointer<FindTeamsScreen> self(this);
-    m_screens.graphQL().fetch(
-        GetAllOtherTeamsToJoinQuery(m_screens.userId()), CachePolicy::CacheAndServer,
+    m_screens.backend().fetchTeamsToJoin(
+        m_screens.userId(),
         [self](const GraphQLResult<GetAllOtherTeamsToJoinQuery::Data>& result) {
             if (!self)
                 return;
@@ -211,8 +211,8 @@ void FindTeamsScreen::loadRequestedTeams()
 {
     m_screens.showLoader(true);
     QPointer<FindTeamsScreen> self(this);
-    m_screens.graphQL().fetch(
-        GetAlreadyRequestedTeamsQuery(m_screens.userId()), CachePolicy::CacheAndServer,
+    m_screens.backend().fetchRequestedTeams(
+        m_screens.userId(),
         [self](const GraphQLResult<GetAlreadyRequestedTeamsQuery::Data>& result) {
             if (!self)
                 return;

@@ -19,7 +19,6 @@
 
 namespace velmora {
 
-class GraphQLClient;
 class TeamRequests;
 class TeamsBackend;
 class UserDefaults;
@@ -36,7 +35,6 @@ using MembersScreenFactory = std::function<QWidget*(TeamScreens& screens, const 
 struct TeamScreensServices {
     TeamRequests& requests;
     TeamsBackend& backend;
-    std::function<GraphQLClient&()> graphQL;
     UserDefaults& defaults;
     std::function<UserState()> userState;
     // The program's confirmation popup (the master window's); none: nothing that asks first can be done.
@@ -88,7 +86,7 @@ public:
     QString userId() const;
     UserState userState() const { return m_services.userState(); }
     TeamRequests& requests() const { return m_services.requests; }
-    GraphQLClient& graphQL() const { return m_services.graphQL(); }
+    TeamsBackend& backend() const { return m_services.backend; }
     ConfirmationPopup* popup() const { return m_services.popup ? m_services.popup() : nullptr; }
     // The open child screens, bottom first.
     std::vector<QWidget*> openScreens() const;

@@ -194,11 +194,16 @@ void TeamSettingsScreen::createTeam()
             m_screens.finish();
             return;
         }
-        m_createdTeamId = id;
-        m_mode = Mode::Created;
-        showMode();
+        showCreated(*id);
         m_screens.openInvite(*id, true);
     });
+}
+
+void TeamSettingsScreen::showCreated(const QString& teamId)
+{
+    m_createdTeamId = teamId;
+    m_mode = Mode::Created;
+    showMode();
 }
 
 void TeamSettingsScreen::updateTeam()

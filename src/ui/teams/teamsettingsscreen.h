@@ -23,6 +23,9 @@ public:
     // Edit mode for `team`; create mode, from a clean form, without one.
     TeamSettingsScreen(TeamScreens& screens, const std::optional<Team>& team, QWidget* parent = nullptr);
 
+    // A team was created from this form: the Created state, whose "Next" invites into `teamId`.
+    void showCreated(const QString& teamId);
+
     Mode mode() const { return m_mode; }
     long long weekGoal() const { return m_weekGoal; }
     std::optional<QString> createdTeamId() const { return m_createdTeamId; }

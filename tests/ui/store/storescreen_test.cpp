@@ -120,6 +120,19 @@ private slots:
         QCOMPARE(int(m_world->server.requests({"base"}).size()), 0);
     }
 
+    void theSignedOutPageStartsOnTheSignInButton()
+    {
+        m_world->signIn(QString());
+        int asked = 0;
+        ScopedObserver observer(m_world->notifications,
+                                m_world->notifications.addObserver(notifications::UserDidLogout, nullptr, nullptr,
+                                                                   [&asked](const Notification&) { ++asked; }));
+        m_screen->show();
+        QCOMPARE(m_screen->focusWidget(), m_screen->signInButton());
+        QTest::keyClick(m_screen->signInButton(), Qt::Key_Return);
+        QCOMPARE(asked, 1);
+    }
+
     void withoutAServerTheTabSaysSoAndSendsNothing()
     {
         m_world->defaults->remove(server::settingkeys::kServerBaseUrl);

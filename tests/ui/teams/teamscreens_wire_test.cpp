@@ -61,7 +61,7 @@ protected:
         requests = std::make_unique<TeamRequests>(*client, mainQueue());
         harness = std::make_unique<TeamsScreenHarness>(QString::fromLatin1(fixture::adaId));
         screens = std::make_unique<TeamScreens>(TeamScreensServices{
-            *requests, *backend, [this]() -> GraphQLClient& { return *graphQL; }, harness->defaults,
+            *requests, *backend, harness->defaults,
             [this] { return harness->state; }, [this] { return popup.data(); },
             [this](bool shown) { loaderShown = shown; }});
         harness->management = screens.get();
@@ -254,6 +254,23 @@ TEST_F(TeamScreensWire, BackBeforeATeamExistsOnlyRemovesTheSettings)
     EXPECT_EQ(top<FindTeamsScreen>(), find);
     settle(200);
     EXPECT_TRUE(requestsTo("^/teams-custom$").empty());
+}
+
+TEST_F(TeamScreensWire, ACreateAnswerWithoutTheNewTeamClosesTheScreensAndReloadsTheTeams)
+{
+    auto* find = openFindTeams();
+    ASSERT_TRUE(find);
+    find->createButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    settings->teamName->setText(QStringLiteral("Delta"));
+    armFault(server(), {{"body", {{"success", true}, {"message", "Team created."}}}}, "base", "^/teams-custom$");
+    const auto listsBefore = server().requests({"", "", "", "GetTeams"}).size();
+    settings->saveButton->click();
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    EXPECT_TRUE(spinUntil([&] { return server().requests({"", "", "", "GetTeams"}).size() > listsBefore; }))
+        << "the next team list comes from the server";
+    EXPECT_FALSE(loaderShown);
 }
 
 TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnce)

@@ -2,6 +2,7 @@
 // PNG files in the master window, as the program shows it.
 #include "account/sessionkeys.h"
 #include "foundation/constants.h"
+#include "foundation/executor.h"
 #include "foundation/manualclock.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
@@ -10,11 +11,21 @@
 #include "ui/shell/confirmationpopup.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/screengallery.h"
+#include "server/accesstokensource.h"
+#include "server/networkthread.h"
+#include "server/restclient.h"
+#include "server/serverutilities.h"
+#include "teams/teamrequests.h"
 #include "ui/teams/teammanagement.h"
+#include "ui/teams/teamscreens.h"
+#include "ui/teams/teamsettingsscreen.h"
 #include "ui/teams/teammembersscreen.h"
 #include "ui/teams/teamsviewcontroller.h"
 #include "widgets/errormessageview.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -123,5 +134,61 @@ int main(int argc, char** argv)
         CannedTeamMembersBackend::sampleRequest(QStringLiteral("r2"), QStringLiteral("Fay Sample"),
                                                 CannedTeamsBackend::alphaId)};
     membersStage(QStringLiteral("teams-members-requests"));
+
+    // The screens that change teams, over the owner's teams; nothing is sent from the gallery.
+    server::NetworkThread network;
+    server::SettableAccessTokenSource tokens;
+    server::ServerUtilities utilities(network, defaults);
+    server::RestClient rest(network, defaults, tokens, utilities);
+    TeamRequests requests(rest, mainQueue());
+    std::vector<std::unique_ptr<TeamScreens>> managers;
+    auto changeStage = [&](const QString& name, std::function<void(TeamScreens&, Stage&)> act) {
+        Stage s = stage(name, UserState::Authorized, [](CannedTeamsBackend& b) {
+            b.fillWithSampleTeams();
+            b.fillWithSampleTeamsToJoin();
+        });
+        MasterViewController* window = s.window;
+        if (!window->teamAlertViewController)
+            window->teamAlertViewController = new ConfirmationPopup(window);
+        managers.push_back(std::make_unique<TeamScreens>(TeamScreensServices{
+            requests, *s.backend, defaults, [] { return UserState::Authorized; },
+            [window] { return window->confirmationPopup(); }, [window](bool shown) { window->showLoader(shown); }}));
+        act(*managers.back(), s);
+        ScreenGallery::settle(50);
+    };
+    const auto alpha = CannedTeamsBackend::sampleTeam(CannedTeamsBackend::alphaId, QStringLiteral("Alpha"),
+                                                      QStringLiteral("public"), QStringLiteral("owner"),
+                                                      QStringLiteral("60"), true, QStringLiteral("3000"));
+    changeStage(QStringLiteral("teams-find-and-join"), [](TeamScreens& screens, Stage& s) {
+        screens.perform(TeamAction::findOrCreate, std::nullopt, *s.screen);
+    });
+    changeStage(QStringLiteral("teams-settings-create"), [](TeamScreens& screens, Stage& s) {
+        screens.perform(TeamAction::findOrCreate, std::nullopt, *s.screen);
+        screens.openSettingsToCreate();
+    });
+    auto created = [](TeamScreens& screens, Stage& s) {
+        screens.perform(TeamAction::findOrCreate, std::nullopt, *s.screen);
+        screens.openSettingsToCreate();
+        if (auto* settings = qobject_cast<TeamSettingsScreen*>(screens.openScreens().back())) {
+            settings->teamName->setText(QStringLiteral("Delta"));
+            settings->groupPrivacy->setChecked(true);
+            settings->goalDownButton->click();
+            settings->showCreated(QStringLiteral("t-delta"));
+        }
+    };
+    changeStage(QStringLiteral("teams-settings-created"), created);
+    changeStage(QStringLiteral("teams-invite-after-creating"), [&created](TeamScreens& screens, Stage& s) {
+        created(screens, s);
+        screens.openInvite(QStringLiteral("t-delta"), true);
+    });
+    changeStage(QStringLiteral("teams-settings-edit"), [&alpha](TeamScreens& screens, Stage& s) {
+        screens.perform(TeamAction::settings, alpha, *s.screen);
+    });
+    changeStage(QStringLiteral("teams-invite"), [&alpha](TeamScreens& screens, Stage& s) {
+        screens.perform(TeamAction::invite, alpha, *s.screen);
+    });
+    changeStage(QStringLiteral("teams-leave-popup"), [&alpha](TeamScreens& screens, Stage& s) {
+        screens.perform(TeamAction::leave, alpha, *s.screen);
+    });
     return gallery.saveAll() ? 0 : 1;
 }
