@@ -27,11 +27,13 @@
 #include "server/serverservices.h"
 #include "server/serversettings.h"
 #include "livesyncsetup.h"
+#include "teams/serverteammembersbackend.h"
 #include "teams/serverteamsbackend.h"
 #include "teams/teampointsrecorder.h"
 #include "server/besttimeshelper.h"
 #include "server/imageloader.h"
 #include "teams/teamrequests.h"
+#include "ui/teams/teammembersfactory.h"
 #include "ui/teams/teamscreens.h"
 #include "ui/teams/teamsscreen.h"
 #include "terminationsignals.h"
@@ -214,6 +216,12 @@ int main(int argc, char* argv[])
             if (auto* view = master())
                 view->showLoader(shown);
         }});
+    ServerTeamMembersBackend teamMembersBackend([]() -> GraphQLClient& { return Network::shared().graphQLClient(); },
+                                                teamRequests);
+    teamManagement.setMembersScreenFactory(teamMembersScreenFactory(
+        teamMembersBackend, [](const QUrl& url, std::function<void(QImage)> done) {
+            server::ImageLoader::shared().load(url, [done = std::move(done)](QImage image, QString) { done(std::move(image)); });
+        }));
     registerTeamsScreen(TeamsServices{
         teamsBackend, UserDefaults::standard(), systemClock(), NotificationCenter::defaultCenter(),
         [&account] { return account.getUserState(); },

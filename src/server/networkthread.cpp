@@ -47,8 +47,11 @@ NetworkThread::~NetworkThread()
     QMetaObject::invokeMethod(
         context,
         [context] {
-            for (QNetworkReply* reply : context->findChildren<QNetworkReply*>())
+            // Nobody is left to answer: the callers and the services their completions use may be gone.
+            for (QNetworkReply* reply : context->findChildren<QNetworkReply*>()) {
+                reply->disconnect();
                 reply->abort();
+            }
             delete context;
         },
         Qt::BlockingQueuedConnection);

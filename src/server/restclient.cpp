@@ -219,17 +219,18 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
         plan.bearerToken = m_tokens.accessToken();
     const bool local = m_utilities.isLocalServer();
     const int timeoutMs = m_options.timeoutMs;
-    const QString zone = timeZone();
+    // The request may go out after this client is gone (a public address look-up comes first): it holds
+    // nothing of the client's but the network thread, which outlives every request.
+    const auto zone = [zoneSetting = m_options.timeZone] { return zoneSetting ? zoneSetting() : requesterTimeZone(); };
+    NetworkThread* network = &m_network;
 
-    // Sent once the public address is known, possibly after this client has gone: nothing of it is used.
-    NetworkThread& network = m_network;
-    auto send = [&network, plan = std::move(plan), zone, timeoutMs, kind, sendOnce,
+    auto send = [network, plan = std::move(plan), zone, timeoutMs, kind, sendOnce,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
-        detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone, timeoutMs), plan.method,
+        detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = sendOnce;
         detail::startTransfer(
-            network.accessManager(), std::move(transfer),
+            network->accessManager(), std::move(transfer),
             [kind, completion = std::move(completion)](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
@@ -249,9 +250,11 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
                 completion(std::move(result.body), std::nullopt);
             });
     };
-    if (!local)
-        return m_network.async([send = std::move(send)]() mutable { send(std::nullopt); });
-    m_utilities.getPublicIPAddress(std::move(send));
+    m_network.async([utilities = &m_utilities, local, send = std::move(send)]() mutable {
+        if (!local)
+            return send(std::nullopt);
+        utilities->getPublicIPAddress(std::move(send));
+    });
 }
 
 void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,

@@ -17,7 +17,7 @@ public:
     // Per query type ("request", "admin", "owner"): the pending requests.
     QHash<QString, std::vector<PendingRequest>> requests;
     // Every action is answered with this.
-    MemberActionReply reply{true, QStringLiteral("Done.")};
+    TeamReply reply{TeamReply::Outcome::Accepted, QStringLiteral("Done."), {}};
     // While true, answers wait in `held` until releaseHeld().
     bool hold = false;
     std::vector<std::function<void()>> held;

@@ -6,6 +6,7 @@
 #include "server/teamoperations.h"
 #include "teams/memberroleactions.h"
 #include "teams/pendingrequests.h"
+#include "teams/teamreply.h"
 
 #include <QString>
 
@@ -13,18 +14,11 @@
 
 namespace velmora {
 
-// A team action's answer as the user sees it: accepted or not, and the text to show (Info when accepted,
-// Error otherwise; an empty text shows nothing).
-struct MemberActionReply {
-    bool accepted = false;
-    QString message;
-};
-
 class TeamMembersBackend {
 public:
     using PageHandler = std::function<void(const GraphQLResult<TeamMembersByIdQuery::Data>& result)>;
     using RequestsHandler = std::function<void(const GraphQLResult<GetPendingRequestToQuery::Data>& result)>;
-    using ReplyHandler = std::function<void(const MemberActionReply& reply)>;
+    using ReplyHandler = std::function<void(const TeamReply& reply)>;
 
     virtual ~TeamMembersBackend() = default;
 

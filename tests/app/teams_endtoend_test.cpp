@@ -1,138 +1,226 @@
-// ada signs in to the real program from the keyboard and opens the Teams tab, against the product-server
-// double: the team list, the top members, Alpha's first ranked page and its live statistics request go out;
-// every calculation records ada's points for each of her teams; once she has left Beta from another client
-// and the server has pushed the team change, the program fetches her teams again and records for Alpha only.
-#include "keyboardendtoend.h"
+// The real program signed in as ada against the product-server double, on the headless X server, driven
+// from outside with xdotool: on the Teams tab she asks Gamma for access, creates the private team "Delta"
+// with a week goal of 750 and invites new@example.test in the step that opens, then leaves Beta. Each
+// request reaches the server once, however often a key is pressed while its answer is on its way, and the
+// last team list ends with Alpha and Delta.
+#include "programendtoend.h"
 
-#include <QDate>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSettings>
+#include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include <map>
+#include <csignal>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
 
 namespace {
 
-const std::string alpha = "65f1b0000000000000000001";
+const std::string gamma = "65f1b0000000000000000003";
 const std::string beta = "65f1b0000000000000000002";
-const std::string adaInAlpha = "65f1c0000000000000000001";
-const std::string adaInBeta = "65f1c0000000000000000062";
 
-// The day's team points rows: member id -> last update time, per team id.
-struct PointsRow {
-    std::string member;
-    std::string updated;
-};
+void pumpFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
+}
 
-class TeamsEndToEnd : public KeyboardEndToEnd {
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(15'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString windowNamed(const QString& title)
+{
+    return run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
+}
+
+QRect geometry(const QString& window)
+{
+    const QString shell = run("xdotool", {"getwindowgeometry", "--shell", window});
+    auto value = [&](const char* key) {
+        const auto match = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell);
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+void keys(const QStringList& names, int delayMs = 120)
+{
+    run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);
+    pumpFor(200);
+}
+
+void type(const QString& text)
+{
+    run("xdotool", {"type", "--delay", "40", text});
+    pumpFor(200);
+}
+
+class TeamsEndToEnd : public ProgramEndToEnd {
 protected:
-    TeamsEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-teams-test-bus")) {}
+    TeamsEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-teams-test-bus")) {}
 
-    std::map<std::string, PointsRow> todaysPointsRows() const
+    void SetUp() override
     {
-        std::map<std::string, PointsRow> rows;
-        sqlite3* db = nullptr;
-        const QByteArray path = home.filePath(".local/share/Velmora/velmora.db").toUtf8();
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return rows;
-        }
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* statement = nullptr;
-        const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toUtf8();
-        if (sqlite3_prepare_v2(db, "select teamID, memberID, lastUpdatedTime from team_points_info where date = ?", -1,
-                               &statement, nullptr)
-            == SQLITE_OK) {
-            sqlite3_bind_text(statement, 1, today.constData(), int(today.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                auto text = [&](int column) {
-                    const auto* value = sqlite3_column_text(statement, column);
-                    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-                };
-                rows[text(0)] = {text(1), text(2)};
+        ProgramEndToEnd::SetUp();
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        writeDoubleSettings(settings, server.urls());
+        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
+        settings.sync();
+    }
+
+    void TearDown() override
+    {
+        server.clearFaults();
+        for (QProcess* process : {&program, &second}) {
+            if (process->state() != QProcess::NotRunning) {
+                ::kill(pid_t(process->processId()), SIGTERM);
+                if (!process->waitForFinished(10'000)) {
+                    process->kill();
+                    process->waitForFinished(5000);
+                }
             }
         }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return rows;
     }
 
-    json graphQLCalls(const std::string& operation) { return server.requests({"", "", "", operation}); }
-
-    // ada leaves a team from another client, as a REST call with her token.
-    int leave(const std::string& team)
+    void start(QProcess& process)
     {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(QString::fromStdString(server.urls().base + "/left-team/" + fixture::adaId + "/" + team)));
-        request.setRawHeader("Authorization", QByteArray("Bearer ") + fixture::adaJwt);
-        QNetworkReply* reply = network.deleteResource(request);
-        pumpUntil([reply] { return reply->isFinished(); }, 30);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const json answer = json::parse(reply->readAll().toStdString(), nullptr, false);
-        reply->deleteLater();
-        return status == 200 && answer.is_object() && answer.value("success", false) ? 1 : 0;
+        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(VELMORA_PROGRAM), {});
+        ASSERT_TRUE(process.waitForStarted(10'000));
     }
+
+    json sent(const std::string& method, const std::string& path) { return server.requests({"base", method, path}); }
+    bool waitSent(const std::string& method, const std::string& path, std::size_t count, int seconds = 30)
+    {
+        return pumpUntil([&] { return sent(method, path).size() >= count; }, seconds);
+    }
+    json operations(const std::string& name) { return server.requests({"", "", "", name}); }
+    // The teams' names in the last team list the server answered.
+    QStringList lastTeamList()
+    {
+        const json lists = operations("GetTeams");
+        if (lists.empty() || !lists.back().contains("answer"))
+            return {};
+        json body = lists.back()["answer"].value("body", json());
+        if (body.is_string())
+            body = json::parse(body.get<std::string>(), nullptr, false);
+        QStringList names;
+        if (body.is_object() && body.contains("data"))
+            for (const auto& team : body["data"].value("teams", json::array()))
+                if (team.is_object())
+                    names.append(QString::fromStdString(team.value("name", "")));
+        return names;
+    }
+    void click(int x, int y)
+    {
+        const QRect frame = geometry(windowNamed("TeamsTabID"));
+        run("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        pumpFor(400);
+        run("xdotool", {"click", "1"});
+        pumpFor(300);
+    }
+    void hover(int x, int y)
+    {
+        const QRect frame = geometry(windowNamed("TeamsTabID"));
+        run("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        pumpFor(400);
+    }
+    // Shows the window with a second start and walks the tabs to Teams with the arrow keys.
+    bool openTeamsTab()
+    {
+        start(second);
+        second.waitForFinished(15'000);
+        if (!pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20))
+            return false;
+        for (int step = 0; step < 8 && windowNamed("TeamsTabID").isEmpty(); ++step) {
+            const QString window =
+                run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+            run("xdotool", {"windowactivate", "--sync", window});
+            run("xdotool", {"key", "--window", window, "Right"});
+            pumpFor(1000);
+        }
+        return !windowNamed("TeamsTabID").isEmpty();
+    }
+    void delay(const std::string& path) { server.addFault({{"match", {{"path", path}}}, {"delayMs", 1000}, {"times", 1}}); }
+
+    QProcess program;
+    QProcess second;
 };
 
-TEST_F(TeamsEndToEnd, theTeamsTabAsksForTheTeamsAndEveryCalculationRecordsPointsForTheCurrentTeams)
+TEST_F(TeamsEndToEnd, askCreateInviteAndLeaveEachReachTheServerOnce)
 {
-    signInAsAdaFromTheKeyboard();
-    // The Teams tab is one to the left of the Week tab.
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            pressKeys({"Left"}, 0);
-            return pumpUntil([] { return windowShown("TeamsTabID"); }, 3);
-        },
-        30))
-        << "the Teams tab did not open";
+    start(program);
+    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+    ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
+    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta"}; })) << operations("GetTeams").dump();
+    pumpFor(1000);
 
-    ASSERT_TRUE(pumpUntil([&] { return !graphQLCalls("GetTeams").empty(); }));
-    ASSERT_TRUE(pumpUntil([&] { return !graphQLCalls("TeamMembersByID").empty(); }));
-    EXPECT_EQ(graphQLCalls("TeamMembersByID")[0].at("graphql").at("variables").at("limit"), 5);
-    ASSERT_TRUE(pumpUntil([&] { return !journal("base", "^/get-ranked-public-team-members-new$").empty(); }));
-    const json page = journal("base", "^/get-ranked-public-team-members-new$")[0];
-    EXPECT_EQ(page.at("body").at("json").at("teamId"), alpha);
-    EXPECT_EQ(page.at("body").at("json").at("pageIndex"), 0);
+    // "+ Add" opens find and join, its search field ready for typing.
+    click(50, 89);
+    ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
+    pumpFor(1000);
+    type("Gam");
+    delay("^/request-access$");
+    keys({"Tab", "Return", "Return"});
+    ASSERT_TRUE(waitSent("POST", "^/request-access$", 1)) << "no access request";
+    pumpFor(1500);
+    ASSERT_EQ(sent("POST", "^/request-access$").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/request-access$")[0]["body"]["json"], json({{"teamID", gamma}}));
 
-    // The live statistics request names Alpha, ada, her Alpha membership, today and this device.
-    const json statsRequests = server.socketReceived("GetTeamStatsRequest", 1, std::chrono::seconds(30));
-    ASSERT_FALSE(statsRequests.at("received").empty());
-    const json payload = statsRequests.at("received")[0].at("payload");
-    const json devices = server.state().at("devices");
-    ASSERT_EQ(devices.size(), 1u) << devices.dump();
-    EXPECT_EQ(payload, json({{"team_id", alpha},
-                             {"user_id", fixture::adaId},
-                             {"member_id", adaInAlpha},
-                             {"reporting_date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
-                             {"device_id", devices[0].at("id")}}));
+    // Create: private, one step down from 1000 to 750, the name typed last and saved with Return.
+    keys({"shift+Tab", "shift+Tab", "space"});
+    pumpFor(500);
+    keys({"Tab", "Tab", "space", "Tab", "Tab", "space", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
+    type("Delta");
+    delay("^/teams-custom$");
+    keys({"Return", "Return"});
+    ASSERT_TRUE(waitSent("POST", "^/teams-custom$", 1)) << "no team created";
+    pumpFor(1500);
+    const json created = sent("POST", "^/teams-custom$");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]["body"]["json"],
+              json({{"name", "Delta"},
+                    {"bio", ""},
+                    {"privacy", "private"},
+                    {"usersCanInvite", false},
+                    {"goals", json::array({{{"timeframe", "Week"}, {"target", "750"}}})}}));
 
-    // The next calculation (once a minute) records a row for each of ada's teams, with her membership there.
-    ASSERT_TRUE(pumpUntil([this] { return todaysPointsRows().size() >= 2; }, 150)) << "no team points recorded";
-    auto rows = todaysPointsRows();
-    EXPECT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[alpha].member, adaInAlpha);
-    EXPECT_EQ(rows[beta].member, adaInBeta);
+    // The invite step opened at once, its address field ready.
+    type("new@example.test");
+    delay("^/invite-member$");
+    keys({"Tab", "space", "space"});
+    ASSERT_TRUE(waitSent("POST", "^/invite-member$", 1)) << "no invitation";
+    pumpFor(1500);
+    const json invited = sent("POST", "^/invite-member$");
+    ASSERT_EQ(invited.size(), 1u);
+    EXPECT_EQ(invited[0]["body"]["json"]["email"], "new@example.test");
+    keys({"Tab", "space"});  // Done: back to the teams, which come from the server again
+    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta", "Delta"}; }))
+        << operations("GetTeams").dump();
+    pumpFor(1000);
 
-    // ada leaves Beta elsewhere; the server's push makes the program ask for her teams again.
-    const std::size_t teamLists = graphQLCalls("GetTeams").size();
-    ASSERT_EQ(leave(beta), 1);
-    ASSERT_GE(server.socketEmit({{"to", fixture::adaEmail}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "Beta was updated."}}}}), 1);
-    ASSERT_TRUE(pumpUntil([&] { return graphQLCalls("GetTeams").size() > teamLists; }, 30)) << "no fresh team list";
-    pumpFor(2000);
-
-    // Later calculations update Alpha's row and leave Beta's as it was.
-    const auto before = todaysPointsRows();
-    ASSERT_TRUE(pumpUntil([&] { return todaysPointsRows()[alpha].updated != before.at(alpha).updated; }, 150))
-        << "Alpha's row was not updated";
-    rows = todaysPointsRows();
-    EXPECT_EQ(rows[beta].updated, before.at(beta).updated);
-    EXPECT_EQ(rows.size(), 2u);
-    terminate();
+    // Leave Beta from the button that shows while the pointer is over its team button.
+    hover(179, 89);
+    click(221, 89);
+    keys({"space"});
+    ASSERT_TRUE(waitSent("DELETE", "^/left-team/", 1)) << "no leave request";
+    EXPECT_EQ(sent("DELETE", "^/left-team/")[0]["path"], "/left-team/" + std::string(fixture::adaId) + "/" + beta);
+    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Delta"}; })) << operations("GetTeams").dump();
+    pumpFor(1000);
+    EXPECT_EQ(sent("DELETE", "^/left-team/").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/request-access$").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/teams-custom$").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/invite-member$").size(), 1u);
 }
 
 }  // namespace

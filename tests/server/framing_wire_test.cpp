@@ -328,3 +328,22 @@ TEST_F(Framing, theCountryLookUpHandsOverAnObjectOrNothing)
         EXPECT_EQ(entry.at("query").at("api_key"), testsupport::fixture::geoKey);
     }
 }
+
+TEST_F(Framing, aStoppedNetworkThreadRunsNoCompletionOfTheRequestsItAborts)
+{
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/local$"}}}, {"hang", true}, {"times", 1}});
+    Calls<RawOutcome> calls;
+    {
+        auto thread = std::make_unique<NetworkThread>();
+        auto ownUtilities = std::make_unique<ServerUtilities>(*thread, *defaults);
+        auto ownClient = std::make_unique<RestClient>(*thread, *defaults, tokens, *ownUtilities, RestClientOptions{});
+        ownClient->postRequestTo(url(QStringLiteral("auth/local")), {}, recordInto(calls));
+        ASSERT_EQ(journal("^/auth/local$").size(), 1u);
+        // The client goes first, as owners tear down: a completion running now would reach into it.
+        ownClient.reset();
+        ownUtilities.reset();
+        thread.reset();
+    }
+    spinUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(calls.count(), 0);
+}

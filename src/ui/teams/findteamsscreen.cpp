@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -182,20 +183,52 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     });
     connect(closeButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(createButton, &QPushButton::clicked, this, [this] { m_screens.openSettingsToCreate(); });
-    searchField->setFocus();
+    setFocusProxy(searchField);
+    // The keyboard reaches every row: Return or Space on the current row acts as its button.
+    teamsTableView->installEventFilter(this);
     loadTeams();
+}
+
+bool FindTeamsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == teamsTableView) {
+        if (event->type() == QEvent::FocusIn && !teamsTableView->currentIndex().isValid() && m_model->rowCount() > 0)
+            teamsTableView->setCurrentIndex(m_model->index(0));
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+                teamsTableView->currentIndex().isValid()) {
+                clickRow(teamsTableView->currentIndex().row());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+FindTeamsScreen::~FindTeamsScreen()
+{
+    // Closed while an answer was on its way: that answer will not come here to hide the loader.
+    if (m_loaderShown)
+        m_screens.showLoader(false);
+}
+
+void FindTeamsScreen::showLoader(bool shown)
+{
+    m_loaderShown = shown;
+    m_screens.showLoader(shown);
 }
 
 void FindTeamsScreen::loadTeams()
 {
-    m_screens.showLoader(true);
+    showLoader(true);
     QPointer<FindTeamsScreen> self(this);
     m_screens.backend().fetchTeamsToJoin(
         m_screens.userId(),
         [self](const GraphQLResult<GetAllOtherTeamsToJoinQuery::Data>& result) {
             if (!self)
                 return;
-            self->m_screens.showLoader(false);
+            self->showLoader(false);
             if (!result.succeeded()) {
                 LOG_ERROR(QStringLiteral("get all team for search failed: ") + result.error);
                 TeamScreens::showMessage(failureText(result.error), MessageType::Error);
@@ -209,14 +242,14 @@ void FindTeamsScreen::loadTeams()
 
 void FindTeamsScreen::loadRequestedTeams()
 {
-    m_screens.showLoader(true);
+    showLoader(true);
     QPointer<FindTeamsScreen> self(this);
     m_screens.backend().fetchRequestedTeams(
         m_screens.userId(),
         [self](const GraphQLResult<GetAlreadyRequestedTeamsQuery::Data>& result) {
             if (!self)
                 return;
-            self->m_screens.showLoader(false);
+            self->showLoader(false);
             if (!result.succeeded()) {
                 LOG_ERROR(QStringLiteral("get all invited teams failed: ") + result.error);
                 TeamScreens::showMessage(failureText(result.error), MessageType::Error);
@@ -245,10 +278,10 @@ void FindTeamsScreen::join(const QString& teamId)
     if (m_joining.contains(teamId))
         return;
     m_joining.insert(teamId);
-    m_screens.showLoader(true);
+    showLoader(true);
     m_screens.requests().requestAccess(teamId, this, [this, teamId](const TeamReply& reply) {
         m_joining.remove(teamId);
-        m_screens.showLoader(false);
+        showLoader(false);
         if (!reply.accepted()) {
             if (reply.outcome == TeamReply::Outcome::Failed)
                 LOG_ERROR(QStringLiteral("TeamJoinRequest Failed ") + *reply.message);

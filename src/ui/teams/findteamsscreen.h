@@ -54,6 +54,7 @@ class FindTeamsScreen : public QWidget {
     Q_OBJECT
 public:
     explicit FindTeamsScreen(TeamScreens& screens, QWidget* parent = nullptr);
+    ~FindTeamsScreen() override;
 
     const JoinableTeams& teams() const { return m_teams; }
     // What a click on the row's button does (the tests and the list call it alike).
@@ -64,15 +65,20 @@ public:
     QPushButton* createButton = nullptr;
     QPushButton* closeButton = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void loadTeams();
     void loadRequestedTeams();
     void join(const QString& teamId);
+    void showLoader(bool shown);
 
     TeamScreens& m_screens;
     JoinableTeams m_teams;
     JoinableTeamsModel* m_model;
     QSet<QString> m_joining;
+    bool m_loaderShown = false;  // by a load or a request of this screen, not hidden yet
 };
 
 }  // namespace velmora

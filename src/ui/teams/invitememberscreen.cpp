@@ -51,7 +51,14 @@ InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& team
     connect(sendButton, &QPushButton::clicked, this, &InviteMemberScreen::send);
     connect(backButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
-    textField->setFocus();
+    setFocusProxy(textField);
+}
+
+InviteMemberScreen::~InviteMemberScreen()
+{
+    // Closed while its request was on its way: the answer will not come here to hide the loader.
+    if (m_sending)
+        m_screens.showLoader(false);
 }
 
 void InviteMemberScreen::send()
@@ -72,6 +79,7 @@ void InviteMemberScreen::send()
         }
         textField->clear();
         sendButton->setEnabled(false);
+        textField->setFocus();  // ready for the next address
         if (reply.message)
             TeamScreens::showMessage(*reply.message, MessageType::Info);
     });

@@ -16,6 +16,7 @@ class InviteMemberScreen : public QWidget {
 public:
     // `fromCreation`: opened right after the team was created, which shows the save button.
     InviteMemberScreen(TeamScreens& screens, const QString& teamId, bool fromCreation, QWidget* parent = nullptr);
+    ~InviteMemberScreen() override;
 
     QLineEdit* textField = nullptr;
     QPushButton* sendButton = nullptr;

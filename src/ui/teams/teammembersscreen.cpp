@@ -1,6 +1,7 @@
 #include "ui/teams/teammembersscreen.h"
 
 #include "teams/teammembersbackend.h"
+#include "teams/teamreply.h"
 #include "ui/shell/confirmationpopup.h"
 #include "widgets/errormessageview.h"
 
@@ -18,8 +19,6 @@ namespace velmora {
 
 namespace {
 constexpr int bannerSeconds = 5;
-const QString somethingWentWrong = QStringLiteral("Something went wrong. Please try again.");
-const QString failedTryAgain = QStringLiteral("Failed. Please try again.");
 
 template <class W>
 W* named(W* widget, const char* name)
@@ -166,7 +165,7 @@ void TeamMembersScreen::fetchPage(int generation, const TeamMembersByIdQuery& qu
             return;
         if (!result.data) {
             self->m_pages.pageFailed(generation);
-            self->showMessage(result.error.isEmpty() ? failedTryAgain : result.error, MessageType::Error);
+            self->showMessage(result.error.isEmpty() ? teamtext::kFailed : result.error, MessageType::Error);
             return;
         }
         if (const auto next = self->m_pages.pageArrived(generation, query, *result.data))
@@ -201,7 +200,7 @@ void TeamMembersScreen::loadPendingRequests()
             if (generation != self->m_requestsGeneration)
                 return;
             if (!result.data) {
-                self->showMessage(result.error.isEmpty() ? failedTryAgain : result.error, MessageType::Error);
+                self->showMessage(result.error.isEmpty() ? teamtext::kFailed : result.error, MessageType::Error);
                 return;
             }
             std::vector<PendingRequest> requests;
@@ -246,7 +245,7 @@ void TeamMembersScreen::ownerBadgeClicked(int row) { askThenOffer(MemberAction::
 void TeamMembersScreen::askThenOffer(MemberAction action, int row)
 {
     if (row < 0 || std::size_t(row) >= m_filtered.size()) {
-        showMessage(somethingWentWrong, MessageType::Error);
+        showMessage(teamtext::kNotSent, MessageType::Error);
         return;
     }
     const TeamMember member = m_filtered[std::size_t(row)];
@@ -259,7 +258,7 @@ void TeamMembersScreen::askThenOffer(MemberAction action, int row)
 void TeamMembersScreen::removeClicked(int row)
 {
     if (row < 0 || std::size_t(row) >= m_filtered.size()) {
-        showMessage(somethingWentWrong, MessageType::Error);
+        showMessage(teamtext::kNotSent, MessageType::Error);
         return;
     }
     const TeamMember member = m_filtered[std::size_t(row)];
@@ -307,12 +306,12 @@ void TeamMembersScreen::offerRole(MemberAction action, const TeamMember& member)
     QPointer<TeamMembersScreen> self(this);
     const QString teamId = *m_teamId;
     m_services.backend.offerRole(
-        action, user ? user->id() : QString(), teamId, [self, action, membershipId](const MemberActionReply& reply) {
+        action, user ? user->id() : QString(), teamId, [self, action, membershipId](const TeamReply& reply) {
             if (!self)
                 return;
             self->callEnded();
             self->m_busyMembers.remove(membershipId);
-            if (!reply.accepted) {
+            if (!reply.accepted()) {
                 self->showReply(reply);
                 return;
             }
@@ -323,8 +322,8 @@ void TeamMembersScreen::offerRole(MemberAction action, const TeamMember& member)
                     row.setIsOwnerPendingRequest(true);
                 return true;
             });
-            if (!reply.message.isEmpty() && self->m_services.infoAlert)
-                self->m_services.infoAlert(QStringLiteral("Info"), reply.message);
+            if (reply.message && self->m_services.infoAlert)
+                self->m_services.infoAlert(QStringLiteral("Info"), *reply.message);
         });
 }
 
@@ -336,13 +335,13 @@ void TeamMembersScreen::removeMember(const TeamMember& member)
     m_busyMembers.insert(membershipId);
     callStarted();
     QPointer<TeamMembersScreen> self(this);
-    m_services.backend.removeMember(*m_teamId, membershipId, [self, membershipId](const MemberActionReply& reply) {
+    m_services.backend.removeMember(*m_teamId, membershipId, [self, membershipId](const TeamReply& reply) {
         if (!self)
             return;
         self->callEnded();
         self->m_busyMembers.remove(membershipId);
         self->showReply(reply);
-        if (reply.accepted)
+        if (reply.accepted())
             self->updateMember(membershipId, [](TeamMember&) { return false; });
     });
 }
@@ -366,7 +365,7 @@ void TeamMembersScreen::updateMember(const QString& membershipId, const std::fun
 void TeamMembersScreen::answerRequest(int row, bool approve)
 {
     if (row < 0 || std::size_t(row) >= m_requests.size()) {
-        showMessage(somethingWentWrong, MessageType::Error);
+        showMessage(teamtext::kNotSent, MessageType::Error);
         return;
     }
     const PendingRequest request = m_requests[std::size_t(row)];
@@ -378,13 +377,13 @@ void TeamMembersScreen::answerRequest(int row, bool approve)
     QPointer<TeamMembersScreen> self(this);
     const QString teamId = *m_teamId;
     m_services.backend.answerRequest(m_kind, request, approve,
-                                     [self, requestId, teamId, approve](const MemberActionReply& reply) {
+                                     [self, requestId, teamId, approve](const TeamReply& reply) {
         if (!self)
             return;
         self->callEnded();
         self->m_busyRequests.remove(requestId);
         self->showReply(reply);
-        if (!reply.accepted)
+        if (!reply.accepted())
             return;
         if (approve)
             self->m_services.backend.clearCache();
@@ -417,10 +416,10 @@ void TeamMembersScreen::showMessage(const QString& message, MessageType type)
         banner->show(message, type, bannerSeconds);
 }
 
-void TeamMembersScreen::showReply(const MemberActionReply& reply)
+void TeamMembersScreen::showReply(const TeamReply& reply)
 {
-    if (!reply.message.isEmpty())
-        showMessage(reply.message, reply.accepted ? MessageType::Info : MessageType::Error);
+    if (reply.message)
+        showMessage(*reply.message, reply.accepted() ? MessageType::Info : MessageType::Error);
 }
 
 }  // namespace velmora

@@ -26,7 +26,7 @@ namespace velmora {
 
 class ConfirmationPopup;
 class TeamMembersBackend;
-struct MemberActionReply;
+struct TeamReply;
 
 struct TeamMembersServices {
     TeamMembersBackend& backend;
@@ -96,7 +96,7 @@ private:
     void callStarted();
     void callEnded();
     void showMessage(const QString& message, MessageType type);
-    void showReply(const MemberActionReply& reply);
+    void showReply(const TeamReply& reply);
 
     TeamMembersServices m_services;
     TeamMemberPages m_pages;

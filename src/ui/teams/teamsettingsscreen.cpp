@@ -41,7 +41,14 @@ TeamSettingsScreen::TeamSettingsScreen(TeamScreens& screens, const std::optional
     if (m_team)
         fillFrom(*m_team);
     showMode();
-    teamName->setFocus();
+    setFocusProxy(teamName);
+}
+
+TeamSettingsScreen::~TeamSettingsScreen()
+{
+    // Closed while its request was on its way: the answer will not come here to hide the loader.
+    if (m_saving)
+        m_screens.showLoader(false);
 }
 
 void TeamSettingsScreen::buildInterface()
@@ -61,6 +68,7 @@ void TeamSettingsScreen::buildInterface()
     biographyTextView = named(new QPlainTextEdit, QStringLiteral("biographyTextView"));
     biographyTextView->setPlaceholderText(QStringLiteral("Please write something about this team!!"));
     biographyTextView->setFixedHeight(70);
+    biographyTextView->setTabChangesFocus(true);
     layout->addWidget(biographyTextView);
     groupPrivacy = named(new QCheckBox(tr("Private team")), QStringLiteral("groupPrivacy"));
     inviteMember = named(new QCheckBox(tr("Members can invite others")), QStringLiteral("inviteMember"));

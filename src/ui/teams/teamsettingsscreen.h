@@ -22,6 +22,7 @@ public:
 
     // Edit mode for `team`; create mode, from a clean form, without one.
     TeamSettingsScreen(TeamScreens& screens, const std::optional<Team>& team, QWidget* parent = nullptr);
+    ~TeamSettingsScreen() override;
 
     // A team was created from this form: the Created state, whose "Next" invites into `teamId`.
     void showCreated(const QString& teamId);

@@ -230,14 +230,14 @@ TEST_F(TeamMembersScreenTest, AnAcceptedAdminOfferFlagsTheRowAndShowsTheInfoAler
 TEST_F(TeamMembersScreenTest, ARemovalTakesTheRowAwayAndARefusalLeavesIt)
 {
     open(alpha, "admin");
-    backend.reply = {false, QStringLiteral("Not allowed.")};
+    backend.reply = TeamReply{TeamReply::Outcome::Refused, QStringLiteral("Not allowed."), {}};
     screen->removeClicked(row("Member 07"));
     popupButton("Delete member")->click();
     ASSERT_TRUE(settled());
     EXPECT_EQ(lastMessage(), std::pair(QStringLiteral("Not allowed."), MessageType::Error));
     EXPECT_NE(row("Member 07"), -1);
 
-    backend.reply = {true, QStringLiteral("Member removed.")};
+    backend.reply = TeamReply{TeamReply::Outcome::Accepted, QStringLiteral("Member removed."), {}};
     QTest::keyClicks(screen->searchField, "07");
     screen->removeClicked(0);
     popupButton("Delete member")->click();
@@ -310,7 +310,7 @@ TEST_F(TeamMembersScreenTest, OffersToAPlainMemberLoadAndARefusedAnswerKeepsTheR
     ASSERT_EQ(backend.requestFetches.size(), 1u);
     EXPECT_EQ(backend.requestFetches[0].type, "admin");
     EXPECT_EQ(screen->requestMembersTableView->model()->index(0, 0).data().toString(), "Admin Request by Ada");
-    backend.reply = {false, QString()};
+    backend.reply = TeamReply{TeamReply::Outcome::Refused, QStringLiteral("Failed. Please try again."), {}};
     screen->answerRequest(0, true);
     ASSERT_TRUE(settled());
     EXPECT_EQ(backend.actions, QStringList{"approve admin r3 alpha"});

@@ -68,8 +68,8 @@ protected:
     }
     void TearDown() override
     {
-        screens.reset();
         harness.reset();
+        screens.reset();
         ServerWire::TearDown();
     }
 
