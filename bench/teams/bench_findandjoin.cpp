@@ -4,7 +4,7 @@
 #include "teams/joinableteams.h"
 #include "ui/teams/findteamsscreen.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QListView>
 #include <benchmark/benchmark.h>
@@ -81,13 +81,3 @@ BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 }  // namespace
 }  // namespace velmora
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

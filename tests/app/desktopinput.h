@@ -1,24 +1,14 @@
 #pragma once
 // Driving the real program from outside on the headless desktop, as a user would: xdotool finds windows by
 // title, activates them and sends keys and text to the window that has the focus.
-#include <QProcess>
+#include "programendtoend.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace velmora::testsupport {
 
-inline QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(15'000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-inline bool windowShown(const QString& title)
-{
-    return !runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed().isEmpty();
-}
+inline bool windowShown(const QString& title) { return !visibleWindow(title).isEmpty(); }
 
 inline void activateWindow(const QString& title)
 {

@@ -7,11 +7,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace velmora::testsupport {
@@ -37,6 +42,31 @@ inline void pumpFor(int milliseconds)
     pumpUntil([&] { return timer.elapsed() >= milliseconds; });
 }
 
+// Runs a tool (xdotool) to its end and answers what it printed.
+inline QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(15'000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The first visible window with exactly this title, or "".
+inline QString visibleWindow(const QString& title)
+{
+    return runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
+}
+
+inline QRect windowGeometry(const QString& window)
+{
+    const QString shell = runTool("xdotool", {"getwindowgeometry", "--shell", window});
+    auto value = [&](const char* key) {
+        const auto match = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell);
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
 class ProgramEndToEnd : public ::testing::Test {
 protected:
     explicit ProgramEndToEnd(QString busName) : m_busName(std::move(busName)) {}
@@ -56,6 +86,28 @@ protected:
     }
 
     QString settingsPath() const { return home.filePath(".config/Velmora/Velmora.conf"); }
+
+    // Starts the program with this test's home and bus.
+    void startProgram(QProcess& process, const QString& path)
+    {
+        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(path, {});
+        ASSERT_TRUE(process.waitForStarted(10'000));
+    }
+    // Ends each program still running: asked first, killed when it does not go.
+    static void stopPrograms(std::initializer_list<QProcess*> processes)
+    {
+        for (QProcess* process : processes) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            ::kill(pid_t(process->processId()), SIGTERM);
+            if (!process->waitForFinished(10'000)) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
 
     static inline std::unique_ptr<ProductServerDouble> s_server;
     ProductServerDouble& server = *s_server;

@@ -1,18 +1,14 @@
 // The real program signed in as ada against the product-server double, on the headless X server, driven
-// from outside with xdotool: on the Teams tab she asks Gamma for access, creates the private team "Delta"
+// from outside with xdotool: on the Teams tab she approves eve's request on Alpha's members screen, asks
+// Gamma for access, creates the private team "Delta"
 // with a week goal of 750 and invites new@example.test in the step that opens, then leaves Beta. Each
 // request reaches the server once, however often a key is pressed while its answer is on its way, and the
 // last team list ends with Alpha and Delta.
 #include "programendtoend.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRect>
-#include <QRegularExpression>
 #include <QSettings>
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -21,46 +17,17 @@ namespace {
 
 const std::string gamma = "65f1b0000000000000000003";
 const std::string beta = "65f1b0000000000000000002";
-
-void pumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(15'000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString windowNamed(const QString& title)
-{
-    return run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
-}
-
-QRect geometry(const QString& window)
-{
-    const QString shell = run("xdotool", {"getwindowgeometry", "--shell", window});
-    auto value = [&](const char* key) {
-        const auto match = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell);
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
-    };
-    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-}
+const std::string evesRequest = "65f1d0000000000000000004";
 
 void keys(const QStringList& names, int delayMs = 120)
 {
-    run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);
+    runTool("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);
     pumpFor(200);
 }
 
 void type(const QString& text)
 {
-    run("xdotool", {"type", "--delay", "40", text});
+    runTool("xdotool", {"type", "--delay", "40", text});
     pumpFor(200);
 }
 
@@ -80,24 +47,10 @@ protected:
     void TearDown() override
     {
         server.clearFaults();
-        for (QProcess* process : {&program, &second}) {
-            if (process->state() != QProcess::NotRunning) {
-                ::kill(pid_t(process->processId()), SIGTERM);
-                if (!process->waitForFinished(10'000)) {
-                    process->kill();
-                    process->waitForFinished(5000);
-                }
-            }
-        }
+        stopPrograms({&program, &second});
     }
 
-    void start(QProcess& process)
-    {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(10'000));
-    }
+    void start(QProcess& process) { startProgram(process, QStringLiteral(VELMORA_PROGRAM)); }
 
     json sent(const std::string& method, const std::string& path) { return server.requests({"base", method, path}); }
     bool waitSent(const std::string& method, const std::string& path, std::size_t count, int seconds = 30)
@@ -123,16 +76,16 @@ protected:
     }
     void click(int x, int y)
     {
-        const QRect frame = geometry(windowNamed("TeamsTabID"));
-        run("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
+        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
         pumpFor(400);
-        run("xdotool", {"click", "1"});
+        runTool("xdotool", {"click", "1"});
         pumpFor(300);
     }
     void hover(int x, int y)
     {
-        const QRect frame = geometry(windowNamed("TeamsTabID"));
-        run("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
+        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
+        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
         pumpFor(400);
     }
     // Shows the window with a second start and walks the tabs to Teams with the arrow keys.
@@ -140,16 +93,16 @@ protected:
     {
         start(second);
         second.waitForFinished(15'000);
-        if (!pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20))
+        if (!pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 20))
             return false;
-        for (int step = 0; step < 8 && windowNamed("TeamsTabID").isEmpty(); ++step) {
+        for (int step = 0; step < 8 && visibleWindow("TeamsTabID").isEmpty(); ++step) {
             const QString window =
-                run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
-            run("xdotool", {"windowactivate", "--sync", window});
-            run("xdotool", {"key", "--window", window, "Right"});
+                runTool("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+            runTool("xdotool", {"windowactivate", "--sync", window});
+            runTool("xdotool", {"key", "--window", window, "Right"});
             pumpFor(1000);
         }
-        return !windowNamed("TeamsTabID").isEmpty();
+        return !visibleWindow("TeamsTabID").isEmpty();
     }
     void delay(const std::string& path) { server.addFault({{"match", {{"path", path}}}, {"delayMs", 1000}, {"times", 1}}); }
 
@@ -157,12 +110,25 @@ protected:
     QProcess second;
 };
 
-TEST_F(TeamsEndToEnd, askCreateInviteAndLeaveEachReachTheServerOnce)
+TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
 {
     start(program);
     ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
     ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
     ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta"}; })) << operations("GetTeams").dump();
+    pumpFor(1000);
+
+    // Alpha, the first team, is selected: its settings, then its members with eve's join request on top.
+    click(146, 126);
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+    ASSERT_TRUE(pumpUntil([&] { return !operations("GetPendingRequestTo").empty(); })) << "no members screen";
+    pumpFor(1500);
+    click(562, 129);
+    ASSERT_TRUE(waitSent("POST", "^/request-access-app$", 1)) << "no answer to eve's request";
+    EXPECT_EQ(sent("POST", "^/request-access-app$")[0]["body"]["json"], json({{"action", "approve"}, {"id", evesRequest}}));
+    pumpFor(1000);
+    click(650, 89);  // the members screen's Close: back to the settings
+    click(68, 89);   // the settings' Back: back to the teams
     pumpFor(1000);
 
     // "+ Add" opens find and join, its search field ready for typing.
@@ -218,6 +184,7 @@ TEST_F(TeamsEndToEnd, askCreateInviteAndLeaveEachReachTheServerOnce)
     ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Delta"}; })) << operations("GetTeams").dump();
     pumpFor(1000);
     EXPECT_EQ(sent("DELETE", "^/left-team/").size(), 1u);
+    EXPECT_EQ(sent("POST", "^/request-access-app$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/request-access$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/teams-custom$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/invite-member$").size(), 1u);

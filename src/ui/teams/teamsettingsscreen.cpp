@@ -173,28 +173,35 @@ void TeamSettingsScreen::save()
     }
 }
 
+bool TeamSettingsScreen::readyToSend() const
+{
+    std::optional<QString> problem = teamNameProblem(teamName->text());
+    if (!problem && m_screens.userState() == UserState::NoProfile)
+        problem = QStringLiteral("Please login!!");
+    if (problem)
+        TeamScreens::showMessage(*problem, MessageType::Error);
+    return !problem;
+}
+
+void TeamSettingsScreen::saveFailed(const TeamReply& reply, const QString& logPrefix)
+{
+    if (reply.outcome == TeamReply::Outcome::Failed)
+        LOG_INFO(logPrefix + *reply.message);
+    TeamScreens::showMessage(reply.outcome == TeamReply::Outcome::Failed ? *reply.message : failedText,
+                             MessageType::Error);
+}
+
 void TeamSettingsScreen::createTeam()
 {
-    if (const auto problem = teamNameProblem(teamName->text())) {
-        TeamScreens::showMessage(*problem, MessageType::Error);
+    if (!readyToSend())
         return;
-    }
-    if (m_screens.userState() == UserState::NoProfile) {
-        TeamScreens::showMessage(QStringLiteral("Please login!!"), MessageType::Error);
-        return;
-    }
     m_saving = true;
     m_screens.showLoader(true);
     m_screens.requests().createTeam(fields(), this, [this](const TeamReply& reply) {
         m_saving = false;
         m_screens.showLoader(false);
-        if (!reply.accepted()) {
-            if (reply.outcome == TeamReply::Outcome::Failed)
-                LOG_INFO(QStringLiteral("createTeamFailed ") + *reply.message);
-            TeamScreens::showMessage(reply.outcome == TeamReply::Outcome::Failed ? *reply.message : failedText,
-                                     MessageType::Error);
-            return;
-        }
+        if (!reply.accepted())
+            return saveFailed(reply, QStringLiteral("createTeamFailed "));
         const auto id = reply.dataId();
         m_screens.teamsChanged(id);
         if (!id) {
@@ -220,26 +227,15 @@ void TeamSettingsScreen::updateTeam()
         TeamScreens::showMessage(QStringLiteral("Failed. Only admin can update the team settings."), MessageType::Error);
         return;
     }
-    if (const auto problem = teamNameProblem(teamName->text())) {
-        TeamScreens::showMessage(*problem, MessageType::Error);
+    if (!readyToSend())
         return;
-    }
-    if (m_screens.userState() == UserState::NoProfile) {
-        TeamScreens::showMessage(QStringLiteral("Please login!!"), MessageType::Error);
-        return;
-    }
     m_saving = true;
     m_screens.showLoader(true);
     m_screens.requests().updateTeam(m_team->id(), fields(), this, [this](const TeamReply& reply) {
         m_saving = false;
         m_screens.showLoader(false);
-        if (!reply.accepted()) {
-            if (reply.outcome == TeamReply::Outcome::Failed)
-                LOG_INFO(QStringLiteral("Update Team Failed ") + *reply.message);
-            TeamScreens::showMessage(reply.outcome == TeamReply::Outcome::Failed ? *reply.message : failedText,
-                                     MessageType::Error);
-            return;
-        }
+        if (!reply.accepted())
+            return saveFailed(reply, QStringLiteral("Update Team Failed "));
         m_screens.teamsChanged(m_team->id());
         TeamScreens::showMessage(QStringLiteral("Team updated successfully."), MessageType::Info);
         m_screens.finish();

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace velmora {
 
+struct TeamReply;
 struct TeamSettingsFields;
 
 class TeamSettingsScreen : public QWidget {
@@ -51,6 +52,10 @@ private:
     void stepGoal(bool up);
     TeamSettingsFields fields() const;
 
+    // The name rule and a signed-in user; a refusal is shown.
+    bool readyToSend() const;
+    // The create and update answers' failures: the transport's own words, else the fixed text.
+    static void saveFailed(const TeamReply& reply, const QString& logPrefix);
     void save();
     void createTeam();
     void updateTeam();

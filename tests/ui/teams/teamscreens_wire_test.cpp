@@ -9,6 +9,7 @@
 #include "foundation/signedinstate.h"
 #include "server/besttimeshelper.h"
 #include "server/imageloader.h"
+#include "teams/cannedteamsbackend.h"
 #include "teams/rankedmembersrequester.h"
 #include "teams/serverteamsbackend.h"
 #include "teams/teamrequests.h"
@@ -434,6 +435,26 @@ TEST_F(TeamScreensWire, ARefusedDeletionShowsTheServersWordsAndKeepsTheTeam)
     ASSERT_TRUE(waitForButtons({"+ Add", "Beta"}));
     EXPECT_EQ(requestsTo("^/delete-team/").size(), 2u);
     EXPECT_TRUE(bannerShows("Team deleted."));
+}
+
+TEST_F(TeamScreensWire, APlainMemberCanNeitherSaveNorDeleteATeamAndNothingIsSent)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    const auto asMember = CannedTeamsBackend::sampleTeam(alpha, QStringLiteral("Alpha"), QStringLiteral("public"),
+                                                         QStringLiteral("member"), QStringLiteral("60"), true);
+    screens->perform(TeamAction::settings, asMember, *harness->screen);
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    settings->teamName->clear();  // the role comes before the name rule
+    settings->saveButton->click();
+    EXPECT_TRUE(bannerShows("Failed. Only admin can update the team settings."));
+    settings->deleteButton->click();
+    popup->confirmButton()->click();
+    EXPECT_TRUE(bannerShows("Only admin can delete the team."));
+    settle(200);
+    EXPECT_TRUE(requestsTo("^/(update|delete)-team/").empty());
+    EXPECT_EQ(top<TeamSettingsScreen>(), settings);
 }
 
 TEST_F(TeamScreensWire, APushedInvitationStatusClosesTheOpenScreen)
