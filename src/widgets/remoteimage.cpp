@@ -7,11 +7,18 @@
 
 namespace velmora::widgets {
 
+namespace {
+const char* const kRequestedUrlProperty = "remoteImageUrl";
+}
+
 void showRemoteImage(ImageView* view, const QUrl& url, server::ImageLoader& loader, std::function<void(bool)> done)
 {
     QPointer<ImageView> guarded(view);
-    loader.load(url, [guarded, done = std::move(done)](const QImage& image, const QString&) {
-        const bool loaded = !image.isNull() && guarded;
+    if (view)
+        view->setProperty(kRequestedUrlProperty, url);
+    loader.load(url, [guarded, url, done = std::move(done)](const QImage& image, const QString&) {
+        // Pictures can arrive out of order: a view asked for another one since keeps that one.
+        const bool loaded = !image.isNull() && guarded && guarded->property(kRequestedUrlProperty).toUrl() == url;
         if (loaded)
             guarded->setImage(image);
         if (done)

@@ -139,9 +139,11 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults;
     SettableAccessTokenSource tokens;
-    NetworkThread network;
     std::unique_ptr<ServerUtilities> utilities;
     std::unique_ptr<RestClient> client;
+    // Declared last so that it stops first: the requests it aborts then complete while the client and the
+    // utilities their completions use are still there.
+    NetworkThread network;
 
 private:
     static inline std::unique_ptr<ProductServerDouble> s_server;

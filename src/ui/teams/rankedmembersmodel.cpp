@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace velmora {
 
@@ -18,8 +17,9 @@ const QColor ownerColor(0xff, 0xc1, 0x19);
 }  // namespace
 
 RankedMembersModel::RankedMembersModel(MemberThumbnails& thumbnails, PictureLoader loader, QObject* parent)
-    : QAbstractListModel(parent), m_thumbnails(thumbnails), m_loader(std::move(loader))
+    : QAbstractListModel(parent), m_thumbnails(thumbnails), m_pictures(new RowPictures(std::move(loader), this))
 {
+    connect(m_pictures, &RowPictures::pictureArrived, this, &RankedMembersModel::reload);
 }
 
 void RankedMembersModel::setMembers(const QVariantList& members, const QString& userId)
@@ -80,22 +80,7 @@ QString RankedMembersModel::thumbnailOf(const RankedMemberRow& row) const
 
 QImage RankedMembersModel::picture(int row)
 {
-    const QString address = thumbnailOf(m_rows.at(std::size_t(row)));
-    if (address.isEmpty())
-        return {};
-    if (const auto known = m_pictures.constFind(address); known != m_pictures.constEnd())
-        return *known;
-    if (m_loader && !m_requested.contains(address)) {
-        m_requested.insert(address);
-        QPointer<RankedMembersModel> self(this);
-        m_loader(QUrl(address), [self, address](QImage image) {
-            if (!self || image.isNull())
-                return;
-            self->m_pictures.insert(address, image);
-            self->reload();
-        });
-    }
-    return {};
+    return m_pictures->picture(thumbnailOf(m_rows.at(std::size_t(row))));
 }
 
 RankedMemberDelegate::RankedMemberDelegate(RankedMembersModel& model, QObject* parent)

@@ -3,11 +3,10 @@
 // delegate in the layout of TeamMemberCell, so a list of thousands of members costs no widget per member.
 // Member pictures are loaded when a row is first painted, as thumbnails, and kept per address.
 #include "teams/rankedmemberrow.h"
+#include "ui/teams/rowpictures.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -22,7 +21,7 @@ class RankedMembersModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 45;
-    using PictureLoader = std::function<void(const QUrl& url, std::function<void(QImage)> done)>;
+    using PictureLoader = MemberPictureLoader;
 
     RankedMembersModel(MemberThumbnails& thumbnails, PictureLoader loader, QObject* parent = nullptr);
 
@@ -46,10 +45,8 @@ private:
     QString thumbnailOf(const RankedMemberRow& row) const;
 
     MemberThumbnails& m_thumbnails;
-    PictureLoader m_loader;
+    RowPictures* m_pictures;
     std::vector<RankedMemberRow> m_rows;
-    QHash<QString, QImage> m_pictures;
-    QSet<QString> m_requested;
 };
 
 class RankedMemberDelegate : public QStyledItemDelegate {

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QToolTip>
 
 namespace velmora {
@@ -21,7 +20,7 @@ const QColor ownerColor(0xff, 0xc1, 0x19);
 const QColor offColor(0x5a, 0x64, 0x78);
 const QColor acceptColor(0x2e, 0xb8, 0x72);
 const QColor declineColor(0xe0, 0x4f, 0x5f);
-constexpr int avatarSide = 32;
+constexpr int avatarSide = RowPictures::side;
 
 QString pictureAddressOf(const std::optional<SelectedUser>& user)
 {
@@ -91,30 +90,6 @@ bool isClickIn(QEvent* event, const QRect& rect)
            rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
 }
 }  // namespace
-
-// ---- Pictures ----
-
-RowPictures::RowPictures(MemberPictureLoader loader, QObject* parent) : QObject(parent), m_loader(std::move(loader)) {}
-
-QImage RowPictures::picture(const QString& address)
-{
-    if (address.isEmpty())
-        return {};
-    if (const auto found = m_pictures.constFind(address); found != m_pictures.constEnd())
-        return *found;
-    if (m_loader && !m_requested.contains(address)) {
-        m_requested.insert(address);
-        QPointer<RowPictures> self(this);
-        m_loader(QUrl(address), [self, address](QImage image) {
-            if (!self || image.isNull())
-                return;
-            self->m_pictures.insert(address, image.scaled(avatarSide, avatarSide, Qt::KeepAspectRatioByExpanding,
-                                                          Qt::SmoothTransformation));
-            Q_EMIT self->pictureArrived();
-        });
-    }
-    return {};
-}
 
 // ---- Members ----
 

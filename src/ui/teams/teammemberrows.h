@@ -4,38 +4,13 @@
 // pending requests (text, picture, accept and decline). A click on a painted button is reported by row.
 #include "teams/pendingrequests.h"
 #include "teams/teammemberpages.h"
+#include "ui/teams/rowpictures.h"
 
 #include <QAbstractListModel>
-#include <QHash>
-#include <QImage>
-#include <QSet>
 #include <QStyledItemDelegate>
-#include <QUrl>
-
-#include <functional>
 #include <vector>
 
 namespace velmora {
-
-// Loads a picture; `done` gets a null image when it cannot be had.
-using MemberPictureLoader = std::function<void(const QUrl& url, std::function<void(QImage)> done)>;
-
-// The pictures of the rows, loaded once per address when a row is first painted.
-class RowPictures : public QObject {
-    Q_OBJECT
-public:
-    explicit RowPictures(MemberPictureLoader loader, QObject* parent = nullptr);
-    // The picture once loaded, else a null image (and the load is started once).
-    QImage picture(const QString& address);
-
-Q_SIGNALS:
-    void pictureArrived();
-
-private:
-    MemberPictureLoader m_loader;
-    QHash<QString, QImage> m_pictures;
-    QSet<QString> m_requested;
-};
 
 class TeamMembersModel : public QAbstractListModel {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "teams/teamformrules.h"
 #include "teams/teamlist.h"
 #include "teams/teamrequests.h"
+#include "teams/teamsbackend.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -161,6 +162,8 @@ void TeamSettingsScreen::save()
 {
     if (m_saving)
         return;
+    // Whatever comes of it, the next team list comes from the server.
+    m_screens.backend().clearCache();
     switch (m_mode) {
     case Mode::Create:
         return createTeam();

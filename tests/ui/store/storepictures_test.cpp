@@ -1,6 +1,7 @@
 // The products' pictures in the store's grid, over the wire from the product-server double: what cannot be
-// had leaves the placeholder and is asked for again later; other schemes are never loaded; a picture shown
-// once is not requested again.
+// had leaves the placeholder and is asked for again later; other schemes are never loaded; a card filled
+// again keeps nothing of its last product, not even a picture still on its way; a picture shown once is not
+// requested again.
 #include "storescreentestsupport.h"
 
 #include "ui/store/availableproductstab.h"
@@ -9,6 +10,7 @@
 #include "ui/store/storeviewparts.h"
 #include "widgets/imageview.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -133,6 +135,32 @@ private slots:
         for (int i = 0; i < int(addresses.size()) - 1; ++i)
             QVERIFY2(showsPlaceholder(cards()[std::size_t(i)]), qPrintable(addresses[i]));
         QCOMPARE(picturesRequested(), 1);
+    }
+
+    void aRefilledCardKeepsNothingOfItsLastProduct()
+    {
+        // The first product's picture is held back until the card shows another product.
+        m_world->server.addFault({{"match", {{"path", "^/uploads/product1\\.png$"}}}, {"delayMs", 1000}, {"times", 1}});
+        loadProducts();
+        QCOMPARE(pictureName(0), QStringLiteral("product1.png"));
+        ProductCard* const first = cards()[0];
+        store::Product other;
+        other.name = QStringLiteral("Other");
+        store::StoreProducts answer;
+        answer.success = true;
+        answer.data = store::DataClass{std::vector<store::Product>{other}};
+        m_tab->showAnswer(answer, true, std::nullopt);
+
+        QCOMPARE(int(cards().size()), 1);
+        QCOMPARE(cards()[0], first);
+        QCOMPARE(first->productName()->text(), QStringLiteral("Other"));
+        QCOMPARE(first->accessibleName(), QStringLiteral("Other"));
+        QVERIFY(first->productInfo()->text().isEmpty());
+        QVERIFY(first->points()->text().isEmpty());
+        QCOMPARE(first->priceBoxColor(), QColor(0xB0, 0xB4, 0xBA));
+        m_world->waitSent("^/uploads/product1\\.png$", 1);
+        QTest::qWait(300);
+        QVERIFY(showsPlaceholder(first));
     }
 
     void aPictureShownOnceIsNotRequestedAgain()

@@ -1,21 +1,17 @@
 // The screens that change teams, over the teams screen, against the product-server double: leaving,
 // creating and inviting, finding and joining, editing and deleting; one request per user action, the
 // popup before every step that cannot be undone, and the team list that follows.
-#include "teamstestsupport.h"
+#include "teamswiresupport.h"
 
-#include "../../server/wiresupport.h"
 #include "foundation/constants.h"
-#include "foundation/executor.h"
-#include "foundation/signedinstate.h"
-#include "server/besttimeshelper.h"
-#include "server/imageloader.h"
 #include "teams/cannedteamsbackend.h"
-#include "teams/rankedmembersrequester.h"
-#include "teams/serverteamsbackend.h"
+#include "teams/serverteammembersbackend.h"
 #include "teams/teamrequests.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/teams/findteamsscreen.h"
 #include "ui/teams/invitememberscreen.h"
+#include "ui/teams/teammembersfactory.h"
+#include "ui/teams/teammembersscreen.h"
 #include "ui/teams/teamscreens.h"
 #include "ui/teams/teamsettingsscreen.h"
 #include "widgets/flatbutton.h"
@@ -39,28 +35,13 @@ const QString alpha = QStringLiteral("65f1b0000000000000000001");
 const QString beta = QStringLiteral("65f1b0000000000000000002");
 const QString gamma = QStringLiteral("65f1b0000000000000000003");
 
-class TeamScreensWire : public ServerWire {
+class TeamScreensWire : public velmora::testing::TeamsWire {
 protected:
     void SetUp() override
     {
-        ServerWire::SetUp();
-        tokens.set(QString::fromLatin1(fixture::adaJwt));
-        signedIn.set(UserState::Authorized, QString::fromLatin1(fixture::adaId));
+        TeamsWire::SetUp();
         defaults->setValue(sessionkeys::userId, QString::fromLatin1(fixture::adaId));
-        GraphQLClient::Services services;
-        const QUrl endpoint(QString::fromStdString(server().urls().graphql));
-        services.endpoint = [endpoint](QString*) { return std::optional<QUrl>(endpoint); };
-        services.accessToken = [this] { return tokens.accessToken().value_or(QString()); };
-        services.cache = GraphQLCache::open(dir.path());
-        graphQL = std::make_unique<GraphQLClient>(std::move(services));
-        requester = std::make_unique<RankedMembersRequester>(*client, tokens, mainQueue());
-        bestTimes = std::make_unique<server::BestTimesHelper>(*client, tokens, signedIn);
-        images = std::make_unique<server::ImageLoader>(network, mainQueue(), dir.filePath(QStringLiteral("images")));
-        backend = std::make_unique<ServerTeamsBackend>(ServerTeamsBackend::Services{
-            [this]() -> GraphQLClient& { return *graphQL; }, [] { return nullptr; }, *defaults, *requester,
-            *bestTimes, *images, [] { return true; }});
         requests = std::make_unique<TeamRequests>(*client, mainQueue());
-        harness = std::make_unique<TeamsScreenHarness>(QString::fromLatin1(fixture::adaId));
         screens = std::make_unique<TeamScreens>(TeamScreensServices{
             *requests, *backend, harness->defaults,
             [this] { return harness->state; }, [this] { return popup.data(); },
@@ -71,7 +52,7 @@ protected:
     {
         harness.reset();
         screens.reset();
-        ServerWire::TearDown();
+        TeamsWire::TearDown();
     }
 
     TeamsViewController& appear()
@@ -134,14 +115,7 @@ protected:
                 {"noOfMembers", count}};
     }
 
-    SettableSignedInState signedIn;
-    std::unique_ptr<GraphQLClient> graphQL;
-    std::unique_ptr<RankedMembersRequester> requester;
-    std::unique_ptr<server::BestTimesHelper> bestTimes;
-    std::unique_ptr<server::ImageLoader> images;
-    std::unique_ptr<ServerTeamsBackend> backend;
     std::unique_ptr<TeamRequests> requests;
-    std::unique_ptr<TeamsScreenHarness> harness;
     std::unique_ptr<TeamScreens> screens;
     QPointer<ConfirmationPopup> popup;
     bool loaderShown = false;
@@ -271,7 +245,7 @@ TEST_F(TeamScreensWire, ACreateAnswerWithoutTheNewTeamClosesTheScreensAndReloads
     ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
     EXPECT_TRUE(spinUntil([&] { return server().requests({"", "", "", "GetTeams"}).size() > listsBefore; }))
         << "the next team list comes from the server";
-    EXPECT_FALSE(loaderShown);
+    EXPECT_TRUE(spinUntil([&] { return !loaderShown; })) << "the loader goes off";
 }
 
 TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnce)
@@ -468,6 +442,46 @@ TEST_F(TeamScreensWire, APushedInvitationStatusClosesTheOpenScreen)
     harness->notifications.post(notifications::InvitationStatus);
     ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
     EXPECT_TRUE(harness->screen->allowsArrowKeyTabSwitch());
+}
+
+// Eve's request to join Alpha answered on the members screen that the requests button opens; closing the
+// screen reloads the team list, from the server only after an approval.
+class MembersThroughTeamScreens : public TeamScreensWire {
+protected:
+    void answerEvesRequestAndClose(bool approve, std::size_t newTeamLists)
+    {
+        ServerTeamMembersBackend members([this]() -> GraphQLClient& { return *graphQL; }, *requests);
+        screens->setMembersScreenFactory(teamMembersScreenFactory(members, {}));
+        appear();
+        ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+        const auto teamLists = [&] { return server().requests({"", "", "", "GetTeams"}).size(); };
+        const std::size_t before = teamLists();
+        harness->screen->newMemberRequestButton->click();
+        auto* screen = waitForTop<TeamMembersScreen>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(spinUntil([&] { return screen->memberCountLabel->text() == "60 members"; }));
+        ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().size() == 1; }));
+        screen->answerRequest(0, approve);
+        ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().empty() && !loaderShown; }));
+        if (approve)
+            ASSERT_TRUE(spinUntil([&] { return screen->memberCountLabel->text() == "61 members"; }));
+        screen->closeButton->click();
+        ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+        ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+        settle(300);
+        EXPECT_EQ(teamLists(), before + newTeamLists);
+        screens.reset();
+    }
+};
+
+TEST_F(MembersThroughTeamScreens, ApprovingEvesRequestShowsHerAndTheTeamListAfterClosingComesFromTheServer)
+{
+    answerEvesRequestAndClose(true, 1);
+}
+
+TEST_F(MembersThroughTeamScreens, AfterADeclineAndCloseNoTeamListReachesTheServer)
+{
+    answerEvesRequestAndClose(false, 0);
 }
 
 }  // namespace

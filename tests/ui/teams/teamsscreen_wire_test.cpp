@@ -1,15 +1,9 @@
 // The teams screen against the product-server double over the wire: the team list and its memberships,
 // the cache on returning to the tab, the ranked pages with their exact bodies, failures and stale answers,
 // a private team's best times, and a pushed team change.
-#include "teamstestsupport.h"
+#include "teamswiresupport.h"
 
-#include "../../server/wiresupport.h"
 #include "foundation/constants.h"
-#include "foundation/executor.h"
-#include "foundation/signedinstate.h"
-#include "server/besttimeshelper.h"
-#include "server/imageloader.h"
-#include "teams/serverteamsbackend.h"
 #include "teams/teaminfo.h"
 #include "ui/teams/rankedmembersmodel.h"
 #include "widgets/flatbutton.h"
@@ -32,33 +26,8 @@ const QString adaInAlpha = QStringLiteral("65f1c0000000000000000001");
 const QString adaInBeta = QStringLiteral("65f1c0000000000000000062");
 const std::string pagePath = "^/get-ranked-public-team-members-new$";
 
-class TeamsScreenWire : public ServerWire {
+class TeamsScreenWire : public velmora::testing::TeamsWire {
 protected:
-    void SetUp() override
-    {
-        ServerWire::SetUp();
-        tokens.set(QString::fromLatin1(fixture::adaJwt));
-        signedIn.set(UserState::Authorized, QString::fromLatin1(fixture::adaId));
-        GraphQLClient::Services services;
-        const QUrl endpoint(QString::fromStdString(server().urls().graphql));
-        services.endpoint = [endpoint](QString*) { return std::optional<QUrl>(endpoint); };
-        services.accessToken = [] { return QString::fromLatin1(fixture::adaJwt); };
-        services.cache = GraphQLCache::open(dir.path());
-        graphQL = std::make_unique<GraphQLClient>(std::move(services));
-        requester = std::make_unique<RankedMembersRequester>(*client, tokens, mainQueue());
-        bestTimes = std::make_unique<server::BestTimesHelper>(*client, tokens, signedIn);
-        images = std::make_unique<server::ImageLoader>(network, mainQueue(), dir.filePath(QStringLiteral("images")));
-        backend = std::make_unique<ServerTeamsBackend>(ServerTeamsBackend::Services{
-            [this]() -> GraphQLClient& { return *graphQL; }, [] { return nullptr; }, *defaults, *requester,
-            *bestTimes, *images, [] { return true; }});
-        harness = std::make_unique<TeamsScreenHarness>(QString::fromLatin1(fixture::adaId));
-    }
-    void TearDown() override
-    {
-        harness.reset();
-        ServerWire::TearDown();
-    }
-
     TeamsViewController& appear(UserState state = UserState::Authorized)
     {
         harness->state = state;
@@ -91,13 +60,6 @@ protected:
         scrollBar()->setValue(y);
     }
 
-    SettableSignedInState signedIn;
-    std::unique_ptr<GraphQLClient> graphQL;
-    std::unique_ptr<RankedMembersRequester> requester;
-    std::unique_ptr<server::BestTimesHelper> bestTimes;
-    std::unique_ptr<server::ImageLoader> images;
-    std::unique_ptr<ServerTeamsBackend> backend;
-    std::unique_ptr<TeamsScreenHarness> harness;
 };
 
 TEST_F(TeamsScreenWire, WithoutProfileNoTeamQueryIsSent)
