@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps peers double configure build run test sanitize bench clean
+.PHONY: deps peers double configure build run test sanitize tsan bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,10 @@ test: build peers
 # The core tests again under AddressSanitizer+UndefinedBehaviorSanitizer and ThreadSanitizer.
 sanitize: deps peers
 	@JOBS=$(JOBS) bash scripts/sanitizer-tests.sh
+
+# Only the ThreadSanitizer part: the threaded tests, the input reader's and the tick's among them.
+tsan: deps peers
+	@JOBS=$(JOBS) bash scripts/sanitizer-tests.sh tsan
 
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD_DIR)

@@ -2,13 +2,19 @@
 # The core libraries' tests again under the sanitizers, each in a build folder of its own: AddressSanitizer
 # with UndefinedBehaviorSanitizer (and LeakSanitizer) for all of them, ThreadSanitizer for the threaded
 # ones. Only these test programs and what they link are built.
+# Usage: scripts/sanitizer-tests.sh [asan|tsan]   (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
+WHICH=${1:-all}
 
 ASAN_TESTS=(test_foundation_core test_foundation_logging test_database test_database_concurrency
             test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender)
-TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop)
+# The tracking path's threads: the tick on the serial queues (with a main queue of the test's own), the
+# input reader with its hand-over and a lost X connection (on a real X server of the test's own). The
+# end-to-end tracking test is not among them: there the tick hands its results to the main thread through
+# Qt's event queue, whose locks ThreadSanitizer cannot see in a Qt not built for it.
+TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop test_platform_x11_input)
 
 run_under() {
     local dir=$1 option=$2
@@ -21,6 +27,6 @@ run_under() {
 }
 
 start=$(date +%s)
-run_under build-asan VELMORA_ASAN "${ASAN_TESTS[@]}"
-run_under build-tsan VELMORA_TSAN "${TSAN_TESTS[@]}"
+[ "$WHICH" = tsan ] || run_under build-asan VELMORA_ASAN "${ASAN_TESTS[@]}"
+[ "$WHICH" = asan ] || run_under build-tsan VELMORA_TSAN "${TSAN_TESTS[@]}"
 echo "sanitizer builds and tests: $(( $(date +%s) - start )) s"

@@ -5,12 +5,15 @@
 #include "platform/inputmonitor.h"
 #include "platform/inputtally.h"
 #include "platform/linux/ownwindows.h"
+#include "platform/linux/threadwakeup.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <atomic>
 #include <bitset>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace velmora::platform {
@@ -37,12 +40,23 @@ public:
                                                 int valuatorMaskLength, const std::bitset<256>& modifierKeys);
 
 private:
+    struct Loss {
+        unsigned generation;
+        QString reason;
+    };
+
+    void takeReaderNews();
     void readerLost(unsigned generation, const QString& reason);
 
     QByteArray m_displayName;
     InputTally m_tally;
     std::atomic<unsigned> m_movementPauseMs{0};
     OwnWindows m_ownWindows;
+    // What the reader thread has to tell this thread, and how it wakes it to look.
+    std::atomic<bool> m_inputAnnounced{false};
+    std::mutex m_lossMutex;
+    std::optional<Loss> m_loss;
+    ThreadWakeup m_readerNews{[this] { takeReaderNews(); }};
     std::unique_ptr<RawInputReader> m_reader;
     std::unique_ptr<KeyboardStateSelection> m_keyboardState;
     unsigned m_generation = 0;  // counts stops, so a late word from an ended reader is not taken for news

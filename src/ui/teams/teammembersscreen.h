@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -115,7 +114,6 @@ private:
     TeamMembersModel* m_membersModel = nullptr;
     PendingRequestsModel* m_requestsModel = nullptr;
     RowPictures* m_pictures = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace velmora

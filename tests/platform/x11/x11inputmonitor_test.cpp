@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(injector.isOpen());
-        QObject::connect(&monitor, &InputMonitor::inputWaiting, [this] {
+        takeOnAnnouncement = QObject::connect(&monitor, &InputMonitor::inputWaiting, [this] {
             ++announcements;
             counts.add(monitor.takeInput());
         });
@@ -88,6 +88,7 @@ protected:
     XInjector injector;
     Counts counts;
     int announcements = 0;
+    QMetaObject::Connection takeOnAnnouncement;
 };
 
 TEST_F(InputMonitorTest, countsEachKindOfInjectedInputExactly)
@@ -183,7 +184,10 @@ TEST_F(InputMonitorTest, aReceiverMayRestartItInTheMiddleOfABurst)
 
 TEST_F(InputMonitorTest, burstsFasterThanTheHandOverAreCountedExactlyAndAnnouncedOncePerTake)
 {
-    // Everything is injected before the first take can run: the counts wait in the tally.
+    // Taken at a coarse period, as the tracker does, and not on each announcement: the counts wait in the
+    // tally meanwhile, however fast or slow the reader is.
+    QObject::disconnect(takeOnAnnouncement);
+    QObject::connect(&monitor, &InputMonitor::inputWaiting, [this] { ++announcements; });
     constexpr int rounds = 400;
     for (int i = 0; i < rounds; ++i) {
         injector.tapKey(XK_a);
@@ -191,14 +195,26 @@ TEST_F(InputMonitorTest, burstsFasterThanTheHandOverAreCountedExactlyAndAnnounce
         injector.click(i % 2 ? 4 : 5);
         injector.moveBy(i % 2 ? 2 : -2, 1);
     }
+    injector.click(3);  // the last one: once it is counted, so is everything before it
     injector.flush();
-    ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0)) << counts;
+    int takes = 0;
+    QElapsedTimer sinceTake;
+    sinceTake.start();
+    ASSERT_TRUE(waitUntil([&] {
+        if (sinceTake.elapsed() < 200)
+            return false;
+        sinceTake.restart();
+        ++takes;
+        counts.add(monitor.takeInput());
+        return counts[InputEventKind::RightMouseDown] > 0;
+    }, 60000)) << counts;
     EXPECT_EQ(counts[InputEventKind::KeyDown], rounds);
     EXPECT_EQ(counts[InputEventKind::LeftMouseDown], rounds);
     EXPECT_EQ(counts[InputEventKind::ScrollWheel], rounds);
     EXPECT_EQ(counts[InputEventKind::MouseMove], rounds);
-    // The main thread hears of waiting input once per take, not once per event.
-    EXPECT_LT(announcements, rounds / 4);
+    // The main thread hears of waiting input once per take at most, not once per event.
+    EXPECT_GE(announcements, 1);
+    EXPECT_LE(announcements, takes + 1);
     EXPECT_TRUE(monitor.takeInput().empty());
 }
 

@@ -7,7 +7,18 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace velmora::testing {
+namespace {
+// A test that ends abruptly (a crash, a sanitizer's report) takes its helper programs with it: left
+// running, they would hold the test's output open and keep the test runner waiting until its time limit.
+void endsWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+}  // namespace
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -35,6 +46,7 @@ void PrivateXServer::start(int number)
     // -displayfd 1: the server writes its number to its output once it accepts clients.
     // -noreset: without it the server resets when its last client leaves, refusing connections meanwhile.
     m_process.setStandardErrorFile(QProcess::nullDevice());
+    endsWithTheTest(m_process);
     m_process.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
                                              QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), QStringLiteral("800x600x24"),
@@ -70,6 +82,7 @@ WindowManager::WindowManager()
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
+    endsWithTheTest(m_process);
     m_process.start(QStringLiteral("jwm"), {});
     XInjector probe;
     if (!probe.isOpen())
@@ -99,6 +112,7 @@ WindowManager::~WindowManager()
 
 TestWindows::TestWindows(const QString& windowClass, int count)
 {
+    endsWithTheTest(m_process);
     m_process.start(QStringLiteral(VELMORA_TEST_WINDOW), {windowClass, QString::number(count)});
     QDeadlineTimer deadline(10000);
     while (m_windows.size() < count && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
