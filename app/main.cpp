@@ -80,9 +80,6 @@ using namespace velmora;
 
 int main(int argc, char* argv[])
 {
-    // The sign-in window's web engine needs these before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    registerCallbackScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -146,6 +143,11 @@ int main(int argc, char* argv[])
     linkedInSettings.load();
     OAuthCallbackRouter oauthRouter;
     SignInWindow signInWindow(QStringLiteral("LinkedIn"));
+    // The sign-in window took the focus, which hid the master window; the user comes back to where they were.
+    QObject::connect(&signInWindow, &SignInWindow::attemptEnded, &app, [&started] {
+        if (started && started->statusBar())
+            started->statusBar()->showStatusPopover();
+    });
     const auto linkedInProvider = [&]() -> server::Checked<std::shared_ptr<RegistrationProvider>> {
         const auto config = linkedInSettings.config();
         if (!config)

@@ -2,6 +2,8 @@
 // Qt tray program, alternating, in one X session; then velmora's resident memory after start and its CPU
 // time over one idle minute with the master window closed. Starts its own headless session when there is
 // no display.
+#include "../support/processfigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,9 @@
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
+
+using velmora::bench::median;
+using velmora::bench::residentKilobytes;
 
 namespace {
 
@@ -65,17 +70,6 @@ Run startAndWaitForIcon(QProcess& process, const QString& program, const char* c
     return {};
 }
 
-long residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 double cpuMilliseconds(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -94,11 +88,8 @@ void stop(QProcess& process)
         process.kill();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
+// Windows come and go while the tree is walked: a window gone between listing and asking is no error.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -112,6 +103,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_shell_startup: no X display\n");
         return 1;
     }
+    XSetErrorHandler(ignoreXErrors);
     constexpr int rounds = 5;
     std::vector<double> bare, velmora;
     qint64 lastPid = 0;

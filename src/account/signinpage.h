@@ -1,11 +1,19 @@
 #pragma once
 // Where the user meets the OAuth provider's pages: the sign-in window. The account layer only opens and closes
 // it; the window lives with the screens.
+#include "server/serversettings.h"
+
 #include <QUrl>
 
 #include <functional>
 
 namespace velmora {
+
+// Whether the sign-in window may show a page: https, or plain http to this machine.
+inline bool maySignInPageShow(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && server::isLoopbackHost(url));
+}
 
 class SignInPage {
 public:

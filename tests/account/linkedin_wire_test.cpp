@@ -190,11 +190,12 @@ TEST_F(LinkedInSignIn, onlyTheRightCallbackCountsAndOnlyOnce)
     const QUrl callback = browser.callbackFromAuthorize();
     const QString state = QUrlQuery(callback).queryItemValue("state");
     const QString code = QUrlQuery(callback).queryItemValue("code");
+    const QString otherState = (state.startsWith('A') ? "B" : "A") + state.mid(1);
     const QString ignored[] = {
         "https://oauth-velmora-callback/?code=" + code + "&state=" + state,
         "velmora://elsewhere/?code=" + code + "&state=" + state,
         "velmora://oauth-velmora-callback?code=" + code,
-        "velmora://oauth-velmora-callback?code=" + code + "&state=A" + state.mid(1),
+        "velmora://oauth-velmora-callback?code=" + code + "&state=" + otherState,
         "velmora://oauth-velmora-callback?code=" + code + "&state=" + state + "&pad=" + QString(9000, 'x'),
     };
     for (const QString& url : ignored)

@@ -4,6 +4,7 @@
 #include "fakenotificationserver.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -43,6 +44,12 @@ public:
             QDBusConnection::disconnectFromBus(m_name);
         m_process.kill();
         m_process.waitForFinished(2000);
+    }
+
+    // Whether a client of the bus owns `service` (the program's single-instance name, say).
+    bool ownsName(const QString& service) const
+    {
+        return QDBusConnection(m_name).interface()->isServiceRegistered(service).value();
     }
 
     QString address;

@@ -34,6 +34,14 @@ inline bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
     return true;
 }
 
+// Waits the given time with the event loop running (the notification server answers meanwhile).
+inline void pumpFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
+}
+
 // Runs a tool (xdotool) to its end and answers what it printed.
 inline QString runTool(const QString& program, const QStringList& arguments)
 {

@@ -3,14 +3,9 @@
 // ada signs in with the keyboard, the Store tab is reached with the arrow keys and a product is bought with
 // the keyboard alone while the double holds the answer back. One purchase goes out however often Return is
 // pressed; a refused purchase changes nothing.
-#include "programendtoend.h"
+#include "keyboardendtoend.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QSettings>
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -19,59 +14,14 @@ namespace {
 
 const std::string enterprise = "65f19000000000000000e001";
 
-// Waits the given time with the event loop running (the notification server answers meanwhile).
-void pumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(15'000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool windowShown(const QString& title)
-{
-    return !run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed().isEmpty();
-}
-
-class StoreEndToEnd : public ProgramEndToEnd {
+class StoreEndToEnd : public KeyboardEndToEnd {
 protected:
-    StoreEndToEnd() : ProgramEndToEnd(QStringLiteral("velmora-store-test-bus")) {}
-
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        writeDoubleSettings(settings, server.urls());
-        settings.sync();
-    }
+    StoreEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-store-test-bus")) {}
 
     void TearDown() override
     {
         server.clearFaults();
-        for (QProcess* process : {&program, &second}) {
-            if (process->state() != QProcess::NotRunning) {
-                ::kill(pid_t(process->processId()), SIGTERM);
-                if (!process->waitForFinished(10'000)) {
-                    process->kill();
-                    process->waitForFinished(5000);
-                }
-            }
-        }
-    }
-
-    void start(QProcess& process)
-    {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(10'000));
+        KeyboardEndToEnd::TearDown();
     }
 
     int sent(const std::string& method, const std::string& path) { return int(server.requests({"base", method, path}).size()); }
@@ -79,30 +29,8 @@ protected:
     {
         return pumpUntil([&] { return sent(method, path) >= count; }, seconds);
     }
-    // Keys go to the window that has the focus, as a user's would.
-    static void press(const QStringList& keys, int delayMs)
-    {
-        run("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + keys);
-    }
-    static void type(const QString& text) { run("xdotool", {"type", "--delay", "60", text}); }
-    // Presses `keys` while the window `from` shows, until `to` shows (a key that came before the window took
-    // the focus is lost).
-    static bool pressUntil(const QStringList& keys, const QString& from, const QString& to, int seconds = 30)
-    {
-        return pumpUntil(
-            [&] {
-                if (windowShown(from))
-                    press(keys, 200);
-                return pumpUntil([&] { return windowShown(to); }, 3);
-            },
-            seconds);
-    }
-
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
     std::size_t orders() { return server.state()["orders"].size(); }
-
-    QProcess program;
-    QProcess second;
 };
 
 TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
@@ -116,7 +44,7 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     start(second);
     ASSERT_TRUE(second.waitForFinished(15'000));
     ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
-    run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$", "windowactivate", "--sync"});
+    activateWindow("StatsTabID");
     ASSERT_TRUE(pressUntil({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
     pumpFor(500);
     EXPECT_EQ(sent("", "^/(get-user-wallet|get-products-country|orders-list|purchase-product)"), 0);
@@ -126,10 +54,10 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     ASSERT_TRUE(pressUntil({"Return"}, "StoreTabID", "UserRegistrationTabID")) << "the Sign in button led nowhere";
     ASSERT_TRUE(pressUntil({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID")) << "no sign-in screen";
     pumpFor(500);
-    type(QString::fromLatin1(fixture::adaEmail));
-    press({"Return"}, 0);
-    type(QString::fromLatin1(fixture::adaPassword));
-    press({"Return"}, 0);
+    typeText(QString::fromLatin1(fixture::adaEmail));
+    pressKeys({"Return"}, 0);
+    typeText(QString::fromLatin1(fixture::adaPassword));
+    pressKeys({"Return"}, 0);
     ASSERT_TRUE(pumpUntil([] { return windowShown("PersonalStatsTabID"); }, 20)) << "ada was not signed in";
     ASSERT_TRUE(pressUntil({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
     ASSERT_TRUE(pressUntil({"Left"}, "TeamsTabID", "StoreTabID")) << "the Store tab did not open again";
@@ -142,7 +70,7 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
 
     // Return opens the card, presses Buy, confirms; the rest fall while the answer is held back.
     server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", 1500}, {"times", 1}});
-    press({"Return", "Return", "Return", "Return", "Return", "Return"}, 150);
+    pressKeys({"Return", "Return", "Return", "Return", "Return", "Return"}, 150);
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", productLoads + 1)) << "the products were not reloaded";
     pumpFor(1000);
@@ -157,7 +85,7 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
                      {"status", 200},
                      {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}}},
                      {"times", 1}});
-    press({"Return", "Return", "Return", "Return"}, 300);
+    pressKeys({"Return", "Return", "Return", "Return"}, 300);
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 2)) << "the second purchase did not go out";
     pumpFor(1500);
     EXPECT_EQ(sent("POST", "^/purchase-product$"), 2);

@@ -19,13 +19,6 @@ const std::string gamma = "65f1b0000000000000000003";
 const std::string beta = "65f1b0000000000000000002";
 const std::string evesRequest = "65f1d0000000000000000004";
 
-void pumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
-}
-
 void keys(const QStringList& names, int delayMs = 120)
 {
     runTool("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);

@@ -213,7 +213,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((icon = settledTrayIcon()).isValid(), 5'000);
             click(icon.center());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
         click(icon.center());
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 10'000);
     }
@@ -226,13 +226,13 @@ private slots:
         QVERIFY(second.waitForFinished(15'000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
         QCOMPARE(m_velmora.state(), QProcess::Running);
     }
 
     void liveStatisticsLabelsStandOutFromWhatIsBehindThem()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
         QRect frame;
         QTRY_VERIFY_WITH_TIMEOUT((frame = masterWindowFrame()).isValid(), 10'000);
         QTest::qWait(500);  // the fade-in

@@ -212,6 +212,17 @@ TEST_F(Framing, transportFailuresReachTheCallerOnce)
     }
 }
 
+TEST_F(Framing, aClientEndedWhileItsRequestWaitsForThePublicAddressLeavesTheRequestToFinishAlone)
+{
+    server().addFault({{"match", {{"service", "echo"}}}, {"delayMs", 500}, {"times", 1}});
+    Calls<RawOutcome> calls;
+    client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+    client.reset();
+    // Once the address comes the request goes out and is answered, with nothing of the client left.
+    ASSERT_TRUE(calls.waitForOne());
+    EXPECT_EQ(journal("^/auth/local$").size(), 1u);
+}
+
 TEST_F(Framing, multipartAnswersAreHandedOverWhateverTheStatus)
 {
     server().addFault({{"match", {{"path", "^/auth/local/register$"}}}, {"status", 400}, {"body", "refused"}});

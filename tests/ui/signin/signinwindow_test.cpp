@@ -1,13 +1,13 @@
-// The sign-in window with the double's LinkedIn pages: the callback is caught however the page sends it,
-// every other ending abandons the attempt, and the window goes either way.
+// The sign-in window with the double's LinkedIn pages, in its own window program: the callback is caught
+// however the page sends it, every other ending abandons the attempt, and the window program ends either way.
 #include "../../server/wiresupport.h"
 
 #include "ui/signin/signinwindow.h"
 
 #include <QTcpServer>
 #include <QUrlQuery>
-#include <QWebEngineView>
-#include <QWidget>
+
+#include <csignal>
 
 using namespace velmora;
 using namespace velmora::server::testing;
@@ -33,10 +33,13 @@ protected:
         window.open(
             url, [this](const QUrl& callback) { callbacks << callback; }, [this] { ++abandoned; });
     }
-    // Waits until the window has gone (its frame is deleted on the next turn of the event loop).
-    bool windowGone() { return spinUntil([this] { return window.window() == nullptr; }, std::chrono::seconds(60)); }
+    // Waits until the window has gone and its program (with the web engine's processes) has ended.
+    bool windowGone(qint64 pid)
+    {
+        return spinUntil([&] { return !window.isOpen() && ::kill(pid_t(pid), 0) != 0; }, std::chrono::seconds(60));
+    }
 
-    SignInWindow window{QStringLiteral("LinkedIn")};
+    SignInWindow window{QStringLiteral("LinkedIn"), QStringLiteral(SIGNIN_WINDOW_PROGRAM)};
     QList<QUrl> callbacks;
     int abandoned = 0;
 };
@@ -44,12 +47,13 @@ protected:
 TEST_F(SignInWindowTest, theCallbackAfterARedirectAndAScriptIsHandedOverOnce)
 {
     open(authorizeUrl());
-    ASSERT_NE(window.window(), nullptr);
-    EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Sign in with LinkedIn — 127.0.0.1"));
+    ASSERT_TRUE(window.isOpen());
+    const qint64 pid = window.processId();
+    EXPECT_EQ(window.title(), QStringLiteral("Sign in with LinkedIn — 127.0.0.1"));
     ASSERT_TRUE(spinUntil([this] { return !callbacks.isEmpty(); }, std::chrono::seconds(60)));
     // The test closes the window as the provider does once the callback has come.
     window.close();
-    EXPECT_TRUE(windowGone());
+    EXPECT_TRUE(windowGone(pid));
     spinUntil([] { return false; }, std::chrono::milliseconds(300));
     ASSERT_EQ(callbacks.size(), 1);
     EXPECT_EQ(callbacks.at(0).scheme(), "velmora");
@@ -63,14 +67,14 @@ TEST_F(SignInWindowTest, theProvidersOwnPagesStayInTheWindow)
 {
     server().setOAuth({{"consentPage", true}});
     open(authorizeUrl());
-    ASSERT_TRUE(spinUntil([this] { return window.view() && window.view()->title().contains("test double"); },
-                          std::chrono::seconds(60)));
+    const qint64 pid = window.processId();
+    ASSERT_TRUE(spinUntil([this] { return window.pagesLoaded() >= 1; }, std::chrono::seconds(60)));
     spinUntil([] { return false; }, std::chrono::milliseconds(500));
-    EXPECT_NE(window.window(), nullptr);
+    EXPECT_TRUE(window.isOpen());
     EXPECT_TRUE(callbacks.isEmpty());
     EXPECT_EQ(abandoned, 0);
     window.close();
-    EXPECT_TRUE(windowGone());
+    EXPECT_TRUE(windowGone(pid));
     EXPECT_EQ(abandoned, 0);
 }
 
@@ -81,16 +85,26 @@ TEST_F(SignInWindowTest, aFailingPageOrAClosedWindowAbandonsTheAttempt)
     const QUrl nobody(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
     closed.close();
     open(nobody);
+    const qint64 failing = window.processId();
     ASSERT_TRUE(spinUntil([this] { return abandoned == 1; }, std::chrono::seconds(60)));
-    EXPECT_TRUE(windowGone());
+    EXPECT_TRUE(windowGone(failing));
 
+    // A window program that ends without a callback (here: ended from outside) abandons the attempt.
     server().setOAuth({{"consentPage", true}});
     open(authorizeUrl());
-    ASSERT_NE(window.window(), nullptr);
-    window.window()->close();
-    EXPECT_EQ(abandoned, 2);
-    EXPECT_TRUE(windowGone());
+    ASSERT_TRUE(window.isOpen());
+    const qint64 ended = window.processId();
+    ASSERT_TRUE(spinUntil([this] { return window.pagesLoaded() >= 1; }, std::chrono::seconds(60)));
+    ::kill(pid_t(ended), SIGTERM);
+    ASSERT_TRUE(spinUntil([this] { return abandoned == 2; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(windowGone(ended));
     EXPECT_TRUE(callbacks.isEmpty());
+
+    // So does one that cannot start.
+    SignInWindow missing(QStringLiteral("LinkedIn"), QStringLiteral("/nonexistent/velmora-signin-window"));
+    missing.open(authorizeUrl(), [this](const QUrl& callback) { callbacks << callback; }, [this] { ++abandoned; });
+    EXPECT_TRUE(spinUntil([this] { return abandoned == 3; }, std::chrono::seconds(30)));
+    EXPECT_FALSE(missing.isOpen());
 }
 
 TEST(SignInWindowPages, onlyHttpsOrLoopbackHttpIsShown)
@@ -110,9 +124,9 @@ TEST(SignInWindowPages, onlyHttpsOrLoopbackHttpIsShown)
 
 TEST(SignInWindowPages, aRefusedFirstPageAbandonsAtOnce)
 {
-    SignInWindow window(QStringLiteral("LinkedIn"));
+    SignInWindow window(QStringLiteral("LinkedIn"), QStringLiteral(SIGNIN_WINDOW_PROGRAM));
     int abandoned = 0;
     window.open(QUrl(QStringLiteral("file:///etc/passwd")), [](const QUrl&) {}, [&abandoned] { ++abandoned; });
     EXPECT_EQ(abandoned, 1);
-    EXPECT_EQ(window.window(), nullptr);
+    EXPECT_FALSE(window.isOpen());
 }

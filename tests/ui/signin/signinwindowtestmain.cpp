@@ -1,15 +1,11 @@
-// The sign-in window's tests run a widget application on the offscreen platform, with the web engine's
-// callback scheme registered first, as the program does.
-#include "ui/signin/signinwindow.h"
-
-#include <QApplication>
+// The sign-in window's tests run an application object; the window program they start runs on the
+// offscreen platform.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    velmora::registerCallbackScheme();
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "ui/teams/rankedmembersmodel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
+#include "widgets/imageview.h"
 
 #include <QListView>
 #include <QScrollBar>
@@ -174,6 +175,25 @@ TEST_F(TeamsScreenWire, APrivateTeamAsksForItsBestTimesAndNoRankedPage)
     EXPECT_EQ(times[0].at("body").at("json"), json({{"teamId", beta.toStdString()}}));
     velmora::testing::settle(300);
     EXPECT_EQ(pages().size(), 1u);
+}
+
+TEST_F(TeamsScreenWire, TheTopMembersShowTheServersThumbnailsNotTheFullPictures)
+{
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    screen.clickTeamButton(2);  // Beta: ben, ada (the one with a picture) and cleo
+    harness->clock.advance(1);
+    // The strip asks for its pictures once its answer is on the main thread: the wait keeps it running.
+    ASSERT_TRUE(spinUntil([&] { return !server().requests({"base", "GET", "^/uploads/thumbnail_ada\\.png$"}).empty(); }));
+    const auto shown = [&] {
+        for (auto* picture : screen.memberPics)
+            if (picture->property("pictureUrl").toString().endsWith("/uploads/thumbnail_ada.png")
+                && picture->image().size() == QSize(32, 32))  // the thumbnail, not the placeholder
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(spinUntil(shown)) << "the thumbnail is not shown";
+    EXPECT_TRUE(server().requests({"base", "GET", "^/uploads/ada\\.png$"}).empty()) << "the full picture was loaded";
 }
 
 TEST_F(TeamsScreenWire, APushedTeamChangeFetchesTheTeamsFromTheServerAgain)

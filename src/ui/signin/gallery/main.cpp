@@ -1,7 +1,7 @@
 // velmora-signin-gallery --out DIR: every step of the sign-in and registration screens (empty, ready, error,
 // loading), the password bar weak and strong, the finished view, no server and LinkedIn not configured,
-// each in its own master window as the program shows it, rendered offscreen to PNG files. No server is
-// configured, so nothing is sent.
+// each in its own master window as the program shows it, rendered offscreen to PNG files; and the sign-in
+// window with a stand-in provider page served on this machine. No server is configured, so nothing is sent.
 #include "account/accountports.h"
 #include "account/accountservice.h"
 #include "account/sessionkeys.h"
@@ -19,6 +19,7 @@
 #include "server/restclient.h"
 #include "server/serverutilities.h"
 #include "server/serverutils.h"
+#include "signinwindowpicture.h"
 #include "ui/shell/screengallery.h"
 #include "ui/signin/signinbutton.h"
 #include "ui/signin/userloginvc.h"
@@ -173,5 +174,6 @@ int main(int argc, char** argv)
     step(QStringLiteral("registration-finished"), pictureStep)->userRegistrationDidFinish(user, QString());
 
     ScreenGallery::settle(200);
-    return gallery.saveAll() ? 0 : 1;
+    const bool windowSaved = saveSignInWindowPicture(out->filePath(QStringLiteral("signin-window.png")));
+    return gallery.saveAll() && windowSaved ? 0 : 1;
 }

@@ -1,0 +1,101 @@
+// velmora-signin-window PROVIDER [--picture FILE]: shows the sign-in page whose URL comes as the first line on
+// stdin and answers on stdout, one line each: "shown <title>", "loaded", "note <text>", then at most one of
+// "callback <url>" or "abandoned <why>", after which it ends. The end of stdin closes the window.
+// The URL never goes on the command line, where other users of the machine could read it. With --picture
+// the window is saved as a PNG file once the first page has loaded, and the program ends (for the gallery).
+#include "account/oauthcallbackrouter.h"
+#include "account/signinpage.h"
+#include "signinpagewindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWebEngineUrlScheme>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+constexpr qint64 maxUrlLength = 64 * 1024;
+
+void say(const QString& line)
+{
+    const QByteArray text = line.toUtf8() + '\n';
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fflush(stdout);
+}
+
+void registerCallbackScheme()
+{
+    // A secure scheme: from an https page a local scheme would be blocked silently.
+    QWebEngineUrlScheme scheme(kCallbackScheme.toLatin1());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // The web engine needs both before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    registerCallbackScheme();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString provider = arguments.value(0, QStringLiteral("LinkedIn"));
+    const qsizetype pictureOption = arguments.indexOf(QStringLiteral("--picture"));
+    const QString picture = pictureOption > 0 ? arguments.value(pictureOption + 1) : QString();
+
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        say(QStringLiteral("abandoned no sign-in page was given"));
+        return 1;
+    }
+    const QByteArray line = input.readLine(maxUrlLength).trimmed();
+    const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
+    if (line.isEmpty() || !url.isValid() || !maySignInPageShow(url)) {
+        say(QStringLiteral("abandoned no sign-in page that may be shown was given"));
+        return 1;
+    }
+
+    SignInPageWindow window(provider);
+    QObject::connect(&window, &SignInPageWindow::callbackCaught, &app, [](const QUrl& callback) {
+        say(QStringLiteral("callback ") + callback.toString(QUrl::FullyEncoded));
+        QCoreApplication::quit();
+    });
+    QObject::connect(&window, &SignInPageWindow::abandoned, &app, [](const QString& why) {
+        say(QStringLiteral("abandoned ") + why);
+        QCoreApplication::quit();
+    });
+    QObject::connect(&window, &SignInPageWindow::pageLoaded, &app, [&window, picture] {
+        say(QStringLiteral("loaded"));
+        if (picture.isEmpty())
+            return;
+        // The page is painted a moment after it has loaded.
+        QTimer::singleShot(1500, &window, [&window, picture] {
+            const bool saved = window.grab().save(picture, "PNG");
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+    QObject::connect(&window, &SignInPageWindow::note, &app, [](const QString& text) { say(QStringLiteral("note ") + text); });
+
+    // The program closes the window by closing our stdin.
+    QSocketNotifier closed(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&closed, &QSocketNotifier::activated, &app, [&closed] {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
+            closed.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+
+    window.open(url);
+    say(QStringLiteral("shown Sign in with ") + provider + QStringLiteral(" — ") + url.host());
+    return app.exec();
+}

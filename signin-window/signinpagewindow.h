@@ -1,0 +1,51 @@
+#pragma once
+// One sign-in attempt's window: the provider's pages in a web view with an off-the-record profile. A
+// navigation to the callback host is never shown: it is cancelled and reported once. Otherwise only https
+// pages load (plain http only on this machine); certificate errors are refused, and pages open no new windows.
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class QWidget;
+
+namespace velmora {
+
+class CallbackPage;
+
+class SignInPageWindow final : public QObject {
+    Q_OBJECT
+public:
+    // `providerName` goes into the title: "Sign in with <providerName> — <host>".
+    explicit SignInPageWindow(QString providerName, QObject* parent = nullptr);
+    ~SignInPageWindow() override;
+
+    // Shows the window with `url`; a page that may not be shown ends the attempt at once.
+    void open(const QUrl& url);
+    // The window as it looks now.
+    QPixmap grab() const;
+
+signals:
+    // The callback URL, once; the window has closed.
+    void callbackCaught(const QUrl& url);
+    // The attempt ended without a callback: the window was closed, a page failed, the renderer died.
+    void abandoned(const QString& why);
+    // A page finished loading (progress for the program that waits).
+    void pageLoaded();
+    // Something worth a log line (never a URL's query).
+    void note(const QString& text);
+
+private:
+    QString m_providerName;
+    QWebEngineProfile* m_profile = nullptr;
+    std::unique_ptr<QWidget> m_frame;
+    QWebEngineView* m_view = nullptr;
+    CallbackPage* m_page = nullptr;
+    bool m_ended = false;
+};
+
+}  // namespace velmora

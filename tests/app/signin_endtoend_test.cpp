@@ -1,0 +1,160 @@
+// A signed-out user signs in to the real program from the keyboard alone, on the headless X server against
+// the product-server double: once with e-mail and password, once with LinkedIn, whose pages the program shows
+// in its own sign-in window (the double's authorize answer redirects through its redirect page to the
+// program's callback). Afterwards the session is stored, and no password, token or code is in a log or any
+// file of the home folder but the secret store's.
+#include "keyboardendtoend.h"
+
+#include "account/socialloginproviderbase.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+
+using namespace velmora::testsupport;
+using nlohmann::json;
+
+namespace {
+
+const char* fayId = "65f1a0000000000000000006";
+const QString pairs = QStringLiteral("a4e3");
+const QString linkedInTitle = QStringLiteral("Sign in with LinkedIn — 127.0.0.1");
+
+// The processes below `pid` that belong to the sign-in window: its own program and the web engine's helpers.
+int signInWindowProcessesBelow(qint64 pid)
+{
+    int count = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        qint64 current = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile name(QStringLiteral("/proc/%1/comm").arg(current));
+        if (!name.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray comm = name.readAll();
+        if (!comm.startsWith("QtWebEngineProc") && !comm.startsWith("velmora-signin"))
+            continue;
+        while (current > 1) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(current));
+            if (!stat.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray text = stat.readAll();
+            current = text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+            if (current == pid) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+class SignInEndToEnd : public KeyboardEndToEnd {
+protected:
+    SignInEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-signin-test-bus")) {}
+
+    QString secret(const QString& key) const
+    {
+        QFile file(home.filePath(".config/Velmora/secrets"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject secrets = QJsonDocument::fromJson(file.readAll()).object();
+        return QString::fromUtf8(QByteArray::fromBase64(secrets.value(key).toString().toLatin1()));
+    }
+
+    // Every file of the home folder that holds one of `secrets`, the secret store's own file aside.
+    QStringList filesHolding(const QStringList& secrets) const
+    {
+        QStringList found;
+        QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path == home.filePath(".config/Velmora/secrets"))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = file.readAll();
+            for (const QString& secret : secrets)
+                if (text.contains(secret.toUtf8()))
+                    found.append(QDir(home.path()).relativeFilePath(path) + ": " + secret);
+        }
+        return found;
+    }
+
+    QString storedUserId() const
+    {
+        return QSettings(settingsPath(), QSettings::IniFormat).value("LOGGED_IN_USER_USER_ID").toString();
+    }
+};
+
+TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithEmailAndPasswordFromTheKeyboard)
+{
+    signInAsAdaFromTheKeyboard();
+
+    const json signIns = journal("base", "^/auth/local$");
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_EQ(signIns[0].at("body").at("json"),
+              json({{"identifier", fixture::adaEmail}, {"password", fixture::adaPassword}}));
+    terminate();
+
+    EXPECT_EQ(storedUserId(), QString::fromLatin1(fixture::adaId));
+    EXPECT_EQ(secret("RESPONSE_ID"), QString::fromLatin1(fixture::adaJwt));
+    EXPECT_EQ(filesHolding({QString::fromLatin1(fixture::adaPassword), QString::fromLatin1(fixture::adaJwt)}),
+              QStringList());
+}
+
+TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
+{
+    const QString derived = velmora::SocialLoginProviderBase::derivedPassword("fay@example.test", pairs);
+    server.userHook(fayId, "password", {{"password", derived.toStdString()}});
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue("LINKEDIN_AUTH_BASE_URL", QString::fromStdString(server.urls().liWww));
+        settings.setValue("LINKEDIN_API_BASE_URL", QString::fromStdString(server.urls().liApi));
+        settings.setValue("ADMIN_WEB_BASE_URL", QString::fromStdString(server.urls().admin));
+        settings.setValue("LINKEDIN_CLIENT_ID", QString::fromLatin1(fixture::linkedInClientId));
+        settings.setValue("LINKEDIN_CLIENT_SECRET", QString::fromLatin1(fixture::linkedInClientSecret));
+        settings.setValue("SOCIAL_PASSWORD_SUBSTITUTIONS", pairs);
+    }
+
+    openRegistrationFromTheKeyboard();
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            pressKeys({"alt+l"});
+            return pumpUntil([] { return windowShown(linkedInTitle); }, 15);
+        },
+        30))
+        << "Alt+L did not open the sign-in window";
+    ASSERT_TRUE(pumpUntil([] { return !windowShown(linkedInTitle); }, 60)) << "the sign-in window stayed";
+    ASSERT_TRUE(waitForPersonalStats(60)) << server.requests({"base", "", "^/auth/"}).dump();
+
+    EXPECT_EQ(journal("liWww", "^/uas/oauth2/authorization$").size(), 1u);
+    EXPECT_EQ(journal("liWww", "^/uas/oauth2/accessToken$").size(), 1u);
+    EXPECT_EQ(journal("liApi", "^/v2/emailAddress$").size(), 1u);
+    EXPECT_EQ(journal("liApi", "^/v2/me$").size(), 1u);
+    const json registrations = journal("base", "^/auth/local/register$");
+    const json signIns = journal("base", "^/auth/local$");
+    ASSERT_EQ(registrations.size(), 1u);
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_LT(registrations[0].at("seq"), signIns[0].at("seq"));
+    EXPECT_EQ(signIns[0].at("answer").at("status"), 200);
+
+    // The window's program and the web engine's processes end with the window.
+    EXPECT_TRUE(pumpUntil([this] { return signInWindowProcessesBelow(program.processId()) == 0; }, 5));
+
+    terminate();
+
+    EXPECT_EQ(storedUserId(), QString::fromLatin1(fayId));
+    EXPECT_EQ(secret("RESPONSE_ID"), QStringLiteral("jwt-fay-0006"));
+    EXPECT_EQ(secret("linkedin_the_token_key"), QStringLiteral("li-at-0001"));
+    EXPECT_EQ(filesHolding({derived, QStringLiteral("jwt-fay-0006"), QStringLiteral("li-at-0001"),
+                            QStringLiteral("li-code-0001")}),
+              QStringList());
+}
+
+}  // namespace
