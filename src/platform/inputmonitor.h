@@ -22,6 +22,9 @@ public:
     // What was counted since the last take (any thread, one taker at a time); empty for monitors that
     // report event by event.
     virtual InputArrivals takeInput();
+    // Before a take that must hold all input up to now (a calculation, a sleep, the exit): returns once
+    // everything that has reached the monitor is counted, or after a short bound.
+    virtual void catchUp() {}
     // A counting monitor counts a move or a scroll only when it comes at least this long after the previous
     // one of its kind, on the events' own times (the first one only starts the clock); 0, the start, counts
     // every one. A monitor that reports event by event leaves that to its receiver.

@@ -228,3 +228,24 @@ TEST(CountedInput, aCalculationSeesEveryEventBeforeItAndSleepTakesWhatCameBefore
     h.settle();
     EXPECT_EQ(h.tracker().eventCache().countsAt(1).value_or(MinuteCounts{})[std::size_t(EventType::Left_MouseDown)], 7);
 }
+
+TEST(CountedInput, aCalculationAndSleepWaitForTheMonitorToReadWhatReachedIt)
+{
+    const double start = localTime(2026, 3, 2, 10, 0);
+    TrackingHarness h{start};
+    h.start();
+    const auto cached = [&](int minute, EventType type) {
+        return h.tracker().eventCache().countsAt(minute).value_or(MinuteCounts{})[std::size_t(type)];
+    };
+    // On the monitor's socket, not yet in its counts, when the tick comes.
+    h.advance(59.9);
+    h.input.arriveUnread(platform::InputEventKind::KeyDown, qint64((start + 59.9) * 1000), 40);
+    h.advance(0.1);
+    EXPECT_EQ(cached(0, EventType::KeyDown), 40);
+
+    h.input.arriveUnread(platform::InputEventKind::LeftMouseDown, qint64((start + 60.5) * 1000), 3);
+    h.workspace.simulateSleep();
+    h.workspace.simulateWake();
+    h.settle();
+    EXPECT_EQ(cached(1, EventType::Left_MouseDown), 3);
+}

@@ -1,5 +1,7 @@
 #include "platform/fake/fakeinputmonitor.h"
 
+#include <utility>
+
 namespace velmora::platform {
 
 bool FakeInputMonitor::start(QString* error)
@@ -31,6 +33,20 @@ void FakeInputMonitor::arrive(InputEventKind kind, qint64 arrivalMs, int count)
         wasEmpty = m_tally.add(kind, arrivalMs) || wasEmpty;
     if (wasEmpty)
         Q_EMIT inputWaiting();
+}
+
+void FakeInputMonitor::arriveUnread(InputEventKind kind, qint64 arrivalMs, int count)
+{
+    if (m_running)
+        m_unread.emplace_back(kind, arrivalMs, count);
+}
+
+void FakeInputMonitor::catchUp()
+{
+    for (const auto& [kind, arrivalMs, count] : std::exchange(m_unread, {})) {
+        for (int i = 0; i < count; ++i)
+            m_tally.add(kind, arrivalMs);
+    }
 }
 
 void FakeInputMonitor::simulateLoss(const QString& reason)

@@ -5,6 +5,7 @@
 #include "platform/inputmonitor.h"
 #include "platform/inputtally.h"
 #include "platform/linux/ownwindows.h"
+#include "platform/linux/readercatchup.h"
 #include "platform/linux/threadwakeup.h"
 
 #include <QByteArray>
@@ -32,6 +33,7 @@ public:
     void stop() override;
     bool isRunning() const override { return m_reader != nullptr; }
     InputArrivals takeInput() override { return m_tally.take(); }
+    void catchUp() override;
     void setMovementPause(double seconds) override;
 
     // What one raw event counts as: key presses of modifier keys alone, other buttons than left, right and
@@ -52,6 +54,7 @@ private:
     InputTally m_tally;
     std::atomic<unsigned> m_movementPauseMs{0};
     OwnWindows m_ownWindows;
+    ReaderCatchUp m_catchUp;
     // What the reader thread has to tell this thread, and how it wakes it to look.
     std::atomic<bool> m_inputAnnounced{false};
     std::mutex m_lossMutex;

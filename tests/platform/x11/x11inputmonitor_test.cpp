@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 #include "foundation/private/logbackend.h"
 #include "platform/inputtally.h"
+#include "platform/linux/rawinputreader.h"
 #include "platform/linux/x11inputmonitor.h"
 #include "xtestsupport.h"
 
@@ -146,7 +147,9 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
     ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0));
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);
 
-    // The pointer over our window, the focus elsewhere: clicks, scrolls and moves belong to our window.
+    // The pointer over our window, the focus elsewhere: clicks, scrolls and moves belong to our window. (A
+    // click would give the window the focus, and the keys after it with it.)
+    window.setFlag(Qt::WindowDoesNotAcceptFocus);
     injector.focusRoot();
     injector.moveTo(200, 200);
     injector.flush();
@@ -359,6 +362,43 @@ void expectRounds(const Counts& counts, int rounds)
     EXPECT_EQ(counts[InputEventKind::LeftMouseDown], rounds) << counts;
     EXPECT_EQ(counts[InputEventKind::ScrollWheel], rounds) << counts;
     EXPECT_EQ(counts[InputEventKind::MouseMove], rounds) << counts;
+}
+
+TEST_F(InputMonitorTest, aCatchUpCountsEverythingTheServerSentBeforeIt)
+{
+    // A burst: the reader reads it a pause at a time, so some of it waits on its socket at any moment.
+    QObject::disconnect(takeOnAnnouncement);
+    Display* display = injector.display();
+    const KeyCode key = XKeysymToKeycode(display, XK_a);
+    constexpr int rounds = 300;
+    for (int i = 0; i < rounds; ++i)
+        injectRound(display, key, i);
+    // More than the reader's socket holds at once: the server keeps the rest until the reader reads.
+    XSync(display, False);
+    monitor.catchUp();
+    counts.add(monitor.takeInput());
+    expectRounds(counts, rounds);
+}
+
+TEST(InputReaderPause, eventsLeftWaitingArriveAsTheServersTimesSayWithinThePause)
+{
+    const RawInputReader::Anchor anchor{4000, 1804507199990};  // 10 ms before a minute ends
+    const qint64 pauseStart = anchor.arrivalMs + 2;
+    const qint64 now = pauseStart + RawInputReader::kBurstPauseMs;
+    struct Case {
+        unsigned long serverTime;
+        qint64 arrival;
+    } cases[] = {
+        {4005, anchor.arrivalMs + 5},
+        {4010, anchor.arrivalMs + 10},  // the next minute's first millisecond
+        {4000, pauseStart},             // not before the pause began
+        {4100, now},                    // nor after now
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RawInputReader::arrivalInPause(anchor, c.serverTime, pauseStart, now), c.arrival) << c.serverTime;
+    // Across the wrap of the server's 32-bit clock.
+    const RawInputReader::Anchor beforeWrap{0xfffffffc, anchor.arrivalMs};
+    EXPECT_EQ(RawInputReader::arrivalInPause(beforeWrap, 3, pauseStart, now), anchor.arrivalMs + 7);
 }
 
 qint64 residentKilobytes()
