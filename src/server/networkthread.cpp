@@ -1,5 +1,7 @@
 #include "server/networkthread.h"
 
+#include "foundation/queuedcall.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -72,7 +74,7 @@ NetworkThread& NetworkThread::shared()
 
 void NetworkThread::async(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+    postQueuedCall(m_context, std::move(work));
 }
 
 bool NetworkThread::isCurrent() const { return QThread::currentThread() == m_thread.get(); }

@@ -1,0 +1,60 @@
+#include "foundation/queuedcall.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef VELMORA_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+namespace velmora {
+
+#ifdef VELMORA_THREAD_SANITIZER
+namespace {
+// Qt hands a queued call to the other thread under locks of its own, which ThreadSanitizer cannot see in
+// a Qt not built for it: it would take the work, written on one thread and run on another, for a race.
+// The call says so itself. The copy Qt keeps is the last one made, so it releases when it is made (after
+// everything the poster wrote), and acquires before it runs or goes; having run, it releases again for
+// whichever thread drops Qt's last reference to it.
+class AnnotatedCall {
+public:
+    explicit AnnotatedCall(std::function<void()> work) : m_work(std::move(work)) {}
+    AnnotatedCall(AnnotatedCall&& other) noexcept : m_work(std::move(other.m_work)) { __tsan_release(this); }
+    AnnotatedCall(const AnnotatedCall&) = delete;
+    AnnotatedCall& operator=(const AnnotatedCall&) = delete;
+    AnnotatedCall& operator=(AnnotatedCall&&) = delete;
+    ~AnnotatedCall() { __tsan_acquire(this); }
+
+    void operator()()
+    {
+        __tsan_acquire(this);
+        m_work();
+        __tsan_release(this);
+    }
+
+private:
+    std::function<void()> m_work;
+};
+}  // namespace
+
+void postQueuedCall(QObject* context, std::function<void()> work)
+{
+    QMetaObject::invokeMethod(context, AnnotatedCall(std::move(work)), Qt::QueuedConnection);
+}
+#else
+void postQueuedCall(QObject* context, std::function<void()> work)
+{
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+#endif
+
+}  // namespace velmora
