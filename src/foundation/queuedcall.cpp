@@ -24,11 +24,17 @@ namespace {
 // a Qt not built for it: it would take the work, written on one thread and run on another, for a race.
 // The call says so itself. The copy Qt keeps is the last one made, so it releases when it is made (after
 // everything the poster wrote), and acquires before it runs or goes; having run, it releases again for
-// whichever thread drops Qt's last reference to it.
+// whichever thread drops Qt's last reference to it, and for a poster that waits.
 class AnnotatedCall {
 public:
-    explicit AnnotatedCall(std::function<void()> work) : m_work(std::move(work)) {}
-    AnnotatedCall(AnnotatedCall&& other) noexcept : m_work(std::move(other.m_work)) { __tsan_release(this); }
+    explicit AnnotatedCall(std::function<void()> work, void* ranToken = nullptr)
+        : m_work(std::move(work)), m_ranToken(ranToken)
+    {
+    }
+    AnnotatedCall(AnnotatedCall&& other) noexcept : m_work(std::move(other.m_work)), m_ranToken(other.m_ranToken)
+    {
+        __tsan_release(this);
+    }
     AnnotatedCall(const AnnotatedCall&) = delete;
     AnnotatedCall& operator=(const AnnotatedCall&) = delete;
     AnnotatedCall& operator=(AnnotatedCall&&) = delete;
@@ -37,12 +43,16 @@ public:
     void operator()()
     {
         __tsan_acquire(this);
+        void* const ranToken = m_ranToken;
         m_work();
-        __tsan_release(this);
+        __tsan_release(this);  // the last touch of this copy: another thread may delete it from here on
+        if (ranToken)
+            __tsan_release(ranToken);
     }
 
 private:
     std::function<void()> m_work;
+    void* m_ranToken;
 };
 }  // namespace
 
@@ -50,10 +60,22 @@ void postQueuedCall(QObject* context, std::function<void()> work)
 {
     QMetaObject::invokeMethod(context, AnnotatedCall(std::move(work)), Qt::QueuedConnection);
 }
+
+void runBlockingQueuedCall(QObject* context, std::function<void()> work)
+{
+    char ran = 0;
+    QMetaObject::invokeMethod(context, AnnotatedCall(std::move(work), &ran), Qt::BlockingQueuedConnection);
+    __tsan_acquire(&ran);
+}
 #else
 void postQueuedCall(QObject* context, std::function<void()> work)
 {
     QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+void runBlockingQueuedCall(QObject* context, std::function<void()> work)
+{
+    QMetaObject::invokeMethod(context, std::move(work), Qt::BlockingQueuedConnection);
 }
 #endif
 
