@@ -1,7 +1,7 @@
 #include "foundation/executor.h"
 
 #include "foundation/log.h"
-#include "foundation/queuedcall.h"
+#include "foundation/threadhandover.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "server/networkthread.h"
 
-#include "foundation/queuedcall.h"
+#include "foundation/threadhandover.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

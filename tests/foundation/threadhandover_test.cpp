@@ -1,6 +1,6 @@
 #include "foundation/executor.h"
-#include "foundation/queuedcall.h"
 #include "foundation/serialqueue.h"
+#include "foundation/threadhandover.h"
 #include "support/spinuntil.h"
 
 #include <QCoreApplication>

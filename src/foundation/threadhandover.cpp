@@ -1,7 +1,8 @@
-#include "foundation/queuedcall.h"
+#include "foundation/threadhandover.h"
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThreadPool>
 
 #if defined(__SANITIZE_THREAD__)
 #define VELMORA_THREAD_SANITIZER 1
@@ -20,9 +21,9 @@ namespace velmora {
 
 #ifdef VELMORA_THREAD_SANITIZER
 namespace {
-// Qt hands a queued call to the other thread under locks of its own, which ThreadSanitizer cannot see in
-// a Qt not built for it: it would take the work, written on one thread and run on another, for a race.
-// The call says so itself. The copy Qt keeps is the last one made, so it releases when it is made (after
+// Qt hands work to another thread under locks of its own, which ThreadSanitizer cannot see in a Qt not
+// built for it: it would take the work, written on one thread and run on another, for a race. The work
+// says so itself. The copy Qt keeps is the last one made, so it releases when it is made (after
 // everything the poster wrote), and acquires before it runs or goes; having run, it releases again for
 // whichever thread drops Qt's last reference to it, and for a poster that waits.
 class AnnotatedCall {
@@ -35,7 +36,10 @@ public:
     {
         __tsan_release(this);
     }
-    AnnotatedCall(const AnnotatedCall&) = delete;
+    AnnotatedCall(const AnnotatedCall& other) : m_work(other.m_work), m_ranToken(other.m_ranToken)
+    {
+        __tsan_release(this);
+    }
     AnnotatedCall& operator=(const AnnotatedCall&) = delete;
     AnnotatedCall& operator=(AnnotatedCall&&) = delete;
     ~AnnotatedCall() { __tsan_acquire(this); }
@@ -67,6 +71,12 @@ void runBlockingQueuedCall(QObject* context, std::function<void()> work)
     QMetaObject::invokeMethod(context, AnnotatedCall(std::move(work), &ran), Qt::BlockingQueuedConnection);
     __tsan_acquire(&ran);
 }
+
+void startOnPool(QThreadPool& pool, std::function<void()> work)
+{
+    // Too big for std::function's own storage: Qt moves only the pointer to it, the copy stays put.
+    pool.start(std::function<void()>(AnnotatedCall(std::move(work))));
+}
 #else
 void postQueuedCall(QObject* context, std::function<void()> work)
 {
@@ -77,6 +87,8 @@ void runBlockingQueuedCall(QObject* context, std::function<void()> work)
 {
     QMetaObject::invokeMethod(context, std::move(work), Qt::BlockingQueuedConnection);
 }
+
+void startOnPool(QThreadPool& pool, std::function<void()> work) { pool.start(std::move(work)); }
 #endif
 
 }  // namespace velmora
