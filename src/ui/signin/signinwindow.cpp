@@ -160,15 +160,17 @@ void SignInWindow::open(const QUrl& url, std::function<void(const QUrl&)> callba
             LOG_ERROR(QStringLiteral("Sign-in window: the window ended without a callback (exit code %1)").arg(code));
         end(!m_attempt->handedOver);
     });
-    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart || !m_attempt)
-            return;
+    const auto failedToStart = [this] {
         LOG_ERROR(QStringLiteral("Sign-in window: the window program could not start: ") + m_attempt->process->errorString());
         end(true);
+    };
+    connect(process, &QProcess::errorOccurred, this, [this, failedToStart](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && m_attempt)
+            failedToStart();
     });
-    if (process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart) {
-        LOG_ERROR(QStringLiteral("Sign-in window: the window program could not start: ") + process->errorString());
-        end(true);
+    // A program that cannot be started may have said so already, inside `start`.
+    if (process->state() == QProcess::NotRunning) {
+        failedToStart();
         return;
     }
     process->write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
