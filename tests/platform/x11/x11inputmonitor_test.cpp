@@ -147,7 +147,8 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);
 
     // The pointer over our window, the focus elsewhere: clicks, scrolls and moves belong to our window.
-    injector.focusRoot();
+    // No window has the focus (not PointerRoot, under which the pointer would hand it back to ours).
+    XSetInputFocus(injector.display(), None, RevertToNone, CurrentTime);
     injector.moveTo(200, 200);
     injector.flush();
     ASSERT_TRUE(waitUntil([&] { return window.pointerInside && !QGuiApplication::focusWindow(); }));
