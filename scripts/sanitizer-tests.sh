@@ -11,10 +11,10 @@ WHICH=${1:-all}
 ASAN_TESTS=(test_foundation_core test_foundation_logging test_database test_database_concurrency
             test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender)
 # The tracking path's threads: the tick on the serial queues (with a main queue of the test's own), the
-# input reader with its hand-over and a lost X connection (on a real X server of the test's own). The
-# end-to-end tracking test is not among them: there the tick hands its results to the main thread through
-# Qt's event queue, whose locks ThreadSanitizer cannot see in a Qt not built for it.
-TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop test_platform_x11_input)
+# input reader with its hand-over and a lost X connection (on a real X server of the test's own), and the
+# whole loop with one real tick handing its results to the main thread through Qt's event queue.
+TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop test_platform_x11_input
+            test_tracking_endtoend)
 
 run_under() {
     local dir=$1 option=$2

@@ -1,9 +1,9 @@
 #include "foundation/executor.h"
 
 #include "foundation/log.h"
+#include "foundation/threadhandover.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace velmora {
 
@@ -17,7 +17,7 @@ public:
             LOG_ERROR("MainQueue: no application object, work dropped....");
             return;
         }
-        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+        postQueuedCall(app, std::move(work));
     }
 };
 }  // namespace

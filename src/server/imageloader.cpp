@@ -3,6 +3,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/redact.h"
+#include "foundation/threadhandover.h"
 #include "server/networkthread.h"
 #include "server/private/transfer.h"
 #include "server/serversettings.h"
@@ -154,7 +155,8 @@ void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
                 }
                 // Decoded on the pool, so that a grid's pictures are decoded side by side and the network
                 // thread stays free for requests. The pool never touches the network thread's objects.
-                decodingPool().start(
+                startOnPool(
+                    decodingPool(),
                     [state, url, cover, body = std::move(result.body), deliver = std::move(deliver)]() mutable {
                         QImage image = decodePicture(body, cover);
                         if (image.isNull()) {

@@ -1,5 +1,7 @@
 #include "server/networkthread.h"
 
+#include "foundation/threadhandover.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,29 +34,23 @@ NetworkThread::NetworkThread() : m_thread(std::make_unique<QThread>())
     m_context->moveToThread(m_thread.get());
     m_thread->start();
     // The manager is made on its own thread, as Qt's network classes expect.
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            m_manager = new QNetworkAccessManager(m_context);
-            m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        },
-        Qt::BlockingQueuedConnection);
+    runBlockingQueuedCall(m_context, [this] {
+        m_manager = new QNetworkAccessManager(m_context);
+        m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    });
 }
 
 NetworkThread::~NetworkThread()
 {
     QObject* context = m_context;
-    QMetaObject::invokeMethod(
-        context,
-        [context] {
-            // Nobody is left to answer: the callers and the services their completions use may be gone.
-            for (QNetworkReply* reply : context->findChildren<QNetworkReply*>()) {
-                reply->disconnect();
-                reply->abort();
-            }
-            delete context;
-        },
-        Qt::BlockingQueuedConnection);
+    runBlockingQueuedCall(context, [context] {
+        // Nobody is left to answer: the callers and the services their completions use may be gone.
+        for (QNetworkReply* reply : context->findChildren<QNetworkReply*>()) {
+            reply->disconnect();
+            reply->abort();
+        }
+        delete context;
+    });
     m_thread->quit();
     m_thread->wait();
 }
@@ -72,7 +68,7 @@ NetworkThread& NetworkThread::shared()
 
 void NetworkThread::async(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+    postQueuedCall(m_context, std::move(work));
 }
 
 bool NetworkThread::isCurrent() const { return QThread::currentThread() == m_thread.get(); }

@@ -250,11 +250,10 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
                 completion(std::move(result.body), std::nullopt);
             });
     };
-    m_network.async([utilities = &m_utilities, local, send = std::move(send)]() mutable {
-        if (!local)
-            return send(std::nullopt);
-        utilities->getPublicIPAddress(std::move(send));
-    });
+    if (local)
+        m_utilities.getPublicIPAddress(std::move(send));  // answers on the network thread
+    else
+        m_network.async([send = std::move(send)]() mutable { send(std::nullopt); });
 }
 
 void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,

@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 #include <QJsonObject>
 
+#include <future>
+
 using namespace velmora;
 using namespace velmora::server;
 using namespace velmora::server::testing;
@@ -346,4 +348,22 @@ TEST_F(Framing, aStoppedNetworkThreadRunsNoCompletionOfTheRequestsItAborts)
     }
     spinUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(calls.count(), 0);
+}
+
+TEST_F(Framing, aRequestStillWaitingForTheNetworkThreadGoesOutAfterItsClientAndUtilitiesAreGone)
+{
+    Calls<RawOutcome> calls;
+    auto thread = std::make_unique<NetworkThread>();
+    std::promise<void> gate;
+    thread->async([opened = gate.get_future().share()] { opened.wait(); });
+    auto ownUtilities = std::make_unique<ServerUtilities>(*thread, *defaults);
+    auto ownClient = std::make_unique<RestClient>(*thread, *defaults, tokens, *ownUtilities, RestClientOptions{});
+    ownClient->postRequestTo(url(QStringLiteral("auth/local")), {}, recordInto(calls));
+    ownClient.reset();
+    ownUtilities.reset();
+
+    gate.set_value();
+    EXPECT_EQ(journal("^/auth/local$").size(), 1u);
+    ASSERT_TRUE(calls.waitForOne());
+    EXPECT_TRUE(calls.last().body.has_value());
 }
