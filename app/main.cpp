@@ -72,6 +72,7 @@
 #include <QDesktopServices>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -165,7 +166,13 @@ int main(int argc, char* argv[])
                        [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
                        productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
-                       [](const QUrl& url) { QDesktopServices::openUrl(url); }, linkedInProvider});
+                       [](const QUrl& url) { QDesktopServices::openUrl(url); }, linkedInProvider,
+                       [&linkedInSettings, window = QPointer<SignInWindow>(&signInWindow)](bool shown) {
+                           // A window program waits for the click only while the button can be used.
+                           if (window)
+                               window->setStandbyWanted(shown && linkedInSettings.config()
+                                                        && server::ServerSettings(UserDefaults::standard()).baseUrl());
+                       }});
     // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
     EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
     FeedbackOpener feedback(

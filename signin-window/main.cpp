@@ -1,6 +1,8 @@
-// velmora-signin-window PROVIDER [--picture FILE]: shows the sign-in page whose URL comes as the first line on
-// stdin and answers on stdout, one line each: "shown <title>", "loaded", "note <text>", then at most one of
-// "callback <url>" or "abandoned <why>", after which it ends. The end of stdin closes the window.
+// velmora-signin-window PROVIDER [--picture FILE]: starts the web engine and says "ready", then shows the
+// sign-in page whose URL comes as the first line on stdin and answers on stdout, one line each: "shown
+// <title>", "loaded", "note <text>", then at most one of "callback <url>" or "abandoned <why>", after which it
+// ends. The end of stdin closes the window, or ends the program while it still waits for its URL. So velmora
+// can start it ahead of the user's click and only hand it the URL then.
 // The URL never goes on the command line, where other users of the machine could read it. With --picture
 // the window is saved as a PNG file once the first page has loaded, and the program ends (for the gallery).
 #include "account/oauthcallbackrouter.h"
@@ -8,12 +10,13 @@
 #include "signinpagewindow.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWebEngineUrlScheme>
 
+#include <cerrno>
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 
 using namespace velmora;
@@ -27,6 +30,12 @@ void say(const QString& line)
     const QByteArray text = line.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     std::fflush(stdout);
+}
+
+bool inputWaiting()
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;
 }
 
 void registerCallbackScheme()
@@ -52,18 +61,6 @@ int main(int argc, char* argv[])
     const qsizetype pictureOption = arguments.indexOf(QStringLiteral("--picture"));
     const QString picture = pictureOption > 0 ? arguments.value(pictureOption + 1) : QString();
 
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        say(QStringLiteral("abandoned no sign-in page was given"));
-        return 1;
-    }
-    const QByteArray line = input.readLine(maxUrlLength).trimmed();
-    const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
-    if (line.isEmpty() || !url.isValid() || !maySignInPageShow(url)) {
-        say(QStringLiteral("abandoned no sign-in page that may be shown was given"));
-        return 1;
-    }
-
     SignInPageWindow window(provider);
     QObject::connect(&window, &SignInPageWindow::callbackCaught, &app, [](const QUrl& callback) {
         say(QStringLiteral("callback ") + callback.toString(QUrl::FullyEncoded));
@@ -85,17 +82,44 @@ int main(int argc, char* argv[])
     });
     QObject::connect(&window, &SignInPageWindow::note, &app, [](const QString& text) { say(QStringLiteral("note ") + text); });
 
-    // The program closes the window by closing our stdin.
-    QSocketNotifier closed(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&closed, &QSocketNotifier::activated, &app, [&closed] {
-        char byte = 0;
-        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
-            closed.setEnabled(false);
+    // The first line on stdin is the page to show; the end of stdin closes the window.
+    QByteArray firstLine;
+    bool opened = false;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[4096];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            return;
+        if (count <= 0) {
+            input.setEnabled(false);
             QCoreApplication::quit();
+            return;
         }
+        if (opened)
+            return;
+        firstLine.append(buffer, count);
+        const qsizetype end = firstLine.indexOf('\n');
+        if (end < 0 && firstLine.size() <= maxUrlLength)
+            return;
+        opened = true;
+        const QByteArray line = firstLine.left(end).trimmed();
+        const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
+        if (end < 0 || line.isEmpty() || !url.isValid() || !maySignInPageShow(url)) {
+            say(QStringLiteral("abandoned no sign-in page that may be shown was given"));
+            QCoreApplication::exit(1);
+            return;
+        }
+        window.open(url);
+        say(QStringLiteral("shown Sign in with ") + provider + QStringLiteral(" — ") + url.host());
     });
-
-    window.open(url);
-    say(QStringLiteral("shown Sign in with ") + provider + QStringLiteral(" — ") + url.host());
+    input.setEnabled(false);
+    QObject::connect(&window, &SignInPageWindow::prepared, &app, [&input] {
+        say(QStringLiteral("ready"));
+        input.setEnabled(true);
+    });
+    // Started ahead of the user's click, the window also warms up the page's renderer; started for a URL
+    // that is already waiting, it loads that page at once.
+    window.prepare(!inputWaiting());
     return app.exec();
 }

@@ -91,17 +91,13 @@ SignInPageWindow::~SignInPageWindow()
 
 QPixmap SignInPageWindow::grab() const { return m_frame ? m_frame->grab() : QPixmap(); }
 
-void SignInPageWindow::open(const QUrl& url)
+void SignInPageWindow::prepare(bool warmUp)
 {
-    if (!maySignInPageShow(url)) {
-        m_ended = true;
-        emit abandoned(QStringLiteral("the sign-in page's scheme \"") + url.scheme() + QStringLiteral("\" is refused"));
+    if (m_frame)
         return;
-    }
     m_profile = new QWebEngineProfile();  // no storage name: off the record
     m_profile->installUrlSchemeHandler(kCallbackScheme.toLatin1(), new CallbackSchemeHandler(m_profile));
     auto frame = std::make_unique<Frame>();
-    frame->setWindowTitle(QStringLiteral("Sign in with ") + m_providerName + QStringLiteral(" — ") + url.host());
     frame->resize(520, 640);
     frame->closedByUser = [this] {
         if (!m_ended) {
@@ -129,7 +125,7 @@ void SignInPageWindow::open(const QUrl& url)
     m_frame = std::move(frame);
 
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (m_ended)
+        if (m_ended || !m_opened)
             return;
         if (ok) {
             emit pageLoaded();
@@ -148,6 +144,29 @@ void SignInPageWindow::open(const QUrl& url)
     // Not accepting the error refuses the page.
     connect(m_page, &QWebEnginePage::certificateError, this,
             [this](const QWebEngineCertificateError&) { emit note(QStringLiteral("a page with a certificate error is refused")); });
+    if (!warmUp) {
+        QMetaObject::invokeMethod(this, &SignInPageWindow::prepared, Qt::QueuedConnection);
+        return;
+    }
+    // The empty page is the engine's own (no network); the provider's page then reuses its renderer.
+    auto warmedUp = std::make_shared<QMetaObject::Connection>();
+    *warmedUp = connect(m_page, &QWebEnginePage::loadFinished, this, [this, warmedUp] {
+        disconnect(*warmedUp);
+        emit prepared();
+    });
+    m_view->load(QUrl(QStringLiteral("about:blank")));
+}
+
+void SignInPageWindow::open(const QUrl& url)
+{
+    if (!maySignInPageShow(url)) {
+        m_ended = true;
+        emit abandoned(QStringLiteral("the sign-in page's scheme \"") + url.scheme() + QStringLiteral("\" is refused"));
+        return;
+    }
+    prepare(false);
+    m_opened = true;
+    m_frame->setWindowTitle(QStringLiteral("Sign in with ") + m_providerName + QStringLiteral(" — ") + url.host());
     m_view->load(url);
     m_frame->show();
     m_frame->raise();

@@ -24,12 +24,18 @@ public:
     explicit SignInPageWindow(QString providerName, QObject* parent = nullptr);
     ~SignInPageWindow() override;
 
-    // Shows the window with `url`; a page that may not be shown ends the attempt at once.
+    // Starts the web engine and makes the window's view without showing it, so that `open` only has to load
+    // the page and show the window; with `warmUp` the view also loads an empty page, which starts the renderer
+    // process that the provider's page then uses. `prepared` follows. Done by `open` when not done before.
+    void prepare(bool warmUp);
+    // Shows the window with `url` (after `prepared`); a page that may not be shown ends the attempt at once.
     void open(const QUrl& url);
     // The window as it looks now.
     QPixmap grab() const;
 
 signals:
+    // The engine is ready for `open`.
+    void prepared();
     // The callback URL, once; the window has closed.
     void callbackCaught(const QUrl& url);
     // The attempt ended without a callback: the window was closed, a page failed, the renderer died.
@@ -45,6 +51,7 @@ private:
     std::unique_ptr<QWidget> m_frame;
     QWebEngineView* m_view = nullptr;
     CallbackPage* m_page = nullptr;
+    bool m_opened = false;
     bool m_ended = false;
 };
 

@@ -14,6 +14,10 @@
 #include <QJsonObject>
 #include <QSettings>
 
+#include <algorithm>
+#include <csignal>
+#include <vector>
+
 using namespace velmora::testsupport;
 using nlohmann::json;
 
@@ -24,33 +28,43 @@ const QString pairs = QStringLiteral("a4e3");
 const QString linkedInTitle = QStringLiteral("Sign in with LinkedIn — 127.0.0.1");
 
 // The processes below `pid` that belong to the sign-in window: its own program and the web engine's helpers.
-int signInWindowProcessesBelow(qint64 pid)
+std::vector<qint64> signInWindowProcessesBelow(qint64 pid)
 {
-    int count = 0;
+    std::vector<qint64> found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isPid = false;
-        qint64 current = entry.toLongLong(&isPid);
+        const qint64 candidate = entry.toLongLong(&isPid);
         if (!isPid)
             continue;
-        QFile name(QStringLiteral("/proc/%1/comm").arg(current));
+        QFile name(QStringLiteral("/proc/%1/comm").arg(candidate));
         if (!name.open(QIODevice::ReadOnly))
             continue;
         const QByteArray comm = name.readAll();
         if (!comm.startsWith("QtWebEngineProc") && !comm.startsWith("velmora-signin"))
             continue;
-        while (current > 1) {
+        for (qint64 current = candidate; current > 1;) {
             QFile stat(QStringLiteral("/proc/%1/stat").arg(current));
             if (!stat.open(QIODevice::ReadOnly))
                 break;
             const QByteArray text = stat.readAll();
             current = text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
             if (current == pid) {
-                ++count;
+                found.push_back(candidate);
                 break;
             }
         }
     }
-    return count;
+    return found;
+}
+
+// Whether `pid` still runs (a zombie that nobody has reaped yet does not).
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 class SignInEndToEnd : public KeyboardEndToEnd {
@@ -86,6 +100,32 @@ protected:
         return found;
     }
 
+    // LinkedIn sign-in against the double's LinkedIn, with `pairs`.
+    void configureLinkedIn()
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue("LINKEDIN_AUTH_BASE_URL", QString::fromStdString(server.urls().liWww));
+        settings.setValue("LINKEDIN_API_BASE_URL", QString::fromStdString(server.urls().liApi));
+        settings.setValue("ADMIN_WEB_BASE_URL", QString::fromStdString(server.urls().admin));
+        settings.setValue("LINKEDIN_CLIENT_ID", QString::fromLatin1(fixture::linkedInClientId));
+        settings.setValue("LINKEDIN_CLIENT_SECRET", QString::fromLatin1(fixture::linkedInClientSecret));
+        settings.setValue("SOCIAL_PASSWORD_SUBSTITUTIONS", pairs);
+    }
+
+    // The sign-in window's processes below the program: its standby (the program and the web engine's
+    // helpers) once it has started, within generous limits.
+    std::vector<qint64> standbyOfTheProgram()
+    {
+        std::vector<qint64> standby;
+        pumpUntil(
+            [&] {
+                standby = signInWindowProcessesBelow(program.processId());
+                return standby.size() >= 2;
+            },
+            60);
+        return standby;
+    }
+
     QString storedUserId() const
     {
         return QSettings(settingsPath(), QSettings::IniFormat).value("LOGGED_IN_USER_USER_ID").toString();
@@ -112,15 +152,7 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
 {
     const QString derived = velmora::SocialLoginProviderBase::derivedPassword("fay@example.test", pairs);
     server.userHook(fayId, "password", {{"password", derived.toStdString()}});
-    {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        settings.setValue("LINKEDIN_AUTH_BASE_URL", QString::fromStdString(server.urls().liWww));
-        settings.setValue("LINKEDIN_API_BASE_URL", QString::fromStdString(server.urls().liApi));
-        settings.setValue("ADMIN_WEB_BASE_URL", QString::fromStdString(server.urls().admin));
-        settings.setValue("LINKEDIN_CLIENT_ID", QString::fromLatin1(fixture::linkedInClientId));
-        settings.setValue("LINKEDIN_CLIENT_SECRET", QString::fromLatin1(fixture::linkedInClientSecret));
-        settings.setValue("SOCIAL_PASSWORD_SUBSTITUTIONS", pairs);
-    }
+    configureLinkedIn();
 
     openRegistrationFromTheKeyboard();
     ASSERT_TRUE(pumpUntil(
@@ -144,8 +176,9 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
     EXPECT_LT(registrations[0].at("seq"), signIns[0].at("seq"));
     EXPECT_EQ(signIns[0].at("answer").at("status"), 200);
 
-    // The window's program and the web engine's processes end with the window.
-    EXPECT_TRUE(pumpUntil([this] { return signInWindowProcessesBelow(program.processId()) == 0; }, 5));
+    // The window's program and the web engine's processes end with the window; signed in, the registration
+    // screen has gone, and no window program waits in standby either.
+    EXPECT_TRUE(pumpUntil([this] { return signInWindowProcessesBelow(program.processId()).empty(); }, 5));
 
     terminate();
 
@@ -155,6 +188,31 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
     EXPECT_EQ(filesHolding({derived, QStringLiteral("jwt-fay-0006"), QStringLiteral("li-at-0001"),
                             QStringLiteral("li-code-0001")}),
               QStringList());
+}
+
+TEST_F(SignInEndToEnd, aWaitingSignInWindowEndsWhenTheRegistrationScreenGoesAndWhenTheProgramIsKilled)
+{
+    configureLinkedIn();
+    openRegistrationFromTheKeyboard();
+    ASSERT_GE(standbyOfTheProgram().size(), 2u) << "no sign-in window waited while the registration screen showed";
+
+    // Escape hides the window, and the registration screen with it.
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            pressKeys({"Escape"});
+            return pumpUntil([] { return !windowShown("UserRegistrationTabID"); }, 3);
+        },
+        30));
+    EXPECT_TRUE(pumpUntil([this] { return signInWindowProcessesBelow(program.processId()).empty(); }, 30));
+
+    // Shown again, the screen gets a waiting window again; killing the program leaves none of it behind.
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(15'000));
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 20));
+    const std::vector<qint64> standby = standbyOfTheProgram();
+    ASSERT_GE(standby.size(), 2u);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    EXPECT_TRUE(pumpUntil([&] { return std::none_of(standby.begin(), standby.end(), running); }, 30));
 }
 
 }  // namespace

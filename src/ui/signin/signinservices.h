@@ -39,6 +39,8 @@ struct SignInServices {
     std::function<void(const QUrl&)> openUrl;
     // A new LinkedIn provider for one attempt, or the sentence why LinkedIn sign-in is off.
     std::function<server::Checked<std::shared_ptr<RegistrationProvider>>()> linkedIn;
+    // Told when the LinkedIn button comes on screen and when it leaves it (the sign-in window gets ready).
+    std::function<void(bool shown)> linkedInButtonShown = {};
 };
 
 }  // namespace velmora

@@ -6,11 +6,28 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <csignal>
+#include <utility>
+
+#include <sys/prctl.h>
+
 namespace velmora {
 
 namespace {
 // After the program closes its stdin the window program ends at once; one that hangs is killed.
 constexpr int windowProgramGraceMs = 5000;
+
+// Closes the window program's stdin, which ends it; the process object goes once it has.
+void stopWindowProgram(QProcess* process)
+{
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->closeWriteChannel();
+    QTimer::singleShot(windowProgramGraceMs, process, [process] { process->kill(); });
+}
 }  // namespace
 
 struct SignInWindow::Attempt {
@@ -27,18 +44,89 @@ SignInWindow::SignInWindow(QString providerName, QString windowProgram, QObject*
 {
     if (m_windowProgram.isEmpty())
         m_windowProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-signin-window");
+    m_standbyTimer = new QTimer(this);
+    m_standbyTimer->setSingleShot(true);
+    connect(m_standbyTimer, &QTimer::timeout, this, [this] { startStandby(); });
 }
 
 SignInWindow::~SignInWindow()
 {
     blockSignals(true);
+    m_standbyWanted = false;
     end(false);
+    dropStandby();
 }
 
 bool SignInWindow::isOpen() const { return m_attempt != nullptr; }
 QString SignInWindow::title() const { return m_attempt ? m_attempt->title : QString(); }
 int SignInWindow::pagesLoaded() const { return m_attempt ? m_attempt->pagesLoaded : 0; }
 qint64 SignInWindow::processId() const { return m_attempt ? m_attempt->process->processId() : 0; }
+qint64 SignInWindow::standbyProcessId() const { return m_standby ? m_standby->processId() : 0; }
+bool SignInWindow::isStandbyReady() const { return m_standby && m_standbyReady; }
+
+QProcess* SignInWindow::startWindowProgram()
+{
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Killed with velmora, should velmora be killed before it can close the window program's stdin.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process->start(m_windowProgram, {m_providerName});
+    return process;
+}
+
+void SignInWindow::setStandbyWanted(bool wanted)
+{
+    m_standbyWanted = wanted;
+    if (wanted) {
+        scheduleStandby();
+    } else {
+        m_standbyTimer->stop();
+        dropStandby();
+    }
+}
+
+void SignInWindow::scheduleStandby()
+{
+    if (m_standbyWanted && !m_attempt && !m_standby && !m_standbyTimer->isActive())
+        m_standbyTimer->start(m_standbyDelayMs);
+}
+
+void SignInWindow::startStandby()
+{
+    if (!m_standbyWanted || m_attempt || m_standby)
+        return;
+    QProcess* process = startWindowProgram();
+    m_standby = process;
+    m_standbyReady = false;
+    // A standby that ends or cannot start is not replaced until it is wanted again or an attempt ends.
+    const auto lost = [this, process] {
+        if (m_standby != process)
+            return;
+        m_standby = nullptr;
+        process->disconnect(this);
+        process->deleteLater();
+    };
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
+        while (process->canReadLine())
+            m_standbyReady = m_standbyReady || process->readLine().startsWith("ready");
+    });
+    connect(process, &QProcess::finished, this, lost);
+    connect(process, &QProcess::errorOccurred, this, [lost](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            lost();
+    });
+    if (process->state() == QProcess::NotRunning)
+        lost();
+}
+
+void SignInWindow::dropStandby()
+{
+    if (!m_standby)
+        return;
+    QProcess* process = std::exchange(m_standby, nullptr);
+    process->disconnect(this);
+    stopWindowProgram(process);
+}
 
 void SignInWindow::open(const QUrl& url, std::function<void(const QUrl&)> callback, std::function<void()> abandoned)
 {
@@ -53,9 +141,16 @@ void SignInWindow::open(const QUrl& url, std::function<void(const QUrl&)> callba
     m_attempt->callback = std::move(callback);
     m_attempt->abandoned = std::move(abandoned);
     m_attempt->title = QStringLiteral("Sign in with ") + m_providerName + QStringLiteral(" — ") + url.host();
-    auto* process = new QProcess;
+    m_standbyTimer->stop();
+    QProcess* process = nullptr;
+    if (m_standby && m_standby->state() != QProcess::NotRunning) {
+        process = std::exchange(m_standby, nullptr);
+        process->disconnect(this);
+    } else {
+        dropStandby();
+        process = startWindowProgram();
+    }
     m_attempt->process = process;
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(process, &QProcess::readyReadStandardOutput, this, [this] { readAnswers(); });
     connect(process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus) {
         readAnswers();
@@ -65,15 +160,22 @@ void SignInWindow::open(const QUrl& url, std::function<void(const QUrl&)> callba
             LOG_ERROR(QStringLiteral("Sign-in window: the window ended without a callback (exit code %1)").arg(code));
         end(!m_attempt->handedOver);
     });
-    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart || !m_attempt)
-            return;
+    const auto failedToStart = [this] {
         LOG_ERROR(QStringLiteral("Sign-in window: the window program could not start: ") + m_attempt->process->errorString());
         end(true);
+    };
+    connect(process, &QProcess::errorOccurred, this, [this, failedToStart](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && m_attempt)
+            failedToStart();
     });
-    process->start(m_windowProgram, {m_providerName});
-    if (m_attempt)
-        process->write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
+    // A program that cannot be started may have said so already, inside `start`.
+    if (process->state() == QProcess::NotRunning) {
+        failedToStart();
+        return;
+    }
+    process->write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
+    // Lines the window program wrote while it waited ("ready") are read with its first answers.
+    readAnswers();
 }
 
 void SignInWindow::readAnswers()
@@ -107,19 +209,12 @@ void SignInWindow::end(bool abandoned)
     if (!m_attempt)
         return;
     std::unique_ptr<Attempt> attempt = std::move(m_attempt);
-    QProcess* process = attempt->process;
-    process->disconnect(this);
-    // The window program ends on the end of its input; the process object goes once it has.
-    if (process->state() == QProcess::NotRunning) {
-        process->deleteLater();
-    } else {
-        connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        process->closeWriteChannel();
-        QTimer::singleShot(windowProgramGraceMs, process, [process] { process->kill(); });
-    }
+    attempt->process->disconnect(this);
+    stopWindowProgram(attempt->process);
     if (abandoned && attempt->abandoned)
         attempt->abandoned();
     emit attemptEnded();
+    scheduleStandby();
 }
 
 }  // namespace velmora

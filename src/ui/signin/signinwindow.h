@@ -1,9 +1,13 @@
 #pragma once
 // The sign-in window: the OAuth provider's pages in a web view. Each attempt runs the window as a program of
 // its own (velmora-signin-window), so the web engine, its helper processes and its memory exist only while
-// an attempt is open and never slow the program's start. A navigation to the callback host is never shown:
-// the window hands it over once and ends. A closed window, a page that fails to load, a renderer that dies or
-// a window program that ends without a callback abandon the attempt.
+// an attempt is open (or one waits in standby for it) and never slow the program's start. A navigation to the
+// callback host is never shown: the window hands it over once and ends. A closed window, a page that fails to
+// load, a renderer that dies or a window program that ends without a callback abandon the attempt.
+// Starting the web engine takes most of a second; while a screen with the sign-in button is shown, one window
+// program can be started ahead and wait (engine up, nothing shown, no page of the provider loaded), so that
+// the click only hands it the URL. A window program ends with velmora: on the end of its stdin, and by the
+// parent-death signal should velmora be killed.
 #include "account/signinpage.h"
 
 #include <QObject>
@@ -12,6 +16,7 @@
 #include <memory>
 
 class QProcess;
+class QTimer;
 
 namespace velmora {
 
@@ -33,6 +38,15 @@ public:
     // The window program's process id while it runs, else 0.
     qint64 processId() const;
 
+    // While wanted and no attempt is open, one window program waits in standby for the next `open`. It
+    // starts `standbyDelay` after it is wanted, or after an attempt ended, so that what asked for it is
+    // painted first; it ends when no longer wanted or when it is destroyed.
+    void setStandbyWanted(bool wanted);
+    void setStandbyDelay(int milliseconds) { m_standbyDelayMs = milliseconds; }
+    // The waiting window program's process id, else 0; whether its web engine is up.
+    qint64 standbyProcessId() const;
+    bool isStandbyReady() const;
+
     // Whether a page may load: https, or http to a loopback host.
     static bool mayShow(const QUrl& url) { return maySignInPageShow(url); }
 
@@ -43,12 +57,21 @@ signals:
 
 private:
     struct Attempt;
+    QProcess* startWindowProgram();
     void readAnswers();
     void end(bool abandoned);
+    void scheduleStandby();
+    void startStandby();
+    void dropStandby();
 
     QString m_providerName;
     QString m_windowProgram;
     std::unique_ptr<Attempt> m_attempt;
+    QProcess* m_standby = nullptr;
+    QTimer* m_standbyTimer;
+    bool m_standbyWanted = false;
+    bool m_standbyReady = false;
+    int m_standbyDelayMs = 1500;
 };
 
 }  // namespace velmora

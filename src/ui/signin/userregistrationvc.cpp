@@ -16,6 +16,7 @@
 #include "widgets/imageview.h"
 #include "widgets/spinner.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -98,6 +99,7 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
     connect(m_privacyButton, &QPushButton::clicked, this, [this] { openLegalPage(AboutWindow::privacyPolicyUrlKey); });
     connect(m_termsButton, &QPushButton::clicked, this, [this] { openLegalPage(AboutWindow::termsUrlKey); });
 
+    m_linkedInButton->installEventFilter(this);
     setupStepViews();
     m_signupButton->showContinue();
     m_backButton->hide();
@@ -106,7 +108,26 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
     m_loaderView->setAnimate(false);
 }
 
-UserRegistrationVC::~UserRegistrationVC() { m_usernameView->delegate = nullptr; }
+UserRegistrationVC::~UserRegistrationVC()
+{
+    m_usernameView->delegate = nullptr;
+    if (m_linkedInButtonShown && m_services.linkedInButtonShown)
+        m_services.linkedInButtonShown(false);
+}
+
+bool UserRegistrationVC::eventFilter(QObject* watched, QEvent* event)
+{
+    // The button is shown and hidden with this screen, its window and the social area.
+    if (watched == m_linkedInButton && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        const bool shown = event->type() == QEvent::Show;
+        if (shown != m_linkedInButtonShown) {
+            m_linkedInButtonShown = shown;
+            if (m_services.linkedInButtonShown)
+                m_services.linkedInButtonShown(shown);
+        }
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
 
 QWidget* UserRegistrationVC::visibleView() const { return m_contrainerView->currentWidget(); }
 

@@ -77,6 +77,9 @@ public:
     void userRegistrationDidFinish(const VelmoraUser& user, const QString& jwtToken) override;
     void userRegistrationDidFail(const QString& message) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setupStepViews();
     void showView(QWidget* view, bool evenIfShown = false);
@@ -108,6 +111,7 @@ private:
     QString m_username;
     UserInfo m_userModel;
     TimerPtr m_socketTimer;
+    bool m_linkedInButtonShown = false;
 };
 
 }  // namespace velmora

@@ -107,6 +107,33 @@ TEST_F(SignInWindowTest, aFailingPageOrAClosedWindowAbandonsTheAttempt)
     EXPECT_FALSE(missing.isOpen());
 }
 
+TEST_F(SignInWindowTest, aWindowProgramWaitsInStandbyForTheNextAttemptAndEndsWhenNoLongerWanted)
+{
+    window.setStandbyDelay(0);
+    window.setStandbyWanted(true);
+    ASSERT_TRUE(spinUntil([this] { return window.isStandbyReady(); }, std::chrono::seconds(60)));
+    const qint64 waiting = window.standbyProcessId();
+    EXPECT_FALSE(window.isOpen());
+
+    // The click hands the waiting program the page.
+    open(authorizeUrl());
+    EXPECT_EQ(window.processId(), waiting);
+    EXPECT_EQ(window.standbyProcessId(), 0);
+    ASSERT_TRUE(spinUntil([this] { return !callbacks.isEmpty(); }, std::chrono::seconds(60)));
+    window.close();
+    EXPECT_TRUE(windowGone(waiting));
+    EXPECT_EQ(QUrlQuery(callbacks.at(0)).queryItemValue("code"), "li-code-0001");
+
+    // Once the attempt has ended, the next one waits; it ends when no longer wanted.
+    ASSERT_TRUE(spinUntil([this] { return window.standbyProcessId() != 0; }, std::chrono::seconds(60)));
+    const qint64 next = window.standbyProcessId();
+    EXPECT_NE(next, waiting);
+    window.setStandbyWanted(false);
+    EXPECT_EQ(window.standbyProcessId(), 0);
+    EXPECT_TRUE(spinUntil([next] { return ::kill(pid_t(next), 0) != 0; }, std::chrono::seconds(60)));
+    EXPECT_EQ(abandoned, 0);
+}
+
 TEST(SignInWindowPages, onlyHttpsOrLoopbackHttpIsShown)
 {
     const std::pair<const char*, bool> cases[] = {
