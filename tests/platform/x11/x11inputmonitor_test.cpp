@@ -147,10 +147,8 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
     ASSERT_TRUE(settle(InputEventKind::RightMouseDown, 0));
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);
 
-    // The pointer over our window, the focus elsewhere: clicks, scrolls and moves belong to our window. (A
-    // click would give the window the focus, and the keys after it with it.)
-    window.setFlag(Qt::WindowDoesNotAcceptFocus);
-    injector.focusRoot();
+    // The pointer over our window, the focus elsewhere: clicks, scrolls and moves belong to our window.
+    XSetInputFocus(injector.display(), None, RevertToNone, CurrentTime);
     injector.moveTo(200, 200);
     injector.flush();
     ASSERT_TRUE(waitUntil([&] { return window.pointerInside && !QGuiApplication::focusWindow(); }));
@@ -159,6 +157,12 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
     injector.click(3);
     injector.click(4);
     injector.moveBy(2, 2);
+    injector.flush();
+    // Qt gives a window clicked in the focus: taken away again, the sentinel key is not our window's.
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+    XSetInputFocus(injector.display(), None, RevertToNone, CurrentTime);
+    injector.flush();
+    ASSERT_TRUE(waitUntil([&] { return !QGuiApplication::focusWindow(); }));
     ASSERT_TRUE(settle(InputEventKind::KeyDown, before[InputEventKind::KeyDown]));
     EXPECT_EQ(counts[InputEventKind::LeftMouseDown], before[InputEventKind::LeftMouseDown]);
     EXPECT_EQ(counts[InputEventKind::RightMouseDown], before[InputEventKind::RightMouseDown]);
@@ -567,6 +571,11 @@ TEST_F(InputMonitorTest, keyboardMappingChangesInTheMiddleOfABurstKeepTheCountsE
     ASSERT_TRUE(velmora::testing::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("de")}));
     burst();
     tapMenu();  // a key like any other, so far
+    XFlush(display);
+    // The reader learns the modifier keys by asking the server when told of a change, and the server
+    // answers with the map as it is now: a reader still behind the layout change (a slow machine) would
+    // already take the tap above for a modifier's. So the tap is counted before the map changes again.
+    ASSERT_TRUE(waitUntil([&] { return counts[InputEventKind::KeyDown] == rounds + 1; })) << counts;
     // The Menu key becomes a modifier: from now on, pressed alone, it counts as nothing.
     XModifierKeymap* withMenu = XGetModifierMapping(display);
     withMenu = XInsertModifiermapEntry(withMenu, menu, Mod3MapIndex);
