@@ -3,6 +3,7 @@
 // under 16 ms). Rows are painted by one delegate: no widget per team.
 #include "teams/joinableteams.h"
 #include "ui/teams/findteamsscreen.h"
+#include "widgets/rowbuttonkeys.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -31,12 +32,14 @@ struct TeamList {
     JoinableTeams teams;
     JoinableTeamsModel model{teams};
     QListView view;
+    widgets::RowButtonKeys* keys = nullptr;
     QImage target;
 
     TeamList()
     {
         view.setModel(&model);
-        view.setItemDelegate(new JoinableTeamDelegate(teams, &view));
+        keys = new widgets::RowButtonKeys(view, [](int) { return 1; });
+        view.setItemDelegate(new JoinableTeamDelegate(teams, *keys, &view));
         view.setUniformItemSizes(true);
         view.resize(680, 420);
         view.show();

@@ -18,6 +18,15 @@ QString actionText(RequestAnswer answer)
     return answer == RequestAnswer::approve ? QStringLiteral("approve") : QStringLiteral("decline");
 }
 
+// {"action", "teamID"}; an offer that names no team leaves "teamID" out.
+QVariantMap offerAnswerBody(RequestAnswer answer, const QString& teamId)
+{
+    QVariantMap body{{QStringLiteral("action"), actionText(answer)}};
+    if (!teamId.isEmpty())
+        body.insert(QStringLiteral("teamID"), teamId);
+    return body;
+}
+
 // Hands the reply to the home queue; dropped there when the receiver is gone.
 void deliver(Executor& home, QPointer<const QObject> receiver, TeamRequests::Completion done, TeamReply reply)
 {
@@ -107,16 +116,14 @@ void TeamRequests::answerJoinRequest(RequestAnswer answer, const QString& reques
 void TeamRequests::answerAdminOffer(RequestAnswer answer, const QString& teamId, const QObject* receiver,
                                     Completion done) const
 {
-    send(Method::Post, QStringLiteral("app-admin-request"), {},
-         {{QStringLiteral("action"), actionText(answer)}, {QStringLiteral("teamID"), teamId}}, receiver,
+    send(Method::Post, QStringLiteral("app-admin-request"), {}, offerAnswerBody(answer, teamId), receiver,
          std::move(done));
 }
 
 void TeamRequests::answerOwnerOffer(RequestAnswer answer, const QString& teamId, const QObject* receiver,
                                     Completion done) const
 {
-    send(Method::Post, QStringLiteral("app-owner-request"), {},
-         {{QStringLiteral("action"), actionText(answer)}, {QStringLiteral("teamID"), teamId}}, receiver,
+    send(Method::Post, QStringLiteral("app-owner-request"), {}, offerAnswerBody(answer, teamId), receiver,
          std::move(done));
 }
 

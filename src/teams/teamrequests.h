@@ -67,10 +67,11 @@ public:
     // POST request-access-app {"action", "id": the join request's id}.
     void answerJoinRequest(RequestAnswer answer, const QString& requestId, const QObject* receiver,
                            Completion done) const;
-    // POST app-admin-request {"action", "teamID"}: the signed-in user answers an admin offer.
+    // POST app-admin-request {"action", "teamID"}: the signed-in user answers an admin offer ("teamID" left
+    // out when the offer names no team).
     void answerAdminOffer(RequestAnswer answer, const QString& teamId, const QObject* receiver,
                           Completion done) const;
-    // POST app-owner-request {"action", "teamID"}: the signed-in user answers an ownership offer.
+    // POST app-owner-request {"action", "teamID"}: the signed-in user answers an ownership offer (likewise).
     void answerOwnerOffer(RequestAnswer answer, const QString& teamId, const QObject* receiver,
                           Completion done) const;
 

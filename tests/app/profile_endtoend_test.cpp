@@ -60,10 +60,7 @@ protected:
     void SetUp() override
     {
         ProgramEndToEnd::SetUp();
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        writeDoubleSettings(settings, server.urls());
-        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
-        settings.sync();
+        storeAdasSession();
     }
 
     void TearDown() override

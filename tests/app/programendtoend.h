@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -86,6 +87,14 @@ protected:
     }
 
     QString settingsPath() const { return home.filePath(".config/Velmora/Velmora.conf"); }
+    // The program's settings point at the double and hold ada's session, signed in and confirmed.
+    void storeAdasSession() const
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        writeDoubleSettings(settings, server.urls());
+        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
+        settings.sync();
+    }
 
     // Starts the program with this test's home and bus.
     void startProgram(QProcess& process, const QString& path)

@@ -7,7 +7,6 @@
 #include "programendtoend.h"
 
 #include <QElapsedTimer>
-#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace velmora::testsupport;
@@ -38,10 +37,7 @@ protected:
     void SetUp() override
     {
         ProgramEndToEnd::SetUp();
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        writeDoubleSettings(settings, server.urls());
-        writeSession(settings, fixture::adaId, fixture::adaEmail, fixture::adaJwt, true);
-        settings.sync();
+        storeAdasSession();
     }
 
     void TearDown() override

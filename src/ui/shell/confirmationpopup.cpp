@@ -1,5 +1,6 @@
 #include "ui/shell/confirmationpopup.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,6 +73,8 @@ void ConfirmationPopup::present(Confirmation confirmation, QWidget* area)
     m_area = area;
     if (m_area)
         m_area->installEventFilter(this);
+    if (QWidget* focus = QApplication::focusWidget(); focus && !isAncestorOf(focus))
+        m_focusBefore = focus;
     cover();
     show();
     raise();
@@ -109,6 +112,10 @@ void ConfirmationPopup::finish(bool confirmed)
 {
     Confirmation done = std::exchange(m_current, {});
     hide();
+    // Before the steps run, so that a screen they open keeps the focus it takes.
+    if (m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore = nullptr;
     if (confirmed && done.confirmed)
         done.confirmed();
     else if (!confirmed && done.cancelled)

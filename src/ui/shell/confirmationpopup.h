@@ -2,7 +2,8 @@
 // The one confirmation popup of the program, kept by the master window and shown by the team screens
 // before a step that cannot be undone. It lies over the caller's area and takes every click there, so
 // nothing under it reacts while it shows. Each showing brings its own texts and its own confirm and
-// cancel steps: nothing of an earlier showing is left behind.
+// cancel steps: nothing of an earlier showing is left behind. Answered, it hands the keyboard focus back
+// to where it was before it showed.
 #include <QFrame>
 #include <QPointer>
 
@@ -56,6 +57,7 @@ private:
     QPushButton* m_confirm;
     QPushButton* m_cancel;
     QPointer<QWidget> m_area;
+    QPointer<QWidget> m_focusBefore;
     Confirmation m_current;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/store/productcard.h"
 
+#include "widgets/focusring.h"
 #include "widgets/imageview.h"
 
 #include <QKeyEvent>
@@ -66,7 +67,7 @@ void ProductCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(hasFocus() ? QPen(QColor(0x4A, 0x90, 0xD9), 2) : QPen(Qt::NoPen));
+    painter.setPen(hasFocus() ? QPen(widgets::focusRingColor(), 2) : QPen(Qt::NoPen));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     if (m_priceBoxColor.isValid()) {

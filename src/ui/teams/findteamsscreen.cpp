@@ -3,12 +3,13 @@
 #include "foundation/log.h"
 #include "teams/teamsbackend.h"
 #include "teams/teamrequests.h"
+#include "widgets/focusring.h"
+#include "widgets/rowbuttonkeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -60,8 +61,9 @@ void JoinableTeamsModel::refresh()
 
 // ---- Delegate ----
 
-JoinableTeamDelegate::JoinableTeamDelegate(const JoinableTeams& teams, QObject* parent)
-    : QStyledItemDelegate(parent), m_teams(teams)
+JoinableTeamDelegate::JoinableTeamDelegate(const JoinableTeams& teams, const widgets::RowButtonKeys& keys,
+                                           QObject* parent)
+    : QStyledItemDelegate(parent), m_teams(teams), m_keys(keys)
 {
 }
 
@@ -119,6 +121,8 @@ void JoinableTeamDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawRoundedRect(button, 6, 6);
     painter->setPen(Qt::white);
     painter->drawText(button, Qt::AlignCenter, buttonTitle(state));
+    if (m_keys.rings(option, index.row(), 0))
+        widgets::paintFocusRing(*painter, button, 6);
     painter->setPen(palette.color(QPalette::Mid));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
     painter->restore();
@@ -168,11 +172,13 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     teamsTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     teamsTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     teamsTableView->setMouseTracking(true);
-    auto* delegate = new JoinableTeamDelegate(m_teams, teamsTableView);
+    auto* keys = new widgets::RowButtonKeys(*teamsTableView, [](int) { return 1; });
+    auto* delegate = new JoinableTeamDelegate(m_teams, *keys, teamsTableView);
     teamsTableView->setItemDelegate(delegate);
     layout->addWidget(teamsTableView, 1);
 
     connect(delegate, &JoinableTeamDelegate::buttonClicked, this, &FindTeamsScreen::clickRow);
+    connect(keys, &widgets::RowButtonKeys::pressed, this, &FindTeamsScreen::clickRow);
     connect(searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_teams.setSearch(text);
         m_model->refresh();
@@ -184,26 +190,7 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(createButton, &QPushButton::clicked, this, [this] { m_screens.openSettingsToCreate(); });
     setFocusProxy(searchField);
-    // The keyboard reaches every row: Return or Space on the current row acts as its button.
-    teamsTableView->installEventFilter(this);
     loadTeams();
-}
-
-bool FindTeamsScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == teamsTableView) {
-        if (event->type() == QEvent::FocusIn && !teamsTableView->currentIndex().isValid() && m_model->rowCount() > 0)
-            teamsTableView->setCurrentIndex(m_model->index(0));
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-                teamsTableView->currentIndex().isValid()) {
-                clickRow(teamsTableView->currentIndex().row());
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 FindTeamsScreen::~FindTeamsScreen()

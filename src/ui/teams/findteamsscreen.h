@@ -1,7 +1,7 @@
 #pragma once
 // Finding the teams the user is not in: a name search, join for a public team, request access for a
 // private one, "request sent" for a team already asked, and the way to create a new team. Rows are painted
-// by one delegate, so thousands of teams cost no widgets.
+// by one delegate, so thousands of teams cost no widgets; the keyboard reaches each row's button.
 #include "teams/joinableteams.h"
 #include "ui/teams/teamscreens.h"
 
@@ -15,6 +15,10 @@ class QListView;
 class QPushButton;
 
 namespace velmora {
+
+namespace widgets {
+class RowButtonKeys;
+}
 
 class JoinableTeamsModel : public QAbstractListModel {
     Q_OBJECT
@@ -35,7 +39,8 @@ class JoinableTeamDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 45;
-    explicit JoinableTeamDelegate(const JoinableTeams& teams, QObject* parent = nullptr);
+    // `keys` says which row's button holds the keyboard focus.
+    JoinableTeamDelegate(const JoinableTeams& teams, const widgets::RowButtonKeys& keys, QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -48,6 +53,7 @@ Q_SIGNALS:
 
 private:
     const JoinableTeams& m_teams;
+    const widgets::RowButtonKeys& m_keys;
 };
 
 class FindTeamsScreen : public QWidget {
@@ -64,9 +70,6 @@ public:
     QListView* teamsTableView = nullptr;
     QPushButton* createButton = nullptr;
     QPushButton* closeButton = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadTeams();

@@ -1,6 +1,8 @@
 #include "ui/teams/teammemberrows.h"
 
 #include "teams/memberroleactions.h"
+#include "widgets/focusring.h"
+#include "widgets/rowbuttonkeys.h"
 #include "widgets/widgetimages.h"
 
 #include <QAbstractItemView>
@@ -122,8 +124,9 @@ QVariant TeamMembersModel::data(const QModelIndex& index, int role) const
     return user ? user->fullname().value_or(QString()) : QString();
 }
 
-TeamMemberDelegate::TeamMemberDelegate(TeamMembersModel& model, RowPictures& pictures, QObject* parent)
-    : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
+TeamMemberDelegate::TeamMemberDelegate(TeamMembersModel& model, RowPictures& pictures,
+                                       const widgets::RowButtonKeys& keys, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures), m_keys(keys)
 {
 }
 
@@ -165,6 +168,9 @@ void TeamMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                    QStringLiteral("A"));
         paintBadge(painter, buttonRect(MemberRowButton::ownerBadge, r), ownerColor, owner, QStringLiteral("O"));
         paintButton(painter, buttonRect(MemberRowButton::remove, r), declineColor, QStringLiteral("Remove"));
+        for (const auto button : {MemberRowButton::adminBadge, MemberRowButton::ownerBadge, MemberRowButton::remove})
+            if (m_keys.rings(option, index.row(), int(button)))
+                widgets::paintFocusRing(*painter, buttonRect(button, r), button == MemberRowButton::remove ? 4 : 11);
     } else if (owner || type == QLatin1String("admin")) {
         paintBadge(painter, buttonRect(owner ? MemberRowButton::ownerBadge : MemberRowButton::adminBadge, r),
                    owner ? ownerColor : adminColor, true, owner ? QStringLiteral("O") : QStringLiteral("A"));
@@ -229,8 +235,9 @@ QVariant PendingRequestsModel::data(const QModelIndex& index, int role) const
     return pendingRequestText(m_kind, request(index.row()));
 }
 
-PendingRequestDelegate::PendingRequestDelegate(PendingRequestsModel& model, RowPictures& pictures, QObject* parent)
-    : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
+PendingRequestDelegate::PendingRequestDelegate(PendingRequestsModel& model, RowPictures& pictures,
+                                               const widgets::RowButtonKeys& keys, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures), m_keys(keys)
 {
 }
 
@@ -260,6 +267,9 @@ void PendingRequestDelegate::paint(QPainter* painter, const QStyleOptionViewItem
               pendingRequestText(m_model.kind(), request), option.font);
     paintButton(painter, buttonRect(RequestRowButton::accept, r), acceptColor, QStringLiteral("Accept"));
     paintButton(painter, buttonRect(RequestRowButton::decline, r), declineColor, QStringLiteral("Decline"));
+    for (const auto button : {RequestRowButton::accept, RequestRowButton::decline})
+        if (m_keys.rings(option, index.row(), int(button)))
+            widgets::paintFocusRing(*painter, buttonRect(button, r), 4);
     painter->restore();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the members screen, painted rather than built from widgets: the members (name, picture,
 // role badges and, for an owner or admin viewer, the promote, transfer and remove buttons) and the
-// pending requests (text, picture, accept and decline). A click on a painted button is reported by row.
+// pending requests (text, picture, accept and decline). A click on a painted button is reported by row;
+// the button that holds the keyboard focus is ringed.
 #include "teams/pendingrequests.h"
 #include "teams/teammemberpages.h"
 #include "ui/teams/rowpictures.h"
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace velmora {
+
+namespace widgets {
+class RowButtonKeys;
+}
 
 class TeamMembersModel : public QAbstractListModel {
     Q_OBJECT
@@ -52,13 +57,17 @@ private:
     PendingRequestKind m_kind = PendingRequestKind::join;
 };
 
+// In their order on the row, which is the order the keyboard goes through them.
 enum class MemberRowButton { adminBadge, ownerBadge, remove };
 enum class RequestRowButton { accept, decline };
+constexpr int memberRowButtons = 3;
+constexpr int requestRowButtons = 2;
 
 class TeamMemberDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TeamMemberDelegate(TeamMembersModel& model, RowPictures& pictures, QObject* parent = nullptr);
+    TeamMemberDelegate(TeamMembersModel& model, RowPictures& pictures, const widgets::RowButtonKeys& keys,
+                       QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -74,12 +83,14 @@ Q_SIGNALS:
 private:
     TeamMembersModel& m_model;
     RowPictures& m_pictures;
+    const widgets::RowButtonKeys& m_keys;
 };
 
 class PendingRequestDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    PendingRequestDelegate(PendingRequestsModel& model, RowPictures& pictures, QObject* parent = nullptr);
+    PendingRequestDelegate(PendingRequestsModel& model, RowPictures& pictures, const widgets::RowButtonKeys& keys,
+                           QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -93,6 +104,7 @@ Q_SIGNALS:
 private:
     PendingRequestsModel& m_model;
     RowPictures& m_pictures;
+    const widgets::RowButtonKeys& m_keys;
 };
 
 }  // namespace velmora

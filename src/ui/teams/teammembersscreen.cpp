@@ -4,6 +4,7 @@
 #include "teams/teamreply.h"
 #include "ui/shell/confirmationpopup.h"
 #include "widgets/errormessageview.h"
+#include "widgets/rowbuttonkeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +71,9 @@ void TeamMembersScreen::buildInterface()
     requestContentView = named(new QWidget, "requestContentView");
     requestMembersTableView = rowList("requestMembersTableView");
     requestMembersTableView->setModel(m_requestsModel);
-    auto* requestDelegate = new PendingRequestDelegate(*m_requestsModel, *m_pictures, requestMembersTableView);
+    auto* requestKeys = new widgets::RowButtonKeys(*requestMembersTableView, [](int) { return requestRowButtons; });
+    auto* requestDelegate =
+        new PendingRequestDelegate(*m_requestsModel, *m_pictures, *requestKeys, requestMembersTableView);
     requestMembersTableView->setItemDelegate(requestDelegate);
     auto* requestLayout = new QVBoxLayout(requestContentView);
     requestLayout->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +86,9 @@ void TeamMembersScreen::buildInterface()
     memberCountLabel = named(new QLabel(QStringLiteral("members")), "memberCountLabel");
     membersTableView = rowList("membersTableView");
     membersTableView->setModel(m_membersModel);
-    auto* memberDelegate = new TeamMemberDelegate(*m_membersModel, *m_pictures, membersTableView);
+    auto* memberKeys = new widgets::RowButtonKeys(
+        *membersTableView, [this](int) { return m_membersModel->viewerManagesTeam() ? memberRowButtons : 0; });
+    auto* memberDelegate = new TeamMemberDelegate(*m_membersModel, *m_pictures, *memberKeys, membersTableView);
     membersTableView->setItemDelegate(memberDelegate);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchField, 1);
@@ -105,7 +110,8 @@ void TeamMembersScreen::buildInterface()
         filterMembers(searchField->text());
     });
     connect(m_pictures, &RowPictures::pictureArrived, this, &TeamMembersScreen::refreshRows);
-    connect(memberDelegate, &TeamMemberDelegate::buttonClicked, this, [this](int row, MemberRowButton button) {
+    const auto memberButton = [this, memberKeys](int row, MemberRowButton button) {
+        memberKeys->setButton(int(button));
         switch (button) {
         case MemberRowButton::adminBadge:
             adminBadgeClicked(row);
@@ -117,9 +123,17 @@ void TeamMembersScreen::buildInterface()
             removeClicked(row);
             break;
         }
-    });
-    connect(requestDelegate, &PendingRequestDelegate::buttonClicked, this,
-            [this](int row, RequestRowButton button) { answerRequest(row, button == RequestRowButton::accept); });
+    };
+    connect(memberDelegate, &TeamMemberDelegate::buttonClicked, this, memberButton);
+    connect(memberKeys, &widgets::RowButtonKeys::pressed, this,
+            [memberButton](int row, int button) { memberButton(row, MemberRowButton(button)); });
+    const auto requestButton = [this, requestKeys](int row, RequestRowButton button) {
+        requestKeys->setButton(int(button));
+        answerRequest(row, button == RequestRowButton::accept);
+    };
+    connect(requestDelegate, &PendingRequestDelegate::buttonClicked, this, requestButton);
+    connect(requestKeys, &widgets::RowButtonKeys::pressed, this,
+            [requestButton](int row, int button) { requestButton(row, RequestRowButton(button)); });
 }
 
 // ---- Opening and loading ----

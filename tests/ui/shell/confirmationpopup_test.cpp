@@ -1,7 +1,9 @@
-// The confirmation popup: each showing runs only its own steps, and its background takes every click over
-// the caller's area.
+// The confirmation popup: each showing runs only its own steps, its background takes every click over the
+// caller's area, and the keyboard focus goes back where it was.
 #include "ui/shell/confirmationpopup.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +81,31 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Escape);
         QCOMPARE(cancelled, 1);
         QVERIFY(!popup->isShowing());
+    }
+
+    void answeringHandsTheFocusBackBeforeItsStepRuns()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new QLineEdit(&window);
+        auto* next = new QPushButton("Next screen", &window);
+        layout->addWidget(field);
+        layout->addWidget(next);
+        auto* popup = new ConfirmationPopup(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+
+        popup->present({"Remove?", "Delete member", "Keep member", [] {}});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->confirmButton()));
+        QTest::keyClick(popup->confirmButton(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+
+        // A step that moves the focus on keeps it there.
+        popup->present({"Remove?", "Delete member", "Keep member", [next] { next->setFocus(); }});
+        popup->confirmButton()->click();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
     }
 };
 

@@ -1,14 +1,16 @@
 // The members screen on canned answers: every member page by page, in name order, counted; a screen opened
 // for another team empty until it answers; the search; buttons by the viewer's role; the refusals, the
 // questions and what an answer changes; actions by the member or request clicked; pending requests and
-// their answers; one request per action.
+// their answers; one request per action; the row buttons from the keyboard.
 #include "foundation/manualclock.h"
 #include "support/spinuntil.h"
 #include "teams/cannedteammembersbackend.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/teams/teammembersscreen.h"
 #include "widgets/errormessageview.h"
+#include "widgets/focusring.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -85,6 +87,19 @@ protected:
     }
     int row(const QString& name) const { return int(shownNames().indexOf(name)); }
     bool settled() { return spinUntil([&] { return !loaderShown; }); }
+    // Whether the focus ring goes round `button` of the list's current row.
+    template <class Button>
+    static bool ringed(QListView* list, Button button)
+    {
+        const QRect rect = decltype(delegateOf(button))::buttonRect(button, list->visualRect(list->currentIndex()));
+        const QImage shown = list->viewport()->grab().toImage();
+        const QColor above = shown.pixelColor(rect.center().x(), rect.top() - 2);
+        const QColor ring = widgets::focusRingColor();
+        return std::abs(above.red() - ring.red()) + std::abs(above.green() - ring.green()) +
+                   std::abs(above.blue() - ring.blue()) < 30;
+    }
+    static TeamMemberDelegate delegateOf(MemberRowButton);
+    static PendingRequestDelegate delegateOf(RequestRowButton);
     std::pair<QString, MessageType> lastMessage() const
     {
         return banner.messages.isEmpty() ? std::pair{QString(), MessageType::Info} : banner.messages.last();
@@ -316,6 +331,57 @@ TEST_F(TeamMembersScreenTest, OffersToAPlainMemberLoadAndARefusedAnswerKeepsTheR
     EXPECT_EQ(backend.actions, QStringList{"approve admin r3 alpha"});
     EXPECT_EQ(screen->pendingRequests().size(), 1u);
     EXPECT_EQ(backend.cacheClears, 0);
+}
+
+TEST_F(TeamMembersScreenTest, TheKeyboardReachesAndPressesEveryRowButton)
+{
+    backend.requests["request"] = {CannedTeamMembersBackend::sampleRequest("r1", "Eve", alpha),
+                                   CannedTeamMembersBackend::sampleRequest("r2", "Fay", alpha)};
+    open(alpha, "owner");
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QListView* members = screen->membersTableView;
+    QListView* requests = screen->requestMembersTableView;
+
+    struct Case {
+        QListView* list;
+        std::vector<Qt::Key> keys;  // after Home and two steps left: the first row's first button
+        const char* asked;          // the popup's question, or empty when the press asks nothing
+        const char* sent;           // what reaches the server, or empty
+    };
+    const Case cases[] = {
+        {members, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space},
+         "Are you sure giving out admin role to Member 03 from the team?", ""},
+        {members, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return},
+         "Are you sure you want to remove Member 04 from the team?", ""},
+        {members, {Qt::Key_End, Qt::Key_Right, Qt::Key_Enter},
+         "Are you sure you want to give Member 20 ownership of this team? You will no longer be owner.", ""},
+        {requests, {Qt::Key_Down, Qt::Key_Right, Qt::Key_Space}, "", "decline request r2 alpha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked + std::string(c.sent));
+        c.list->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Left, Qt::Key_Left})
+            QTest::keyClick(c.list, key);
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(c.list, key);
+        EXPECT_EQ(popup->isVisible() ? popup->message() : QString(), QString::fromLatin1(c.asked));
+        if (popup->isVisible()) {
+            QTest::keyClick(popup->cancelButton(), Qt::Key_Escape);
+            EXPECT_TRUE(c.list->hasFocus()) << "answering the question hands the keyboard back to the list";
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(backend.actions.join(QString()), QString::fromLatin1(c.sent));
+    }
+
+    // The button the keys are on is ringed, and only while the list holds the focus.
+    members->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(members, key);
+    EXPECT_TRUE(ringed(members, MemberRowButton::remove));
+    EXPECT_FALSE(ringed(members, MemberRowButton::adminBadge));
+    screen->searchField->setFocus();
+    EXPECT_FALSE(ringed(members, MemberRowButton::remove));
 }
 
 }  // namespace

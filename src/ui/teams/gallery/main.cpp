@@ -23,7 +23,10 @@
 #include "ui/teams/teamsviewcontroller.h"
 #include "widgets/errormessageview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -126,6 +129,7 @@ int main(int argc, char** argv)
                                                      QStringLiteral("12"), true),
                       PendingRequestKind::join);
         ScreenGallery::settle(50);
+        return members;
     };
     membersStage(QStringLiteral("teams-members"));
     membersBackend.requests[QStringLiteral("request")] = {
@@ -190,5 +194,16 @@ int main(int argc, char** argv)
     changeStage(QStringLiteral("teams-leave-popup"), [&alpha](TeamScreens& screens, Stage& s) {
         screens.perform(TeamAction::leave, alpha, *s.screen);
     });
+    {
+        // Last, so that its window keeps the keyboard: the ring round the row button the keys are on.
+        TeamMembersScreen* members = membersStage(QStringLiteral("teams-members-keyboard"));
+        QApplication::setActiveWindow(members->window());
+        members->membersTableView->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(members->membersTableView, &press);
+        }
+        ScreenGallery::settle(50);
+    }
     return gallery.saveAll() ? 0 : 1;
 }
