@@ -1,6 +1,7 @@
 #include "widgets/widgetimages.h"
 
 #include "foundation/log.h"
+#include "widgets/renderedicon.h"
 
 #include <QFile>
 #include <QPainter>
@@ -46,14 +47,10 @@ QImage namedImage(const QString& name, QSize size)
 
 QIcon namedIcon(const QString& name)
 {
-    QIcon icon;
-    for (int side : {16, 32, 64, 128}) {
-        const QImage image = namedImage(name, QSize(side, side));
-        if (image.isNull())
-            return {};
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    if (namedImage(name, QSize(16, 16)).isNull())
+        return {};
+    return renderedIcon([name](QSize size) { return QPixmap::fromImage(namedImage(name, size)); },
+                        {QSize(16, 16), QSize(32, 32), QSize(64, 64), QSize(128, 128)});
 }
 
 }  // namespace velmora::widgets

@@ -125,17 +125,10 @@ void MasterViewController::loadScreens()
 {
     showLoader(true);
     auto& factories = ScreenFactories::shared();
-    auto make = [&](TabIdentifier tab) {
-        BaseViewController* screen = factories.create(tab);
-        addTab(screen, tab);
-        return screen;
-    };
-    userRegistrationVC = make(TabIdentifier::UserRegistrationTabID);
-    userLoginVC = make(TabIdentifier::UserLoginTabID);
-    userProfileVC = make(TabIdentifier::UserProfileTabID);
-    teamsViewController = make(TabIdentifier::TeamsTabID);
-    workflowViewController = make(TabIdentifier::WorkFlowTabID);
-    storeViewController = make(TabIdentifier::StoreTabID);
+    for (TabIdentifier tab : {TabIdentifier::UserRegistrationTabID, TabIdentifier::UserLoginTabID,
+                              TabIdentifier::UserProfileTabID, TabIdentifier::TeamsTabID, TabIdentifier::WorkFlowTabID,
+                              TabIdentifier::StoreTabID})
+        addTabOnDemand(tab, [&factories, tab] { return factories.create(tab); });
     teamAlertViewController = factories.createConfirmationPopup(this);
 
     observe(notifications::LoginScreenBackButtonPressed, [this] {
@@ -180,6 +173,39 @@ void MasterViewController::addTab(BaseViewController* screen, TabIdentifier tab)
     screen->setProperty("tabIdentifier", key);
     tabView->addWidget(screen);
     viewControllers[key] = screen;
+    m_screenMakers.erase(tab);
+    if (BaseViewController** named = namedScreen(tab))
+        *named = screen;
+}
+
+void MasterViewController::addTabOnDemand(TabIdentifier tab, std::function<BaseViewController*()> make)
+{
+    m_screenMakers[tab] = std::move(make);
+}
+
+BaseViewController* MasterViewController::screen(TabIdentifier tab)
+{
+    if (auto found = viewControllers.find(rawValue(tab)); found != viewControllers.end())
+        return found->second;
+    auto maker = m_screenMakers.find(tab);
+    if (maker == m_screenMakers.end())
+        return nullptr;
+    BaseViewController* made = maker->second();
+    addTab(made, tab);
+    return made;
+}
+
+BaseViewController** MasterViewController::namedScreen(TabIdentifier tab)
+{
+    switch (tab) {
+    case TabIdentifier::UserRegistrationTabID: return &userRegistrationVC;
+    case TabIdentifier::UserLoginTabID: return &userLoginVC;
+    case TabIdentifier::UserProfileTabID: return &userProfileVC;
+    case TabIdentifier::TeamsTabID: return &teamsViewController;
+    case TabIdentifier::WorkFlowTabID: return &workflowViewController;
+    case TabIdentifier::StoreTabID: return &storeViewController;
+    default: return nullptr;
+    }
 }
 
 TabIdentifier MasterViewController::currentTabID() const
@@ -193,7 +219,7 @@ TabIdentifier MasterViewController::currentTabID() const
 void MasterViewController::selectTab(TabIdentifier tab)
 {
     if (tab == TabIdentifier::StatsTabID) {
-        if (auto* stats = dynamic_cast<StatsScreen*>(viewControllers[rawValue(tab)]))
+        if (auto* stats = dynamic_cast<StatsScreen*>(screen(tab)))
             stats->restoreMainContentView();
     }
     if (tab == TabIdentifier::PersonalStatsTabID) {
@@ -203,20 +229,19 @@ void MasterViewController::selectTab(TabIdentifier tab)
             tab = isShowingLoginView ? TabIdentifier::UserLoginTabID : TabIdentifier::UserRegistrationTabID;
     }
     const QString key = rawValue(tab);
-    auto found = viewControllers.find(key);
-    if (found == viewControllers.end() || !viewControllerSizes.contains(key)) {
+    BaseViewController* shown = screen(tab);
+    if (!shown || !viewControllerSizes.contains(key)) {
         LOG_ERROR(QStringLiteral("MasterViewController: no screen for tab ") + key);
         return;
     }
-    BaseViewController* screen = found->second;
     window()->setWindowTitle(key);
-    tabView->setCurrentWidget(screen);
+    tabView->setCurrentWidget(shown);
     if (auto* master = qobject_cast<MasterWindow*>(window()))
         master->resizeKeepingTrayEdge(viewControllerSizes[key].size(), true);
     else
         window()->resize(viewControllerSizes[key].size());
-    screen->screenDidAppear();
-    visibleViewController = screen;
+    shown->screenDidAppear();
+    visibleViewController = shown;
 }
 
 void MasterViewController::switchAllTabButtonsOff()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -27,6 +28,8 @@ class Rainbow;
 
 // The content of the master window: the mascot, the message banner, every screen in one tab view, the
 // row of tab buttons, and the loader with its fade overlay that screens show while a server request runs.
+// Screens other than the statistics are made when their tab is first selected, so a program that sits in
+// the tray keeps none of them.
 class MasterViewController : public QWidget {
     Q_OBJECT
 public:
@@ -39,11 +42,15 @@ public:
     explicit MasterViewController(AccountPort& account, QWidget* parent = nullptr);
     ~MasterViewController() override;
 
-    // Creates the registration, sign-in, profile, teams, workflows and store screens and the
-    // confirmation popup, and starts observing the account and workflow notifications.
+    // Registers the registration, sign-in, profile, teams, workflows and store screens (made at their first
+    // selection), creates the confirmation popup, and starts observing the account and workflow notifications.
     void loadScreens();
 
     void addTab(BaseViewController* screen, TabIdentifier tab);
+    // A tab whose screen `make` creates when the tab is first selected.
+    void addTabOnDemand(TabIdentifier tab, std::function<BaseViewController*()> make);
+    // The tab's screen, made now if it was waiting for its first selection; null for a tab without one.
+    BaseViewController* screen(TabIdentifier tab);
     TabIdentifier currentTabID() const;
     void selectTab(TabIdentifier tab);
     void changeTab(QAbstractButton* sender);
@@ -63,6 +70,7 @@ public:
     const std::vector<QAbstractButton*>& tabIconButtons() const { return m_tabIconButtons; }
     QString mascotImageName() const { return m_mascotImageName; }
 
+    // The screens made so far, by tab.
     std::map<QString, BaseViewController*> viewControllers;
     QMap<QString, QRect> viewControllerSizes;
     widgets::ErrorMessageView* errorMessageView = nullptr;
@@ -90,9 +98,11 @@ private:
     void switchAllTabButtonsOff();
     void setMascotImage(const QString& name);
     void observe(const QString& name, std::function<void()> reaction);
+    BaseViewController** namedScreen(TabIdentifier tab);
 
     AccountPort& m_account;
     std::vector<QAbstractButton*> m_tabIconButtons;
+    std::map<TabIdentifier, std::function<BaseViewController*()>> m_screenMakers;
     std::vector<ScopedObserver> m_observers;
     QString m_mascotImageName;
 };

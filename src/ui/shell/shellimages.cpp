@@ -1,5 +1,7 @@
 #include "ui/shell/shellimages.h"
 
+#include "widgets/renderedicon.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -44,10 +46,10 @@ QPixmap pixmap(const QString& name, QSize size)
 
 QIcon icon(const QString& name)
 {
-    QIcon result;
+    QList<QSize> sizes;
     for (int side : {16, 22, 24, 32, 48, 64})
-        result.addPixmap(pixmap(name, QSize(side, side)));
-    return result;
+        sizes.append(QSize(side, side));
+    return widgets::renderedIcon([name](QSize size) { return pixmap(name, size); }, sizes);
 }
 
 }  // namespace velmora::ShellImages

@@ -63,7 +63,8 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
     productivityStatsViewController = factories.createStatsScreen();
     masterController->addTab(productivityStatsViewController, TabIdentifier::StatsTabID);
     updateStatusItemIcon(StatsLevel::Low);
-    masterController->addTab(factories.create(TabIdentifier::PersonalStatsTabID), TabIdentifier::PersonalStatsTabID);
+    masterController->addTabOnDemand(TabIdentifier::PersonalStatsTabID,
+                                     [&factories] { return factories.create(TabIdentifier::PersonalStatsTabID); });
     masterController->selectTab(m_defaults.boolean(onboardKey) ? TabIdentifier::StatsTabID : TabIdentifier::WorkFlowTabID);
 }
 

@@ -45,16 +45,26 @@ private slots:
         master->selectTab(TabIdentifier::StatsTabID);
     }
 
-    void everyTabButSettingsHasAScreenAndASize()
+    void everyTabButSettingsGetsItsScreenAndSizeWhenFirstSelected()
     {
-        for (auto tab : {TabIdentifier::StatsTabID, TabIdentifier::StoreTabID, TabIdentifier::UserProfileTabID,
-                         TabIdentifier::PersonalStatsTabID, TabIdentifier::UserRegistrationTabID,
-                         TabIdentifier::UserLoginTabID, TabIdentifier::TeamsTabID, TabIdentifier::WorkFlowTabID}) {
-            QVERIFY2(master()->viewControllers.count(rawValue(tab)), qPrintable(rawValue(tab)));
+        for (auto tab : {TabIdentifier::StoreTabID, TabIdentifier::UserProfileTabID,
+                         TabIdentifier::UserRegistrationTabID, TabIdentifier::UserLoginTabID, TabIdentifier::TeamsTabID,
+                         TabIdentifier::WorkFlowTabID}) {
+            QVERIFY2(!master()->viewControllers.count(rawValue(tab)), qPrintable(rawValue(tab)));
+            master()->selectTab(tab);
+            QCOMPARE(master()->currentTabID(), tab);
+            QVERIFY(master()->viewControllers.count(rawValue(tab)));
             QVERIFY(master()->viewControllerSizes.contains(rawValue(tab)));
         }
+        QVERIFY(master()->teamsViewController == master()->viewControllers[rawValue(TabIdentifier::TeamsTabID)]);
+        QVERIFY(master()->userProfileVC == master()->viewControllers[rawValue(TabIdentifier::UserProfileTabID)]);
+        for (auto tab : {TabIdentifier::StatsTabID, TabIdentifier::PersonalStatsTabID})
+            QVERIFY(master()->viewControllers.count(rawValue(tab)));
+        master()->selectTab(TabIdentifier::SettingsTabID);
         QVERIFY(!master()->viewControllers.count(rawValue(TabIdentifier::SettingsTabID)));
+        QCOMPARE(master()->currentTabID(), TabIdentifier::WorkFlowTabID);
         QVERIFY(master()->teamAlertViewController);
+        master()->selectTab(TabIdentifier::StatsTabID);
     }
 
     void tabButtonsSelectTheirTabAndSizeTheWindow_data()
