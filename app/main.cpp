@@ -75,6 +75,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace velmora;
@@ -324,13 +325,18 @@ int main(int argc, char* argv[])
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
-    // Qt ends the process with status 1 as soon as it sees the display gone; the workspace's own
-    // connection sees it first: the termination steps run then, and the program leaves with Qt's status.
+    // Qt ends the process with status 1 as soon as it sees the display gone; the workspace reports the
+    // first notice, its own connection's or Qt's, before that: the termination steps run then, and the
+    // program leaves with Qt's status. It leaves at once: tearing down Qt and Xlib over a dead connection
+    // while other threads still run is what could fail, and everything is stored by then.
     QObject::connect(workspace.get(), &platform::Workspace::displayLost, &app, [&] {
         LOG_ERROR("Velmora: the display is gone, running the termination steps....");
         delegate.applicationWillTerminate();
         singleInstance.release();
-        std::exit(1);
+        LOG_INFO("Velmora: everything is stored, ending with status 1....");
+        logging::flush();
+        std::fflush(nullptr);
+        std::_Exit(1);
     });
     const int status = app.exec();
     delegate.applicationWillTerminate();

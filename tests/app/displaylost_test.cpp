@@ -1,5 +1,6 @@
-// The X server goes away under the running program (the X session ends, the server crashes): the
-// program runs its termination steps before it ends, as after a Quit, and leaves with Qt's status 1.
+// The X server goes away under the running program (the X session ends, the server crashes), or only Qt's
+// own connection to it breaks: the program runs its termination steps before it ends, as after a Quit,
+// and leaves with Qt's status 1. Whichever connection notices first, everything is stored exactly once.
 #include "storedvalue.h"
 #include "xtestsupport.h"
 
@@ -9,70 +10,144 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <memory>
 
 using namespace velmora::testing;
 
-TEST(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
-{
-    PrivateXServer server;
-    ASSERT_TRUE(server.isRunning());
-    QTemporaryDir home;
-    const QString config = home.filePath(".config/Velmora");
-    ASSERT_TRUE(QDir().mkpath(config));
+namespace {
+
+constexpr int pendingKeys = 20;  // fewer than a stored batch: they are still pending in memory
+
+class DisplayLost : public ::testing::Test {
+protected:
+    // The program runs on the test's own server with a task open and a few keys counted but not stored.
+    void SetUp() override
     {
-        QFile file(config + "/Velmora.conf");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\n");
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_TRUE(home.isValid());
+        const QString config = home.filePath(".config/Velmora");
+        ASSERT_TRUE(QDir().mkpath(config));
+        {
+            QFile file(config + "/Velmora.conf");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\n");
+        }
+        ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
+        QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+        environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+        environment.insert("DISPLAY", QString::fromLatin1(server.name()));
+        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        environment.remove("QT_QPA_PLATFORM");
+        velmora.setProcessEnvironment(environment);
+        velmora.setProcessChannelMode(QProcess::ForwardedChannels);
+        velmora.start(VELMORA_PROGRAM, {});
+        ASSERT_TRUE(velmora.waitForStarted(5000));
+
+        // Other programs come to the front (one after the other until the program, still starting, sees
+        // it): a task is opened.
+        qputenv("DISPLAY", server.name());
+        one = std::make_unique<TestWindows>("org.example.One");
+        two = std::make_unique<TestWindows>("org.example.Two");
+        input = std::make_unique<XInjector>(server.name());
+        ASSERT_TRUE(input->isOpen());
+        const auto hasTask = [&] { return storedValue(database, "select count(*) from task_info") > 0; };
+        for (int i = 0; i < 15 && !hasTask(); ++i) {
+            input->announceActive((i % 2 ? *two : *one).window(0));
+            waitUntil(hasTask, 2000);
+        }
+        ASSERT_TRUE(hasTask());
+        for (int i = 0; i < pendingKeys; ++i)
+            input->tapKey(XK_a);
+        input->flush();
+        waitUntil([] { return false; }, 2000);
     }
-    ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
-    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-    environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-    environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-    environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-    environment.insert("DISPLAY", QString::fromLatin1(server.name()));
-    environment.remove("DBUS_SESSION_BUS_ADDRESS");
-    environment.remove("QT_QPA_PLATFORM");
-    QProcess velmora;
-    velmora.setProcessEnvironment(environment);
-    velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-    velmora.start(VELMORA_PROGRAM, {});
-    ASSERT_TRUE(velmora.waitForStarted(5000));
+    void TearDown() override
+    {
+        if (velmora.state() != QProcess::NotRunning) {
+            velmora.kill();
+            velmora.waitForFinished(10'000);
+        }
+    }
 
-    // Other programs come to the front (one after the other until the program, still starting, sees
-    // it): a task is opened.
-    qputenv("DISPLAY", server.name());
-    TestWindows one("org.example.One");
-    TestWindows two("org.example.Two");
-    auto input = std::make_unique<XInjector>(server.name());
-    ASSERT_TRUE(input->isOpen());
+    void expectEndedAfterStoringEverything()
+    {
+        ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
+        EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);  // no crash on the way out
+        EXPECT_EQ(velmora.exitCode(), 1);
+        EXPECT_EQ(storedValue(database, "select count(*) from task_info where endTime is null"), 0);
+        EXPECT_GT(storedValue(database, "select count(*) from task_info where endTime is not null"), 0);
+        // The keys of the last minute, once: none lost, none counted twice.
+        EXPECT_EQ(storedValue(database, "select coalesce(sum(eventCount), 0) from event_info"), pendingKeys);
+    }
+
+    // A top-level window the program's Qt made on the server (Qt marks them with the program's pid).
+    Window qtWindowOfProgram()
+    {
+        Display* display = input->display();
+        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long remaining = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &remaining, &data) == Success
+                && data && format == 32 && items == 1
+                && qint64(*reinterpret_cast<unsigned long*>(data)) == velmora.processId())
+                found = children[i];
+            if (data)
+                XFree(data);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    PrivateXServer server;
+    QTemporaryDir home;
     const QString database = home.filePath(".local/share/Velmora/velmora.db");
-    const auto hasTask = [&] { return storedValue(database, "select count(*) from task_info") > 0; };
-    for (int i = 0; i < 15 && !hasTask(); ++i) {
-        input->announceActive((i % 2 ? two : one).window(0));
-        waitUntil(hasTask, 2000);
-    }
-    ASSERT_TRUE(hasTask());
-    // A few keys: fewer than a stored batch, so they are still pending in memory.
-    for (int i = 0; i < 20; ++i)
-        input->tapKey(XK_a);
-    input->flush();
-    waitUntil([] { return false; }, 2000);
+    QProcess velmora;
+    std::unique_ptr<TestWindows> one;
+    std::unique_ptr<TestWindows> two;
+    std::unique_ptr<XInjector> input;
+};
 
+}  // namespace
+
+TEST_F(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
+{
     input.reset();  // Xlib ends a process whose display goes away under an open connection
     server.kill();
-    ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
-    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(velmora.exitCode(), 1);
-    EXPECT_EQ(storedValue(database, "select count(*) from task_info where endTime is null"), 0);
-    EXPECT_GT(storedValue(database, "select count(*) from task_info where endTime is not null"), 0);
-    EXPECT_GE(storedValue(database, "select coalesce(sum(eventCount), 0) from event_info"), 20);
+    expectEndedAfterStoringEverything();
+}
+
+// The program's own connections still work: only Qt notices, and Qt ends the process as soon as it does.
+TEST_F(DisplayLost, qtNoticingAloneStillLeavesEverythingStored)
+{
+    const Window window = qtWindowOfProgram();
+    ASSERT_NE(window, 0u);
+    XKillClient(input->display(), window);  // the server closes the connection that made the window
+    XSync(input->display(), False);
+    expectEndedAfterStoringEverything();
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "platform/linux/desktopinstalledapplications.h"
+#include "platform/linux/qtdisplaylosswatch.h"
 #include "platform/linux/xconnection.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora::platform {
 namespace {
@@ -57,6 +59,13 @@ void X11Workspace::start()
     if (m_connection)
         return;
     m_sleepWatcher.start();
+    // Qt may notice first that the display went away, and then ends the process at once.
+    if (!m_qtDisplayWatch) {
+        m_qtDisplayWatch = std::make_unique<QtDisplayLossWatch>([this] {
+            LOG_ERROR(QStringLiteral("X11Workspace: Qt's connection to the X display broke, Qt ends the process next...."));
+            reportDisplayLost();
+        });
+    }
     m_connection = std::make_unique<XConnection>(m_displayName);
     if (!m_connection->isOpen()) {
         LOG_ERROR(QStringLiteral("X11Workspace: cannot open the X display, the frontmost application is unknown...."));
@@ -100,8 +109,15 @@ void X11Workspace::readEvents()
         m_notifier->setEnabled(false);
         m_notifier.release()->deleteLater();  // we run inside its signal
         m_connection.reset();
-        Q_EMIT displayLost();
+        reportDisplayLost();
     }
+}
+
+void X11Workspace::reportDisplayLost()
+{
+    if (std::exchange(m_displayLostReported, true))
+        return;
+    Q_EMIT displayLost();
 }
 
 void X11Workspace::readEventsSoon() const

@@ -15,6 +15,7 @@ class QSocketNotifier;
 
 namespace velmora::platform {
 
+class QtDisplayLossWatch;
 class XConnection;
 
 class X11Workspace : public Workspace {
@@ -32,6 +33,7 @@ public:
 private:
     void readEvents();
     void readEventsSoon() const;
+    void reportDisplayLost();
     void activeWindowChanged();
     // Nothing when the window is gone or tells nothing about itself.
     std::optional<AppIdentity> identityOfWindow(unsigned long window) const;
@@ -42,6 +44,8 @@ private:
     mutable QSet<QString> m_reloadedFor;  // classes that already caused a reread of the entries
     std::unique_ptr<XConnection> m_connection;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QtDisplayLossWatch> m_qtDisplayWatch;
+    bool m_displayLostReported = false;
     LogindSleepWatcher m_sleepWatcher;
     unsigned long m_activeWindowAtom = 0;
     unsigned long m_pidAtom = 0;

@@ -147,7 +147,7 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);
 
     // The pointer over our window, the focus elsewhere: clicks, scrolls and moves belong to our window.
-    injector.focusRoot();
+    XSetInputFocus(injector.display(), None, RevertToNone, CurrentTime);
     injector.moveTo(200, 200);
     injector.flush();
     ASSERT_TRUE(waitUntil([&] { return window.pointerInside && !QGuiApplication::focusWindow(); }));
@@ -156,6 +156,12 @@ TEST_F(InputMonitorTest, leavesInputToOurOwnWindowsToThem)
     injector.click(3);
     injector.click(4);
     injector.moveBy(2, 2);
+    injector.flush();
+    // Qt gives a window clicked in the focus: taken away again, the sentinel key is not our window's.
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+    XSetInputFocus(injector.display(), None, RevertToNone, CurrentTime);
+    injector.flush();
+    ASSERT_TRUE(waitUntil([&] { return !QGuiApplication::focusWindow(); }));
     ASSERT_TRUE(settle(InputEventKind::KeyDown, before[InputEventKind::KeyDown]));
     EXPECT_EQ(counts[InputEventKind::LeftMouseDown], before[InputEventKind::LeftMouseDown]);
     EXPECT_EQ(counts[InputEventKind::RightMouseDown], before[InputEventKind::RightMouseDown]);
