@@ -12,9 +12,10 @@ ASAN_TESTS=(test_foundation_core test_foundation_logging test_database test_data
             test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender)
 # The tracking path's threads: the tick on the serial queues (with a main queue of the test's own), the
 # input reader with its hand-over and a lost X connection (on a real X server of the test's own), and the
-# whole loop with one real tick handing its results to the main thread through Qt's event queue.
+# whole loop with one real tick handing its results to the main thread through Qt's event queue. The
+# server's network thread and the account service against the product-server double.
 TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop test_platform_x11_input
-            test_tracking_endtoend)
+            test_tracking_endtoend test_server_wire test_server_graphql_wire test_account_wire)
 
 run_under() {
     local dir=$1 option=$2

@@ -1,6 +1,7 @@
 #include "server/graphqlclient.h"
 
 #include "foundation/log.h"
+#include "foundation/threadhandover.h"
 #include "server/serversettings.h"
 
 #include <QNetworkAccessManager>
@@ -140,14 +141,14 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
         LOG_DEBUG("No token provided....");
     }
     QNetworkReply* reply = m_network->post(httpRequest, graphQLBody(request));
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    connect(reply, &QNetworkReply::downloadProgress, reply, slotForAnyThread([reply](qint64 received, qint64) {
         if (received > maximumAnswerSize) {
             reply->setProperty("tooLarge", true);
             reply->abort();
         }
-    });
+    }));
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, writeToCache, key = request.cacheKey, rootField = std::string(request.rootField),
+            slotForAnyThread([this, reply, writeToCache, key = request.cacheKey, rootField = std::string(request.rootField),
              selection = request.dataSelection, name = text(request.operationName), handler = std::move(handler)] {
                 reply->deleteLater();
                 const QByteArray body = reply->bytesAvailable() <= maximumAnswerSize ? reply->readAll() : QByteArray();
@@ -172,7 +173,7 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                     m_services.cache->store(key, root == data->end() ? Json(nullptr) : *root);
                 }
                 handler(std::move(data), QString(), ResultSource::Server);
-            });
+            }));
 }
 
 }  // namespace velmora

@@ -69,6 +69,11 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
     Clock& clock;
     Executor& home;
 
+    // The references above are good only while the manager lives, and answers arrive on other threads:
+    // they are used under this lock, and the manager's destructor clears `alive` under it.
+    std::mutex lifeMutex;
+    bool alive = true;
+
     std::atomic<bool> registering{false};
     mutable std::mutex mutex;
     std::optional<OpenDeviceJSONResponseObject> tokenData;
@@ -78,6 +83,18 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
           const ChecksumKey& k, Clock& cl, Executor& h)
         : client(c), identity(i), secrets(s), defaults(d), checksumKey(k), clock(cl), home(h)
     {
+    }
+
+    // Runs `use` on the state while its manager lives.
+    template <class Use>
+    static void whileAlive(const std::weak_ptr<State>& weak, Use&& use)
+    {
+        const auto state = weak.lock();
+        if (!state)
+            return;
+        std::lock_guard lock(state->lifeMutex);
+        if (state->alive)
+            use(*state);
     }
 
     void finish() { registering.store(false); }
@@ -100,12 +117,11 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
         }
         std::weak_ptr<State> weak = shared_from_this();
         home.async([weak, token = reply->token] {
-            const auto state = weak.lock();
-            if (!state)
-                return;
-            state->secrets.write(kOpenDeviceIdKey, token.toUtf8(), [](bool ok, const QString& error) {
-                if (!ok)
-                    LOG_WARNING(QStringLiteral("The device token could not be kept in the keychain: ") + error);
+            whileAlive(weak, [&token](State& state) {
+                state.secrets.write(kOpenDeviceIdKey, token.toUtf8(), [](bool ok, const QString& error) {
+                    if (!ok)
+                        LOG_WARNING(QStringLiteral("The device token could not be kept in the keychain: ") + error);
+                });
             });
         });
         finish();
@@ -127,8 +143,7 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
                                {QStringLiteral("device_type"), QStringLiteral("Linux")}};
         std::weak_ptr<State> weak = shared_from_this();
         client.postRequestTo(url, body, [weak](std::optional<QByteArray> reply, std::optional<RestError>) {
-            if (const auto state = weak.lock())
-                state->replyArrived(reply);
+            whileAlive(weak, [&reply](State& state) { state.replyArrived(reply); });
         });
     }
 };
@@ -140,7 +155,11 @@ OpenDeviceManager::OpenDeviceManager(const RestClient& client, const platform::D
 {
 }
 
-OpenDeviceManager::~OpenDeviceManager() = default;
+OpenDeviceManager::~OpenDeviceManager()
+{
+    std::lock_guard lock(m_state->lifeMutex);
+    m_state->alive = false;
+}
 
 QString OpenDeviceManager::getOpenDeviceAccessToken()
 {
@@ -175,8 +194,7 @@ void OpenDeviceManager::getOpenAccessToken()
         serial = platform::unknownSerialNumber;
     std::weak_ptr<State> weak = m_state;
     m_state->client.utilities().getPublicIPAddress([weak, url, mac, serial](std::optional<QString> publicIp) {
-        if (const auto state = weak.lock())
-            state->registerDevice(url, mac, serial, publicIp);
+        State::whileAlive(weak, [&](State& state) { state.registerDevice(url, mac, serial, publicIp); });
     });
 }
 

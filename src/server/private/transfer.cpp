@@ -1,6 +1,7 @@
 #include "server/private/transfer.h"
 
 #include "foundation/redact.h"
+#include "foundation/threadhandover.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -86,18 +87,18 @@ void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std
         reply->abort();
         return true;
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, overLimit] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, slotForAnyThread([reply, overLimit] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
             overLimit(length.toLongLong());
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, exchange, overLimit] {
+    }));
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, slotForAnyThread([reply, exchange, overLimit] {
         if (exchange->tooLarge)
             return;
         if (!overLimit(exchange->body.size() + reply->bytesAvailable()))
             exchange->body += reply->readAll();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, exchange, done = std::move(done)] {
+    }));
+    QObject::connect(reply, &QNetworkReply::finished, reply, slotForAnyThread([reply, exchange, done = std::move(done)] {
         if (exchange->finished)
             return;
         exchange->finished = true;
@@ -130,7 +131,7 @@ void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std
             result.body = std::move(exchange->body);
         }
         done(std::move(result));
-    });
+    }));
 }
 
 }  // namespace velmora::server::detail

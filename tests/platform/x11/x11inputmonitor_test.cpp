@@ -533,6 +533,11 @@ TEST_F(InputMonitorTest, keyboardMappingChangesInTheMiddleOfABurstKeepTheCountsE
     ASSERT_TRUE(velmora::testing::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("de")}));
     burst();
     tapMenu();  // a key like any other, so far
+    XFlush(display);
+    // The reader learns the modifier keys by asking the server when told of a change, and the server
+    // answers with the map as it is now: a reader still behind the layout change (a slow machine) would
+    // already take the tap above for a modifier's. So the tap is counted before the map changes again.
+    ASSERT_TRUE(waitUntil([&] { return counts[InputEventKind::KeyDown] == rounds + 1; })) << counts;
     // The Menu key becomes a modifier: from now on, pressed alone, it counts as nothing.
     XModifierKeymap* withMenu = XGetModifierMapping(display);
     withMenu = XInsertModifiermapEntry(withMenu, menu, Mod3MapIndex);
