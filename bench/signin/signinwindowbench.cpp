@@ -5,15 +5,14 @@
 // the time until the standby's are gone once it is no longer wanted, and memory: this program's before,
 // during and after, the attempt's processes and the standby's (resident, which counts shared pages in every
 // process, and proportional).
+#include "support/processtree.h"
 #include "support/productserverdouble.h"
 #include "ui/signin/signinwindow.h"
 
 #include "../support/processfigures.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QUrlQuery>
@@ -45,40 +44,11 @@ bool waitUntil(const std::function<bool()>& done, int limitMs)
     return true;
 }
 
-qint64 parentOf(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-}
-
-bool running(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
-}
-
 // `root` and the processes below it.
 std::vector<qint64> processTree(qint64 root)
 {
-    std::vector<qint64> tree{root};
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid || pid == root)
-            continue;
-        for (qint64 up = parentOf(pid); up > 1; up = parentOf(up)) {
-            if (up == root) {
-                tree.push_back(pid);
-                break;
-            }
-        }
-    }
+    std::vector<qint64> tree = testsupport::processesBelow(root);
+    tree.push_back(root);
     return tree;
 }
 
@@ -102,7 +72,7 @@ double goneAfter(const std::vector<qint64>& processes)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!waitUntil([&] { return std::none_of(processes.begin(), processes.end(), running); }, 30'000))
+    if (!waitUntil([&] { return std::none_of(processes.begin(), processes.end(), testsupport::processRunning); }, 30'000))
         return -1;
     return double(timer.nsecsElapsed()) / 1e6;
 }

@@ -6,6 +6,7 @@
 #include "keyboardendtoend.h"
 
 #include "account/socialloginproviderbase.h"
+#include "support/processtree.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,40 +32,12 @@ const QString linkedInTitle = QStringLiteral("Sign in with LinkedIn — 127.0.0.
 std::vector<qint64> signInWindowProcessesBelow(qint64 pid)
 {
     std::vector<qint64> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 candidate = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile name(QStringLiteral("/proc/%1/comm").arg(candidate));
-        if (!name.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray comm = name.readAll();
-        if (!comm.startsWith("QtWebEngineProc") && !comm.startsWith("velmora-signin"))
-            continue;
-        for (qint64 current = candidate; current > 1;) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(current));
-            if (!stat.open(QIODevice::ReadOnly))
-                break;
-            const QByteArray text = stat.readAll();
-            current = text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-            if (current == pid) {
-                found.push_back(candidate);
-                break;
-            }
-        }
+    for (qint64 below : processesBelow(pid)) {
+        const QByteArray name = processName(below);
+        if (name.startsWith("QtWebEngineProc") || name.startsWith("velmora-signin"))
+            found.push_back(below);
     }
     return found;
-}
-
-// Whether `pid` still runs (a zombie that nobody has reaped yet does not).
-bool running(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 class SignInEndToEnd : public KeyboardEndToEnd {
@@ -212,7 +185,7 @@ TEST_F(SignInEndToEnd, aWaitingSignInWindowEndsWhenTheRegistrationScreenGoesAndW
     const std::vector<qint64> standby = standbyOfTheProgram();
     ASSERT_GE(standby.size(), 2u);
     ::kill(pid_t(program.processId()), SIGKILL);
-    EXPECT_TRUE(pumpUntil([&] { return std::none_of(standby.begin(), standby.end(), running); }, 30));
+    EXPECT_TRUE(pumpUntil([&] { return std::none_of(standby.begin(), standby.end(), processRunning); }, 30));
 }
 
 }  // namespace

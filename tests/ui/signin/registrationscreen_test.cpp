@@ -196,6 +196,21 @@ TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
     EXPECT_TRUE(settleUntil([&] { return account.service->isWaitingForDeviceToken(); }));
 }
 
+TEST_F(RegistrationScreen, theLinkedInButtonSaysWhenItComesOnScreenAndWhenItLeaves)
+{
+    screen->show();
+    walkToPicture();
+    press();
+    // Awaiting the confirmation, the social area and its button are collapsed.
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    screen->registrationDoneView()->createNewUserAgain()->click();
+    ASSERT_EQ(screen->visibleView(), screen->usernameView());
+    screen->hide();
+    screen->show();
+    screen.reset();
+    EXPECT_EQ(linkedInButtonShown, QList<bool>({true, false, true, false, true, false}));
+}
+
 TEST_F(RegistrationScreen, aPictureAndTheOffersGoWithTheRegistration)
 {
     QTemporaryDir pictures;

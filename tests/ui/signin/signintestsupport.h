@@ -54,7 +54,8 @@ protected:
                               *accountCalls,
                               [this] { ++droppedSockets; },
                               [this](const QUrl& url) { openedUrls << url; },
-                              linkedIn};
+                              linkedIn,
+                              [this](bool shown) { linkedInButtonShown << shown; }};
     }
 
     UserDefaults& settings() const { return *account.defaults; }
@@ -102,6 +103,7 @@ protected:
     bool masterLoader = false;
     int droppedSockets = 0;
     QList<QUrl> openedUrls;
+    QList<bool> linkedInButtonShown;
     std::function<server::Checked<std::shared_ptr<RegistrationProvider>>()> linkedIn;
     std::unique_ptr<LinkedInSettings> linkedInSettings;
     OAuthCallbackRouter router;
