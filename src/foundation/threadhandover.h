@@ -42,12 +42,18 @@ namespace detail {
 template <class Functor>
 class HandedOver {
 public:
-    explicit HandedOver(Functor functor, void* ranToken = nullptr) : m_functor(std::move(functor)), m_ranToken(ranToken) {}
+    explicit HandedOver(Functor functor, void* ranToken = nullptr)
+        : m_functor(std::move(functor)), m_ranToken(ranToken)
+    {
+    }
     HandedOver(HandedOver&& other) noexcept : m_functor(std::move(other.m_functor)), m_ranToken(other.m_ranToken)
     {
         __tsan_release(this);
     }
-    HandedOver(const HandedOver& other) : m_functor(other.m_functor), m_ranToken(other.m_ranToken) { __tsan_release(this); }
+    HandedOver(const HandedOver& other) : m_functor(other.m_functor), m_ranToken(other.m_ranToken)
+    {
+        __tsan_release(this);
+    }
     HandedOver& operator=(const HandedOver&) = delete;
     HandedOver& operator=(HandedOver&&) = delete;
     ~HandedOver() { __tsan_acquire(this); }

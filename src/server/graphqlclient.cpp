@@ -148,8 +148,9 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
         }
     }));
     connect(reply, &QNetworkReply::finished, this,
-            slotForAnyThread([this, reply, writeToCache, key = request.cacheKey, rootField = std::string(request.rootField),
-             selection = request.dataSelection, name = text(request.operationName), handler = std::move(handler)] {
+            slotForAnyThread([this, reply, writeToCache, key = request.cacheKey,
+                              rootField = std::string(request.rootField), selection = request.dataSelection,
+                              name = text(request.operationName), handler = std::move(handler)] {
                 reply->deleteLater();
                 const QByteArray body = reply->bytesAvailable() <= maximumAnswerSize ? reply->readAll() : QByteArray();
                 const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

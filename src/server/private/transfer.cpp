@@ -98,7 +98,7 @@ void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std
         if (!overLimit(exchange->body.size() + reply->bytesAvailable()))
             exchange->body += reply->readAll();
     }));
-    QObject::connect(reply, &QNetworkReply::finished, reply, slotForAnyThread([reply, exchange, done = std::move(done)] {
+    auto finished = [reply, exchange, done = std::move(done)] {
         if (exchange->finished)
             return;
         exchange->finished = true;
@@ -131,7 +131,8 @@ void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std
             result.body = std::move(exchange->body);
         }
         done(std::move(result));
-    }));
+    };
+    QObject::connect(reply, &QNetworkReply::finished, reply, slotForAnyThread(std::move(finished)));
 }
 
 }  // namespace velmora::server::detail
