@@ -205,7 +205,12 @@ void UserProfileVC::buildView()
     keepsPlace.setRetainSizeWhenHidden(true);
     m_loaderView->setSizePolicy(keepsPlace);
     root->addWidget(m_loaderView, 0, Qt::AlignHCenter);
-    setTabOrder(m_settingsButton, m_nameView->textField());
+    // From the settings button to each line and its pencil (or save button while editing).
+    QWidget* const chain[] = {m_settingsButton,          m_nameView->textField(),  m_nameView->editButton(),
+                              m_nameView->saveButton(),  m_emailView->textField(), m_emailView->editButton(),
+                              m_emailView->saveButton()};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
 }
 
 void UserProfileVC::busy(bool on)

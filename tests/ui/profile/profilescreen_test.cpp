@@ -123,7 +123,8 @@ private slots:
         h.connected = connected;
         screen.viewWillAppear();
         QCOMPARE(screen.profleTitleTextView()->textField()->text(), name);
-        QCOMPARE(lines(screen).remove(QRegularExpression("\\|+$")), figures);
+        QString shown = screen.lifetimeHeading()->text() + '|' + lines(screen);
+        QCOMPARE(shown.remove(QRegularExpression("\\|+$")), figures);
         QCOMPARE(h.notices, notices);
         const bool signedOut = state == UserState::NoProfile;
         QCOMPARE(screen.customLoginView()->isHidden(), !signedOut);
@@ -195,8 +196,8 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("shown");
         QTest::newRow("the same name: nothing") << true << "Ada Lovelace" << "" << "" << "";
-        QTest::newRow("an empty name is sent as empty")
-            << true << "" << "" << "update {\"fullname\":\"\"}" << "Name updated successfully.";
+        QTest::newRow("an empty name is not sent") << true << "" << "" << "" << "";
+        QTest::newRow("nor is a name of blanks") << true << "  \t " << "" << "" << "";
         QTest::newRow("the verified address again clears the waiting one")
             << false << " ada@example.test " << "" << "update {\"newemailforchange\":\"\"}" << "Email updated successfully.";
         QTest::newRow("the waiting address again: nothing") << false << "ada.new@example.test" << "ada.new@example.test" << ""
@@ -225,6 +226,47 @@ private slots:
         QCOMPARE(h.requests.sent.join(';'), sent);
         QCOMPARE(bannerText(), shown);
         QVERIFY(!screen.loaderView()->animate());
+    }
+
+    // What the field shows once a commit is refused: the stored name, or the verified address (also while
+    // another address waits for its confirmation).
+    void aRefusedCommitShowsWhatTheAccountHolds_data()
+    {
+        QTest::addColumn<bool>("nameField");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an empty name") << true << "" << "" << false << "Ada Lovelace";
+        QTest::newRow("a name the server refuses") << true << "Ada L." << "" << true << "Ada Lovelace";
+        QTest::newRow("no address at all") << false << "bob" << "" << false << "ada@example.test";
+        QTest::newRow("no address while another waits") << false << "bob" << "ada.new@example.test" << false
+                                                          << "ada@example.test";
+        QTest::newRow("a taken address while another waits")
+            << false << "ben@example.test" << "ada.new@example.test" << true << "ada@example.test";
+    }
+    void aRefusedCommitShowsWhatTheAccountHolds()
+    {
+        QFETCH(bool, nameField);
+        QFETCH(QString, typed);
+        QFETCH(QString, waiting);
+        QFETCH(bool, refused);
+        QFETCH(QString, shown);
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        if (!waiting.isEmpty())
+            h.account.user->newemailforchange = waiting;
+        if (refused)
+            h.requests.answers.push_back({false, QStringLiteral("Refused.")});
+        UserProfileVC& screen = h.make();
+        screen.viewWillAppear();
+        widgets::UserProfileTextView* line = nameField ? screen.profleTitleTextView() : screen.profleEmailTextView();
+        line->textField()->setText(typed);
+        screen.userDidEnterText(typed, line);
+        QCOMPARE(line->textField()->text(), shown);
+        QVERIFY(!screen.loaderView()->animate());
+        QCOMPARE(h.account.user->fullname, QStringLiteral("Ada Lovelace"));
     }
 
     void everyAcceptedChangeRestartsTheOneWaitAndShowsTheNotice()
