@@ -49,6 +49,9 @@ public:
 
     std::optional<RecordDictionary> getDictionaryOfData() const override;
     QString description() const;
+
+private:
+    static QString activeSecondsSum();
 };
 
 }  // namespace velmora

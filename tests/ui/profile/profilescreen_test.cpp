@@ -94,11 +94,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<int>("notices");
-        const QString local = QStringLiteral("Total Points: 77|Total time active: 2m|Average productivity: 50%");
+        const QString local =
+            QStringLiteral("Lifetime on this computer|Total Points: 77|Total time active: 2m|Average productivity: 50%");
         QTest::newRow("signed out") << UserState::NoProfile << true << "Unregistered User"
-                                    << "Total Points: ?|Total time active: ?|Average productivity: ?" << 0;
+                                    << "Lifetime|Total Points: ?|Total time active: ?|Average productivity: ?" << 0;
         QTest::newRow("authorized, connected: the server is asked")
-            << UserState::Authorized << true << "Ada Lovelace" << "before" << 1;
+            << UserState::Authorized << true << "Ada Lovelace" << "Lifetime|before" << 1;
         QTest::newRow("authorized, no channel") << UserState::Authorized << false << "Ada Lovelace" << local << 0;
         QTest::newRow("unauthorized, connected: local figures, not stale lines")
             << UserState::Unauthorized << true << "Ada Lovelace" << local << 0;
