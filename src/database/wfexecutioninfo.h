@@ -47,6 +47,8 @@ public:
     void insert() override;
     // Closes the execution (inactive time at most the time spent); needs endTime.
     virtual void updateOnWorkflowSwitch();
+    // Removes the execution's row: an execution that never held any time.
+    void discard() { deleteOwnRow(id); }
     virtual void updateInactiveTime();
     // timeSpent = now - startTime, written with the earned points; needs startTime.
     virtual void updateTimeSpentToTillNow();
