@@ -94,17 +94,6 @@ protected:
     }
 
     bool programRuns() { return program.state() == QProcess::Running; }
-
-    // LinkedIn sign-in against the double's LinkedIn: the registration screen keeps a sign-in window waiting.
-    void configureLinkedIn()
-    {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        settings.setValue("LINKEDIN_AUTH_BASE_URL", QString::fromStdString(server.urls().liWww));
-        settings.setValue("LINKEDIN_API_BASE_URL", QString::fromStdString(server.urls().liApi));
-        settings.setValue("ADMIN_WEB_BASE_URL", QString::fromStdString(server.urls().admin));
-        settings.setValue("LINKEDIN_CLIENT_ID", QString::fromLatin1(fixture::linkedInClientId));
-        settings.setValue("LINKEDIN_CLIENT_SECRET", QString::fromLatin1(fixture::linkedInClientSecret));
-    }
 };
 
 // Every page of the first start's onboarding opens with the focus on its way forward: Space and Return move

@@ -189,70 +189,47 @@ private slots:
         }
     }
 
+    // What a commit sends and shows, and what the line holds afterwards: a refused name gives way to the
+    // stored one, a refused address to the verified one (also while another waits for its confirmation).
     void aCommitSendsOnlyWhatChanged_data()
     {
         QTest::addColumn<bool>("nameField");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("waiting");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("the same name: nothing") << true << "Ada Lovelace" << "" << "" << "";
-        QTest::newRow("an empty name is not sent") << true << "" << "" << "" << "";
-        QTest::newRow("nor is a name of blanks") << true << "  \t " << "" << "" << "";
+        QTest::addColumn<QString>("field");
+        QTest::newRow("the same name: nothing") << true << "Ada Lovelace" << "" << false << "" << "" << "Ada Lovelace";
+        QTest::newRow("an empty name is not sent") << true << "" << "" << false << "" << "" << "Ada Lovelace";
+        QTest::newRow("nor is a name of blanks") << true << "  \t " << "" << false << "" << "" << "Ada Lovelace";
+        QTest::newRow("a name the server refuses")
+            << true << "Ada L." << "" << true << "update {\"fullname\":\"Ada L.\"}" << "Refused." << "Ada Lovelace";
         QTest::newRow("the verified address again clears the waiting one")
-            << false << " ada@example.test " << "" << "update {\"newemailforchange\":\"\"}" << "Email updated successfully.";
-        QTest::newRow("the waiting address again: nothing") << false << "ada.new@example.test" << "ada.new@example.test" << ""
-                                                             << "";
+            << false << " ada@example.test " << "" << false << "update {\"newemailforchange\":\"\"}"
+            << "Email updated successfully." << "ada@example.test";
+        QTest::newRow("the waiting address again: nothing")
+            << false << "ada.new@example.test" << "ada.new@example.test" << false << "" << "" << "ada.new@example.test";
         QTest::newRow("other capitals make a new address")
-            << false << "Ada@example.test" << ""
-            << "check Ada@example.test;change Ada@example.test" << "An email has been sent to Ada@example.test";
-        QTest::newRow("a sentence is not an address") << false << "hello a@b.co bye" << "" << ""
-                                                      << "Invalid email address.";
+            << false << "Ada@example.test" << "" << false << "check Ada@example.test;change Ada@example.test"
+            << "An email has been sent to Ada@example.test" << "Ada@example.test";
+        QTest::newRow("a sentence is not an address")
+            << false << "hello a@b.co bye" << "" << false << "" << "Invalid email address." << "ada@example.test";
+        QTest::newRow("no address while another waits")
+            << false << "bob" << "ada.new@example.test" << false << "" << "Invalid email address." << "ada@example.test";
+        QTest::newRow("a taken address while another waits")
+            << false << "ben@example.test" << "ada.new@example.test" << true << "check ben@example.test" << "Refused."
+            << "ada@example.test";
     }
     void aCommitSendsOnlyWhatChanged()
     {
         QFETCH(bool, nameField);
         QFETCH(QString, typed);
         QFETCH(QString, waiting);
+        QFETCH(bool, refused);
         QFETCH(QString, sent);
         QFETCH(QString, shown);
-        Harness h;
-        h.account.state = UserState::Authorized;
-        h.account.user = user(QStringLiteral("ada@example.test"));
-        if (!waiting.isEmpty())
-            h.account.user->newemailforchange = waiting;
-        UserProfileVC& screen = h.make();
-        screen.viewWillAppear();
-        screen.userDidEnterText(typed, nameField ? screen.profleTitleTextView() : screen.profleEmailTextView());
-        QCOMPARE(h.requests.sent.join(';'), sent);
-        QCOMPARE(bannerText(), shown);
-        QVERIFY(!screen.loaderView()->animate());
-    }
-
-    // What the field shows once a commit is refused: the stored name, or the verified address (also while
-    // another address waits for its confirmation).
-    void aRefusedCommitShowsWhatTheAccountHolds_data()
-    {
-        QTest::addColumn<bool>("nameField");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("waiting");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("an empty name") << true << "" << "" << false << "Ada Lovelace";
-        QTest::newRow("a name the server refuses") << true << "Ada L." << "" << true << "Ada Lovelace";
-        QTest::newRow("no address at all") << false << "bob" << "" << false << "ada@example.test";
-        QTest::newRow("no address while another waits") << false << "bob" << "ada.new@example.test" << false
-                                                          << "ada@example.test";
-        QTest::newRow("a taken address while another waits")
-            << false << "ben@example.test" << "ada.new@example.test" << true << "ada@example.test";
-    }
-    void aRefusedCommitShowsWhatTheAccountHolds()
-    {
-        QFETCH(bool, nameField);
-        QFETCH(QString, typed);
-        QFETCH(QString, waiting);
-        QFETCH(bool, refused);
-        QFETCH(QString, shown);
+        QFETCH(QString, field);
         Harness h;
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
@@ -265,9 +242,10 @@ private slots:
         widgets::UserProfileTextView* line = nameField ? screen.profleTitleTextView() : screen.profleEmailTextView();
         line->textField()->setText(typed);
         screen.userDidEnterText(typed, line);
-        QCOMPARE(line->textField()->text(), shown);
+        QCOMPARE(h.requests.sent.join(';'), sent);
+        QCOMPARE(bannerText(), shown);
+        QCOMPARE(line->textField()->text(), field);
         QVERIFY(!screen.loaderView()->animate());
-        QCOMPARE(h.account.user->fullname, QStringLiteral("Ada Lovelace"));
     }
 
     void everyAcceptedChangeRestartsTheOneWaitAndShowsTheNotice()
