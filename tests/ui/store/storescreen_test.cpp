@@ -83,6 +83,13 @@ class StoreScreenTest : public QObject {
     const std::vector<ProductCard*>& cards() const { return m_screen->productsTab()->grid()->cards(); }
     PurchasePopup* popup() const { return m_screen->productsTab()->purchasePopup(); }
     int sentCount(const std::string& path) { return int(m_world->sent(path).size()); }
+    // Opens the first card, presses Buy and confirms.
+    void buyFirstProduct()
+    {
+        m_screen->productsTab()->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        popup()->confirmButton()->click();
+    }
 
 private slots:
     void initTestCase()
@@ -363,9 +370,7 @@ private slots:
     {
         showAndLoad();
         m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"delayMs", 1500}, {"times", 1}});
-        m_screen->productsTab()->showPurchasePopup(0);
-        popup()->buyButton()->click();
-        popup()->confirmButton()->click();
+        buyFirstProduct();
         popup()->confirmButton()->click();
         QVERIFY(popup()->isBusy());
         QVERIFY(!popup()->buyButton()->isEnabled());
@@ -405,9 +410,7 @@ private slots:
         m_world->server.addFault(rule);
         const int productLoads = sentCount("^/get-products-country");
         const int walletLoads = sentCount("^/get-user-wallet");
-        m_screen->productsTab()->showPurchasePopup(0);
-        popup()->buyButton()->click();
-        popup()->confirmButton()->click();
+        buyFirstProduct();
         QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
         QCOMPARE(m_world->bannerText(), message);
         QVERIFY(popup()->isVisible());
@@ -429,9 +432,7 @@ private slots:
         showAndLoad();
         m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"hang", true}, {"times", 1}});
         const int walletLoads = sentCount("^/get-user-wallet");
-        m_screen->productsTab()->showPurchasePopup(0);
-        popup()->buyButton()->click();
-        popup()->confirmButton()->click();
+        buyFirstProduct();
         QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
         QCOMPARE(m_world->bannerText(), store::storetext::kPurchaseUnconfirmed);
         QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
@@ -452,9 +453,7 @@ private slots:
         showAndLoad();
         m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"hang", true}, {"times", 1}});
         const int walletLoads = sentCount("^/get-user-wallet");
-        m_screen->productsTab()->showPurchasePopup(0);
-        popup()->buyButton()->click();
-        popup()->confirmButton()->click();
+        buyFirstProduct();
         QVERIFY(spinUntil([this] { return sentCount("^/purchase-product") == 1; }));
         QVERIFY(popup()->isBusy());
         popup()->cancelButton()->click();
