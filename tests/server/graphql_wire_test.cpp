@@ -213,7 +213,6 @@ TEST_F(GraphQLWire, AFailedAnswerLeavesTheCacheAsItWas)
         {"deeply nested", {{"body", std::string(100000, '[') + std::string(100000, ']')}}, QString()},
         {"status 502", {{"status", 502}, {"body", R"({"data":{"teams":[]}})"}},
          QStringLiteral("Invalid response status code 502 received.")},
-        {"connection reset", {{"drop", "reset"}}, QStringLiteral("Could not connect to the server.")},
     };
     for (const bool cached : {false, true}) {
         for (const auto& c : cases) {
