@@ -287,10 +287,12 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
             addHeader(request, name, value);
     }
 
-    m_network.async([this, request, body = std::move(body), completion = std::move(completion)]() mutable {
+    // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
+    NetworkThread* network = &m_network;
+    m_network.async([network, request, body = std::move(body), completion = std::move(completion)]() mutable {
         detail::TransferRequest transfer{request, "POST", std::move(body)};
         detail::startTransfer(
-            m_network.accessManager(), std::move(transfer),
+            network->accessManager(), std::move(transfer),
             [completion = std::move(completion)](detail::TransferResult result) {
                 if (result.status && *result.status != 200 && !result.body.isEmpty())
                     LOG_INFO(QStringLiteral("Multipart request got invalid response code as %1 and data is: %2")

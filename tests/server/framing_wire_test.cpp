@@ -4,7 +4,9 @@
 #include <QCryptographicHash>
 #include <QJsonObject>
 
+#include <cstring>
 #include <future>
+#include <new>
 
 using namespace velmora;
 using namespace velmora::server;
@@ -223,6 +225,25 @@ TEST_F(Framing, aClientEndedWhileItsRequestWaitsForThePublicAddressLeavesTheRequ
     // Once the address comes the request goes out and is answered, with nothing of the client left.
     ASSERT_TRUE(calls.waitForOne());
     EXPECT_EQ(journal("^/auth/local$").size(), 1u);
+}
+
+TEST_F(Framing, aClientEndedWhileItsMultipartRequestWaitsForTheNetworkThreadLeavesTheRequestToFinishAlone)
+{
+    // The client lives in storage the test scribbles over once it has ended, so that a queued request
+    // that still reached into it would find garbage instead of the old values.
+    alignas(RestClient) std::byte storage[sizeof(RestClient)];
+    auto* ending = new (storage) RestClient(network, *defaults, tokens, *utilities);
+    std::promise<void> release;
+    network.async([held = release.get_future().share()] { held.wait(); });
+    Calls<bool> calls;
+    ending->executeMultiplartDataRequest(url("auth/local/register"), {{"username", "new@example.test"}}, std::nullopt,
+                                         {}, [&calls](bool ok, QByteArray, QString) { calls.add(ok); });
+    ending->~RestClient();
+    std::memset(storage, 0xA5, sizeof storage);
+    release.set_value();
+    ASSERT_TRUE(calls.waitForOne());
+    EXPECT_TRUE(calls.last());
+    EXPECT_EQ(journal("^/auth/local/register$").size(), 1u);
 }
 
 TEST_F(Framing, multipartAnswersAreHandedOverWhateverTheStatus)
