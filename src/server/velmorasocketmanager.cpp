@@ -122,14 +122,14 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
         awaitAuthorization();
     };
     client->onDisconnected = [this](const QString& reason) {
-        m_authorized = false;
+        m_connectionAuthorized = false;
         m_authorizationTimer.reset();
         m_joinedChannel.reset();
         LOG_DEBUG(QStringLiteral("VelmoraSocketManager: socket disconnected: ") + reason);
     };
     client->onEvent = [this, channel](const std::string& name, Json items, bool) {
         if (name == "authorized") {
-            authorized(channel);
+            joinOnAuthorized(channel);
         } else if (name == "unauthorized") {
             // Reconnecting with the same token would be refused again; the next upload cycle asks the
             // account service, which connects with the current token.
@@ -147,17 +147,17 @@ void VelmoraSocketManager::awaitAuthorization()
 {
     const TimeInterval wait = authorizationAckWaits * m_clientOptions.ackTimeout;
     m_authorizationTimer = m_clock.schedule(wait, false, [this] {
-        if (!m_client || m_authorized)
+        if (!m_client || m_connectionAuthorized)
             return;
         LOG_WARNING("VelmoraSocketManager: the server did not authorise the connection in time, reopening it....");
         m_client->abandon(QStringLiteral("not authorised in time"));
     });
 }
 
-void VelmoraSocketManager::authorized(const QString& channel)
+void VelmoraSocketManager::joinOnAuthorized(const QString& channel)
 {
     m_authorizationTimer.reset();
-    m_authorized = true;
+    m_connectionAuthorized = true;
     LOG_DEBUG("VelmoraSocketManager: socket authorized, joining the room....");
     Json payload = Json::object();
     payload["email"] = m_subscribedEmail.toStdString();
@@ -176,7 +176,7 @@ void VelmoraSocketManager::deviceRegistered()
 
 void VelmoraSocketManager::dropSocket()
 {
-    m_authorized = false;
+    m_connectionAuthorized = false;
     m_authorizationTimer.reset();
     m_joinedChannel.reset();
     if (!m_client)
@@ -216,7 +216,7 @@ void VelmoraSocketManager::sendDataToServerAtEvent(const QString& event, std::op
             LOG_ERROR("sendDataToServerAtEvent: Invalid socket connection, let's send reconnect command...");
             return;
         }
-        if (!m_authorized) {
+        if (!m_connectionAuthorized) {
             LOG_DEBUG(QStringLiteral("sendDataToServerAtEvent: ") + event
                       + QStringLiteral(" not sent, the server has not authorised the connection...."));
             return;
@@ -243,7 +243,7 @@ void VelmoraSocketManager::sendActiveTeamMembersRequest(const QString& teamId, c
         LOG_ERROR("sendActiveTeamMembersRequest: Invalid socket connection, let's send reconnect command...");
         return;
     }
-    if (!m_authorized) {
+    if (!m_connectionAuthorized) {
         LOG_DEBUG("sendActiveTeamMembersRequest: not sent, the server has not authorised the connection....");
         return;
     }
@@ -264,7 +264,7 @@ void VelmoraSocketManager::sendScreenSwitchedCommand(const QString& screename, c
         LOG_INFO("Not sending ViewSwitched event to server, user is not logged in....");
         return;
     }
-    if (!m_client || !m_authorized) {
+    if (!m_client || !m_connectionAuthorized) {
         LOG_ERROR("ScreenSwitchEvent: socket no longer connected so not sending event..");
         return;
     }

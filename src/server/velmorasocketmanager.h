@@ -75,7 +75,7 @@ public:
     void joinRoomOnChannel(const QString& channel, const Json& data);
 
     // Any thread: a connection is up and the server has authorised it.
-    bool isConnected() const { return m_authorized.load(); }
+    bool isConnected() const { return m_connectionAuthorized.load(); }
     // After a wake from sleep: a dead connection is noticed within pingTimeout.
     void didWake();
 
@@ -95,7 +95,7 @@ public:
 private:
     void handleEvent(const std::string& name, Json items);
     void awaitAuthorization();
-    void authorized(const QString& channel);
+    void joinOnAuthorized(const QString& channel);
     bool isAuthorized() const { return m_signedIn->isAuthorized(); }
 
     Clock& m_clock;
@@ -110,7 +110,7 @@ private:
     std::unique_ptr<SocketIoClient> m_client;  // the "socket"
     QString m_subscribedEmail;
     std::optional<QString> m_joinedChannel;  // the one channel handler, once JoinRoom went out
-    std::atomic<bool> m_authorized{false};
+    std::atomic<bool> m_connectionAuthorized{false};
     TimerPtr m_authorizationTimer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
