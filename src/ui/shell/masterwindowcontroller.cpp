@@ -50,9 +50,23 @@ void MasterWindow::closeEvent(QCloseEvent* event)
         emit closedByUser();
 }
 
+void MasterWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepInsideAvailableArea();
+}
+
+void MasterWindow::keepInsideAvailableArea()
+{
+    const QRect frame = frameGeometry();
+    const QRect inside = WindowPlacement::keptInside(frame, availableArea());
+    if (inside.topLeft() != frame.topLeft())
+        move(inside.topLeft());
+}
+
 QRect MasterWindow::availableArea() const
 {
-    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    QScreen* screen = QGuiApplication::screenAt(m_anchor.isValid() ? m_anchor.center() : geometry().center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
