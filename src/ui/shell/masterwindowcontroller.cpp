@@ -7,7 +7,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -91,14 +91,28 @@ void MasterWindow::resizeKeepingTrayEdge(QSize size, bool animated)
     const QRect target = m_popover && m_anchor.isValid()
                              ? WindowPlacement::popoverFrame(m_anchor, size, availableArea())
                              : WindowPlacement::resizedFrame(geometry(), size, availableArea(), m_hangsBelow);
+    if (m_resizing)
+        m_resizing->stop();
     if (!animated || !isVisible()) {
-        setGeometry(target);
+        setGeometryInside(target);
         return;
     }
-    auto* animation = new QPropertyAnimation(this, "geometry", this);
+    // Each step is kept inside too: a screen whose layout grows meanwhile makes the window larger than the
+    // step, which must not push it past the edge.
+    auto* animation = new QVariantAnimation(this);
     animation->setDuration(150);
+    animation->setStartValue(geometry());
     animation->setEndValue(target);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& step) { setGeometryInside(step.toRect()); });
+    m_resizing = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MasterWindow::setGeometryInside(QRect frame)
+{
+    frame.setSize(frame.size().expandedTo(minimumSize()));
+    setGeometry(WindowPlacement::keptInside(frame, availableArea()));
 }
 
 void MasterWindowController::setAccount(AccountPort* account) { g_account = account; }

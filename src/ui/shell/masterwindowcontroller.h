@@ -1,5 +1,7 @@
 #pragma once
+#include <QPointer>
 #include <QRect>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <memory>
 
@@ -42,10 +44,13 @@ protected:
 
 private:
     void keepInsideAvailableArea();
+    // `frame`, at least the window's minimum size, moved inside the available area.
+    void setGeometryInside(QRect frame);
 
     bool m_popover = false;
     bool m_hangsBelow = true;
     QRect m_anchor;
+    QPointer<QVariantAnimation> m_resizing;
 };
 
 class MasterWindowController {
