@@ -138,10 +138,9 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
     connect(m_productsTab, &AvailableProductsTab::purchaseCompleted, this,
             [this](const std::optional<store::Wallet>& wallet) {
                 if (wallet)
-                    m_wallet = wallet;
+                    setWallet(wallet);
                 else
                     loadWallet(false);
-                updateWalletPoints();
             });
     connect(m_productsTab, &AvailableProductsTab::walletUncertain, this, [this] { loadWallet(false); });
 
@@ -197,8 +196,7 @@ void StoreViewController::updateForUserState()
 void StoreViewController::clearUserContent()
 {
     m_shownUserId.reset();
-    m_wallet.reset();
-    m_productsTab->setWallet(std::nullopt);
+    setWallet(std::nullopt);
     m_productsTab->clearProducts();
     m_ordersTab->clearRecentOrders();
     m_nameField->clear();
@@ -242,12 +240,18 @@ void StoreViewController::loadWallet(bool thenSwitchTab)
             if (banner && !guard->m_walletFailure.isEmpty())
                 banner->withdraw(guard->m_walletFailure);
             guard->m_walletFailure.clear();
-            guard->m_wallet = wallet;
-            guard->updateWalletPoints();
+            guard->setWallet(wallet);
             if (thenSwitchTab)
                 guard->switchTab();
         });
     });
+}
+
+void StoreViewController::setWallet(const std::optional<store::Wallet>& wallet)
+{
+    m_wallet = wallet;
+    m_productsTab->setWallet(wallet);
+    updateWalletPoints();
 }
 
 void StoreViewController::updateWalletPoints()
@@ -287,7 +291,6 @@ void StoreViewController::switchTab()
 void StoreViewController::showAvailableProducts()
 {
     updateWalletPoints();
-    m_productsTab->setWallet(m_wallet);
     m_content->setCurrentWidget(m_productsTab);
     scheduleLoad([this] { m_productsTab->loadAllProducts(); });
 }
