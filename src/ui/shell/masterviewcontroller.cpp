@@ -362,6 +362,11 @@ void MasterViewController::showLoader(bool shown)
         loaderView->raise();
 }
 
+bool MasterViewController::cancelRunningSignIn()
+{
+    return fadeAnimatedView && !fadeAnimatedView->isHidden() && m_account.cancelSignIn();
+}
+
 ConfirmationPopup* MasterViewController::confirmationPopup() const
 {
     return qobject_cast<ConfirmationPopup*>(teamAlertViewController);
