@@ -140,7 +140,7 @@ void SettingsMenu::sendPasswordChangeLink()
 void SettingsMenu::aboutWindowMenuItemClicked()
 {
     if (m_services.showAbout)
-        m_services.showAbout();
+        m_services.showAbout(parentWidget());
 }
 
 void SettingsMenu::contactusMenuItemClicked()

@@ -235,6 +235,8 @@ void MasterViewController::selectTab(TabIdentifier tab)
         return;
     }
     window()->setWindowTitle(key);
+    if (visibleViewController && visibleViewController != shown)
+        visibleViewController->screenDidDisappear();
     tabView->setCurrentWidget(shown);
     if (auto* master = qobject_cast<MasterWindow*>(window()))
         master->resizeKeepingTrayEdge(viewControllerSizes[key].size(), true);
