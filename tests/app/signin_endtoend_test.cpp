@@ -200,7 +200,7 @@ TEST_F(SignInEndToEnd, aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndEscapeCanc
                                 "</script></body></html>"},
                        {"times", 1}});
     const auto authorizations = [this] { return journal("liWww", "^/uas/oauth2/authorization$").size(); };
-    const auto pressAltL = [this](size_t expected) {
+    const auto pressAltL = [&authorizations](size_t expected) {
         return pumpUntil(
             [&] {
                 activateWindow("UserRegistrationTabID");

@@ -29,7 +29,9 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     // The arrows and Escape are the master window's: in another window of the program (About, the feedback
     // form) they are that window's own keys and only counted here.
-    auto* master = qobject_cast<MasterWindow*>(first->window());
+    MasterViewController* master = nullptr;
+    if (MasterWindowController::exists() && first->window() == MasterWindowController::shared().window())
+        master = MasterWindowController::shared().contentViewController();
     LocalKey local = LocalKey::Other;
     switch (master ? key->key() : Qt::Key_unknown) {
     case Qt::Key_Left: local = LocalKey::LeftArrow; break;
@@ -37,8 +39,7 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Escape: local = LocalKey::Escape; break;
     default: break;
     }
-    if (local == LocalKey::Escape && master->contentViewController()
-        && master->contentViewController()->cancelRunningSignIn()) {
+    if (local == LocalKey::Escape && master->cancelRunningSignIn()) {
         m_tracker.handleLocalKeyDown(LocalKey::Other);  // counted, and nothing else
         return true;
     }

@@ -200,7 +200,9 @@ TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
 TEST_F(RegistrationScreen, theLinkedInButtonSaysWhenItComesOnScreenAndWhenItLeaves)
 {
     enableLinkedIn(QStringLiteral("a4e3"));
-    screen = std::make_unique<UserRegistrationVC>(services());
+    screen = std::make_unique<UserRegistrationVC>(services(), [](QWidget*, std::function<void(bool)> answer) {
+        answer(true);
+    });
     screen->screenDidAppear();
     screen->show();
     walkToPicture();
@@ -270,7 +272,7 @@ TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
     EXPECT_EQ(droppedSockets, 1);
     EXPECT_EQ(screen->visibleView(), screen->usernameView());
     EXPECT_FALSE(screen->buttonArea()->isHidden());
-    EXPECT_FALSE(screen->socialArea()->isHidden());
+    EXPECT_TRUE(screen->socialArea()->isHidden());  // no LinkedIn settings here: nothing to offer in it
     EXPECT_TRUE(emailField()->text().isEmpty());
     EXPECT_FALSE(screen->userModel().userName.has_value());
     EXPECT_FALSE(screen->userModel().fullName.has_value());
