@@ -123,6 +123,8 @@ protected:
     // more than one, are logged as "Unable to update record in <table>, ..."; one that fails for a
     // passing reason stays pending until it lands.
     void updateOwnRow(const QString& assignments, const QVariantList& values) const;
+    // Deletes the record's row on the queue the same way (`idField` when its insert did not run here).
+    void deleteOwnRow(qint64 idField) const;
     // The record's row: the one its insert created, else `idField`.
     qint64 rowIdOr(qint64 idField) const { return m_row->id() >= 0 ? m_row->id() : idField; }
 
@@ -140,6 +142,9 @@ protected:
     static QString dayText(const QDateTime& date);
 
 private:
+    // "<statement> where <id column>=?" on the queue for updateOwnRow() and deleteOwnRow().
+    void writeOwnRow(const QString& statement, const QVariantList& values, const QString& verb) const;
+
     DBManager* m_database;
     std::shared_ptr<RowSlot> m_row = std::make_shared<RowSlot>();
     std::vector<std::pair<QString, std::shared_ptr<const RowSlot>>> m_columnRows;
