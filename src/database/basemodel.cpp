@@ -210,10 +210,15 @@ qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& sta
     return id;
 }
 
+bool BaseModel::readInDatabase(const std::function<void(Connection&)>& block) const
+{
+    return readsWithoutWaiting ? m_database->sharedDatabase().read(block) : inDatabase(block);
+}
+
 std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const
 {
     std::vector<Row> rows;
-    inDatabase([&](Connection& db) {
+    readInDatabase([&](Connection& db) {
         auto result = db.query(sql, values);
         if (result)
             rows = std::move(*result);

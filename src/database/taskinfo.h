@@ -51,6 +51,9 @@ public:
 
     std::optional<RecordDictionary> getDictionaryOfData() const override;
     QString description() const;
+
+private:
+    static QString activeSecondsSum();
 };
 
 }  // namespace velmora
