@@ -178,7 +178,7 @@ TEST_F(SignInEndToEnd, aWaitingSignInWindowEndsWhenTheRegistrationScreenGoesAndW
 
 TEST_F(SignInEndToEnd, aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndEscapeCancelsARunningOne)
 {
-    configureLinkedIn();
+    configureLinkedIn(pairs);
     // The redirect page sends the window to a callback of another attempt: the program refuses it.
     server.addFault({{"match", {{"service", "admin"}, {"path", "^/oauth-redirect.html$"}}},
                        {"status", 200},
