@@ -3,6 +3,9 @@
 // waits for its confirmation signing in.
 #include "keyboardendtoend.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 
@@ -95,6 +98,18 @@ protected:
 
     bool programRuns() { return program.state() == QProcess::Running; }
 
+    QByteArray logs() const
+    {
+        QByteArray text;
+        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                text += file.readAll();
+        }
+        return text;
+    }
+
     // The right arrow, tab after tab, until the tab `title` shows.
     static bool rightUntil(const QString& title)
     {
@@ -150,6 +165,8 @@ TEST_F(AccountFlowEndToEnd, registrationsUnderLoadNeverEndTheProgram)
         pumpFor(4000);
         ASSERT_TRUE(programRuns()) << "the program ended after the registration of " << email.toStdString();
         terminate();
+        // An end asked for by a signal names its sender, so that no end goes unexplained.
+        EXPECT_TRUE(logs().contains(QStringLiteral("signal 15 from process %1,").arg(QCoreApplication::applicationPid()).toUtf8()));
         // The next round starts signed out, as a new user would.
         QSettings settings(settingsPath(), QSettings::IniFormat);
         for (const char* key : {"LOGGED_IN_USER_USER_ID", "USER_ID", "LOGGED_IN_USERNAME", "LOGGED_IN_USER_DATA"})
