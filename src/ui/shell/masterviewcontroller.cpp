@@ -258,6 +258,8 @@ void MasterViewController::selectTab(TabIdentifier tab)
     }
     errorMessageView->clearLasting();  // a failure of the screen left behind is not this screen's
     window()->setWindowTitle(windowTitle(tab));
+    if (visibleViewController && visibleViewController != shown)
+        visibleViewController->screenDidDisappear();
     tabView->setCurrentWidget(shown);
     if (auto* master = qobject_cast<MasterWindow*>(window()))
         master->resizeKeepingTrayEdge(viewControllerSizes[key].size(), true);
@@ -383,6 +385,11 @@ void MasterViewController::showLoader(bool shown)
         fadeAnimatedView->setVisible(shown);
     if (shown && loaderView)
         loaderView->raise();
+}
+
+bool MasterViewController::cancelRunningSignIn()
+{
+    return fadeAnimatedView && !fadeAnimatedView->isHidden() && m_account.cancelSignIn();
 }
 
 ConfirmationPopup* MasterViewController::confirmationPopup() const
