@@ -248,8 +248,8 @@ TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClos
 
     // About is the fourth item: Open at Login, Do Not Disturb in Flow, Change password, About.
     chooseMenuItem(profile, 4);
-    ASSERT_TRUE(pumpUntil([] { return !windowNamed("About Velmora").isEmpty(); }, 20)) << "no About window";
-    const QString about = windowNamed("About Velmora");
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("About Velmora").isEmpty(); }, 20)) << "no About window";
+    const QString about = visibleWindow("About Velmora");
     const QRect aboutFrame = geometry(about);
     EXPECT_TRUE(nearEachOther(aboutFrame, opener))
         << "About at " << aboutFrame.x() << "," << aboutFrame.y() << ", the profile at " << opener.x() << "," << opener.y();
@@ -258,18 +258,18 @@ TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClos
         << limits.toStdString();
     run("xdotool", {"windowactivate", "--sync", about});
     run("xdotool", {"key", "Escape"});
-    EXPECT_TRUE(pumpUntil([] { return windowNamed("About Velmora").isEmpty(); }, 10)) << "Escape left About open";
-    EXPECT_FALSE(windowNamed("UserProfileTabID").isEmpty()) << "Escape in About hid the master window";
+    EXPECT_TRUE(pumpUntil([] { return visibleWindow("About Velmora").isEmpty(); }, 10)) << "Escape left About open";
+    EXPECT_FALSE(visibleWindow("UserProfileTabID").isEmpty()) << "Escape in About hid the master window";
 
     // Send Feedback is the sixth.
     chooseMenuItem(profile, 6);
-    ASSERT_TRUE(pumpUntil([] { return !windowNamed("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
-    const QString feedback = windowNamed("Velmora Feedback");
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
+    const QString feedback = visibleWindow("Velmora Feedback");
     const QRect feedbackFrame = geometry(feedback);
     EXPECT_TRUE(nearEachOther(feedbackFrame, opener))
         << "feedback at " << feedbackFrame.x() << "," << feedbackFrame.y() << ", the profile at " << opener.x() << ","
         << opener.y();
     run("xdotool", {"windowactivate", "--sync", feedback});
     run("xdotool", {"key", "Escape"});
-    EXPECT_TRUE(pumpUntil([] { return windowNamed("Velmora Feedback").isEmpty(); }, 10)) << "Escape left the feedback open";
+    EXPECT_TRUE(pumpUntil([] { return visibleWindow("Velmora Feedback").isEmpty(); }, 10)) << "Escape left the feedback open";
 }
