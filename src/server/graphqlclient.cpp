@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/threadhandover.h"
+#include "server/connectionfailure.h"
 #include "server/serversettings.h"
 
 #include <QNetworkAccessManager>
@@ -158,8 +159,10 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                 std::optional<Json> data;
                 if (reply->property("tooLarge").toBool())
                     error = tooLarge;
-                else if (status == 0)
-                    error = reply->errorString();
+                else if (status == 0) {
+                    LOG_ERROR(QStringLiteral("GraphQL ") + name + QStringLiteral(" got no answer: ") + reply->errorString());
+                    error = server::kCouldNotConnect;
+                }
                 else if (status < 200 || status > 299)
                     error = QStringLiteral("Invalid response status code %1 received.").arg(status);
                 else

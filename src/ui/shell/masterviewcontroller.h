@@ -42,6 +42,9 @@ public:
     explicit MasterViewController(AccountPort& account, QWidget* parent = nullptr);
     ~MasterViewController() override;
 
+    // The window's title while the tab is shown, "Velmora — Statistics": what a screen reader announces.
+    static QString windowTitle(TabIdentifier tab);
+
     // Registers the registration, sign-in, profile, teams, workflows and store screens (made at their first
     // selection), creates the confirmation popup, and starts observing the account and workflow notifications.
     void loadScreens();
@@ -65,6 +68,9 @@ public:
 
     // The loader and its overlay together: what a screen shows while a server request runs.
     void showLoader(bool shown);
+    // Escape while the loader covers the window for a sign-in that waits in the sign-in window: the sign-in
+    // is cancelled. True when it was.
+    bool cancelRunningSignIn();
 
     QAbstractButton* tabButton(int tag) const;
     const std::vector<QAbstractButton*>& tabIconButtons() const { return m_tabIconButtons; }
