@@ -38,6 +38,7 @@ public:
     void storeUser(const VelmoraUser&) override {}
     void reloadUser() override {}
     void restartDeviceTokenWait() override {}
+    void signOut() override {}
 };
 
 // Without a channel the tab reads the local figures and the applications at every appearance.
