@@ -1,7 +1,8 @@
 // The real program's live channel against the product-server double when the server fails it: a first
-// start whose device registration fails or goes unanswered for a while, and a server that lets connections
-// in without ever authorising them. Each time the channel comes back by itself, well before the upload
-// cycle would ask for it, and nothing is uploaded into a connection never authorised.
+// start whose device registration fails or goes unanswered for a while, a server down when the program
+// starts, and a server that lets connections in without ever authorising them. Each time the channel comes
+// back by itself, well before the upload cycle would ask for it, and nothing is uploaded into a connection
+// never authorised.
 #include "programendtoend.h"
 
 #include <QDateTime>
@@ -91,6 +92,23 @@ TEST_F(LiveChannelEndToEnd, aRegistrationUnansweredAtTheFirstStartJoinsWithinABa
     ASSERT_TRUE(waitForJoined(60)) << "no connection after the server came back: " << registrations().dump();
     // The next try comes at most 1.5 times the back-off after the last one, and that back-off is 30 s at most.
     EXPECT_LT(double(QDateTime::currentMSecsSinceEpoch() - back) / 1000.0, 45.0 + 5.0);
+}
+
+TEST_F(LiveChannelEndToEnd, aServerDownAtStartKeepsTheStoredUserAndJoinsOnceItIsBack)
+{
+    const char* const listeners[] = {"base", "echo", "geo", "probe", "collect"};
+    storeFirstStartSession();
+    for (const char* name : listeners)
+        server.setListenerUp(name, false);
+    startProgram(program, QStringLiteral(VELMORA_PROGRAM));
+    // The start-up load of the user comes 2 s after the launch and finds nobody answering.
+    pumpFor(8000);
+    ASSERT_EQ(program.state(), QProcess::Running);
+
+    for (const char* name : listeners)
+        server.setListenerUp(name, true);
+    ASSERT_TRUE(waitForJoined(60)) << "no connection after the server came back: " << server.socketClients().dump();
+    EXPECT_EQ(joinedConnection()["query"]["deviceID"], server.state().at("devices").at(0).at("id"));
 }
 
 TEST_F(LiveChannelEndToEnd, connectionsNeverAuthorisedGetNoUploadsAndAreReplacedUntilOneIs)

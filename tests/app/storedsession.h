@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <stdexcept>
+
 namespace velmora::testsupport {
 
 inline void writeDoubleSettings(QSettings& settings, const DoubleUrls& urls)
@@ -21,12 +23,13 @@ inline void writeDoubleSettings(QSettings& settings, const DoubleUrls& urls)
     settings.setValue("REQUEST_CHECKSUM_KEY", QString::fromLatin1(fixture::checksumKey));
 }
 
-// The account fixture's record as one of the double's users.
+// The account fixture's record as one of the double's users. Without it no session can be stored: the
+// test stops rather than leave a stored user the program cannot read.
 inline QByteArray storedUser(const std::string& id, const std::string& email, bool confirmed)
 {
-    QFile file(qEnvironmentVariable("VELMORA_SOURCE_DIR") + "/tests/account/fixtures/user_full.json");
+    QFile file(QString::fromStdString(sourceDir()) + "/tests/account/fixtures/user_full.json");
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        throw std::runtime_error("the account fixture cannot be read: " + file.fileName().toStdString());
     nlohmann::json user = nlohmann::json::parse(file.readAll().toStdString());
     user["_id"] = id;
     user["id"] = id;

@@ -118,11 +118,12 @@ std::string ChildProcess::readAll(std::chrono::milliseconds timeout)
     return std::exchange(m_buffer, {});
 }
 
-std::string peersDir()
+std::string sourceDir()
 {
-    // Tests get the source folder from ctest's environment; benchmarks started by hand use the configured one.
     const char* source = std::getenv("VELMORA_SOURCE_DIR");
-    return std::string(source ? source : VELMORA_DEFAULT_SOURCE_DIR) + "/tests/peers";
+    return source ? source : VELMORA_DEFAULT_SOURCE_DIR;
 }
+
+std::string peersDir() { return sourceDir() + "/tests/peers"; }
 
 }  // namespace velmora::testsupport

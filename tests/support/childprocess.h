@@ -32,7 +32,9 @@ private:
     std::string m_buffer;
 };
 
-// $VELMORA_SOURCE_DIR/tests/peers: the npm peers, installed with `npm ci` (`make peers`).
+// The source folder: ctest's environment names it; programs started by hand use the configured one.
+std::string sourceDir();
+// <source folder>/tests/peers: the npm peers, installed with `npm ci` (`make peers`).
 std::string peersDir();
 
 }  // namespace velmora::testsupport
