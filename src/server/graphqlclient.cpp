@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/threadhandover.h"
+#include "server/redirectrule.h"
 #include "server/serversettings.h"
 
 #include <QNetworkAccessManager>
@@ -71,6 +72,7 @@ std::optional<Json> readGraphQLAnswer(const QByteArray& body, const GraphQLSelec
 GraphQLClient::GraphQLClient(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_network(new QNetworkAccessManager(this))
 {
+    server::followRedirectsWithinOrigin(*m_network);
     if (!m_services.cache)
         m_services.cache = GraphQLCache::inMemory();
 }
@@ -158,8 +160,8 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                 std::optional<Json> data;
                 if (reply->property("tooLarge").toBool())
                     error = tooLarge;
-                else if (status == 0)
-                    error = reply->errorString();
+                else if (status == 0 || server::redirectWasRefused(*reply))
+                    error = server::transferFailureText(*reply);
                 else if (status < 200 || status > 299)
                     error = QStringLiteral("Invalid response status code %1 received.").arg(status);
                 else
