@@ -206,9 +206,8 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
                            mayHaveReachedServer(*error) ? storetext::kPurchaseUnconfirmed : error->description);
                 return;
             }
-            const QByteArray bytes = answer.value_or(QByteArray());
-            LOG_ERROR(QStringLiteral("Purchase product response is ...") + redact::redactedText(QString::fromUtf8(bytes)));
-            auto read = StoreOrder::decode(bytes);
+            // The answer holds the coupon codes bought: the log says only how the purchase went.
+            auto read = StoreOrder::decode(answer.value_or(QByteArray()));
             if (!read) {
                 LOG_ERROR("Product purchase failed...");
                 completion(std::nullopt, false, storetext::kPurchaseFailed);
@@ -216,6 +215,7 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
             }
             const StoreOrder& order = *read.record;
             if (order.success == true || (!order.success && order.order)) {
+                LOG_INFO("Product purchased...");
                 completion(std::move(read.record), true, std::nullopt);
                 return;
             }
