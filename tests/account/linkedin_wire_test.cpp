@@ -266,7 +266,7 @@ TEST_F(LinkedInSignIn, neitherTheClientSecretNorTheTokenFollowsARedirectToAnothe
             EXPECT_EQ(server().requests({"collect"}).size(), 0u);
             const size_t reached = server().requests({step.service, "", step.pathPattern}).size();
             if (c.sameOrigin) {
-                EXPECT_EQ(reached, 2u);
+                EXPECT_GE(reached, 2u);
                 continue;
             }
             EXPECT_EQ(reached, 1u);

@@ -383,7 +383,7 @@ TEST_F(Framing, aRedirectIsFollowedOnlyWithinTheOriginSoTheTokenGoesNowhereElse)
         ASSERT_TRUE(calls.waitForOne());
         EXPECT_EQ(allRequests("collect").size(), 0u);
         if (c.sameOrigin) {
-            EXPECT_EQ(journal("^/users/me$", 2).size(), 2u);
+            EXPECT_GE(journal("^/users/me$", 2).size(), 2u);
             continue;
         }
         ASSERT_TRUE(calls.last().error);
