@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace velmora::server {
 
@@ -23,13 +24,14 @@ std::optional<qint64> integerField(const json& object, const char* key)
     const auto it = object.find(key);
     if (it == object.end())
         return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
+    // Unsigned first: an unsigned number counts as an integer too, and 2^63 or more would wrap.
     if (it->is_number_unsigned()) {
         const auto value = it->get<std::uint64_t>();
         return value <= std::uint64_t(std::numeric_limits<qint64>::max()) ? std::optional<qint64>(qint64(value))
                                                                          : std::nullopt;
     }
+    if (it->is_number_integer())
+        return it->get<qint64>();
     if (it->is_number_float()) {
         const double value = it->get<double>();
         if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15)

@@ -59,6 +59,65 @@ Json taskObject(const Row& task, const std::optional<QString>& deviceId)
     return object;
 }
 
+// One execution as it may go: its object without tasks, its task objects, and what of it goes this time.
+struct Offer {
+    Json object;
+    std::size_t bareSize = 0;
+    std::size_t wholeSize = 0;  // with every task, a comma between two
+    std::vector<Json> tasks;
+    std::vector<std::size_t> taskSizes;
+    bool goes = false;
+    std::size_t taken = 0;  // tasks that go, lowest id first
+};
+
+Offer offerOf(const Execution& execution, const std::optional<QString>& deviceId)
+{
+    Offer offer;
+    offer.object = executionObject(execution, deviceId);
+    offer.bareSize = jsonSize(offer.object);
+    offer.wholeSize = offer.bareSize;
+    for (const Row& task : execution.tasks) {
+        offer.tasks.push_back(taskObject(task, deviceId));
+        offer.taskSizes.push_back(jsonSize(offer.tasks.back()));
+        offer.wholeSize += offer.taskSizes.back() + (offer.tasks.size() > 1 ? 1 : 0);
+    }
+    return offer;
+}
+
+// Fills one message of `room` bytes for the list: every execution that fits whole goes whole, newest first;
+// the room left then takes the others' tasks, lowest id first, so an execution too long for what is left
+// (or for any one message) goes in parts over the next cycles without holding back the ones behind it.
+void fillMessage(std::vector<Offer>& offers, std::size_t room)
+{
+    std::size_t used = 0;
+    std::size_t count = 0;
+    const auto fits = [&](std::size_t size) { return used + (count > 0 ? 1 : 0) + size <= room; };
+    const auto take = [&](Offer& offer, std::size_t size, std::size_t tasks) {
+        used += (count > 0 ? 1 : 0) + size;
+        ++count;
+        offer.goes = true;
+        offer.taken = tasks;
+    };
+    for (Offer& offer : offers) {
+        if (fits(offer.wholeSize))
+            take(offer, offer.wholeSize, offer.tasks.size());
+    }
+    for (Offer& offer : offers) {
+        if (offer.goes)
+            continue;
+        std::size_t size = offer.bareSize;
+        std::size_t tasks = 0;
+        for (; tasks < offer.tasks.size(); ++tasks) {
+            const std::size_t withNext = size + offer.taskSizes[tasks] + (tasks > 0 ? 1 : 0);
+            if (!fits(withNext))
+                break;
+            size = withNext;
+        }
+        if (tasks > 0)
+            take(offer, size, tasks);
+    }
+}
+
 // The server id of an answer object: "_id", or "id" when "_id" is missing or empty.
 std::optional<QString> answerServerId(const Json& answer)
 {
@@ -110,47 +169,28 @@ Json WorkflowExecutionHelper::getWorkflowExecutionsToUpload(UploadLedger& ledger
     }
 
     const auto deviceId = m_database.deviceServerId();
+    std::vector<Offer> offers;
+    for (const Execution& execution : executions)
+        offers.push_back(offerOf(execution, deviceId));
     const std::size_t overhead = uploadFrameOverhead("SaveWorkflowExecutionInfoEvent", "data");
-    std::size_t used = overhead;
-    for (const Execution& execution : executions) {
-        Json object = executionObject(execution, deviceId);
-        const std::size_t comma = uploads.empty() ? 0 : 1;
-        std::size_t size = jsonSize(object);
-        std::vector<Json> tasks;
-        std::size_t tasksSize = 0;
-        for (const Row& task : execution.tasks) {
-            tasks.push_back(taskObject(task, deviceId));
-            tasksSize += jsonSize(tasks.back()) + (tasks.size() > 1 ? 1 : 0);
-        }
-        if (used + comma + size + tasksSize <= m_maxMessageBytes) {
-            for (auto& task : tasks)
-                object["tasks"].push_back(std::move(task));
-        } else if (uploads.empty()) {
-            // Too long for one message even alone: as many tasks as fit, lowest id first; the execution
-            // stays unconfirmed until its last task has gone.
-            std::size_t taken = 0;
-            for (auto& task : tasks) {
-                const std::size_t taskSize = jsonSize(task) + (taken > 0 ? 1 : 0);
-                if (used + size + taskSize > m_maxMessageBytes)
-                    break;
-                size += taskSize;
-                object["tasks"].push_back(std::move(task));
-                ++taken;
-            }
-            if (used + size > m_maxMessageBytes)
-                break;
+    fillMessage(offers, m_maxMessageBytes > overhead ? m_maxMessageBytes - overhead : 0);
+
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        Offer& offer = offers[i];
+        if (!offer.goes)
+            continue;
+        const Execution& execution = executions[i];
+        if (offer.taken < offer.tasks.size())
             LOG_INFO(QStringLiteral("WorkflowExecutionHelper: execution %1 goes with %2 of its %3 tasks, the rest later....")
                          .arg(execution.row.integer(u"id"))
-                         .arg(taken)
-                         .arg(execution.tasks.size()));
-        } else {
-            break;  // the next cycles take it
-        }
-        used += comma + jsonSize(object);
+                         .arg(offer.taken)
+                         .arg(offer.tasks.size()));
         ledger.recordSent(UploadTable::Executions, execution.row.integer(u"id"), execution.row.integer(u"changeCount"));
-        for (std::size_t i = 0; i < object["tasks"].size(); ++i)
-            ledger.recordSent(UploadTable::Tasks, execution.tasks[i].integer(u"id"), execution.tasks[i].integer(u"changeCount"));
-        uploads.push_back(std::move(object));
+        for (std::size_t t = 0; t < offer.taken; ++t) {
+            ledger.recordSent(UploadTable::Tasks, execution.tasks[t].integer(u"id"), execution.tasks[t].integer(u"changeCount"));
+            offer.object["tasks"].push_back(std::move(offer.tasks[t]));
+        }
+        uploads.push_back(std::move(offer.object));
     }
     return uploads;
 }

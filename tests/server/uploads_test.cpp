@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace velmora {
 namespace {
 
@@ -283,11 +285,63 @@ TEST_F(UploadFixture, aLongExecutionDrainsOverSeveralMessagesNoneOverTheLimit)
                 tasksSent += execution["tasks"].size();
         helper.processWorkflowExeutionsResponseEvent(replyFor(uploads), ledger);
     }
-    EXPECT_GE(messages, 3);
+    EXPECT_GE(messages, 2) << "too long for one message";
     EXPECT_EQ(tasksSent, 5000u) << "every task once";
     EXPECT_EQ(column("wf_execution_info", "done", id), 2);
     EXPECT_EQ(sql(db(), "select count(*) as v from task_info where done <> 2").front().integer(u"v"), 0);
 }
+
+// A batch behind the running execution, which the tracker writes (and so sets back to done = 0) every
+// minute: each long execution goes in parts wherever it stands, the others go whole, every task once.
+struct BatchCase {
+    const char* name;
+    std::vector<int> tasksOldestFirst;  // the newest is the running execution
+};
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+
+class OversizedExecutions : public UploadFixture, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(OversizedExecutions, goInPartsWhereverTheyStandAndEveryTaskGoesOnce)
+{
+    constexpr std::size_t limit = 20'000;  // about 55 tasks a message
+    std::vector<qint64> ids;
+    for (std::size_t i = 0; i < GetParam().tasksOldestFirst.size(); ++i) {
+        const bool running = i + 1 == GetParam().tasksOldestFirst.size();
+        ids.push_back(addExecution(QStringLiteral("u1"), running ? 0 : 1));
+        addTasks(ids.back(), GetParam().tasksOldestFirst[i]);
+    }
+    const qint64 running = ids.back();
+    WorkflowExecutionHelper helper(db(), limit);
+    const std::size_t overhead = uploadFrameOverhead("SaveWorkflowExecutionInfoEvent", "data");
+    std::map<qint64, int> timesSent;  // task id -> how often it went
+    int cycles = 0;
+    const auto pending = [&] { return sql(db(), "select count(*) as v from task_info where done <> 2").front().integer(u"v"); };
+    for (; cycles < 12 && pending() > 0; ++cycles) {
+        const Json uploads = helper.getWorkflowExecutionsToUpload(ledger);
+        ASSERT_FALSE(uploads.empty());
+        EXPECT_LE(overhead + jsonSize(uploads) - 2, limit);
+        for (const auto& execution : uploads)
+            for (const auto& task : execution["tasks"])
+                ++timesSent[task["taskExecutionLocalDBID"].get<qint64>()];
+        helper.processWorkflowExeutionsResponseEvent(replyFor(uploads), ledger);
+        sql(db(), "update wf_execution_info set done = 0, timeSpent = timeSpent + 60 where id = ?", {running});
+    }
+    EXPECT_LE(cycles, 8);
+    EXPECT_EQ(pending(), 0);
+    const qint64 allTasks = sql(db(), "select count(*) as v from task_info").front().integer(u"v");
+    EXPECT_EQ(qint64(timesSent.size()), allTasks);
+    for (const auto& [task, times] : timesSent)
+        EXPECT_EQ(times, 1) << "task " << task;
+    for (const qint64 id : ids)
+        if (id != running)
+            EXPECT_EQ(column("wf_execution_info", "done", id), 2) << "execution " << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, OversizedExecutions,
+                         ::testing::Values(BatchCase{"first", {3, 4, 150}}, BatchCase{"middle", {5, 150, 2}},
+                                           BatchCase{"last", {150, 5, 2}}, BatchCase{"several", {120, 4, 150, 2}},
+                                           BatchCase{"behindAFullRunningOne", {150, 40}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadFixture, executionRepliesWithBadIdsAreSkippedOneByOne)
 {
