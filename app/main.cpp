@@ -307,6 +307,11 @@ int main(int argc, char* argv[])
                                     }},
                          systemClock(), UserDefaults::standard());
     started = &delegate;
+    // The channel needs a device id: once a registration succeeds, a channel still waiting for one opens.
+    serverServices.devices().setRegisteredHandler([] {
+        if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
+            channel->deviceRegistered();
+    });
     // After a sleep the channel may be dead without knowing it: a ping at once finds out.
     QObject::connect(workspace.get(), &platform::Workspace::didWake, &app, [] {
         if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())

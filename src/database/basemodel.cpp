@@ -210,10 +210,15 @@ qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& sta
     return id;
 }
 
+bool BaseModel::readInDatabase(const std::function<void(Connection&)>& block) const
+{
+    return readsWithoutWaiting ? m_database->sharedDatabase().read(block) : inDatabase(block);
+}
+
 std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const
 {
     std::vector<Row> rows;
-    inDatabase([&](Connection& db) {
+    readInDatabase([&](Connection& db) {
         auto result = db.query(sql, values);
         if (result)
             rows = std::move(*result);
@@ -225,32 +230,40 @@ std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList&
 
 void BaseModel::updateOwnRow(const QString& assignments, const QVariantList& values) const
 {
-    const QString sql = QStringLiteral("update ") + tableName + QStringLiteral(" set ") + assignments
-                        + QStringLiteral(" where ") + idColumnName + QStringLiteral("=?");
-    auto write = [table = tableName, sql, values, row = m_row](Connection& db) {
+    writeOwnRow(QStringLiteral("update ") + tableName + QStringLiteral(" set ") + assignments, values,
+                QStringLiteral("update"));
+}
+
+void BaseModel::deleteOwnRow(qint64 idField) const
+{
+    writeOwnRow(QStringLiteral("delete from ") + tableName, {idField}, QStringLiteral("delete"));
+}
+
+void BaseModel::writeOwnRow(const QString& statement, const QVariantList& values, const QString& verb) const
+{
+    const QString sql = statement + QStringLiteral(" where ") + idColumnName + QStringLiteral("=?");
+    auto write = [table = tableName, sql, values, verb, row = m_row](Connection& db) {
         QVariantList bound = values;
         if (row->id() >= 0 && !bound.isEmpty())
             bound.last() = row->id();
         const qint64 id = bound.isEmpty() ? -1 : bound.last().toLongLong();
         if (id < 0) {
-            LOG_ERROR(QStringLiteral("Unable to update record in ") + table
-                      + QStringLiteral(", the record was never stored...."));
+            LOG_ERROR(QStringLiteral("Unable to %1 record in %2, the record was never stored....").arg(verb, table));
             return WriteResult::Done;
         }
         if (!db.execute(sql, bound)) {
             if (db.lastErrorIsTransient())
                 return WriteResult::Retry;
-            LOG_ERROR(QStringLiteral("Unable to update record in ") + table + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
+            LOG_ERROR(QStringLiteral("Unable to %1 record in %2, error - %3").arg(verb, table, db.lastErrorMessage()));
         } else if (db.changes() != 1) {
-            LOG_ERROR(QStringLiteral("Unable to update record in %1, %2 rows changed for id %3....")
-                          .arg(table)
+            LOG_ERROR(QStringLiteral("Unable to %1 record in %2, %3 rows changed for id %4....")
+                          .arg(verb, table)
                           .arg(db.changes())
                           .arg(id));
         }
         return WriteResult::Done;
     };
-    inDatabaseWrite(tableName + QStringLiteral(" update"), std::move(write));
+    inDatabaseWrite(tableName + QLatin1Char(' ') + verb, std::move(write));
 }
 
 // Rows follow the stored user in every user state, so an account that waits for its confirmation, a

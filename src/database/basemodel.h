@@ -66,6 +66,10 @@ public:
     // The record's own writes (its insert and the updates of its row) are handed to the database queue
     // without waiting for them: the records of the main thread, which never waits for the database.
     bool writesInBackground = false;
+    // The record's reads (its look-ups of today's row, its sums) go to the read connection: they see what
+    // was written last and never wait for the writes handed to the queue before them, which another
+    // program holding the file may keep there for minutes (for the screens of the main thread).
+    bool readsWithoutWaiting = false;
     // Called on the database queue when the record's insert has landed, with the new row id.
     std::function<void(qint64)> onInsertLanded;
 
@@ -114,7 +118,10 @@ protected:
     qint64 insertStamped(const std::function<void(const TimeStamp&)>& stamp);
     qint64 insertRecord() { return insertStamped({}); }
 
-    // Runs a query on the queue: its rows, or an empty list on failure, logged as
+    // Runs a read on the queue and waits, or on the read connection with readsWithoutWaiting; false when
+    // the database is unavailable.
+    bool readInDatabase(const std::function<void(Connection&)>& block) const;
+    // Runs a query with readInDatabase(): its rows, or an empty list on failure, logged as
     // "<failureText> <table>, error - <reason>" unless `failureText` is empty.
     std::vector<Row> queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const;
 
@@ -123,6 +130,8 @@ protected:
     // more than one, are logged as "Unable to update record in <table>, ..."; one that fails for a
     // passing reason stays pending until it lands.
     void updateOwnRow(const QString& assignments, const QVariantList& values) const;
+    // Deletes the record's row on the queue the same way (`idField` when its insert did not run here).
+    void deleteOwnRow(qint64 idField) const;
     // The record's row: the one its insert created, else `idField`.
     qint64 rowIdOr(qint64 idField) const { return m_row->id() >= 0 ? m_row->id() : idField; }
 
@@ -140,6 +149,9 @@ protected:
     static QString dayText(const QDateTime& date);
 
 private:
+    // "<statement> where <id column>=?" on the queue for updateOwnRow() and deleteOwnRow().
+    void writeOwnRow(const QString& statement, const QVariantList& values, const QString& verb) const;
+
     DBManager* m_database;
     std::shared_ptr<RowSlot> m_row = std::make_shared<RowSlot>();
     std::vector<std::pair<QString, std::shared_ptr<const RowSlot>>> m_columnRows;

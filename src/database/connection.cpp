@@ -15,8 +15,10 @@ constexpr std::size_t cachedStatements = 64;
 QString errorOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
 }  // namespace
 
-std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QString* error)
+std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QString* error, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
                       | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
@@ -37,6 +39,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
     // fails here, before any pragma could write to it.
     if (!connection->query(QStringLiteral("select count(*) from sqlite_master"))) {
         const QString reason = connection->lastErrorMessage();
+        if (damaged)
+            *damaged = connection->lastErrorIsDamage();
         connection.reset();
         db = nullptr;
         return fail(reason);
@@ -144,6 +148,12 @@ bool Connection::lastErrorIsTransient() const
     default:
         return false;
     }
+}
+
+bool Connection::lastErrorIsDamage() const
+{
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
 bool Connection::isReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }

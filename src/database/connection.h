@@ -20,8 +20,10 @@ public:
     enum class Mode { ReadWriteCreate, ReadOnly };
 
     // Opens the file and checks that it is a readable database before anything is written to it.
-    // Nothing, with the reason in `error`, for a file that cannot be opened or is not a database.
-    static std::unique_ptr<Connection> open(const QString& path, Mode mode, QString* error = nullptr);
+    // Nothing, with the reason in `error`, for a file that cannot be opened or is not a database; then
+    // `damaged` tells whether the file was read and found to be no database or a damaged one.
+    static std::unique_ptr<Connection> open(const QString& path, Mode mode, QString* error = nullptr,
+                                            bool* damaged = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -41,6 +43,8 @@ public:
     // The last failure may pass by itself: the file is busy or locked by another program, an I/O error,
     // a full disk. Such a write is worth trying again.
     bool lastErrorIsTransient() const;
+    // The last failure found the file to be no database, or a damaged one.
+    bool lastErrorIsDamage() const;
     // The file was opened read-only (its mode, or a read-only file system): no write can land.
     bool isReadOnly() const;
     sqlite3* handle() const { return m_db; }

@@ -12,11 +12,18 @@ namespace {
 thread_local const DatabaseQueue* t_currentQueue = nullptr;
 }
 
-DatabaseQueue::DatabaseQueue(std::unique_ptr<Connection> connection, std::string name)
-    : m_connection(std::move(connection)), m_name(std::move(name))
+DatabaseQueue::DatabaseQueue(std::unique_ptr<Connection> connection, std::string name) : m_name(std::move(name))
 {
-    if (m_connection)
-        m_worker = std::thread([this] { run(); });
+    attach(std::move(connection));
+}
+
+void DatabaseQueue::attach(std::unique_ptr<Connection> connection)
+{
+    if (!connection || m_available.load())
+        return;
+    m_connection = std::move(connection);
+    m_worker = std::thread([this] { run(); });
+    m_available = true;
 }
 
 DatabaseQueue::~DatabaseQueue()
@@ -45,7 +52,7 @@ void DatabaseQueue::push(Entry entry)
 
 bool DatabaseQueue::inDatabase(const std::function<void(Connection&)>& block)
 {
-    if (!m_connection)
+    if (!m_available.load())
         return false;
     if (t_currentQueue == this) {
         block(*m_connection);
@@ -65,7 +72,7 @@ bool DatabaseQueue::inDatabase(const std::function<void(Connection&)>& block)
 
 void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry)
 {
-    if (!m_connection)
+    if (!m_available.load())
         return;
     if (t_currentQueue == this && waitForFirstTry) {
         // Inside a block of this queue: a write that cannot land now follows the running block.
@@ -92,7 +99,7 @@ int DatabaseQueue::pendingWrites() const
 
 void DatabaseQueue::finishPendingWrites()
 {
-    if (!m_connection || t_currentQueue == this)
+    if (!m_available.load() || t_currentQueue == this)
         return;
     std::unique_lock lock(m_mutex);
     m_lastTry = true;
@@ -151,11 +158,24 @@ ReadConnection::ReadConnection(std::unique_ptr<Connection> connection) : m_conne
 
 ReadConnection::~ReadConnection() = default;
 
+bool ReadConnection::isAvailable() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_connection != nullptr;
+}
+
+void ReadConnection::attach(std::unique_ptr<Connection> connection)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_connection)
+        m_connection = std::move(connection);
+}
+
 bool ReadConnection::read(const std::function<void(Connection&)>& block)
 {
+    std::lock_guard lock(m_mutex);
     if (!m_connection)
         return false;
-    std::lock_guard lock(m_mutex);
     block(*m_connection);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -38,7 +39,10 @@ public:
     DatabaseQueue(const DatabaseQueue&) = delete;
     DatabaseQueue& operator=(const DatabaseQueue&) = delete;
 
-    bool isAvailable() const { return m_connection != nullptr; }
+    bool isAvailable() const { return m_available.load(); }
+    // Gives a queue made without a connection its connection (the file could be opened later); does
+    // nothing when it has one.
+    void attach(std::unique_ptr<Connection> connection);
 
     // Runs the block with the queue's connection, after every write handed over before it, and returns
     // once it has run; false when the database is unavailable and the block did not run. A block
@@ -69,6 +73,7 @@ private:
     void logUnwritten();
 
     std::unique_ptr<Connection> m_connection;
+    std::atomic<bool> m_available{false};  // m_connection is set for good
     std::string m_name;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;     // the worker: work arrived, a retry is due, or the end
@@ -90,13 +95,15 @@ public:
     ReadConnection(const ReadConnection&) = delete;
     ReadConnection& operator=(const ReadConnection&) = delete;
 
-    bool isAvailable() const { return m_connection != nullptr; }
+    bool isAvailable() const;
+    // As DatabaseQueue::attach().
+    void attach(std::unique_ptr<Connection> connection);
     // Runs the block on the calling thread; false when the database is unavailable.
     bool read(const std::function<void(Connection&)>& block);
 
 private:
     std::unique_ptr<Connection> m_connection;
-    std::recursive_mutex m_mutex;  // a block may read again inside its own read
+    mutable std::recursive_mutex m_mutex;  // a block may read again inside its own read
 };
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 
 namespace velmora {
 
+class Connection;
 class DatabaseQueue;
 class ReadConnection;
 
@@ -24,9 +25,10 @@ public:
     // The migrations compiled into the database library.
     static constexpr const char* migrationsResourceFolder = ":/velmora/migrations";
 
-    // Opens (or creates) `folder`/velmora.db and migrates it. A file that cannot be opened, or is not a
-    // database, is left untouched: the manager then runs without history and every operation gives its
-    // empty result.
+    // Opens (or creates) `folder`/velmora.db and migrates it. A file that is no database, or a damaged
+    // one, is kept aside under its name and the time (keptAsidePath()) and a new database is started. A
+    // file that cannot be opened or written is left untouched: the manager then runs without history and
+    // every operation gives its empty result.
     explicit DBManager(const QString& folder,
                        std::shared_ptr<const SignedInState> signedInState = std::make_shared<NobodySignedIn>(),
                        const Clock& clock = systemClock(),
@@ -41,6 +43,13 @@ public:
 
     const QString& pathToDatabase() const { return m_pathToDatabase; }
     bool isAvailable() const;
+    // The file could be opened only for reading (its mode, or a read-only file system).
+    bool isReadOnly() const { return m_readOnly; }
+    // Where a damaged file found at start was kept; empty when there was none.
+    const QString& keptAsidePath() const { return m_keptAsidePath; }
+    // For a file that was read-only: opens it again, and when it can now be written, migrates it and runs
+    // on it from here on. True when the database is available (main thread).
+    bool retryOpening();
 
     DatabaseQueue& sharedDatabaseQueue() { return *m_queue; }
     ReadConnection& sharedDatabase() { return *m_readConnection; }
@@ -60,8 +69,14 @@ public:
 
 private:
     void setupDatabase(const QString& migrationsFolder);
+    std::unique_ptr<Connection> openWriter();
+    bool keepDamagedFileAside();
+    bool openAndAttach();
 
     QString m_pathToDatabase;
+    QString m_migrationsFolder;
+    QString m_keptAsidePath;
+    bool m_readOnly = false;
     const Clock& m_clock;
     std::unique_ptr<DatabaseQueue> m_queue;
     std::unique_ptr<ReadConnection> m_readConnection;

@@ -31,7 +31,10 @@ void EventInfo::insert()
         if (rows && !rows->empty()) {
             const Row& row = rows->front();
             const qint64 total = row.integer(u"eventCount") + record->eventCount.value_or(0);
-            written = db.execute(QStringLiteral("update event_info set eventCount=? where id=?"), {total, row.integer(u"id")});
+            const QVariant lastEventTime = record->createTime ? QVariant(*record->createTime) : QVariant();
+            written = db.execute(QStringLiteral("update event_info set eventCount=?, lastEventTime=coalesce(?, "
+                                                "lastEventTime) where id=?"),
+                                 {total, lastEventTime, row.integer(u"id")});
         } else if (rows) {
             record->lastInsertRowID.reset();
             record->insert(db);
@@ -59,6 +62,7 @@ std::optional<RecordDictionary> EventInfo::getDictionaryOfData() const
     putIfSet(data, "eventCount", eventCount);
     putIfSet(data, "activeTaskName", activeTaskName);
     putIfSet(data, "createTime", createTime);
+    putIfSet(data, "lastEventTime", createTime);
     putIfSet(data, "date", date);
     putIfSet(data, "hour", hour);
     putIfSet(data, "minute", minute);

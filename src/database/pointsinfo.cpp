@@ -72,7 +72,7 @@ qint64 PointsInfo::loadTodaysRecord()
     const SqlFilter filter = todaysRowFilter();
     date = dayText(now());
     qint64 result = 0;
-    inDatabase([&](Connection& db) {
+    readInDatabase([&](Connection& db) {
         const Row row = todaysRow(db, filter);
         if (row.isEmpty())
             return;

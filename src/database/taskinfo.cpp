@@ -45,11 +45,19 @@ void TaskInfo::updateInactiveTime()
     updateOwnRow(QStringLiteral("inactiveTime=?, done=0"), {inactiveTime, id});
 }
 
+// Each row's active seconds, never below nothing: a running task has booked idle time but keeps its time
+// spent as last stored (0) until it closes, and rows an earlier version left may hold more idle time than
+// time spent. Subtracting the sums would let such rows eat other rows' time, or go below zero.
+QString TaskInfo::activeSecondsSum()
+{
+    return QStringLiteral("sum(max(timeSpent - inactiveTime, 0))");
+}
+
 QMap<QString, int> TaskInfo::getMostActiveTask()
 {
     const SqlFilter filter = userFilter(QStringLiteral(" where "));
     QMap<QString, int> result;
-    const auto rows = queryOnQueue(QStringLiteral("select taskName, (sum(timeSpent) - sum(inactiveTime)) as timeSpent from ")
+    const auto rows = queryOnQueue(QStringLiteral("select taskName, ") + activeSecondsSum() + QStringLiteral(" as timeSpent from ")
                                        + tableName + QStringLiteral(" ") + filter.sql
                                        + QStringLiteral(" group by taskName order by timeSpent desc limit 3"),
                                    filter.values, QStringLiteral("Unable to get task record in"));
@@ -63,7 +71,7 @@ QMap<QString, int> TaskInfo::getMostActiveTask()
 int TaskInfo::getTotalActiveTime(const std::optional<QString>& day)
 {
     const SqlFilter filter = userFilter(QStringLiteral(" and "));
-    QString sql = QStringLiteral("select (sum(timeSpent) - sum(inactiveTime)) as activeTimeSpent from ") + tableName
+    QString sql = QStringLiteral("select ") + activeSecondsSum() + QStringLiteral(" as activeTimeSpent from ") + tableName
                   + QStringLiteral(" WHERE taskName != ? ") + filter.sql;
     QVariantList values = QVariantList{QStringLiteral("loginwindow")} + filter.values;
     if (day && !day->isEmpty()) {

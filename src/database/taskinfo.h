@@ -40,6 +40,8 @@ public:
     void insert() override;
     // Closes the task: end, time spent and inactive time (at most the time spent); needs endTime.
     void updateOnTaskSwitch();
+    // Removes the task's row: a task that never held any time.
+    void discard() { deleteOwnRow(id); }
     // Writes the inactive time of a running task and makes it pending again.
     void updateInactiveTime();
     // The current user's three applications with the most active seconds.
@@ -49,6 +51,9 @@ public:
 
     std::optional<RecordDictionary> getDictionaryOfData() const override;
     QString description() const;
+
+private:
+    static QString activeSecondsSum();
 };
 
 }  // namespace velmora

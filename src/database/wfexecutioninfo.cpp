@@ -46,14 +46,16 @@ void WFExecutionInfo::updateInactiveTime()
     updateOwnRow(QStringLiteral("inactiveTime=?, done=1"), {inactiveTime, id});
 }
 
-void WFExecutionInfo::updateTimeSpentToTillNow()
+void WFExecutionInfo::updateTimeSpentToTillNow() { updateTimeSpentTo(nowSeconds()); }
+
+void WFExecutionInfo::updateTimeSpentTo(double moment)
 {
     if (!startTime) {
         LOG_ERROR(QStringLiteral("WFExecutionInfo: can't refresh an execution without a start time...."));
         return;
     }
     // Never negative, whatever the wall clock did since the start.
-    timeSpent = std::max(0.0, nowSeconds() - *startTime);
+    timeSpent = std::max(0.0, moment - *startTime);
     updateOwnRow(QStringLiteral("timeSpent=?, done=0, earnedPoints=?"), {timeSpent, earnedPoints, id});
 }
 

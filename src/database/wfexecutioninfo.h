@@ -47,9 +47,13 @@ public:
     void insert() override;
     // Closes the execution (inactive time at most the time spent); needs endTime.
     virtual void updateOnWorkflowSwitch();
+    // Removes the execution's row: an execution that never held any time.
+    void discard() { deleteOwnRow(id); }
     virtual void updateInactiveTime();
     // timeSpent = now - startTime, written with the earned points; needs startTime.
     virtual void updateTimeSpentToTillNow();
+    // The same up to `moment` (a calculation run that comes late writes the time of its own minute).
+    void updateTimeSpentTo(double moment);
     // The current user's executions of a day ("yyyy-MM-dd") with positive time spent and active time.
     virtual TimeStats getTimeStats(const QString& forDate);
     // The current user's active time of a day (today when none), in minutes, or in seconds on request.

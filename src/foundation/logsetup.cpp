@@ -1,6 +1,7 @@
 #include "foundation/logsetup.h"
 
 #include "foundation/log.h"
+#include "foundation/owneronly.h"
 #include "foundation/private/logbackend.h"
 #include "foundation/private/rollingfilesink.h"
 #include "foundation/version.h"
@@ -19,7 +20,7 @@ std::shared_ptr<RollingLogFiles> g_fileLogger;
 
 bool canWriteIn(const QString& dir)
 {
-    if (!QDir().mkpath(dir))
+    if (!owneronly::makeFolder(dir))
         return false;
     QFile probe(QDir(dir).filePath(QStringLiteral(".write-check")));
     const bool writable = probe.open(QIODevice::WriteOnly);

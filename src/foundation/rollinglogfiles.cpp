@@ -1,5 +1,7 @@
 #include "foundation/rollinglogfiles.h"
 
+#include "foundation/owneronly.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -35,6 +37,7 @@ bool RollingLogFiles::append(const QDateTime& time, const QByteArray& line)
         // Unbuffered: every line is on disk at once, so a crash loses nothing that was logged.
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return false;
+        owneronly::restrict(m_file.fileName());
         pruneLocked();
     }
     return m_file.write(line) == line.size();

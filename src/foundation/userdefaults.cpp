@@ -1,6 +1,7 @@
 #include "foundation/userdefaults.h"
 
 #include "foundation/log.h"
+#include "foundation/owneronly.h"
 #include "foundation/paths.h"
 
 #include <QDir>
@@ -28,9 +29,7 @@ void keepUnreadableFileAside(const QString& path)
 // replaces the file on each write and keeps the mode of the one it replaces, so a file made 0600 stays so.
 void makePrivate(const QString& path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir(folder).exists() && QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    owneronly::makeFolder(QFileInfo(path).absolutePath());
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     if (!QFile::exists(path)) {
         QFile file(path);

@@ -5,6 +5,7 @@
 #include "foundation/userdefaults.h"
 #include "platform/deviceidentity.h"
 #include "platform/secretstore.h"
+#include "server/backoff.h"
 #include "server/checksumkey.h"
 #include "server/errorbodies.h"
 #include "server/requestchecksum.h"
@@ -75,6 +76,12 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
     bool alive = true;
 
     std::atomic<bool> registering{false};
+    // Failed registrations since the last success; the retry waits the channel's back-off. The timer, the
+    // random source and `registered` belong to `home`.
+    std::atomic<int> failures{0};
+    TimerPtr retryTimer;
+    std::function<double()> unitRandom = makeUnitRandom();
+    std::function<void()> registered;
     mutable std::mutex mutex;
     std::optional<OpenDeviceJSONResponseObject> tokenData;
     std::optional<QString> storedToken;
@@ -99,12 +106,64 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
 
     void finish() { registering.store(false); }
 
+    // Starts one registration unless one is in flight.
+    void start()
+    {
+        bool idle = false;
+        if (!registering.compare_exchange_strong(idle, true))
+            return;
+        LOG_INFO("Getting access token...");
+        const auto url = serverUrl(ServerSettings(defaults), QStringLiteral("devices/register"));
+        if (!url) {
+            logSettingErrorOnce(url.error);
+            finish();
+            return;
+        }
+        const QString mac = identity.macAddress().value_or(QString());
+        QString serial = identity.serialNumber();
+        if (serial.isEmpty())
+            serial = platform::unknownSerialNumber;
+        std::weak_ptr<State> weak = shared_from_this();
+        client.utilities().getPublicIPAddress([weak, url, mac, serial](std::optional<QString> publicIp) {
+            whileAlive(weak, [&](State& state) { state.registerDevice(url, mac, serial, publicIp); });
+        });
+    }
+
+    // A registration that reached no usable answer is tried again until one succeeds: without it the
+    // device has no id and the live channel cannot open.
+    void failed()
+    {
+        const int count = ++failures;
+        finish();
+        std::weak_ptr<State> weak = shared_from_this();
+        home.async([weak, count] { whileAlive(weak, [count](State& state) { state.scheduleRetry(count); }); });
+    }
+
+    void scheduleRetry(int count)
+    {
+        const TimeInterval wait = Backoff{}.delay(count, unitRandom());
+        LOG_INFO(QStringLiteral("OpenDevice: registering again in %1 s....").arg(wait, 0, 'f', 1));
+        std::weak_ptr<State> weak = shared_from_this();
+        retryTimer = clock.schedule(wait, false, [weak] {
+            const auto state = weak.lock();
+            if (!state)
+                return;
+            {
+                std::lock_guard lock(state->lifeMutex);
+                if (!state->alive || state->failures.load() == 0)
+                    return;
+            }
+            // Outside the lock: the public-IP answer may come back on this very thread.
+            state->start();
+        });
+    }
+
     void replyArrived(const std::optional<QByteArray>& body)
     {
         const auto reply = body ? OpenDeviceJSONResponseObject::decode(*body) : std::nullopt;
         if (!reply) {
             LOG_DEBUG(QStringLiteral("OpenDevice: error message is - ") + getErrorMessage(body));
-            finish();
+            failed();
             return;
         }
         LOG_INFO("Retrieved open device token....");
@@ -115,14 +174,20 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
             tokenData = reply;
             storedToken = reply->token;
         }
+        failures.store(0);
         std::weak_ptr<State> weak = shared_from_this();
         home.async([weak, token = reply->token] {
-            whileAlive(weak, [&token](State& state) {
+            std::function<void()> announce;
+            whileAlive(weak, [&token, &announce](State& state) {
+                state.retryTimer.reset();
                 state.secrets.write(kOpenDeviceIdKey, token.toUtf8(), [](bool ok, const QString& error) {
                     if (!ok)
                         LOG_WARNING(QStringLiteral("The device token could not be kept in the keychain: ") + error);
                 });
+                announce = state.registered;
             });
+            if (announce)
+                announce();
         });
         finish();
     }
@@ -159,6 +224,7 @@ OpenDeviceManager::~OpenDeviceManager()
 {
     std::lock_guard lock(m_state->lifeMutex);
     m_state->alive = false;
+    m_state->retryTimer.reset();
 }
 
 QString OpenDeviceManager::getOpenDeviceAccessToken()
@@ -176,26 +242,11 @@ QString OpenDeviceManager::getOpenDeviceAccessToken()
     return QString();
 }
 
-void OpenDeviceManager::getOpenAccessToken()
+void OpenDeviceManager::getOpenAccessToken() { m_state->start(); }
+
+void OpenDeviceManager::setRegisteredHandler(std::function<void()> handler)
 {
-    bool idle = false;
-    if (!m_state->registering.compare_exchange_strong(idle, true))
-        return;
-    LOG_INFO("Getting access token...");
-    const auto url = serverUrl(ServerSettings(m_state->defaults), QStringLiteral("devices/register"));
-    if (!url) {
-        logSettingErrorOnce(url.error);
-        m_state->finish();
-        return;
-    }
-    const QString mac = m_state->identity.macAddress().value_or(QString());
-    QString serial = m_state->identity.serialNumber();
-    if (serial.isEmpty())
-        serial = platform::unknownSerialNumber;
-    std::weak_ptr<State> weak = m_state;
-    m_state->client.utilities().getPublicIPAddress([weak, url, mac, serial](std::optional<QString> publicIp) {
-        State::whileAlive(weak, [&](State& state) { state.registerDevice(url, mac, serial, publicIp); });
-    });
+    m_state->registered = std::move(handler);
 }
 
 std::optional<OpenDeviceJSONResponseObject> OpenDeviceManager::tokenData() const

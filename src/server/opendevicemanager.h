@@ -2,13 +2,15 @@
 // This computer's record on the product server. A registration (POST devices/register) answers a device
 // access token, the time it was issued and the device id. The token is handed out while younger than
 // 29 minutes (times NETWORK_TIMER_SCALE); the first call after every start registers again. One
-// registration is in flight at a time. The token goes to the keychain under OPEN_DEVICE_ID, the device id
+// registration is in flight at a time; one that fails is tried again after the live channel's back-off
+// (1, 2, 4 … 30 s) until one succeeds. The token goes to the keychain under OPEN_DEVICE_ID, the device id
 // to the setting DEVICE_SERVER_ID.
 #include "foundation/clock.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +55,9 @@ public:
     QString getOpenDeviceAccessToken();
     // Starts one registration unless one is in flight; returns at once.
     void getOpenAccessToken();
+    // Called on `home` after every successful registration (the live channel opens once a device id
+    // exists). Set before the first registration.
+    void setRegisteredHandler(std::function<void()> handler);
 
     // The last registration answer of this run; nothing before the first.
     std::optional<OpenDeviceJSONResponseObject> tokenData() const;

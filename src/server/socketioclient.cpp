@@ -2,12 +2,11 @@
 
 #include "foundation/log.h"
 #include "foundation/redact.h"
+#include "server/backoff.h"
 
 #include <QWebSocket>
 
 #include <algorithm>
-#include <cmath>
-#include <random>
 
 namespace velmora {
 
@@ -22,12 +21,6 @@ void discardSocket(QWebSocket* socket)
     socket->deleteLater();
 }
 
-std::function<double()> defaultRandom()
-{
-    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
-    return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
-}
-
 }  // namespace
 
 SocketIoClient::SocketIoClient(QUrl url, Clock& clock)
@@ -39,7 +32,7 @@ SocketIoClient::SocketIoClient(QUrl url, Clock& clock, Options options)
     : m_url(std::move(url))
     , m_clock(clock)
     , m_options(options)
-    , m_random(defaultRandom())
+    , m_random(makeUnitRandom())
     , m_socket(nullptr, &discardSocket)
 {
 }
@@ -52,9 +45,7 @@ SocketIoClient::~SocketIoClient()
 
 TimeInterval SocketIoClient::backoffDelay(int failedAttempts, const Options& options, double unitRandom)
 {
-    const int doublings = std::clamp(failedAttempts - 1, 0, 30);
-    const double base = std::min(options.reconnectDelay * std::pow(2.0, doublings), options.reconnectDelayMax);
-    return base * (0.5 + std::clamp(unitRandom, 0.0, 1.0));
+    return Backoff{options.reconnectDelay, options.reconnectDelayMax}.delay(failedAttempts, unitRandom);
 }
 
 void SocketIoClient::open()
@@ -71,12 +62,28 @@ void SocketIoClient::close()
     const bool wasOpen = m_status == Status::Connected;
     m_reconnects = false;
     m_status = Status::Closed;
-    if (m_socket && wasOpen)
-        sendFrame(engineio::encode(engineio::PacketType::Message, socketio::encode(socketio::Packet{socketio::PacketType::Disconnect, "/", std::nullopt, std::nullopt})));
+    if (wasOpen)
+        sendDisconnect();
     tearDown();
     m_reconnectTimer.reset();
     if (wasOpen && onDisconnected)
         onDisconnected(QStringLiteral("client closed the connection"));
+}
+
+void SocketIoClient::abandon(const QString& reason)
+{
+    if (m_status != Status::Connected)
+        return;
+    sendDisconnect();
+    m_failedAttempts = m_failedAttemptsBeforeConnected + 1;
+    connectionLost(reason);
+}
+
+void SocketIoClient::sendDisconnect()
+{
+    sendFrame(engineio::encode(engineio::PacketType::Message,
+                               socketio::encode(socketio::Packet{socketio::PacketType::Disconnect, "/", std::nullopt,
+                                                                 std::nullopt})));
 }
 
 void SocketIoClient::setReconnects(bool reconnects)
@@ -247,6 +254,7 @@ void SocketIoClient::handleSocketPacket(socketio::Packet& packet)
             return;
         m_handshakeTimer.reset();
         m_status = Status::Connected;
+        m_failedAttemptsBeforeConnected = m_failedAttempts;
         m_failedAttempts = 0;
         if (onConnected)
             onConnected();

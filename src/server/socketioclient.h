@@ -45,6 +45,9 @@ public:
     void open();
     // Ends the connection and every reconnection; the client stays closed.
     void close();
+    // Gives up a connection that is up but of no use (the server never authorised it): it counts as a
+    // failed attempt, so it is reopened after a back-off that grows as after refused connections.
+    void abandon(const QString& reason);
     // Whether a lost connection is reopened by itself (true until changed or closed).
     void setReconnects(bool reconnects);
 
@@ -60,7 +63,8 @@ public:
     // After a wake: ping now, and give the connection pingTimeout to answer.
     void pingNow();
 
-    // Connection attempts made since the last successful one (for the back-off and for tests).
+    // Connection attempts made since the last successful one, an abandoned one counting as failed (for the
+    // back-off and for tests).
     int failedAttempts() const { return m_failedAttempts; }
     // The back-off for the next attempt: the base after a lost connection or a first failed attempt, doubled
     // for every further failed attempt up to the maximum, times a factor in [0.5, 1.5).
@@ -83,6 +87,7 @@ private:
     void heard();
     void armLiveness(TimeInterval deadline);
     void sendFrame(const std::string& frame);
+    void sendDisconnect();
 
     QUrl m_url;
     Clock& m_clock;
@@ -91,6 +96,7 @@ private:
     std::atomic<Status> m_status{Status::NotConnected};
     bool m_reconnects = true;
     int m_failedAttempts = 0;
+    int m_failedAttemptsBeforeConnected = 0;
     std::uint64_t m_generation = 0;
 
     std::unique_ptr<QWebSocket, void (*)(QWebSocket*)> m_socket;

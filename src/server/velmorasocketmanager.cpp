@@ -118,22 +118,18 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
     m_client = std::make_unique<SocketIoClient>(*m_configuredUrl, m_clock, m_clientOptions);
     SocketIoClient* client = m_client.get();
     client->onConnected = [this] {
-        m_connected = true;
         LOG_DEBUG("VelmoraSocketManager: socket connected....");
+        awaitAuthorization();
     };
     client->onDisconnected = [this](const QString& reason) {
-        m_connected = false;
+        m_connectionAuthorized = false;
+        m_authorizationTimer.reset();
         m_joinedChannel.reset();
         LOG_DEBUG(QStringLiteral("VelmoraSocketManager: socket disconnected: ") + reason);
     };
     client->onEvent = [this, channel](const std::string& name, Json items, bool) {
         if (name == "authorized") {
-            LOG_DEBUG("VelmoraSocketManager: socket authorized, joining the room....");
-            Json payload = Json::object();
-            payload["email"] = m_subscribedEmail.toStdString();
-            if (const auto deviceId = m_access.deviceId ? m_access.deviceId() : std::nullopt)
-                payload["deviceid"] = deviceId->toStdString();
-            joinRoomOnChannel(channel, payload);
+            joinOnAuthorized(channel);
         } else if (name == "unauthorized") {
             // Reconnecting with the same token would be refused again; the next upload cycle asks the
             // account service, which connects with the current token.
@@ -147,9 +143,41 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
     client->open();
 }
 
+void VelmoraSocketManager::awaitAuthorization()
+{
+    const TimeInterval wait = authorizationAckWaits * m_clientOptions.ackTimeout;
+    m_authorizationTimer = m_clock.schedule(wait, false, [this] {
+        if (!m_client || m_connectionAuthorized)
+            return;
+        LOG_WARNING("VelmoraSocketManager: the server did not authorise the connection in time, reopening it....");
+        m_client->abandon(QStringLiteral("not authorised in time"));
+    });
+}
+
+void VelmoraSocketManager::joinOnAuthorized(const QString& channel)
+{
+    m_authorizationTimer.reset();
+    m_connectionAuthorized = true;
+    LOG_DEBUG("VelmoraSocketManager: socket authorized, joining the room....");
+    Json payload = Json::object();
+    payload["email"] = m_subscribedEmail.toStdString();
+    if (const auto deviceId = m_access.deviceId ? m_access.deviceId() : std::nullopt)
+        payload["deviceid"] = deviceId->toStdString();
+    joinRoomOnChannel(channel, payload);
+}
+
+void VelmoraSocketManager::deviceRegistered()
+{
+    if (m_client && m_client->status() != SocketIoClient::Status::NotConnected)
+        return;
+    LOG_INFO("VelmoraSocketManager: the device is registered, asking for the connection now....");
+    m_account.connectSocketForUserState();
+}
+
 void VelmoraSocketManager::dropSocket()
 {
-    m_connected = false;
+    m_connectionAuthorized = false;
+    m_authorizationTimer.reset();
     m_joinedChannel.reset();
     if (!m_client)
         return;
@@ -188,6 +216,11 @@ void VelmoraSocketManager::sendDataToServerAtEvent(const QString& event, std::op
             LOG_ERROR("sendDataToServerAtEvent: Invalid socket connection, let's send reconnect command...");
             return;
         }
+        if (!m_connectionAuthorized) {
+            LOG_DEBUG(QStringLiteral("sendDataToServerAtEvent: ") + event
+                      + QStringLiteral(" not sent, the server has not authorised the connection...."));
+            return;
+        }
         const VelmoraSocketData envelope{"ok", event.toStdString(), "",
                                          data && data->is_object() ? *data : Json::object()};
         auto onAck = [completion = std::move(completion)](const Json& items) {
@@ -210,6 +243,10 @@ void VelmoraSocketManager::sendActiveTeamMembersRequest(const QString& teamId, c
         LOG_ERROR("sendActiveTeamMembersRequest: Invalid socket connection, let's send reconnect command...");
         return;
     }
+    if (!m_connectionAuthorized) {
+        LOG_DEBUG("sendActiveTeamMembersRequest: not sent, the server has not authorised the connection....");
+        return;
+    }
     Json payload = Json::object();
     payload["team_id"] = teamId.toStdString();
     payload["user_id"] = userId.toStdString();
@@ -227,7 +264,7 @@ void VelmoraSocketManager::sendScreenSwitchedCommand(const QString& screename, c
         LOG_INFO("Not sending ViewSwitched event to server, user is not logged in....");
         return;
     }
-    if (!m_client || !m_client->isConnected()) {
+    if (!m_client || !m_connectionAuthorized) {
         LOG_ERROR("ScreenSwitchEvent: socket no longer connected so not sending event..");
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The one live channel to the product server: connects with the user's access token or the device
 // token, joins the user's room on every "authorized", sends the uploads and the screens' requests, and
-// hands what the server pushes on the channel to the dispatcher. Lives on the main thread; the
-// connection status and the upload emits may come from any thread.
+// hands what the server pushes on the channel to the dispatcher. A connection the server has not
+// authorised within a few acknowledgement waits is given up and reopened after a back-off; nothing is
+// sent into it meanwhile. Lives on the main thread; the connection status and the upload emits may come
+// from any thread.
 #include "foundation/clock.h"
 #include "foundation/signedinstate.h"
 #include "server/channeldispatcher.h"
@@ -37,6 +39,8 @@ struct ChannelAccess {
 class VelmoraSocketManager final : public UploadChannel {
 public:
     static constexpr const char* channelName = "Velmora";
+    // How many acknowledgement waits the server has to authorise a new connection.
+    static constexpr int authorizationAckWaits = 3;
 
     VelmoraSocketManager(Clock& clock, Executor& mainQueue, std::shared_ptr<const SignedInState> signedIn,
                          AccountChannel& account, ChannelAccess access, NotificationCenter& notifications);
@@ -59,6 +63,9 @@ public:
     void subscribeTo(const QString& channel);
     // Closes and forgets the current connection (sign-out, confirmation).
     void dropSocket();
+    // The device registration succeeded: a channel that waits for a device id, or for its next attempt,
+    // is asked for at once. Main thread.
+    void deviceRegistered();
 
     // Any thread. The completion runs on the main thread, only with an ack whose first item is an object.
     void sendDataToServerAtEvent(const QString& event, std::optional<Json> data,
@@ -67,8 +74,8 @@ public:
     void sendScreenSwitchedCommand(const QString& screename, const QVariantMap& data = {});
     void joinRoomOnChannel(const QString& channel, const Json& data);
 
-    // Any thread: a connection is up (its namespace joined).
-    bool isConnected() const { return m_connected.load(); }
+    // Any thread: a connection is up and the server has authorised it.
+    bool isConnected() const { return m_connectionAuthorized.load(); }
     // After a wake from sleep: a dead connection is noticed within pingTimeout.
     void didWake();
 
@@ -87,6 +94,8 @@ public:
 
 private:
     void handleEvent(const std::string& name, Json items);
+    void awaitAuthorization();
+    void joinOnAuthorized(const QString& channel);
     bool isAuthorized() const { return m_signedIn->isAuthorized(); }
 
     Clock& m_clock;
@@ -101,7 +110,8 @@ private:
     std::unique_ptr<SocketIoClient> m_client;  // the "socket"
     QString m_subscribedEmail;
     std::optional<QString> m_joinedChannel;  // the one channel handler, once JoinRoom went out
-    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_connectionAuthorized{false};
+    TimerPtr m_authorizationTimer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora {
 
@@ -25,31 +26,66 @@ std::optional<double> realOf(const Row& row, const char16_t* column)
     return std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
+// What the earlier run is known to have done while the row was open: the row's own refresh (every
+// calculation run writes an execution's time spent), for a task that of its execution, the times input
+// was stored and the last calculation run. The row's run ended before the next row of its table began
+// (that one belongs to a later run), so only moments up to that start tell of it.
+struct Evidence {
+    double start = 0;
+    std::optional<double> nextStart;
+    std::optional<double> latest;
+
+    void consider(std::optional<double> moment)
+    {
+        if (!moment || *moment < start || (nextStart && *moment > *nextStart))
+            return;
+        latest = std::max(latest.value_or(start), *moment);
+    }
+};
+
+std::optional<double> queryMoment(Connection& db, const QString& sql, const QVariantList& values, bool* failed)
+{
+    const auto rows = db.query(sql, values);
+    if (!rows) {
+        *failed = true;
+        return std::nullopt;
+    }
+    return rows->empty() ? std::nullopt : realOf(rows->front(), u"t");
+}
+
 Closed closeTable(Connection& db, const QString& table, std::optional<double> lastScoreTime)
 {
     Closed closed;
-    const auto rows = db.query(QStringLiteral("select id, startTime, inactiveTime from ") + table
-                               + QStringLiteral(" where endTime is null"));
+    const bool tasks = table == QLatin1String("task_info");
+    const auto rows = db.query(QStringLiteral("select id, startTime, timeSpent, inactiveTime")
+                               + (tasks ? QStringLiteral(", wfExecutionID") : QString()) + QStringLiteral(" from ")
+                               + table + QStringLiteral(" where endTime is null"));
     if (!rows)
         return {false, 0};
     for (const Row& row : *rows) {
         const std::optional<double> start = realOf(row, u"startTime");
         double end = start.value_or(0);
         if (start) {
-            const auto input = db.query(QStringLiteral("select max(createTime) as t from event_info where createTime >= ?"),
-                                        QVariantList{*start});
-            const auto next = db.query(QStringLiteral("select min(startTime) as t from ") + table
-                                           + QStringLiteral(" where startTime > ?"),
-                                       QVariantList{*start});
-            if (!input || !next)
+            bool failed = false;
+            Evidence evidence{*start, {}, {}};
+            evidence.nextStart = queryMoment(
+                db, QStringLiteral("select min(startTime) as t from ") + table + QStringLiteral(" where startTime > ?"),
+                {*start}, &failed);
+            evidence.consider(lastScoreTime);
+            evidence.consider(*start + realOf(row, u"timeSpent").value_or(0));
+            evidence.consider(queryMoment(db,
+                                          QStringLiteral("select max(coalesce(lastEventTime, createTime)) as t from "
+                                                         "event_info where coalesce(lastEventTime, createTime) "
+                                                         "between ? and ?"),
+                                          {*start, evidence.nextStart.value_or(std::numeric_limits<double>::max())}, &failed));
+            if (tasks)
+                evidence.consider(queryMoment(db,
+                                              QStringLiteral("select startTime + timeSpent as t from wf_execution_info "
+                                                             "where id = ?"),
+                                              {row.value(u"wfExecutionID")}, &failed));
+            if (failed)
                 return {false, 0};
-            if (const auto lastInput = realOf(input->front(), u"t"))
-                end = std::max(end, *lastInput);
-            if (lastScoreTime)
-                end = std::max(end, *lastScoreTime);
-            if (const auto nextStart = realOf(next->front(), u"t"))
-                end = std::min(end, *nextStart);
-            end = std::max(end, *start);
+            end = evidence.latest.value_or(*start);
         }
         const double timeSpent = start ? end - *start : 0;
         const double inactive = std::clamp(realOf(row, u"inactiveTime").value_or(0), 0.0, timeSpent);

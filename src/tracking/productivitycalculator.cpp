@@ -47,8 +47,7 @@ ProductivityCalculator::ProductivityCalculator(Clock& clock, DBManager& database
     m_timer = m_clock.schedule(kTickInterval, true, [this] {
         m_tracker.checkClockJump();
         ++m_totalExecutions;
-        ++m_queuedRuns;
-        m_queue.async([this] { calculationTick(); });
+        queueRun([this](const EventsTracker::MinuteInput& input) { calculationTick(input); });
     });
     m_synchroniser = makeSynchroniser ? makeSynchroniser() : std::make_unique<NoDataSynchroniser>();
     auto& center = NotificationCenter::defaultCenter();
@@ -76,12 +75,23 @@ ProductivityData ProductivityCalculator::getActivityStats(int startMinute)
     return scores::activityStats(m_tracker.eventCache().window(startMinute));
 }
 
+void ProductivityCalculator::queueRun(std::function<void(const EventsTracker::MinuteInput&)> run)
+{
+    ++m_queuedRuns;
+    auto input = std::make_shared<const EventsTracker::MinuteInput>(m_tracker.takeMinuteInput(m_clock.now()));
+    m_queue.async([run = std::move(run), input] { run(*input); });
+}
+
 ProductivityData ProductivityCalculator::getFocusStats()
+{
+    return focusStats(m_clock.now(), m_tracker.activeWFExecution());
+}
+
+ProductivityData ProductivityCalculator::focusStats(double at, const std::shared_ptr<WFExecutionInfo>& execution)
 {
     std::lock_guard lock(m_mutex);
     ProductivityData focus = ProductivityData::make(StatsType::Focus, 0, false);
     auto trackerLock = m_tracker.activeStateLock();
-    const auto execution = m_tracker.activeWFExecution();
     if (!execution) {
         LOG_ERROR("No last active worflow task, may be app has just been started..");
         return focus;
@@ -93,7 +103,7 @@ ProductivityData ProductivityCalculator::getFocusStats()
         LOG_DEBUG(QStringLiteral("Current workflow (%1) focus is decreasing, -ve trend for this task: %2").arg(name).arg(w));
     else
         LOG_DEBUG(QStringLiteral("Current workflow (%1) focus is increasing, +ve trend for this task: %2").arg(name).arg(w));
-    const double step = scores::focusStep(m_clock.now() - m_lastStatsCalculationTimeInterval);
+    const double step = scores::focusStep(at - m_lastStatsCalculationTimeInterval);
     const scores::FocusMove move = scores::nextFocus(m_currentProductivity, w, falling, step);
     execution->lastFocusStats = w;
     m_currentProductivity = move.runningValue;
@@ -102,13 +112,19 @@ ProductivityData ProductivityCalculator::getFocusStats()
 
 StatsMap ProductivityCalculator::calcualteStats()
 {
-    std::lock_guard lock(m_mutex);
     const double now = m_clock.now();
-    ProductivityData activity = getActivityStats(minuteOfHour(now - 540));
+    return calculateStats(now, m_tracker.eventCache().window(minuteOfHour(now - 540)), m_tracker.activeWFExecution());
+}
+
+StatsMap ProductivityCalculator::calculateStats(double at, const EventCache::Window& activityWindow,
+                                                const std::shared_ptr<WFExecutionInfo>& execution)
+{
+    std::lock_guard lock(m_mutex);
+    ProductivityData activity = scores::activityStats(activityWindow);
     const auto previousActivity = m_lastCalculatedStats.find(StatsType::Activity);
     activity.isItPositiveTrend = previousActivity == m_lastCalculatedStats.end()
                                  || activity.statsValue >= previousActivity->second.statsValue;
-    const ProductivityData focus = getFocusStats();
+    const ProductivityData focus = focusStats(at, execution);
     LOG_DEBUG(QStringLiteral("Calculated ActivityState: %1 and Latest Focus:  %2").arg(activity.statsValue).arg(focus.statsValue));
 
     const double productivityValue = (activity.statsValue + focus.statsValue) * 0.5;
@@ -121,7 +137,7 @@ StatsMap ProductivityCalculator::calcualteStats()
     m_lastCalculatedStats = StatsMap{{StatsType::Activity, activity},
                                      {StatsType::Focus, focus},
                                      {StatsType::Productivity, productivity}};
-    m_lastStatsCalculationTimeInterval = m_clock.now();
+    m_lastStatsCalculationTimeInterval = at;
     saveLastCalculatedStatsToDefaults();
     return m_lastCalculatedStats;
 }
@@ -264,19 +280,20 @@ void ProductivityCalculator::clockJumped(const ClockJump& jump)
     });
 }
 
-void ProductivityCalculator::calculationTick()
+void ProductivityCalculator::calculationTick(const EventsTracker::MinuteInput& input)
 {
     bool sameDay = false;
     {
         std::lock_guard lock(m_mutex);
         const int lastDay = m_dayBeforeJump.value_or(dayOfMonth(m_lastStatsCalculationTimeInterval));
         m_dayBeforeJump.reset();
-        sameDay = lastDay == dayOfMonth(m_clock.now());
+        sameDay = lastDay == dayOfMonth(input.at);
     }
     if (sameDay || m_tracker.isSystemSleeping()) {
-        autoCalculateStats();
+        autoCalculateStats(input);
         return;
     }
+    m_tracker.bookIdleTime(input);  // the idle time before the day changed belongs to the day that ended
     handleDayChange();
 }
 
@@ -298,8 +315,7 @@ void ProductivityCalculator::handleDayChange()
     m_mainQueue.async([this] { resetStatsOnTaskComplete(); });
     m_mainQueue.async([this] {
         m_dayChangeTimer = m_clock.schedule(1.0, false, [this] {
-            ++m_queuedRuns;
-            m_queue.async([this] { autoCalculateStats(); });
+            queueRun([this](const EventsTracker::MinuteInput& input) { autoCalculateStats(input); });
         });
     });
 }
@@ -325,10 +341,10 @@ void ProductivityCalculator::addDayEndBonusPoints()
         m_todaysPointInfo->bonusPoints = *total;
 }
 
-void ProductivityCalculator::autoCalculateStats()
+void ProductivityCalculator::autoCalculateStats() { autoCalculateStats(m_tracker.takeMinuteInput(m_clock.now())); }
+
+void ProductivityCalculator::autoCalculateStats(const EventsTracker::MinuteInput& input)
 {
-    // Every event counted before the run is in it, however recently it came.
-    m_tracker.takePendingInput();
     LOG_INFO("========= Stats calculation started =============");
     // The database is read and written outside the lock: the main thread reads the scores under it and
     // must never wait for the database.
@@ -339,13 +355,13 @@ void ProductivityCalculator::autoCalculateStats()
     if (todaysLastSoFarActiveTime() == -1)
         activeBefore = WFExecutionInfo(m_database).getTodaysActiveTime();
 
-    const EventsTracker::IdleBooking booking = m_tracker.updateInactiveTimeOfCurrentTask();
-    m_tracker.removeOldActivityEventsFromCache();
+    m_tracker.bookIdleTime(input);
+    const EventsTracker::IdleBooking& booking = input.idle;
     const double gapMinutes = booking.gap / 60.0;
-    const auto execution = m_tracker.activeWFExecution();
+    const auto& execution = input.execution;
     if (execution) {
         auto trackerLock = m_tracker.activeStateLock();
-        execution->updateTimeSpentToTillNow();
+        execution->updateTimeSpentTo(input.at);
     }
 
     double productivityValue = 0;
@@ -369,7 +385,7 @@ void ProductivityCalculator::autoCalculateStats()
         }
         m_todaysPointInfo = day;
 
-        const StatsMap stats = calcualteStats();
+        const StatsMap stats = calculateStats(input.at, input.activity, execution);
         const ProductivityData& productivity = stats.at(StatsType::Productivity);
         productivityValue = productivity.statsValue;
         if (productivity.statsLevel == StatsLevel::High && !jumped) {

@@ -13,6 +13,8 @@
 #include <QPointer>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace velmora::widgets {
 
@@ -134,8 +136,14 @@ void ErrorMessageView::configurePermissionDidClicked()
 }
 
 namespace {
+struct WaitingMessage {
+    QString message;
+    MessageType type = MessageType::Error;
+    int seconds = 0;
+};
 std::mutex sharedMutex;
 QPointer<ErrorMessageView> sharedView;
+std::optional<WaitingMessage> waitingMessage;
 }  // namespace
 
 ErrorMessageView* sharedErrorMessageView()
@@ -146,8 +154,41 @@ ErrorMessageView* sharedErrorMessageView()
 
 void setSharedErrorMessageView(ErrorMessageView* view)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedView = view;
+    std::optional<WaitingMessage> waiting;
+    {
+        std::lock_guard lock(sharedMutex);
+        sharedView = view;
+        if (view)
+            waiting = std::exchange(waitingMessage, std::nullopt);
+    }
+    if (waiting)
+        view->show(waiting->message, waiting->type, waiting->seconds);
+}
+
+void showWhenBannerExists(const QString& message, MessageType type, int seconds)
+{
+    QPointer<ErrorMessageView> view;
+    {
+        std::lock_guard lock(sharedMutex);
+        view = sharedView;
+        if (!view)
+            waitingMessage = WaitingMessage{message, type, seconds};
+    }
+    if (view)
+        view->show(message, type, seconds);
+}
+
+void withdrawFromBanner(const QString& message)
+{
+    QPointer<ErrorMessageView> view;
+    {
+        std::lock_guard lock(sharedMutex);
+        if (waitingMessage && waitingMessage->message == message)
+            waitingMessage.reset();
+        view = sharedView;
+    }
+    if (view && view->textField()->text() == message)
+        view->clear();
 }
 
 }  // namespace velmora::widgets

@@ -57,6 +57,12 @@ private:
 // The master window's banner, reachable from every screen; null until the master window has set it.
 // The banner must live as long as anyone may reach it (the master window keeps it for the process).
 ErrorMessageView* sharedErrorMessageView();
+// Also shows the message left for the banner by showWhenBannerExists().
 void setSharedErrorMessageView(ErrorMessageView* view);
+// Shows a message of the start, before any window exists: at once when the banner exists, else once
+// the master window sets it. A later call replaces a message still waiting.
+void showWhenBannerExists(const QString& message, MessageType type, int seconds);
+// Takes back a message given to showWhenBannerExists(): still waiting, or still on the banner.
+void withdrawFromBanner(const QString& message);
 
 }  // namespace velmora::widgets

@@ -5,6 +5,7 @@
 #include "widgets/hoverablensbutton.h"
 #include "widgets/private/iconbutton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,6 +40,8 @@ UserProfileTextView::UserProfileTextView(QWidget* parent)
     m_editButton->hide();
     m_saveButton->hide();
     m_textField->setReadOnly(true);
+    m_textField->installEventFilter(this);
+    m_editButton->installEventFilter(this);
 }
 
 void UserProfileTextView::setupView()
@@ -71,11 +74,39 @@ void UserProfileTextView::setEditing(bool editing)
         m_customBackgroundTextView->setBackgroundCornerRadius(0.0);
         m_customBackgroundTextView->setBackgroundColor(std::nullopt);
         setTextColor(Qt::white);
+        const bool typedHere = m_textField->hasFocus() || m_saveButton->hasFocus();
         m_saveButton->hide();
-        m_editButton->hide();
-        m_textField->clearFocus();
         m_textField->setReadOnly(true);
+        // The pencil comes back at once: under the pointer, and with the focus for whoever typed here.
+        updateEditButton(underMouse());
+        if (typedHere && m_editButton->isVisibleTo(this))
+            m_editButton->setFocus(Qt::OtherFocusReason);
+        else
+            m_textField->clearFocus();
     }
+}
+
+// The pencil shows while the line is at rest and the pointer is over it or the keyboard focus is in it.
+void UserProfileTextView::updateEditButton(bool pointed)
+{
+    const bool focused = m_textField->hasFocus() || m_editButton->hasFocus() || m_saveButton->hasFocus();
+    m_editButton->setVisible(enableEditButton && !isEditing() && (pointed || focused));
+}
+
+bool UserProfileTextView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The focus may only be passing between the field and the pencil: look once it has settled.
+        QPointer<UserProfileTextView> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && !self->isEditing())
+                    self->updateEditButton(self->underMouse());
+            },
+            Qt::QueuedConnection);
+    }
+    return BaseView::eventFilter(watched, event);
 }
 
 void UserProfileTextView::userDidClickEditButton()
@@ -113,13 +144,13 @@ void UserProfileTextView::returnPressed()
 
 void UserProfileTextView::enterEvent(QEnterEvent* event)
 {
-    m_editButton->setVisible(m_saveButton->isHidden() && enableEditButton);
+    updateEditButton(true);
     BaseView::enterEvent(event);
 }
 
 void UserProfileTextView::leaveEvent(QEvent* event)
 {
-    m_editButton->hide();
+    updateEditButton(false);
     BaseView::leaveEvent(event);
 }
 

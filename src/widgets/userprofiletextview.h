@@ -18,8 +18,8 @@ public:
     virtual void userDidEnterText(const QString& text, UserProfileTextView* textView) = 0;
 };
 
-// One editable profile line: white text at rest with an edit button on hover; black text on a rounded
-// white box with a save button while editing.
+// One editable profile line: white text at rest with an edit button while the pointer is over it or the
+// keyboard focus is in it; black text on a rounded white box with a save button while editing.
 class UserProfileTextView : public BaseView {
     Q_OBJECT
 public:
@@ -44,9 +44,11 @@ public Q_SLOTS:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void returnPressed();
+    void updateEditButton(bool pointed);
     void setTextColor(const QColor& color);
 
     CustomBackgroundNSView* m_customBackgroundTextView;

@@ -85,6 +85,19 @@ protected:
             seconds);
     }
 
+    // LinkedIn sign-in against the double's LinkedIn, with these password substitution pairs.
+    void configureLinkedIn(const QString& pairs = {})
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue("LINKEDIN_AUTH_BASE_URL", QString::fromStdString(server.urls().liWww));
+        settings.setValue("LINKEDIN_API_BASE_URL", QString::fromStdString(server.urls().liApi));
+        settings.setValue("ADMIN_WEB_BASE_URL", QString::fromStdString(server.urls().admin));
+        settings.setValue("LINKEDIN_CLIENT_ID", QString::fromLatin1(fixture::linkedInClientId));
+        settings.setValue("LINKEDIN_CLIENT_SECRET", QString::fromLatin1(fixture::linkedInClientSecret));
+        if (!pairs.isEmpty())
+            settings.setValue("SOCIAL_PASSWORD_SUBSTITUTIONS", pairs);
+    }
+
     bool waitForPersonalStats(int seconds) { return pumpUntil([] { return windowShown("PersonalStatsTabID"); }, seconds); }
     nlohmann::json journal(const std::string& service, const std::string& path)
     {

@@ -73,18 +73,6 @@ protected:
         return found;
     }
 
-    // LinkedIn sign-in against the double's LinkedIn, with `pairs`.
-    void configureLinkedIn()
-    {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        settings.setValue("LINKEDIN_AUTH_BASE_URL", QString::fromStdString(server.urls().liWww));
-        settings.setValue("LINKEDIN_API_BASE_URL", QString::fromStdString(server.urls().liApi));
-        settings.setValue("ADMIN_WEB_BASE_URL", QString::fromStdString(server.urls().admin));
-        settings.setValue("LINKEDIN_CLIENT_ID", QString::fromLatin1(fixture::linkedInClientId));
-        settings.setValue("LINKEDIN_CLIENT_SECRET", QString::fromLatin1(fixture::linkedInClientSecret));
-        settings.setValue("SOCIAL_PASSWORD_SUBSTITUTIONS", pairs);
-    }
-
     // The sign-in window's processes below the program: its standby (the program and the web engine's
     // helpers) once it has started, within generous limits.
     std::vector<qint64> standbyOfTheProgram()
@@ -125,7 +113,7 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
 {
     const QString derived = velmora::SocialLoginProviderBase::derivedPassword("fay@example.test", pairs);
     server.userHook(fayId, "password", {{"password", derived.toStdString()}});
-    configureLinkedIn();
+    configureLinkedIn(pairs);
 
     openRegistrationFromTheKeyboard();
     ASSERT_TRUE(pumpUntil(
@@ -165,7 +153,7 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
 
 TEST_F(SignInEndToEnd, aWaitingSignInWindowEndsWhenTheRegistrationScreenGoesAndWhenTheProgramIsKilled)
 {
-    configureLinkedIn();
+    configureLinkedIn(pairs);
     openRegistrationFromTheKeyboard();
     ASSERT_GE(standbyOfTheProgram().size(), 2u) << "no sign-in window waited while the registration screen showed";
 

@@ -51,7 +51,7 @@ QByteArray fileContents(const QString& path)
 }
 }  // namespace
 
-TEST(DBManager, leavesAFileThatIsNoDatabaseUntouchedAndRunsWithoutHistory)
+TEST(DBManager, keepsAFileThatIsNoDatabaseAsideUnderItsNameAndTheTimeAndStartsANewOne)
 {
     QTemporaryDir scratch;
     const std::pair<const char*, QByteArray> cases[] = {
@@ -68,27 +68,28 @@ TEST(DBManager, leavesAFileThatIsNoDatabaseUntouchedAndRunsWithoutHistory)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(contents);
         }
-        const QDateTime modified = QFileInfo(path).lastModified();
-        ManualClock clock;
+        QFile(path + "-wal").open(QIODevice::WriteOnly);  // a journal of the damaged file goes with it
+        ManualClock clock(double(QDateTime(QDate(2026, 3, 4), QTime(9, 15, 7), Qt::UTC).toSecsSinceEpoch()));
         DBManager db(folder.path(), std::make_shared<NobodySignedIn>(), clock);
-        EXPECT_FALSE(db.isAvailable());
+        ASSERT_TRUE(db.isAvailable());
+        const QString aside = path + ".unreadable-20260304T091507";
+        EXPECT_EQ(db.keptAsidePath(), aside);
+        EXPECT_EQ(fileContents(aside), contents);
+        EXPECT_TRUE(QFile::exists(aside + "-wal"));
 
         TaskInfo task(db);
         task.taskName = "Editor";
         task.insert();
-        EXPECT_EQ(task.id, -1);
-        EXPECT_FALSE(task.getRecordWithID(1));
-        EXPECT_EQ(task.getTotalActiveTime(), 0);
-        EXPECT_TRUE(task.getMostActiveTask().isEmpty());
-        PointsInfo points(db);
-        points.insert();
-        EXPECT_EQ(points.loadTodaysRecord(), 0);
-        EXPECT_EQ(points.getTotalPoints(), 0);
-
-        EXPECT_EQ(fileContents(path), contents);
-        EXPECT_EQ(QFileInfo(path).lastModified(), modified);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"velmora.db"});
+        EXPECT_GT(task.id, 0);
+        EXPECT_TRUE(task.getRecordWithID(task.id));
     }
+
+    // A later start finds the new database and keeps nothing aside.
+    QTemporaryDir folder;
+    { DBManager first(folder.path(), std::make_shared<NobodySignedIn>()); }
+    DBManager again(folder.path(), std::make_shared<NobodySignedIn>());
+    EXPECT_TRUE(again.keptAsidePath().isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.unreadable-*"}, QDir::Files), QStringList());
 }
 
 TEST(DBManager, runsWithoutHistoryWhenTheFileCannotBeOpened)
@@ -101,17 +102,51 @@ TEST(DBManager, runsWithoutHistoryWhenTheFileCannotBeOpened)
     EXPECT_EQ(TaskInfo(db).getTotalActiveTime(), 0);
 }
 
-TEST(DBManager, makesAMissingProductFolderPrivate)
+unsigned modeOf(const QString& path)
 {
-    QTemporaryDir parent;
-    const QString folder = parent.filePath("Velmora");
-    ManualClock clock;
-    DBManager db(folder, std::make_shared<NobodySignedIn>(), clock);
-    EXPECT_TRUE(db.isAvailable());
     struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QFile::exists(folder + "/velmora.db"));
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 01000;
+}
+
+TEST(DBManager, theProductFolderAndTheDatabaseFilesAreTheUsersAloneWheneverTheyAreOpened)
+{
+    struct Case {
+        const char* name;
+        bool folderExists;
+        unsigned folderMode;
+        unsigned fileMode;  // 0: no file yet
+    };
+    const Case cases[] = {{"first start", false, 0, 0},
+                          {"a folder others may read", true, 0755, 0},
+                          {"folder and database others may read", true, 0755, 0644},
+                          {"a database others may write", true, 0777, 0666}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("Velmora");
+        const QString path = folder + "/velmora.db";
+        if (c.folderExists) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        }
+        if (c.fileMode != 0) {
+            { DBManager earlier(folder, std::make_shared<NobodySignedIn>()); }
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+        }
+        ManualClock clock;
+        DBManager db(folder, std::make_shared<NobodySignedIn>(), clock);
+        ASSERT_TRUE(db.isAvailable());
+        TaskInfo task(db);
+        task.taskName = "Editor";
+        task.insert();  // the write-ahead log and its index appear beside the file
+        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(path), 0600u);
+        for (const char* journal : {"-wal", "-shm"}) {
+            if (QFile::exists(path + journal)) {
+                EXPECT_EQ(modeOf(path + journal), 0600u) << journal;
+            }
+        }
+    }
 }
 
 // File modes do not bind root (the CI runs as root): the check then runs in a child that is nobody.
@@ -154,4 +189,34 @@ TEST(DBManager, aReadOnlyFileIsLeftAsItIsAndTheProgramSaysItRunsWithoutHistory)
     EXPECT_EQ(outcome, 0);
     EXPECT_TRUE(fileContents(log).contains("is read-only")) << fileContents(log).toStdString();
     EXPECT_EQ(fileContents(path), before);
+}
+
+TEST(DBManager, aReadOnlyFileIsTriedAgainAndUsedOnceItCanBeWritten)
+{
+    QTemporaryDir folder;
+    { DBManager created(folder.path(), std::make_shared<NobodySignedIn>()); }
+    const QString path = folder.filePath("velmora.db");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+
+    const int outcome = asUnprivilegedUser(folder.path(), [&] {
+        logging::setAsyncLoggingEnabled(false);  // a forked child has no log thread
+        ManualClock clock;
+        DBManager db(folder.path(), std::make_shared<NobodySignedIn>(), clock);
+        if (db.isAvailable() || !db.isReadOnly())
+            return 1;
+        if (db.retryOpening())
+            return 2;  // still read-only
+        if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+            return 3;
+        if (!db.retryOpening() || !db.isAvailable())
+            return 4;
+        TaskInfo task(db);
+        task.taskName = "Editor";
+        task.insert();
+        return task.id > 0 && task.getRecordWithID(task.id) ? 0 : 5;
+    });
+    EXPECT_EQ(outcome, 0);
 }

@@ -129,6 +129,29 @@ TEST(TaskInfo, queriesCountOnlyTheCurrentUsersActiveSecondsAndNeverTheLoginWindo
     EXPECT_TRUE(task.getMostActiveTask().isEmpty());
 }
 
+// A running task has idle time booked but its time spent as last stored (0); a row of an earlier version may
+// hold more idle time than time spent. Neither makes an application's or the day's active time negative, nor
+// takes seconds from the other rows.
+TEST(TaskInfo, activeSecondsNeverGoBelowZeroWhileATaskRunsOrForAnOldRow)
+{
+    DatabaseFixture f;
+    TaskInfo running(*f.db);
+    running.taskName = "Browser";
+    running.startTime = f.clock.now();
+    running.insert();
+    running.inactiveTime = 420;
+    running.updateInactiveTime();
+    sql(*f.db, "insert into task_info (taskName, timeSpent, inactiveTime, date) values (?,?,?,?)",
+        {"Browser", 300, 0, "2026-03-04"});
+    sql(*f.db, "insert into task_info (taskName, timeSpent, inactiveTime, date) values (?,?,?,?)",
+        {"Mail", 60, 180, "2026-03-04"});
+
+    TaskInfo task(*f.db);
+    EXPECT_EQ(task.getMostActiveTask(), (QMap<QString, int>{{"Browser", 300}, {"Mail", 0}}));
+    EXPECT_EQ(task.getTotalActiveTime(), 300);
+    EXPECT_EQ(task.getTotalActiveTime("2026-03-04"), 300);
+}
+
 TEST(WFExecutionInfo, dayTotalsCountOnlyExecutionsWithActiveTimeOfTheCurrentUser)
 {
     DatabaseFixture f;

@@ -73,6 +73,25 @@ TEST(LogSetup, linesReachTheConsoleAndTodaysFileAfterTheBanner)
     EXPECT_NE(console.find("LogSetupTest: hello...."), std::string::npos);
 }
 
+TEST(LogSetup, theLogsFolderAndItsFilesAreTheUsersAloneAlsoWhenAnEarlierRunMadeThemReadable)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("Logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const QString today = logs + "/" + RollingLogFiles::fileNameFor(QDate::currentDate());
+    writeFile(today, "an earlier run's line\n");
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(logs, readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(today, readable));
+    testing::internal::CaptureStderr();
+    ASSERT_NE(logging::setupLogger(logs), nullptr);
+    LOG_INFO("LogSetupTest: private....");
+    logging::flush();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(QFile::permissions(logs) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFile::permissions(today) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST(LogSetup, anUnwritableFolderLeavesTheConsoleAndOneWarning)
 {
     QTemporaryDir dir;

@@ -162,7 +162,9 @@ TEST(UserDefaults, settingsFilesAndTheirFolderAreReadableByTheUserAlone)
     EXPECT_EQ(modeOf(fresh), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(modeOf(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // A file an earlier version left readable by everyone is tightened at start, and stays so.
+    // A file and folder an earlier version left readable by everyone are tightened at start, and stay so.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     {
         QFile file(existing);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -174,4 +176,5 @@ TEST(UserDefaults, settingsFilesAndTheirFolderAreReadableByTheUserAlone)
     EXPECT_TRUE(suite.boolean("OPEN_AT_LOGIN"));
     suite.setValue("OPEN_AT_LOGIN", false);
     EXPECT_EQ(modeOf(existing), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(modeOf(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -150,6 +150,45 @@ TEST_F(DeviceAndAccount, aBadRegistrationAnswerChangesNothing)
     }
 }
 
+// Without a registration the device has no id and the live channel cannot open: a failed one is tried
+// again after 1, 2, 4 … seconds (±50 %) until one succeeds, and the success is announced once.
+TEST_F(DeviceAndAccount, aFailedRegistrationIsTriedAgainAfterADoublingBackoffUntilOneSucceeds)
+{
+    const json failures[] = {
+        {{"status", 503}, {"body", {{"statusCode", 503}, {"error", "Service Unavailable"}, {"message", "Down."}}}},
+        {{"status", 502}, {"body", "<html>Bad Gateway</html>"}},
+        {{"status", 200}, {"body", {{"token", "t-2"}}}},
+    };
+    for (json failure : failures) {
+        failure["match"] = {{"path", "^/devices/register$"}};
+        failure["times"] = 1;
+        server().addFault(failure);
+    }
+    int announced = 0;
+    devices->setRegisteredHandler([&] { ++announced; });
+    const auto registrations = [&] { return server().requests({"base", "", "^/devices/register$"}).size(); };
+    const int otherTimers = clock.pendingTimers();
+
+    EXPECT_EQ(devices->getOpenDeviceAccessToken(), "");
+    double backoff = 1.0;
+    for (std::size_t failed = 1; failed <= std::size(failures); ++failed, backoff *= 2) {
+        ASSERT_TRUE(spinUntil([&] {
+            return registrations() == failed && !devices->isRegistering() && clock.pendingTimers() == otherTimers + 1;
+        })) << "no retry planned after failure " << failed;
+        clock.advance(0.5 * backoff - 0.01);
+        spinUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_EQ(registrations(), failed) << "tried again too early after failure " << failed;
+        clock.advance(backoff + 0.01);
+        ASSERT_TRUE(spinUntil([&] { return registrations() == failed + 1; })) << "not tried again after failure " << failed;
+    }
+    ASSERT_TRUE(spinUntil([&] { return devices->tokenData().has_value() && announced == 1; }));
+    EXPECT_EQ(devices->deviceId(), devices->tokenData()->id);
+    clock.advance(60.0);
+    spinUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(registrations(), std::size(failures) + 1);
+    EXPECT_EQ(announced, 1);
+}
+
 TEST_F(DeviceAndAccount, aNewIdChangesTheDeviceIdAndARestartStartsFromTheSetting)
 {
     registered();

@@ -143,6 +143,52 @@ TEST_F(Channel, anUnauthorizedConnectionIsNotRetriedWithTheSameToken)
     EXPECT_FALSE(rig.manager->isConnected());
 }
 
+// The server lets connections in and never says "authorized": nothing is sent into them, each is given up
+// after three ack waits and reopened after the doubling back-off, and the first one authorised is used.
+TEST_F(Channel, aConnectionNeverAuthorisedGetsNothingAndIsReopenedAfterADoublingBackoff)
+{
+    s_double->socketAuth("silent", 3);
+    ManualClock clock;
+    ChannelRig rig(*s_double, clock);
+    rig.connectAsUser();
+    rig.manager->client()->setRandomSource([] { return 0.5; });  // no jitter
+    const auto connections = [&] { return s_double->socketClients().size(); };
+    const auto lastIsOpen = [&] {
+        const json clients = s_double->socketClients();
+        return !clients.empty() && clients.back()["disconnectedAt"].is_null() && rig.manager->client()->isConnected();
+    };
+    ASSERT_TRUE(pumpUntil(lastIsOpen));
+
+    rig.manager->sendDataToServerAtEvent(QStringLiteral("MemberStats"), json{{"member_stats", json::array()}}, {});
+    rig.manager->sendActiveTeamMembersRequest(QStringLiteral("65f1b0000000000000000001"),
+                                              QStringLiteral("65f1a0000000000000000001"),
+                                              QStringLiteral("65f1c0000000000000000001"));
+    pumpFor(0.5);
+    EXPECT_FALSE(rig.manager->isConnected());
+    EXPECT_TRUE(s_double->socketReceived("")["received"].empty()) << "sent into a connection never authorised";
+
+    for (const double backoff : {1.0, 2.0, 4.0}) {
+        const std::size_t before = connections();
+        clock.advance(3 * 3.0 - 0.1);
+        pumpFor(0.2);
+        EXPECT_TRUE(lastIsOpen()) << "given up too early, before the attempt after " << backoff << " s";
+        clock.advance(0.1);
+        ASSERT_TRUE(pumpUntil([&] { return !lastIsOpen(); })) << "kept, before the attempt after " << backoff << " s";
+        clock.advance(backoff - 0.05);
+        pumpFor(0.2);
+        EXPECT_EQ(connections(), before) << "too early for the attempt after " << backoff << " s";
+        clock.advance(0.05);
+        ASSERT_TRUE(pumpUntil([&] { return connections() == before + 1 && lastIsOpen(); })) << backoff;
+    }
+    const std::string joined = rig.waitUntilJoined();
+    ASSERT_FALSE(joined.empty());
+    EXPECT_EQ(joined, s_double->socketClients().back()["id"]);
+    rig.manager->sendDataToServerAtEvent(QStringLiteral("MemberStats"), json{{"member_stats", json::array()}}, {});
+    const json uploads = waitForReceived(*s_double, "MemberStats", 1);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0]["socketId"], joined);
+}
+
 TEST_F(Channel, aWakeFindsADeadConnectionWithinThePingTimeout)
 {
     // A long ping interval: without the wake's own ping the dead connection would live 21.5 s.

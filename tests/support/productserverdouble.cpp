@@ -218,9 +218,9 @@ void ProductServerDouble::socketPolicy(const nlohmann::json& policy)
     control("POST", "/socket/policy", policy);
 }
 
-void ProductServerDouble::socketAuth(const std::string& next)
+void ProductServerDouble::socketAuth(const std::string& next, int times)
 {
-    control("POST", "/socket/auth", {{"next", next}});
+    control("POST", "/socket/auth", {{"next", next}, {"times", times}});
 }
 
 void ProductServerDouble::socketPing(const nlohmann::json& settings)

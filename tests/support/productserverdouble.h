@@ -71,7 +71,8 @@ public:
                                   std::chrono::milliseconds wait = std::chrono::milliseconds(0), long since = 0);
     int socketEmit(const nlohmann::json& message);  // answers how many connections got it
     void socketPolicy(const nlohmann::json& policy);
-    void socketAuth(const std::string& next);
+    // The next `times` handshakes: "unauthorized", "authorized" or "silent" (never answered).
+    void socketAuth(const std::string& next, int times = 1);
     void socketPing(const nlohmann::json& settings);
     void socketDisconnect(const std::string& socketId);
 

@@ -99,3 +99,60 @@ TEST(ClockJump, anAnnouncedSleepIsNoJump)
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(log, "the clock was set"), 0) << log;
 }
+
+TEST(ClockJump, aClockSetBackBooksNoIdleTimeShiftsTheLastRunOnceAndInputAfterItIsActivity)
+{
+    struct Case {
+        const char* name;
+        double jump;
+    };
+    const Case cases[] = {{"a minute back", -60}, {"an hour back", -3600}, {"a day back", -86400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+        h.start();
+        h.activate(editor);
+        h.advance(60);
+        h.type(50);
+        h.advance(20);
+        const double lastRun = h.calculator().lastStatsCalculationTimeInterval();
+
+        // The user types on at once on the clock set back, before the next run looks at the clock.
+        h.clock.setNow(h.clock.now() + c.jump);
+        h.type(50);
+        h.settle();
+        EXPECT_DOUBLE_EQ(h.calculator().lastStatsCalculationTimeInterval(), lastRun + c.jump);
+        for (int step = 0; step < 18; ++step) {
+            h.advance(10);
+            h.type(5);
+        }
+
+        for (const char* table : {"task_info", "wf_execution_info"}) {
+            const auto idle = h.rows(QStringLiteral("select coalesce(sum(inactiveTime), 0) as i from ")
+                                     + QLatin1String(table));
+            EXPECT_EQ(idle.front().real(u"i"), 0) << table;
+        }
+        EXPECT_GT(h.calculator().getLatestStats().at(StatsType::Activity).statsValue, 0);
+    }
+}
+
+TEST(ClockJump, theRowsOpenedForTheNewClockAreNotKeptWhenTheDayChangeClosesThemAtOnce)
+{
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    h.start();
+    h.activate(editor);
+    h.advance(90);
+    h.clock.setNow(h.clock.now() + 86400);
+    h.advance(120);  // the tick sees the jump and the new day; the editor is tracked again after it
+
+    for (const char* table : {"task_info", "wf_execution_info"}) {
+        SCOPED_TRACE(table);
+        const auto empty = h.rows(QStringLiteral("select id from ") + QLatin1String(table)
+                                  + QStringLiteral(" where endTime is not null and timeSpent <= 0"));
+        EXPECT_TRUE(empty.empty());
+        const auto rows = h.rows(QStringLiteral("select endTime from ") + QLatin1String(table) + QStringLiteral(" order by id"));
+        ASSERT_EQ(rows.size(), 2u);  // the old day's, closed, and the new day's, open
+        EXPECT_FALSE(rows[0].isNull(u"endTime"));
+        EXPECT_TRUE(rows[1].isNull(u"endTime"));
+    }
+}

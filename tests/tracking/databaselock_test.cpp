@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace velmora;
@@ -137,4 +138,71 @@ TEST(DatabaseLock, writesStillPendingAtExitGetOneLastTryAndAreCountedInTheLog)
     EXPECT_EQ(h.db->sharedDatabaseQueue().pendingWrites(), 0);
     lock.release();
     EXPECT_TRUE(h.rows(QStringLiteral("select id from task_info")).empty());
+}
+
+namespace {
+struct Scores {
+    double activity = 0;
+    double focus = 0;
+    double productivity = 0;
+    double dayProductivity = 0;
+    qint64 points = 0;
+};
+
+// Three minutes of steady typing, then two and a half in which the user types less and moves to the
+// browser (the deferred switch is carried out at 10:04:30), then two more minutes; with `locked`, another
+// program holds the file through the middle part, so the runs due in it wait for the file.
+Scores scoresOfAMorning(bool locked)
+{
+    const auto editor = app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"));
+    const auto browser = app(QStringLiteral("org.example.Browser"), QStringLiteral("Browser"));
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    h.start();
+    h.activate(editor);
+    for (int minute = 0; minute < 3; ++minute) {
+        h.type(90);
+        h.advance(60);
+    }
+    std::optional<ForeignLock> lock;
+    if (locked)
+        lock.emplace(h.db->pathToDatabase());
+    for (int step = 0; step < 15; ++step) {
+        if (step == 3)
+            h.workspace.activate(browser);
+        h.type(step < 6 ? 30 : 2);
+        if (locked) {
+            h.clock.advance(10);  // the main thread goes on; the runs due meanwhile wait for the file
+            h.main.drain();
+        } else {
+            h.advance(10);
+        }
+    }
+    if (lock) {
+        EXPECT_GT(h.db->sharedDatabaseQueue().pendingWrites(), 0);
+        lock->release();
+    }
+    h.advance(120);
+    h.settle();
+
+    Scores scores;
+    const StatsMap stats = h.calculator().getLatestStats();
+    scores.activity = stats.at(StatsType::Activity).statsValue;
+    scores.focus = stats.at(StatsType::Focus).statsValue;
+    scores.productivity = stats.at(StatsType::Productivity).statsValue;
+    scores.dayProductivity = h.rows(QStringLiteral("select productivity from points_info")).front().real(u"productivity");
+    scores.points = h.calculator().todaysPoints().value_or(std::make_pair(0, 0)).first;
+    return scores;
+}
+}  // namespace
+
+TEST(DatabaseLock, theRunsDueDuringALockComeOutAsTheyWouldHaveWithoutIt)
+{
+    const Scores free = scoresOfAMorning(false);
+    const Scores held = scoresOfAMorning(true);
+    EXPECT_GT(free.activity, 0);
+    EXPECT_NEAR(held.activity, free.activity, 1e-9);
+    EXPECT_NEAR(held.focus, free.focus, 1e-9);
+    EXPECT_NEAR(held.productivity, free.productivity, 1e-9);
+    EXPECT_NEAR(held.dayProductivity, free.dayProductivity, 1e-9);
+    EXPECT_EQ(held.points, free.points);
 }

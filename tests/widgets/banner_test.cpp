@@ -179,6 +179,29 @@ private Q_SLOTS:
         banner.reset();
         QCOMPARE(sharedErrorMessageView(), nullptr);
     }
+
+    void aMessageOfTheStartWaitsForTheBannerIsShownOnceAndCanBeTakenBack()
+    {
+        const QString message = QStringLiteral("Velmora can't write its database, so your history is not being kept.");
+        showWhenBannerExists(message, MessageType::Error, 3600);  // before any window exists
+        setSharedErrorMessageView(banner.get());
+        QTRY_COMPARE(text(), message);
+        banner->clear();
+        QTRY_COMPARE(text(), QString());
+        setSharedErrorMessageView(nullptr);
+        setSharedErrorMessageView(banner.get());  // a window made again tells nothing again
+        QTest::qWait(50);
+        QCOMPARE(text(), QString());
+
+        showWhenBannerExists(message, MessageType::Error, 3600);  // the banner exists: shown at once
+        QTRY_COMPARE(text(), message);
+        withdrawFromBanner(QStringLiteral("another message"));
+        QTest::qWait(50);
+        QCOMPARE(text(), message);
+        withdrawFromBanner(message);
+        QTRY_COMPARE(text(), QString());
+        setSharedErrorMessageView(nullptr);
+    }
 };
 
 QTEST_MAIN(BannerTest)

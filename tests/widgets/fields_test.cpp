@@ -14,6 +14,7 @@
 #include "widgets/useravtarview.h"
 #include "widgets/userprofiletextview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace velmora::widgets;
 using namespace velmora::widgets::test;
@@ -263,6 +265,44 @@ private Q_SLOTS:
         line.enableEditButton = false;
         hoverEnter(&line);
         QVERIFY(line.editButton()->isHidden());
+    }
+
+    // From the keyboard alone: the focus in the line shows the pencil, Tab reaches it, Space edits, and after
+    // Return the pencil is back with the focus, ready for the next edit.
+    void profileLineGivesThePencilBackAfterEveryEditAndToTheKeyboard()
+    {
+        QWidget window;
+        auto* before = new QPushButton(QStringLiteral("before"), &window);
+        auto* line = new UserProfileTextView(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(line);
+        RecordingProfileDelegate delegate;
+        line->delegate = &delegate;
+        line->setupView();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QVERIFY(line->editButton()->isHidden());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), line->textField());
+        QTRY_VERIFY(!line->editButton()->isHidden());
+        for (const QString& typed : {QStringLiteral("Ada"), QStringLiteral("Ada L.")}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), line->editButton());
+            QTest::keyClick(line->editButton(), Qt::Key_Space);
+            QVERIFY(line->isEditing());
+            line->textField()->clear();
+            QTest::keyClicks(line->textField(), typed);
+            QTest::keyClick(line->textField(), Qt::Key_Return);
+            QTRY_VERIFY(!line->isEditing());
+            QVERIFY(!line->editButton()->isHidden());
+            QCOMPARE(QApplication::focusWidget(), line->editButton());
+            QTest::keyClick(line->editButton(), Qt::Key_Backtab);
+        }
+        QCOMPARE(delegate.entered, (QStringList{QStringLiteral("Ada"), QStringLiteral("Ada L.")}));
+        before->setFocus();
+        QTRY_VERIFY(line->editButton()->isHidden());
     }
 
     void avatarTakesAChosenPictureCroppedToASquare()

@@ -13,6 +13,7 @@ public:
     void storeUser(const VelmoraUser& user) override { m_service.setVelmoraUser(user, true); }
     void reloadUser() override { m_service.loadVelmoraUserIfPresentOnAppStart(); }
     void restartDeviceTokenWait() override { m_service.restartDeviceTokenWait(); }
+    void signOut() override { m_service.clearLocalUser(); }
 
 private:
     AccountService& m_service;

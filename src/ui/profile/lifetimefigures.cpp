@@ -67,10 +67,12 @@ std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime)
 
 LifetimeFigures localFigures(const QVariantMap& local)
 {
-    return figures(local.value(QStringLiteral("lifeTimePoints")).toLongLong(),
+    LifetimeFigures shown = figures(local.value(QStringLiteral("lifeTimePoints")).toLongLong(),
                    local.value(QStringLiteral("lifeTimeActiveTime")).toLongLong() / 60,
                    local.value(QStringLiteral("lifeTimeAvgProductivity")).toLongLong(),
                    local.value(QStringLiteral("lifeTimeStars")).toInt());
+    shown.thisComputer = true;
+    return shown;
 }
 
 LifetimeFigures unknownFigures()

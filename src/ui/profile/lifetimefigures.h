@@ -13,6 +13,8 @@ struct LifetimeFigures {
     QString activeTimeLine;    // "Total time active: 2H 5m"
     QString productivityLine;  // "Average productivity: 63%"
     int stars = 0;
+    // The figures are this computer's own, not the account's (no connection to the server).
+    bool thisComputer = false;
 
     bool operator==(const LifetimeFigures&) const = default;
 };

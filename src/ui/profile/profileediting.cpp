@@ -31,6 +31,14 @@ void UserProfileVC::userDidEnterText(const QString& text, widgets::UserProfileTe
 
 void UserProfileVC::commitFullName(const QString& text, const std::optional<VelmoraUser>& copy)
 {
+    // A name of nothing but blanks would leave the account without one: nothing is sent, the stored name
+    // comes back.
+    if (copy && text.trimmed().isEmpty()) {
+        busy(false);
+        LOG_INFO(QStringLiteral("%1: **** An empty fullname is not sent, the stored one stays").arg(QLatin1String(kEditLog)));
+        m_nameView->textField()->setText(copy->fullname.value_or(QString()));
+        return;
+    }
     if (!copy || copy->fullname == std::optional<QString>(text)) {
         busy(false);
         LOG_INFO(QStringLiteral("%1: **** No need to update fullname field to: %2 ***** because already have the same value")
@@ -70,6 +78,7 @@ void UserProfileVC::commitEmail(const QString& text, const std::optional<Velmora
     if (!address) {
         busy(false);
         showBanner(QStringLiteral("Invalid email address."), MessageType::Error);
+        setEmailFieldBack(copy);
         return;
     }
     if (*address == copy->newemailforchange.value_or(QString())) {
@@ -140,13 +149,12 @@ void UserProfileVC::clearPendingEmail(const std::optional<VelmoraUser>& copy)
         });
 }
 
-// The field shows what the stored user shows: the waiting address, else the verified one.
+// After a refused address the field shows the one address the account is sure of: the verified one, also
+// while another waits for its confirmation (the notice says so).
 void UserProfileVC::setEmailFieldBack(const std::optional<VelmoraUser>& copy)
 {
-    if (!copy)
-        return;
-    const QString waiting = copy->newemailforchange.value_or(QString());
-    m_emailView->textField()->setText(waiting.isEmpty() ? copy->email : waiting);
+    if (copy)
+        m_emailView->textField()->setText(copy->email);
 }
 
 std::optional<QStringList> UserProfileVC::choosePicture()

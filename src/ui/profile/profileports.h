@@ -25,6 +25,8 @@ public:
     // (Re)starts the one wait for the device token, after which the channel listens for the new address's
     // confirmation.
     virtual void restartDeviceTokenWait() = 0;
+    // Forgets the signed-in user on this computer (session, token, stored record).
+    virtual void signOut() = 0;
 };
 
 // The outcome of a request, for the user: success and the text to show (may be empty).

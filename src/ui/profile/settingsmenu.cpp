@@ -66,8 +66,10 @@ void SettingsMenu::busy(bool on)
 void SettingsMenu::refresh()
 {
     m_openAtLogin->setChecked(m_services.sharedSuite.boolean(kOpenAtLoginKey));
-    const bool authorized = m_services.account.userState() == UserState::Authorized;
-    m_signInOut->setText(authorized ? QStringLiteral("Sign Out") : QStringLiteral("Sign In"));
+    const UserState state = m_services.account.userState();
+    const bool authorized = state == UserState::Authorized;
+    // Whoever the profile shows by name (also an account waiting for its confirmation) can sign out.
+    m_signInOut->setText(state != UserState::NoProfile ? QStringLiteral("Sign Out") : QStringLiteral("Sign In"));
     m_changePassword->setVisible(authorized);
     m_dnd->setVisible(authorized);
     if (authorized)
@@ -185,6 +187,14 @@ void SettingsMenu::exitAppMenuItemClicked()
         m_services.quit();
 }
 
-void SettingsMenu::userDidClickToLogout() { m_services.notifications.post(notifications::UserDidLogout); }
+// The master window signs an authorized user out and leads everyone else to the sign-in screens; a user it
+// would not sign out (waiting for the confirmation, or refused by the server) is signed out here first.
+void SettingsMenu::userDidClickToLogout()
+{
+    const UserState state = m_services.account.userState();
+    if (state != UserState::NoProfile && state != UserState::Authorized)
+        m_services.account.signOut();
+    m_services.notifications.post(notifications::UserDidLogout);
+}
 
 }  // namespace velmora::profile

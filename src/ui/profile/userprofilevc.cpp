@@ -31,6 +31,8 @@ namespace velmora::profile {
 namespace {
 
 constexpr int kPictureSide = 52;
+const QString kAccountFiguresHeading = QStringLiteral("Lifetime");
+const QString kThisComputerFiguresHeading = QStringLiteral("Lifetime on this computer");
 
 QLabel* whiteLabel(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false)
 {
@@ -167,7 +169,9 @@ void UserProfileVC::buildView()
     root->addWidget(m_customLoginView);
 
     root->addSpacing(8);
-    root->addWidget(whiteLabel(QStringLiteral("Lifetime"), this, 1.2, true));
+    m_lifetimeHeading = whiteLabel(kAccountFiguresHeading, this, 1.2, true);
+    m_lifetimeHeading->setObjectName(QStringLiteral("lifetimeHeading"));
+    root->addWidget(m_lifetimeHeading);
     m_points = whiteLabel(QStringLiteral("Total Points: ?"), this);
     m_points->setObjectName(QStringLiteral("totalPointsLabel"));
     m_activeTime = whiteLabel(QStringLiteral("Total time active: ?"), this);
@@ -205,7 +209,12 @@ void UserProfileVC::buildView()
     keepsPlace.setRetainSizeWhenHidden(true);
     m_loaderView->setSizePolicy(keepsPlace);
     root->addWidget(m_loaderView, 0, Qt::AlignHCenter);
-    setTabOrder(m_settingsButton, m_nameView->textField());
+    // From the settings button to each line and its pencil (or save button while editing).
+    QWidget* const chain[] = {m_settingsButton,          m_nameView->textField(),  m_nameView->editButton(),
+                              m_nameView->saveButton(),  m_emailView->textField(), m_emailView->editButton(),
+                              m_emailView->saveButton()};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
 }
 
 void UserProfileVC::busy(bool on)
@@ -258,6 +267,7 @@ void UserProfileVC::showNoProfileState()
     m_userPicture = m_placeholder;
     m_nameView->textField()->setText(QStringLiteral("Unregistered User"));
     const LifetimeFigures unknown = unknownFigures();
+    m_lifetimeHeading->setText(kAccountFiguresHeading);
     m_points->setText(unknown.pointsLine);
     m_activeTime->setText(unknown.activeTimeLine);
     m_productivity->setText(unknown.productivityLine);
@@ -320,6 +330,9 @@ void UserProfileVC::showPicture(const VelmoraUser& user)
 
 void UserProfileVC::applyFigures(const LifetimeFigures& figures)
 {
+    // Without the server the figures are this computer's alone; the heading says so, so that the account's
+    // points do not seem lost.
+    m_lifetimeHeading->setText(figures.thisComputer ? kThisComputerFiguresHeading : kAccountFiguresHeading);
     m_points->setText(figures.pointsLine);
     m_activeTime->setText(figures.activeTimeLine);
     m_productivity->setText(figures.productivityLine);

@@ -106,6 +106,7 @@ public:
     widgets::CustomBackgroundNSView* customLoginView() const { return m_customLoginView; }
     QPushButton* connectWithLinkedInButton() const { return m_connectLinkedIn; }
     QLabel* connectedToLinkedInLabel() const { return m_connectedLinkedIn; }
+    QLabel* lifetimeHeading() const { return m_lifetimeHeading; }
     QLabel* totalPointsLabel() const { return m_points; }
     QLabel* totalTimeActiveLabel() const { return m_activeTime; }
     QLabel* averageInfoLabel() const { return m_productivity; }
@@ -147,6 +148,7 @@ private:
     QPushButton* m_createAccountButton = nullptr;
     QPushButton* m_connectLinkedIn = nullptr;
     QLabel* m_connectedLinkedIn = nullptr;
+    QLabel* m_lifetimeHeading = nullptr;
     QLabel* m_points = nullptr;
     QLabel* m_activeTime = nullptr;
     QLabel* m_productivity = nullptr;

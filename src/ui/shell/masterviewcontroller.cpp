@@ -225,6 +225,10 @@ void MasterViewController::selectTab(TabIdentifier tab)
     if (tab == TabIdentifier::PersonalStatsTabID) {
         const UserState state = m_account.getUserState();
         LOG_DEBUG(QStringLiteral("AccountService.shared.getUserState() : ") + rawValue(state));
+        // An account waiting for its confirmation is shown the confirmation on the registration screen,
+        // however it signed in.
+        if (state == UserState::PendingActivation)
+            isShowingLoginView = false;
         if (state != UserState::Authorized)
             tab = isShowingLoginView ? TabIdentifier::UserLoginTabID : TabIdentifier::UserRegistrationTabID;
     }

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -99,8 +100,15 @@ QPushButton* OnboardGIFViewController::addButton(const QString& objectName, cons
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(objectName);
+    // Return presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     m_buttons->addWidget(button);
     return button;
+}
+
+QPushButton* OnboardGIFViewController::nextButton() const
+{
+    return findChild<QPushButton*>(QStringLiteral("nextButton"), Qt::FindDirectChildrenOnly);
 }
 
 void OnboardGIFViewController::prePresentation() { gifView->setScaledContents(false); }
@@ -182,6 +190,16 @@ void OnboardFlowViewController::showFirstPage()
     m_currentIndex = 0;
     m_stack->setCurrentIndex(0);
     m_pages[0]->prePresentation();
+    focusNextButton();
+}
+
+// Each page starts with the focus on its way forward, so that neither Return nor Space quits by accident.
+void OnboardFlowViewController::focusNextButton()
+{
+    if (m_currentIndex < 0 || m_currentIndex >= pageCount())
+        return;
+    if (QPushButton* next = m_pages[m_currentIndex]->nextButton())
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 QString OnboardFlowViewController::currentPageIdentifier() const
@@ -200,6 +218,7 @@ void OnboardFlowViewController::showNextPage(bool stepByOne)
     m_currentIndex = next;
     crossFadeTo(next);
     m_pages[next]->prePresentation();
+    focusNextButton();
 }
 
 void OnboardFlowViewController::crossFadeTo(int index)
@@ -340,6 +359,24 @@ void OnboardFlowViewController::finish(bool done)
 {
     hide();
     completionHandler(done);
+}
+
+void OnboardFlowViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusNextButton();
+}
+
+// Return or Enter where no button takes it (a plain widget has no default button) goes forward.
+void OnboardFlowViewController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_currentIndex >= 0 && m_currentIndex < pageCount())
+        if (QPushButton* next = m_pages[m_currentIndex]->nextButton())
+            next->click();
 }
 
 void OnboardFlowViewController::closeEvent(QCloseEvent* event)

@@ -30,6 +30,8 @@ public:
     void setText(const QString& title, const QString& text);
     QString title() const;
     QPushButton* addButton(const QString& objectName, const QString& text);
+    // The page's forward button ("Next" or "Done").
+    QPushButton* nextButton() const;
     // Called when the page is about to be shown.
     void prePresentation();
 
@@ -75,6 +77,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Closing the window ends the onboarding unfinished.
     void closeEvent(QCloseEvent* event) override;
 
@@ -82,6 +86,7 @@ private:
     void setupPages();
     void addPage(const QString& identifier, bool holdsFlow);
     void showFirstPage();
+    void focusNextButton();
     void crossFadeTo(int index);
     void startShortcutWatcher(bool closingEnding);
     void stopShortcutWatcher();

@@ -10,6 +10,7 @@
 #include "widgets/errormessageview.h"
 #include "widgets/spinner.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -59,6 +60,9 @@ void RegistrationFinished::focusView()
     else
         recipient = m_services.defaults.optionalString(sessionkeys::loggedInUsername).value_or(QStringLiteral("Unknown"));
     m_sentEmailInfoLabel->setText(QStringLiteral("An email has been sent to ") + recipient);
+    // The buttons that led here are gone: the keyboard goes on from this view's first action.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_sendAgain->setFocus(Qt::OtherFocusReason);
 }
 
 void RegistrationFinished::sendAgainClicked()

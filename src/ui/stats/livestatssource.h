@@ -42,6 +42,8 @@ public:
     virtual bool hasUserWorkflow() = 0;
     virtual TodaysPoints todaysPoints() = 0;
     virtual double todaysActiveMinutes() = 0;
+    // When the scores shown were calculated; nothing before the first calculation.
+    virtual std::optional<double> lastCalculationTime() { return std::nullopt; }
     // Adds the bonus to today's points and every cached team, then has the calculator reset Focus.
     virtual void completeTask(int bonusPoints) = 0;
     virtual UserState userState() = 0;

@@ -18,8 +18,10 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QDateTime>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -239,6 +241,7 @@ void ProductivityStatsController::refreshStats()
     updateTimeSpentOnWorkflow();
     updateWorkflowAppIcons();
     updateTodaysPoints();
+    showCalculationTime();
     if (MasterViewController* master = m_services.master()) {
         std::map<StatsType, StatsLevel> levels;
         for (const auto& [type, data] : stats)
@@ -337,6 +340,19 @@ void ProductivityStatsController::updateWorkflowAppIcons()
         view->imageView()->setImage(shown ? appImage(active->otherApps[i]) : QImage());
         view->setVisible(shown);
     }
+}
+
+void ProductivityStatsController::showCalculationTime()
+{
+    // While the database is held by another program the calculations wait: the figures say how old they are.
+    QString when;
+    if (const auto time = m_services.source->lastCalculationTime()) {
+        const QTime at = QDateTime::fromMSecsSinceEpoch(qint64(*time * 1000.0)).time();
+        when = QStringLiteral("Calculated at ") + QLocale().toString(at, QLocale::ShortFormat);
+    }
+    for (QLabel* field : {activityValueTextField, focusValueTextField, productivityValueTextField,
+                          efficientWorkInfoTextField})
+        field->setToolTip(when);
 }
 
 void ProductivityStatsController::updateTodaysPoints()

@@ -61,6 +61,8 @@ public:
     void updateTimeSpentOnWorkflow();
     void updateWorkflowAppIcons();
     void updateTodaysPoints();
+    // The scores' and figures' tooltips: when they were calculated.
+    void showCalculationTime();
     void completeTaskButtonClickedOnMainView();
     void markCompleteAndAddBonusPoints();
     void stayOnCurrentTaskButtonClicked();

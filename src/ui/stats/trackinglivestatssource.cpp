@@ -60,16 +60,29 @@ bool TrackingLiveStatsSource::hasUserWorkflow()
     return false;
 }
 
+// The popover is drawn on the main thread: it shows what was stored last and never waits for writes that
+// another program holding the file keeps pending.
 TodaysPoints TrackingLiveStatsSource::todaysPoints()
 {
     PointsInfo points(m_services.database());
+    points.readsWithoutWaiting = true;
     const qint64 numPoints = points.loadTodaysRecord();
     return {numPoints, points.bonusPoints};
 }
 
 double TrackingLiveStatsSource::todaysActiveMinutes()
 {
-    return WFExecutionInfo(m_services.database()).getTodaysActiveTime();
+    WFExecutionInfo executions(m_services.database());
+    executions.readsWithoutWaiting = true;
+    return executions.getTodaysActiveTime();
+}
+
+std::optional<double> TrackingLiveStatsSource::lastCalculationTime()
+{
+    ActivityTracking* tracking = m_services.tracking();
+    if (!tracking)
+        return std::nullopt;
+    return tracking->calculator().lastStatsCalculationTimeInterval();
 }
 
 void TrackingLiveStatsSource::completeTask(int bonusPoints)

@@ -28,6 +28,7 @@ public:
     bool hasUserWorkflow() override;
     TodaysPoints todaysPoints() override;
     double todaysActiveMinutes() override;
+    std::optional<double> lastCalculationTime() override;
     void completeTask(int bonusPoints) override;
     UserState userState() override { return m_services.userState ? m_services.userState() : UserState::NoProfile; }
     double now() override;

@@ -84,7 +84,7 @@ TEST(LifetimeFigures, localFiguresUseTheirOwnStarCount)
                                                   {"lifeTimeActiveTime", qint64(3660)},
                                                   {"lifeTimeAvgProductivity", 71},
                                                   {"lifeTimeStars", 3}});
-    EXPECT_EQ(figures, (LifetimeFigures{"Total Points: 1234", "Total time active: 1H 1m", "Average productivity: 71%", 3}));
+    EXPECT_EQ(figures, (LifetimeFigures{"Total Points: 1234", "Total time active: 1H 1m", "Average productivity: 71%", 3, true}));
 }
 
 TEST(LifetimeFigures, mostUsedApplicationsShowTheirTimeAndAShortChromeName)

@@ -121,13 +121,15 @@ TEST_F(ProfileWire, anAuthorizedUserOnTheChannelAsksForTheFiguresAndShowsTheServ
     EXPECT_EQ(profile.totalTimeActiveLabel()->text(), "Total time active: 100H ");
     EXPECT_EQ(profile.averageInfoLabel()->text(), "Average productivity: 64%");
     EXPECT_EQ(profile.starView()->starLabel()->text(), "+1");
+    EXPECT_EQ(profile.lifetimeHeading()->text(), "Lifetime");
     EXPECT_TRUE(profile.customLoginView()->isHidden());
     EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), adaEmail);
 
-    // A broken answer shows the local figures.
+    // A broken answer shows the local figures, which say whose they are.
     profile.updateLifetimeStats({{"points", "many"}});
     EXPECT_EQ(profile.totalPointsLabel()->text(), "Total Points: 77");
     EXPECT_EQ(profile.totalTimeActiveLabel()->text(), "Total time active: 2m");
+    EXPECT_EQ(profile.lifetimeHeading()->text(), "Lifetime on this computer");
 }
 
 TEST_F(ProfileWire, withoutTheChannelTheLocalFiguresShowAndAPendingChangeShowsTheNewAddress)
@@ -204,11 +206,10 @@ TEST_F(ProfileWire, refusedAddressesChangeNothing)
         std::function<void()> arm;
         QString shown;
         std::size_t changes;
-        bool setBack = true;  // the field shows the verified address again
     };
     const Case cases[] = {
         {"taken", QStringLiteral("ben@example.test"), [] {}, QStringLiteral("Email is already taken."), 0},
-        {"not one address", QStringLiteral("hello a@b.co bye"), [] {}, QStringLiteral("Invalid email address."), 0, false},
+        {"not one address", QStringLiteral("hello a@b.co bye"), [] {}, QStringLiteral("Invalid email address."), 0},
         {"ok false", QStringLiteral("ada.other@example.test"),
          [] {
              server().addFault({{"match", {{"path", "^/users/change-email$"}}}, {"status", 200},
@@ -233,7 +234,8 @@ TEST_F(ProfileWire, refusedAddressesChangeNothing)
         EXPECT_EQ(requests("POST", "^/users/change-email$").size() - before, c.changes);
         EXPECT_TRUE(accountService->activeUser()->newemailforchange.value_or(QString()).isEmpty());
         EXPECT_TRUE(profile.verificationView()->isHidden());
-        EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), c.setBack ? adaEmail : c.typed);
+        // A refused address never stays in the field as if it were the account's.
+        EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), adaEmail);
     }
 }
 

@@ -27,6 +27,11 @@ public:
     void storeUser(const VelmoraUser& stored) override { user = stored; }
     void reloadUser() override { ++reloads; }
     void restartDeviceTokenWait() override { ++waitRestarts; }
+    void signOut() override
+    {
+        state = UserState::NoProfile;
+        user.reset();
+    }
 };
 
 class FakeProfileRequests final : public ProfileRequests {

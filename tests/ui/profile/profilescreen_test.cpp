@@ -94,11 +94,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<int>("notices");
-        const QString local = QStringLiteral("Total Points: 77|Total time active: 2m|Average productivity: 50%");
+        const QString local =
+            QStringLiteral("Lifetime on this computer|Total Points: 77|Total time active: 2m|Average productivity: 50%");
         QTest::newRow("signed out") << UserState::NoProfile << true << "Unregistered User"
-                                    << "Total Points: ?|Total time active: ?|Average productivity: ?" << 0;
+                                    << "Lifetime|Total Points: ?|Total time active: ?|Average productivity: ?" << 0;
         QTest::newRow("authorized, connected: the server is asked")
-            << UserState::Authorized << true << "Ada Lovelace" << "before" << 1;
+            << UserState::Authorized << true << "Ada Lovelace" << "Lifetime|before" << 1;
         QTest::newRow("authorized, no channel") << UserState::Authorized << false << "Ada Lovelace" << local << 0;
         QTest::newRow("unauthorized, connected: local figures, not stale lines")
             << UserState::Unauthorized << true << "Ada Lovelace" << local << 0;
@@ -123,7 +124,8 @@ private slots:
         h.connected = connected;
         screen.viewWillAppear();
         QCOMPARE(screen.profleTitleTextView()->textField()->text(), name);
-        QCOMPARE(lines(screen).remove(QRegularExpression("\\|+$")), figures);
+        QString shown = screen.lifetimeHeading()->text() + '|' + lines(screen);
+        QCOMPARE(shown.remove(QRegularExpression("\\|+$")), figures);
         QCOMPARE(h.notices, notices);
         const bool signedOut = state == UserState::NoProfile;
         QCOMPARE(screen.customLoginView()->isHidden(), !signedOut);
@@ -187,43 +189,62 @@ private slots:
         }
     }
 
+    // What a commit sends and shows, and what the line holds afterwards: a refused name gives way to the
+    // stored one, a refused address to the verified one (also while another waits for its confirmation).
     void aCommitSendsOnlyWhatChanged_data()
     {
         QTest::addColumn<bool>("nameField");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("waiting");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("the same name: nothing") << true << "Ada Lovelace" << "" << "" << "";
-        QTest::newRow("an empty name is sent as empty")
-            << true << "" << "" << "update {\"fullname\":\"\"}" << "Name updated successfully.";
+        QTest::addColumn<QString>("field");
+        QTest::newRow("the same name: nothing") << true << "Ada Lovelace" << "" << false << "" << "" << "Ada Lovelace";
+        QTest::newRow("an empty name is not sent") << true << "" << "" << false << "" << "" << "Ada Lovelace";
+        QTest::newRow("nor is a name of blanks") << true << "  \t " << "" << false << "" << "" << "Ada Lovelace";
+        QTest::newRow("a name the server refuses")
+            << true << "Ada L." << "" << true << "update {\"fullname\":\"Ada L.\"}" << "Refused." << "Ada Lovelace";
         QTest::newRow("the verified address again clears the waiting one")
-            << false << " ada@example.test " << "" << "update {\"newemailforchange\":\"\"}" << "Email updated successfully.";
-        QTest::newRow("the waiting address again: nothing") << false << "ada.new@example.test" << "ada.new@example.test" << ""
-                                                             << "";
+            << false << " ada@example.test " << "" << false << "update {\"newemailforchange\":\"\"}"
+            << "Email updated successfully." << "ada@example.test";
+        QTest::newRow("the waiting address again: nothing")
+            << false << "ada.new@example.test" << "ada.new@example.test" << false << "" << "" << "ada.new@example.test";
         QTest::newRow("other capitals make a new address")
-            << false << "Ada@example.test" << ""
-            << "check Ada@example.test;change Ada@example.test" << "An email has been sent to Ada@example.test";
-        QTest::newRow("a sentence is not an address") << false << "hello a@b.co bye" << "" << ""
-                                                      << "Invalid email address.";
+            << false << "Ada@example.test" << "" << false << "check Ada@example.test;change Ada@example.test"
+            << "An email has been sent to Ada@example.test" << "Ada@example.test";
+        QTest::newRow("a sentence is not an address")
+            << false << "hello a@b.co bye" << "" << false << "" << "Invalid email address." << "ada@example.test";
+        QTest::newRow("no address while another waits")
+            << false << "bob" << "ada.new@example.test" << false << "" << "Invalid email address." << "ada@example.test";
+        QTest::newRow("a taken address while another waits")
+            << false << "ben@example.test" << "ada.new@example.test" << true << "check ben@example.test" << "Refused."
+            << "ada@example.test";
     }
     void aCommitSendsOnlyWhatChanged()
     {
         QFETCH(bool, nameField);
         QFETCH(QString, typed);
         QFETCH(QString, waiting);
+        QFETCH(bool, refused);
         QFETCH(QString, sent);
         QFETCH(QString, shown);
+        QFETCH(QString, field);
         Harness h;
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
         if (!waiting.isEmpty())
             h.account.user->newemailforchange = waiting;
+        if (refused)
+            h.requests.answers.push_back({false, QStringLiteral("Refused.")});
         UserProfileVC& screen = h.make();
         screen.viewWillAppear();
-        screen.userDidEnterText(typed, nameField ? screen.profleTitleTextView() : screen.profleEmailTextView());
+        widgets::UserProfileTextView* line = nameField ? screen.profleTitleTextView() : screen.profleEmailTextView();
+        line->textField()->setText(typed);
+        screen.userDidEnterText(typed, line);
         QCOMPARE(h.requests.sent.join(';'), sent);
         QCOMPARE(bannerText(), shown);
+        QCOMPARE(line->textField()->text(), field);
         QVERIFY(!screen.loaderView()->animate());
     }
 

@@ -86,8 +86,9 @@ private slots:
         QTest::addColumn<QString>("signInOut");
         QTest::addColumn<bool>("authorizedItems");
         QTest::newRow("signed out") << UserState::NoProfile << true << true << "Sign In" << false;
-        QTest::newRow("waiting for activation") << UserState::PendingActivation << false << true << "Sign In" << false;
-        QTest::newRow("unauthorized") << UserState::Unauthorized << true << false << "Sign In" << false;
+        // The profile shows these users by name: the menu offers to sign them out, not in.
+        QTest::newRow("waiting for activation") << UserState::PendingActivation << false << true << "Sign Out" << false;
+        QTest::newRow("unauthorized") << UserState::Unauthorized << true << false << "Sign Out" << false;
         QTest::newRow("authorized, dnd on") << UserState::Authorized << false << true << "Sign Out" << true;
         QTest::newRow("authorized, dnd off") << UserState::Authorized << true << false << "Sign Out" << true;
     }
@@ -255,6 +256,31 @@ private slots:
         menu.signInOutItem()->trigger();
         QCOMPARE(h.aboutOpenings, 1);
         QCOMPARE(h.quits, 1);
+        QCOMPARE(posted.count, 1);
+    }
+
+    // The master window signs out only an authorized user; anyone else the profile shows by name is signed
+    // out by the menu itself before the sign-in screens are asked for.
+    void signOutForgetsEveryUserTheProfileShows_data()
+    {
+        QTest::addColumn<UserState>("state");
+        QTest::addColumn<bool>("forgottenHere");
+        QTest::newRow("signed out") << UserState::NoProfile << false;
+        QTest::newRow("waiting for activation") << UserState::PendingActivation << true;
+        QTest::newRow("unauthorized") << UserState::Unauthorized << true;
+        QTest::newRow("authorized: the master window does it") << UserState::Authorized << false;
+    }
+    void signOutForgetsEveryUserTheProfileShows()
+    {
+        QFETCH(UserState, state);
+        QFETCH(bool, forgottenHere);
+        Harness h;
+        PostedCount posted(h.notifications);
+        h.account.state = state;
+        h.account.user = user(QStringLiteral("cleo@example.test"));
+        SettingsMenu& menu = h.make();
+        menu.signInOutItem()->trigger();
+        QCOMPARE(h.account.user.has_value(), !forgottenHere);
         QCOMPARE(posted.count, 1);
     }
 

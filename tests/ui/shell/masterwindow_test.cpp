@@ -103,6 +103,21 @@ private slots:
         QTRY_COMPARE(master()->currentTabID(), TabIdentifier::PersonalStatsTabID);
     }
 
+    // Signed in from the sign-in screen, an account that waits for its confirmation is shown the confirmation
+    // (on the registration screen) at once, not the sign-in screen again.
+    void aWaitingAccountSignedInLandsOnTheConfirmation()
+    {
+        g_account.state = UserState::NoProfile;
+        master()->changeTab(master()->tabButton(250));
+        NotificationCenter::defaultCenter().post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::UserLoginTabID);
+        g_account.state = UserState::PendingActivation;
+        NotificationCenter::defaultCenter().post(notifications::EmailVerificationSuccessful);
+        QTRY_COMPARE(master()->currentTabID(), TabIdentifier::UserRegistrationTabID);
+        QVERIFY(!master()->isShowingLoginView);
+        g_account.state = UserState::NoProfile;
+    }
+
     void logoutSignsAnAuthorizedUserOutAndShowsStats()
     {
         g_account.state = UserState::Authorized;

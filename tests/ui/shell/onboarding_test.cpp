@@ -127,6 +127,36 @@ private slots:
         QCOMPARE(m_defaults->defaults->boolean("HAVE_TRIGGERD_ONBOARD_FLOW"), false);
     }
 
+    // Every page opens with the focus on its forward button: Return and Space move on, and only a deliberate
+    // move to Quit ends the program.
+    void theKeyboardGoesForwardOnEveryPageAndNeverQuitsByAccident()
+    {
+        m_permission.trusted = true;
+        auto flow = makeFlow();
+        flow->show();
+        QVERIFY(QTest::qWaitForWindowActive(flow.get()));
+        const QStringList pages{"ActivityOnboardVC", "PermissionOnboardVC", "FinishOnboardVC"};
+        for (int step = 0; step < pages.size(); ++step) {
+            QCOMPARE(flow->currentPageIdentifier(), pages[step]);
+            auto* page = flow->findChild<QWidget*>(pages[step]);
+            QTRY_COMPARE(QApplication::focusWidget(), page->findChild<QPushButton*>("nextButton"));
+            QTest::keyClick(QApplication::focusWidget(), step == 1 ? Qt::Key_Space : Qt::Key_Return);
+        }
+        QCOMPARE(m_completions, std::vector<bool>{true});
+        QCOMPARE(m_quits, 0);
+        QVERIFY(!m_defaults->defaults->contains("HAVE_TRIGGERD_ONBOARD_FLOW"));
+    }
+
+    void returnOnTheWindowItselfGoesForward()
+    {
+        auto flow = makeFlow();
+        flow->show();
+        QVERIFY(QTest::qWaitForWindowActive(flow.get()));
+        QTest::keyClick(flow.get(), Qt::Key_Enter);
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardVC"));
+        QCOMPARE(m_quits, 0);
+    }
+
     void everyPageButTheLastOffersQuitAndTheWindowHasOneSize()
     {
         auto flow = makeFlow();

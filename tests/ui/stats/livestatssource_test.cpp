@@ -1,9 +1,14 @@
 // The popover's figures from the real tracker, calculator and database.
 #include "../../tracking/trackingharness.h"
 #include "database/pointsinfo.h"
+#include "database/taskinfo.h"
 #include "ui/stats/trackinglivestatssource.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -49,6 +54,40 @@ TEST(TrackingLiveStatsSource, followsTheOpenExecutionAndAddsTheCompletionBonusTo
     EXPECT_EQ(f.h.teams.saved[0].points, 10);
     EXPECT_EQ(f.h.teams.saved[0].minutes, 0);
     EXPECT_EQ(f.source.latestStats().at(StatsType::Focus).statsValue, 0);
+}
+
+TEST(TrackingLiveStatsSource, todaysFiguresAreTheLastStoredOnesAndNeverWaitForADatabaseAnotherProgramHolds)
+{
+    SourceFixture f;
+    f.h.start();
+    PointsInfo today(*f.h.db);
+    today.numPoints = 25;
+    today.insert();
+
+    // Another program holds the file for a few seconds; a write of the tracker waits for it meanwhile.
+    std::promise<void> taken;
+    std::thread holder([&taken, path = f.h.db->pathToDatabase()] {
+        auto connection = Connection::open(path, Connection::Mode::ReadWriteCreate);
+        connection->execute(QStringLiteral("begin exclusive"));
+        taken.set_value();
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        connection->execute(QStringLiteral("commit"));
+    });
+    taken.get_future().wait();
+    TaskInfo pending(*f.h.db);
+    pending.writesInBackground = true;
+    pending.taskName = QStringLiteral("Editor");
+    pending.insert();
+
+    const auto started = std::chrono::steady_clock::now();
+    const TodaysPoints points = f.source.todaysPoints();
+    const double minutes = f.source.todaysActiveMinutes();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(waited, 1.0);
+    EXPECT_EQ(points.numPoints, 25);
+    EXPECT_EQ(minutes, 0);
+    EXPECT_EQ(f.source.lastCalculationTime(), f.h.calculator().lastStatsCalculationTimeInterval());
+    holder.join();
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "widgets/taskiconimageview.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +28,7 @@ struct FakeSource final : LiveStatsSource {
     UserState state = UserState::NoProfile;
     double clock = 10'000;
     int completions = 0;
+    std::optional<double> calculatedAt;
 
     StatsMap latestStats() override { return stats; }
     std::optional<ActiveWorkflow> activeWorkflow() override { return workflow; }
@@ -35,6 +38,7 @@ struct FakeSource final : LiveStatsSource {
     void completeTask(int) override { ++completions; }
     UserState userState() override { return state; }
     double now() override { return clock; }
+    std::optional<double> lastCalculationTime() override { return calculatedAt; }
 };
 
 ProductivityData score(StatsType type, double value, bool rising)
@@ -238,6 +242,20 @@ private slots:
         p.updateTodaysPoints();
         QTEST(p.bonusPointsTextField->text(), "bonusText");
         QTEST(p.efficientWorkInfoTextField->text(), "summary");
+    }
+
+    void theFiguresSayWhenTheyWereCalculated()
+    {
+        ProductivityStatsController& p = popover();
+        p.refreshStats();
+        QCOMPARE(p.focusValueTextField->toolTip(), QString());
+        m_source->calculatedAt = double(QDateTime(QDate(2026, 3, 4), QTime(10, 5)).toSecsSinceEpoch());
+        p.refreshStats();
+        const QString expected = "Calculated at " + QLocale().toString(QTime(10, 5), QLocale::ShortFormat);
+        QCOMPARE(p.activityValueTextField->toolTip(), expected);
+        QCOMPARE(p.focusValueTextField->toolTip(), expected);
+        QCOMPARE(p.productivityValueTextField->toolTip(), expected);
+        QCOMPARE(p.efficientWorkInfoTextField->toolTip(), expected);
     }
 
     void completingTasksCountsPerUserAndAsksForFeedbackOnTheSixth()

@@ -36,6 +36,7 @@ public:
     void storeUser(const VelmoraUser& stored) override { user = stored; }
     void reloadUser() override {}
     void restartDeviceTokenWait() override {}
+    void signOut() override {}
 };
 
 struct Scene {

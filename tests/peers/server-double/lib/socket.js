@@ -295,8 +295,8 @@ function install(ctx) {
       record.refusedCheck = reason;
       reason = null;
     }
-    const forced = nextAuth;
-    nextAuth = null;
+    const forced = nextAuth && nextAuth.next;
+    if (nextAuth && --nextAuth.remaining <= 0) nextAuth = null;
     if (forced === 'silent') {
       record.authorized = 'silent';
       return;
@@ -378,9 +378,13 @@ function install(ctx) {
     return { policy: policyFor(event) };
   });
 
+  // The next `times` handshakes (default 1) are refused, authorized whatever they carry, or left silent:
+  // connected, never told "authorized" or "unauthorized".
   ctx.controlRoute('POST', '/socket/auth', (body) => {
     if (!['unauthorized', 'authorized', 'silent'].includes(body.next)) throw new ctx.ControlError('next');
-    nextAuth = body.next;
+    const { times = 1 } = body;
+    if (!(Number.isInteger(times) && times >= 1)) throw new ctx.ControlError('times');
+    nextAuth = { next: body.next, remaining: times };
     return { ok: true };
   });
 

@@ -131,6 +131,24 @@ test('refused handshakes get unauthorized with a message, then the socket is clo
   }
 });
 
+test('auth "silent" with times leaves that many handshakes unanswered, then authorizes again', async () => {
+  await control('POST', '/auth', { next: 'silent', times: 2 });
+  for (let i = 0; i < 2; i += 1) {
+    const client = rawConnect(adaQuery());
+    assert.match(await client.next(), /^0\{"sid":/);
+    assert.strictEqual(await client.next(), '40');
+    await assert.rejects(client.next(500));
+    client.ws.close();
+  }
+  const client = await openAuthorized();
+  client.ws.close();
+  const { clients } = await control('GET', '/clients');
+  assert.deepStrictEqual(clients.map((c) => c.authorized), ['silent', 'silent', true]);
+  const refused = await double.control('POST', '/socket/auth', { next: 'silent', times: 0 });
+  assert.strictEqual(refused.status, 400);
+  assert.strictEqual(refused.json.field, 'times');
+});
+
 test('nothing is pushed before JoinRoom; a JoinRoom for another address joins nothing', async () => {
   const client = await openAuthorized();
   assert.deepStrictEqual(await control('POST', '/emit', { to: ADA.email, event: 'UPDATE_TEAM', data: { message: 'm' } }),

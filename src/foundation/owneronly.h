@@ -1,0 +1,15 @@
+#pragma once
+// The program's folders and files hold the user's history, logs and settings: only the user may read
+// them. Each is made so whenever the program opens it, also when an earlier version or another tool
+// left it readable by others.
+#include <QString>
+
+namespace velmora::owneronly {
+
+// Takes every permission of the group and of others from an existing folder or file; what the owner
+// may do is left as it is (a file the user made read-only stays read-only). False when that failed.
+bool restrict(const QString& path);
+// Creates the folder with its parents when missing, then restricts it; false when it cannot be made.
+bool makeFolder(const QString& path);
+
+}  // namespace velmora::owneronly
