@@ -1,5 +1,7 @@
 #include "terminationsignals.h"
 
+#include "foundation/log.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -9,10 +11,16 @@
 namespace {
 int g_pipe[2] = {-1, -1};
 
-void onSignal(int)
+// Which signal came, and from which process: a program that ends without being asked to says who asked.
+struct Arrival {
+    int signal;
+    pid_t sender;
+};
+
+void onSignal(int signal, siginfo_t* info, void*)
 {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(g_pipe[0], &byte, 1);  // async-signal-safe
+    const Arrival arrival{signal, info ? info->si_pid : 0};
+    [[maybe_unused]] const auto written = ::write(g_pipe[0], &arrival, sizeof arrival);  // async-signal-safe
 }
 }  // namespace
 
@@ -23,14 +31,17 @@ TerminationSignals::TerminationSignals(QObject* parent)
         return;
     auto* notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const auto read = ::read(g_pipe[1], &byte, 1);
+        Arrival arrival{};
+        if (::read(g_pipe[1], &arrival, sizeof arrival) == ssize_t(sizeof arrival))
+            LOG_INFO(QStringLiteral("Velmora: signal %1 from process %2, running the termination steps....")
+                         .arg(arrival.signal)
+                         .arg(arrival.sender));
         Q_EMIT terminationRequested();
     });
     struct sigaction action {};
-    action.sa_handler = onSignal;
+    action.sa_sigaction = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 }

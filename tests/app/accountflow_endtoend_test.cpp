@@ -3,6 +3,9 @@
 // waits for its confirmation signing in.
 #include "keyboardendtoend.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 
@@ -94,6 +97,29 @@ protected:
     }
 
     bool programRuns() { return program.state() == QProcess::Running; }
+
+    QByteArray logs() const
+    {
+        QByteArray text;
+        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                text += file.readAll();
+        }
+        return text;
+    }
+
+    // The right arrow, tab after tab, until the tab `title` shows.
+    static bool rightUntil(const QString& title)
+    {
+        return pumpUntil(
+            [&] {
+                pressKeys({"Right"});
+                return pumpUntil([&] { return windowShown(title); }, 2);
+            },
+            40);
+    }
 };
 
 // Every page of the first start's onboarding opens with the focus on its way forward: Space and Return move
@@ -139,6 +165,8 @@ TEST_F(AccountFlowEndToEnd, registrationsUnderLoadNeverEndTheProgram)
         pumpFor(4000);
         ASSERT_TRUE(programRuns()) << "the program ended after the registration of " << email.toStdString();
         terminate();
+        // An end asked for by a signal names its sender, so that no end goes unexplained.
+        EXPECT_TRUE(logs().contains(QStringLiteral("signal 15 from process %1,").arg(QCoreApplication::applicationPid()).toUtf8()));
         // The next round starts signed out, as a new user would.
         QSettings settings(settingsPath(), QSettings::IniFormat);
         for (const char* key : {"LOGGED_IN_USER_USER_ID", "USER_ID", "LOGGED_IN_USERNAME", "LOGGED_IN_USER_DATA"})
@@ -161,6 +189,79 @@ TEST_F(AccountFlowEndToEnd, anUnconfirmedAccountSignedInLandsOnTheConfirmation)
     EXPECT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 15))
         << "the sign-in screen stayed: " << visibleWindow("UserLoginTabID").toStdString();
     EXPECT_FALSE(windowShown("UserLoginTabID"));
+}
+
+// The whole way of a new user, from the keyboard alone: first start, onboarding, registration, the
+// confirmation, the profile, signing out and in again; the program never ends on the way.
+TEST_F(AccountFlowEndToEnd, theWholeWayOfANewUserRunsFromTheKeyboard)
+{
+    setSetting("HAVE_TRIGGERD_ONBOARD_FLOW", false);
+    start(program);
+    ASSERT_TRUE(pumpUntil([] { return windowShown("Velmora"); }, 60)) << "no onboarding window";
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            activateWindow("Velmora");
+            pressKeys({"Return"});
+            return pumpUntil([] { return windowShown("WorkFlowTabID"); }, 3);
+        },
+        40))
+        << "the onboarding did not lead to the workflows";
+
+    // The workflows' Done leads to the statistics; the arrows lead on to the registration.
+    activateWindow("WorkFlowTabID");
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            pressKeys({"Tab", "space"}, 150);
+            return pumpUntil([] { return windowShown("StatsTabID"); }, 2);
+        },
+        40))
+        << "no way from the workflows to the statistics";
+    ASSERT_TRUE(rightUntil("UserRegistrationTabID"));
+
+    const QString email = QStringLiteral("nova@example.test");
+    const std::string id = registerFromTheKeyboard(email);
+    ASSERT_FALSE(id.empty()) << journal("base", "^/auth/").dump();
+    // The user confirms once the program listens for it (over the channel opened with the device's token).
+    ASSERT_TRUE(pumpUntil([this] {
+        for (const auto& client : server.socketClients())
+            if (client["disconnectedAt"].is_null() && !client["rooms"].empty()
+                && client["query"].value("tokentype", "") == "device")
+                return true;
+        return false;
+    })) << server.socketClients().dump();
+    server.userHook(id, "confirm");
+    ASSERT_TRUE(waitForPersonalStats(30)) << "the confirmed account did not reach its statistics";
+
+    // The profile opens with the focus on its settings button: Tab to the name, Tab to its pencil, Space,
+    // a new name and Return.
+    ASSERT_TRUE(rightUntil("UserProfileTabID"));
+    activateWindow("UserProfileTabID");
+    pumpFor(800);
+    pressKeys({"Tab", "Tab", "space"}, 300);
+    pumpFor(300);
+    pressKeys({"ctrl+a"});
+    typeText(QStringLiteral("Nova Renamed"));
+    pressKeys({"Return"});
+    const std::string user = "^/users/" + id + "$";
+    ASSERT_TRUE(pumpUntil([&] { return !journal("base", user).empty(); }, 15)) << "no name change from the keyboard";
+    EXPECT_EQ(journal("base", user).back().at("body").at("json"), json({{"fullname", "Nova Renamed"}}));
+
+    // After the edit the focus is on the name's pencil: back to the settings button, open the menu and
+    // choose Sign Out, its eighth item for a confirmed user.
+    pumpFor(800);
+    pressKeys({"shift+Tab", "shift+Tab", "space"}, 300);
+    pumpFor(800);
+    pressKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, 100);
+    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 15)) << "no sign-out from the keyboard";
+    ASSERT_TRUE(programRuns());
+    ASSERT_TRUE(rightUntil("UserRegistrationTabID"));
+    ASSERT_TRUE(pressUntil({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID"));
+    typeText(email);
+    pressKeys({"Return"});
+    typeText(newPassword);
+    pressKeys({"Return"});
+    EXPECT_TRUE(waitForPersonalStats(30)) << journal("base", "^/auth/local$").dump();
+    EXPECT_TRUE(programRuns());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -232,6 +233,9 @@ void UserProfileVC::showEvent(QShowEvent* event)
 void UserProfileVC::viewWillAppear()
 {
     busy(false);
+    // The keyboard starts at the settings button, from which Tab leads to each line and its pencil.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_settingsButton->setFocus(Qt::OtherFocusReason);
     const UserState state = m_services.account.userState();
     if (state == UserState::NoProfile) {
         showNoProfileState();
