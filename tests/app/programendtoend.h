@@ -7,9 +7,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -66,6 +70,42 @@ inline QRect windowGeometry(const QString& window)
         return match.hasMatch() ? match.captured(1).toInt() : 0;
     };
     return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+// The screen's work area as the window manager announces it: the screen without the tray.
+inline QRect workArea()
+{
+    const QString property = runTool("xprop", {"-root", "_NET_WORKAREA"});
+    const auto match = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(property);
+    if (!match.hasMatch())
+        return {};
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
+}
+
+// What the screen shows where the window lies.
+inline QImage windowImage(const QString& window)
+{
+    const QRect frame = windowGeometry(window);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || frame.isEmpty())
+        return {};
+    return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+}
+
+// How many pixels of the image have this colour, give or take `tolerance` per channel.
+inline int pixelsOf(const QImage& image, const QColor& colour, int tolerance = 3)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) <= tolerance && qAbs(pixel.green() - colour.green()) <= tolerance &&
+                qAbs(pixel.blue() - colour.blue()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
 }
 
 class ProgramEndToEnd : public ::testing::Test {

@@ -2,8 +2,11 @@
 // the master window is brought up by a second start, the signed-out Store tab leads to the sign-in screen,
 // ada signs in with the keyboard, the Store tab is reached with the arrow keys and a product is bought with
 // the keyboard alone while the double holds the answer back. One purchase goes out however often Return is
-// pressed; a refused purchase changes nothing.
+// pressed; a refused purchase changes nothing. A purchase whose answer brings no wallet leaves the cards
+// going by the wallet the store then loads.
 #include "keyboardendtoend.h"
+
+#include "foundation/constants.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,61 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     EXPECT_EQ(orders(), 3u);
     EXPECT_EQ(sent("GET", "^/get-products-country/"), productsBefore) << "a refused purchase reloaded the products";
     EXPECT_EQ(sent("POST", "^/get-user-wallet$"), walletsBefore) << "a refused purchase reloaded the wallet";
+}
+
+}  // namespace
+
+namespace {
+
+// The purchase answer carries no wallet, so the store asks for it again: the cards take the wallet it
+// then shows (400 points: the cinema ticket for 800 is out of reach), not the one from before the purchase.
+TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswerWithoutOne)
+{
+    storeAdasSession();
+    start(program);
+    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+    pumpFor(2000);
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(15'000));
+    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
+    activateWindow("StatsTabID");
+    ASSERT_TRUE(pressUntil({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
+    ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
+    ASSERT_TRUE(waitSent("GET", "^/get-products-country/", 1));
+    pumpFor(1500);
+    const QImage before = windowImage(visibleWindow("StoreTabID"));
+    const int affordableBefore = pixelsOf(before, velmora::highValueBarColor());
+    const int outOfReachBefore = pixelsOf(before, velmora::lowValueBarColor());
+    ASSERT_GT(affordableBefore, 0);
+    ASSERT_GT(outOfReachBefore, 0);
+
+    server.addFault({{"match", {{"path", "^/purchase-product$"}}},
+                     {"body",
+                      {{"success", true},
+                       {"message", "Product purchased."},
+                       {"order",
+                        {{"id", "65f1f0000000000000000009"},
+                         {"orderNumber", "ORD-0009"},
+                         {"createdAt", "2024-03-10T10:00:00.000Z"},
+                         {"couponCode", "CODE-0009"},
+                         {"pointsSpent", 800},
+                         {"status", true}}}}},
+                     {"times", 1}});
+    server.addFault({{"match", {{"path", "^/get-user-wallet$"}}},
+                     {"body", {{"availablePoints", 400}, {"spentPoints", 1200}}},
+                     {"times", 1}});
+    // The third card, the cinema ticket: open it, Buy, Confirm; then close the receipt.
+    pressKeys({"Tab", "Tab"}, 200);
+    pressKeys({"Return", "Return", "Return"}, 400);
+    ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
+    ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 2)) << "the wallet was not asked for again";
+    pumpFor(1500);
+    pressKeys({"Return"});
+    pumpFor(1500);
+
+    const QImage after = windowImage(visibleWindow("StoreTabID"));
+    EXPECT_LT(pixelsOf(after, velmora::highValueBarColor()), affordableBefore * 3 / 4) << "a card still goes by 1200 points";
+    EXPECT_GT(pixelsOf(after, velmora::lowValueBarColor()), outOfReachBefore * 3 / 2);
 }
 
 }  // namespace

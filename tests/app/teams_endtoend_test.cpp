@@ -3,11 +3,15 @@
 // Gamma for access, creates the private team "Delta"
 // with a week goal of 750 and invites new@example.test in the step that opens, then leaves Beta. Each
 // request reaches the server once, however often a key is pressed while its answer is on its way, and the
-// last team list ends with Alpha and Delta.
+// last team list ends with Alpha and Delta; after each child screen the window lies inside the work area.
+// Then: a question goes with the tab that asked it, a child screen keeps what is under it when the tab shows
+// again, and a new team shows nothing of the team selected before.
 #include "programendtoend.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -102,6 +106,42 @@ protected:
     }
     void delay(const std::string& path) { server.addFault({{"match", {{"path", path}}}, {"delayMs", 1000}, {"times", 1}}); }
 
+    // After the screen just opened has settled, the whole window lies inside the work area.
+    static ::testing::AssertionResult staysInsideTheWorkArea()
+    {
+        if (pumpUntil([] { return workArea().contains(windowGeometry(visibleWindow("TeamsTabID"))); }, 5))
+            return ::testing::AssertionSuccess();
+        const QRect area = workArea();
+        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
+        return ::testing::AssertionFailure() << "window " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                             << frame.height() << " outside the work area " << area.x() << ","
+                                             << area.y() << " " << area.width() << "x" << area.height();
+    }
+    // Clicks the tab button at `index` (0: Statistics, 1: Store, 2: Teams) of the window that shows `tab`.
+    static void clickTabButton(const QString& tab, int index)
+    {
+        const QRect frame = windowGeometry(visibleWindow(tab));
+        // Five buttons 52 wide between six equal stretches, 8 from the window's edges, 6 between items.
+        const int stretch = (frame.width() - 16 - 5 * 52 - 10 * 6) / 6;
+        const int x = 8 + (index + 1) * stretch + index * 52 + (2 * index + 1) * 6 + 26;
+        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.bottom() - 28)});
+        pumpFor(300);
+        runTool("xdotool", {"click", "1"});
+        pumpFor(500);
+    }
+    int rankedPagesSent() { return int(sent("POST", "^/get-ranked-public-team-members-new$").size()); }
+    // The Teams tab signed in as ada, her teams listed and Alpha's first page of members loaded.
+    void openAdasTeams()
+    {
+        start(program);
+        ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+        ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
+        ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta"}; }))
+            << operations("GetTeams").dump();
+        ASSERT_TRUE(pumpUntil([&] { return rankedPagesSent() >= 1; })) << "no ranked members asked";
+        pumpFor(1000);
+    }
+
     QProcess program;
     QProcess second;
 };
@@ -119,6 +159,7 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetPendingRequestTo").empty(); })) << "no members screen";
     pumpFor(1500);
+    EXPECT_TRUE(staysInsideTheWorkArea()) << "settings and members";
     click(562, 129);
     ASSERT_TRUE(waitSent("POST", "^/request-access-app$", 1)) << "no answer to eve's request";
     EXPECT_EQ(sent("POST", "^/request-access-app$")[0]["body"]["json"], json({{"action", "approve"}, {"id", evesRequest}}));
@@ -131,6 +172,7 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     click(50, 89);
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
     pumpFor(1000);
+    EXPECT_TRUE(staysInsideTheWorkArea()) << "find and join";
     type("Gam");
     delay("^/request-access$");
     keys({"Tab", "Return", "Return"});
@@ -142,6 +184,7 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     // Create: private, one step down from 1000 to 750, the name typed last and saved with Return.
     keys({"shift+Tab", "shift+Tab", "space"});
     pumpFor(500);
+    EXPECT_TRUE(staysInsideTheWorkArea()) << "create";
     keys({"Tab", "Tab", "space", "Tab", "Tab", "space", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
     type("Delta");
     delay("^/teams-custom$");
@@ -158,6 +201,7 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
                     {"goals", json::array({{{"timeframe", "Week"}, {"target", "750"}}})}}));
 
     // The invite step opened at once, its address field ready.
+    EXPECT_TRUE(staysInsideTheWorkArea()) << "invite";
     type("new@example.test");
     delay("^/invite-member$");
     keys({"Tab", "space", "space"});
@@ -184,6 +228,104 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     EXPECT_EQ(sent("POST", "^/request-access$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/teams-custom$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/invite-member$").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A question belongs to the tab that asked it: leaving the tab cancels it, so it neither stays over the
+// next tab nor can be confirmed later.
+TEST_F(TeamsEndToEnd, aQuestionGoesWithTheTabThatAskedIt)
+{
+    openAdasTeams();
+    // The question's panel: its colour's pixels on each tab without it, then with it.
+    const QColor questionPanel(0xf4, 0xf5, 0xf7);
+    const auto panelPixels = [&](const char* tab) { return pixelsOf(windowImage(visibleWindow(tab)), questionPanel); };
+    const int teamsWithout = panelPixels("TeamsTabID");
+    clickTabButton("TeamsTabID", 0);
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 10)) << "the Statistics tab did not open";
+    pumpFor(1000);
+    const int statsWithout = panelPixels("StatsTabID");
+    clickTabButton("StatsTabID", 2);
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("TeamsTabID").isEmpty(); }, 10)) << "the Teams tab did not open";
+    pumpFor(1500);
+
+    hover(179, 89);
+    click(221, 89);  // Beta's leave button
+    ASSERT_GT(panelPixels("TeamsTabID"), teamsWithout + 2000) << "no question shown";
+
+    clickTabButton("TeamsTabID", 0);
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 10)) << "the Statistics tab did not open";
+    pumpFor(1000);
+    EXPECT_LT(panelPixels("StatsTabID"), statsWithout + 300) << "the question stayed over Statistics";
+
+    clickTabButton("StatsTabID", 2);
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("TeamsTabID").isEmpty(); }, 10)) << "the Teams tab did not open";
+    pumpFor(1500);
+    EXPECT_LT(panelPixels("TeamsTabID"), teamsWithout + 300) << "the question came back";
+    keys({"space", "Return"});
+    pumpFor(1500);
+    EXPECT_TRUE(sent("DELETE", "^/left-team/").empty()) << "a cancelled question still left the team";
+}
+
+// Back on the Teams tab with a child screen open, nothing under it is refreshed: the window keeps the
+// child's size and no page of members is asked again.
+TEST_F(TeamsEndToEnd, aChildScreenKeepsEverythingUnderItAsItWas)
+{
+    openAdasTeams();
+    click(50, 89);  // "+ Add": find and join
+    ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
+    pumpFor(1500);
+    const QSize childSize = windowGeometry(visibleWindow("TeamsTabID")).size();
+    const int pages = rankedPagesSent();
+    const auto teamLists = operations("GetTeams").size();
+
+    clickTabButton("TeamsTabID", 0);
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 10)) << "the Statistics tab did not open";
+    clickTabButton("StatsTabID", 2);
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("TeamsTabID").isEmpty(); }, 10)) << "the Teams tab did not open";
+    pumpFor(2500);
+    EXPECT_EQ(windowGeometry(visibleWindow("TeamsTabID")).size(), childSize);
+    EXPECT_EQ(rankedPagesSent(), pages);
+    EXPECT_EQ(operations("GetTeams").size(), teamLists);
+    EXPECT_TRUE(staysInsideTheWorkArea());
+}
+
+// A team just created is shown with nothing of the team selected before it: no stars (nor rank or top
+// performer) that its statistics do not carry, and its short ranking on the panel's colour, not on white.
+TEST_F(TeamsEndToEnd, aNewTeamShowsNothingOfThePreviousOne)
+{
+    openAdasTeams();
+    const QColor star(0xF7, 0xC3, 0x31);
+    ASSERT_TRUE(pumpUntil([&] { return pixelsOf(windowImage(visibleWindow("TeamsTabID")), star, 8) > 100; }, 20))
+        << "Alpha's stars did not show";
+
+    click(50, 89);  // "+ Add": find and join, its search field holding the keyboard
+    ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
+    pumpFor(1000);
+    keys({"shift+Tab", "space"});  // Create new team
+    pumpFor(500);
+    type("Delta");
+    keys({"Return"});
+    ASSERT_TRUE(waitSent("POST", "^/teams-custom$", 1)) << "no team created";
+    pumpFor(1500);
+    keys({"Tab", "space"});  // the invite step's Done
+    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta", "Delta"}; }))
+        << operations("GetTeams").dump();
+    pumpFor(3000);
+
+    const QImage shown = windowImage(visibleWindow("TeamsTabID"));
+    EXPECT_LT(pixelsOf(shown, star, 8), 20) << "Delta shows Alpha's stars";
+    int longestWhiteRun = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shown.width(); ++x) {
+            run = shown.pixelColor(x, y) == QColor(Qt::white) ? run + 1 : 0;
+            longestWhiteRun = std::max(longestWhiteRun, run);
+        }
+    }
+    EXPECT_LT(longestWhiteRun, 100) << "a white block in the window";
 }
 
 }  // namespace

@@ -105,6 +105,11 @@ bool ConfirmationPopup::eventFilter(QObject* watched, QEvent* event)
     if (isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
         (watched == parentWidget() || watched == m_area))
         cover();
+    // The question belongs to the screen that asked: when that screen goes (another tab, the window
+    // hidden), so does the question, answered as cancelled. Tested with isHidden(): the popup may already
+    // be hidden along with the window.
+    if (event->type() == QEvent::Hide && watched == m_area && !isHidden())
+        finish(false);
     return QFrame::eventFilter(watched, event);
 }
 

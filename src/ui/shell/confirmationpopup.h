@@ -29,7 +29,8 @@ class ConfirmationPopup : public QFrame {
 public:
     explicit ConfirmationPopup(QWidget* parent = nullptr);
 
-    // Covers `area` (a widget inside the popup's parent; the whole parent when null) and shows.
+    // Covers `area` (a widget inside the popup's parent; the whole parent when null) and shows. When `area`
+    // hides, the popup goes with it as if cancelled.
     void present(Confirmation confirmation, QWidget* area = nullptr);
     // Hides without running either step.
     void dismiss();

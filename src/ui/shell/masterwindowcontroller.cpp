@@ -7,9 +7,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace velmora {
 
@@ -50,9 +50,23 @@ void MasterWindow::closeEvent(QCloseEvent* event)
         emit closedByUser();
 }
 
+void MasterWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepInsideAvailableArea();
+}
+
+void MasterWindow::keepInsideAvailableArea()
+{
+    const QRect frame = frameGeometry();
+    const QRect inside = WindowPlacement::keptInside(frame, availableArea());
+    if (inside.topLeft() != frame.topLeft())
+        move(inside.topLeft());
+}
+
 QRect MasterWindow::availableArea() const
 {
-    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    QScreen* screen = QGuiApplication::screenAt(m_anchor.isValid() ? m_anchor.center() : geometry().center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -77,14 +91,28 @@ void MasterWindow::resizeKeepingTrayEdge(QSize size, bool animated)
     const QRect target = m_popover && m_anchor.isValid()
                              ? WindowPlacement::popoverFrame(m_anchor, size, availableArea())
                              : WindowPlacement::resizedFrame(geometry(), size, availableArea(), m_hangsBelow);
+    if (m_resizing)
+        m_resizing->stop();
     if (!animated || !isVisible()) {
-        setGeometry(target);
+        setGeometryInside(target);
         return;
     }
-    auto* animation = new QPropertyAnimation(this, "geometry", this);
+    // Each step is kept inside too: a screen whose layout grows meanwhile makes the window larger than the
+    // step, which must not push it past the edge.
+    auto* animation = new QVariantAnimation(this);
     animation->setDuration(150);
+    animation->setStartValue(geometry());
     animation->setEndValue(target);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& step) { setGeometryInside(step.toRect()); });
+    m_resizing = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MasterWindow::setGeometryInside(QRect frame)
+{
+    frame.setSize(frame.size().expandedTo(minimumSize()));
+    setGeometry(WindowPlacement::keptInside(frame, availableArea()));
 }
 
 void MasterWindowController::setAccount(AccountPort* account) { g_account = account; }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QPointer>
 #include <QRect>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <memory>
 
@@ -27,6 +29,7 @@ public:
     // icon's edge; otherwise it keeps its left and top edges. Always inside the available area.
     void resizeKeepingTrayEdge(QSize size, bool animated);
     bool hangsBelowTray() const { return m_hangsBelow; }
+    // The available geometry of the screen under the tray icon (or, before any placing, under the window).
     QRect availableArea() const;
 
 Q_SIGNALS:
@@ -35,11 +38,19 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Whatever changed the size (a tab, a child screen, a line of text that appeared), the whole window
+    // stays inside the available area.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void keepInsideAvailableArea();
+    // `frame`, at least the window's minimum size, moved inside the available area.
+    void setGeometryInside(QRect frame);
+
     bool m_popover = false;
     bool m_hangsBelow = true;
     QRect m_anchor;
+    QPointer<QVariantAnimation> m_resizing;
 };
 
 class MasterWindowController {

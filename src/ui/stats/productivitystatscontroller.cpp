@@ -10,6 +10,7 @@
 #include "ui/shell/infopopovervc.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "widgets/applicationicon.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/staticprogrssbar.h"
@@ -127,7 +128,9 @@ ProductivityStatsController::ProductivityStatsController(Services services, QWid
     workflowRow->addWidget(workflows);
     layout->addLayout(workflowRow);
 
-    timeSpentOnWorkflowTextField = label(QStringLiteral("timeSpentOnWorkflowTextField"), contentView);
+    // The workflow's name is the user's: a long one is cut, it never widens the window.
+    timeSpentOnWorkflowTextField = new widgets::ElidingLabel(contentView);
+    timeSpentOnWorkflowTextField->setObjectName(QStringLiteral("timeSpentOnWorkflowTextField"));
     layout->addWidget(timeSpentOnWorkflowTextField);
     auto* complete = new QPushButton(QStringLiteral("Mark task complete"), contentView);
     complete->setObjectName(QStringLiteral("completeTaskButton"));

@@ -97,11 +97,27 @@ void AvailableProductsTab::reloadCards()
         fillProductInfo({card->productName(), card->productInfo(), card->points(), card->productImageView()}, product,
                         ProductCard::kPictureSize, m_services.images);
         card->setAccessibleName(product.name.value_or(QString()));
-        if (!product.price)
-            card->setPriceBoxColor(QColor(0xB0, 0xB4, 0xBA));
-        else
-            card->setPriceBoxColor(store::isAffordable(m_wallet, product.price) ? highValueBarColor() : lowValueBarColor());
+        colourPriceBox(card, product);
     });
+}
+
+void AvailableProductsTab::colourPriceBox(ProductCard* card, const store::Product& product) const
+{
+    if (!product.price)
+        card->setPriceBoxColor(QColor(0xB0, 0xB4, 0xBA));
+    else
+        card->setPriceBoxColor(store::isAffordable(m_wallet, product.price) ? highValueBarColor() : lowValueBarColor());
+}
+
+void AvailableProductsTab::setWallet(const std::optional<store::Wallet>& wallet)
+{
+    m_wallet = wallet;
+    const auto* list = products();
+    if (!list)
+        return;
+    const auto& cards = m_grid->cards();
+    for (std::size_t i = 0; i < cards.size() && i < list->size(); ++i)
+        colourPriceBox(cards[i], list->at(i));
 }
 
 void AvailableProductsTab::clearProducts()

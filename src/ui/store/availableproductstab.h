@@ -15,6 +15,7 @@ class QLabel;
 namespace velmora::storeui {
 
 class CardGrid;
+class ProductCard;
 class PurchasePopup;
 class ReceiptPopup;
 
@@ -25,7 +26,8 @@ public:
 
     // Where the popups are laid, and how far below its top.
     void setPopupHost(QWidget* host, int top);
-    void setWallet(const std::optional<store::Wallet>& wallet) { m_wallet = wallet; }
+    // The wallet the screen shows: the cards' colours and the next popup's Buy button go by it.
+    void setWallet(const std::optional<store::Wallet>& wallet);
     const std::optional<store::Wallet>& wallet() const { return m_wallet; }
 
     void loadAllProducts();
@@ -53,6 +55,7 @@ Q_SIGNALS:
 private:
     const std::vector<store::Product>* products() const;
     void reloadCards();
+    void colourPriceBox(ProductCard* card, const store::Product& product) const;
     void didPurchase(const store::StoreOrder& order);
 
     const StoreScreenServices& m_services;

@@ -129,10 +129,9 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
     connect(m_productsTab, &AvailableProductsTab::purchaseCompleted, this,
             [this](const std::optional<store::Wallet>& wallet) {
                 if (wallet)
-                    m_wallet = wallet;
+                    setWallet(wallet);
                 else
                     loadWallet(false);
-                updateWalletPoints();
             });
     connect(m_productsTab, &AvailableProductsTab::walletUncertain, this, [this] { loadWallet(false); });
 
@@ -188,8 +187,7 @@ void StoreViewController::updateForUserState()
 void StoreViewController::clearUserContent()
 {
     m_shownUserId.reset();
-    m_wallet.reset();
-    m_productsTab->setWallet(std::nullopt);
+    setWallet(std::nullopt);
     m_productsTab->clearProducts();
     m_ordersTab->clearRecentOrders();
     m_nameField->clear();
@@ -228,12 +226,18 @@ void StoreViewController::loadWallet(bool thenSwitchTab)
                     banner->show(message.value_or(store::storetext::kWalletFailed), MessageType::Error, 5);
                 return;
             }
-            guard->m_wallet = wallet;
-            guard->updateWalletPoints();
+            guard->setWallet(wallet);
             if (thenSwitchTab)
                 guard->switchTab();
         });
     });
+}
+
+void StoreViewController::setWallet(const std::optional<store::Wallet>& wallet)
+{
+    m_wallet = wallet;
+    m_productsTab->setWallet(wallet);
+    updateWalletPoints();
 }
 
 void StoreViewController::updateWalletPoints()
@@ -273,7 +277,6 @@ void StoreViewController::switchTab()
 void StoreViewController::showAvailableProducts()
 {
     updateWalletPoints();
-    m_productsTab->setWallet(m_wallet);
     m_content->setCurrentWidget(m_productsTab);
     scheduleLoad([this] { m_productsTab->loadAllProducts(); });
 }

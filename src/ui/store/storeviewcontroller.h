@@ -43,7 +43,8 @@ public:
     bool allowsArrowKeyTabSwitch() const override;
 
     const std::optional<store::Wallet>& wallet() const { return m_wallet; }
-    void setWallet(const std::optional<store::Wallet>& wallet) { m_wallet = wallet; }
+    // The wallet the screen shows, in the wallet line and on the products tab alike.
+    void setWallet(const std::optional<store::Wallet>& wallet);
     bool productsSelected() const { return m_lastClickedButton == m_productButton; }
 
     QStackedWidget* pages() const { return m_pages; }

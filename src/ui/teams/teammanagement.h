@@ -36,6 +36,8 @@ public:
     virtual bool hasOpenChild() const { return false; }
     // Closes every child screen and reloads the team list; nothing when none is open.
     virtual void closeChild() {}
+    // Closes every child screen and its question, and loads nothing (the user signed out).
+    virtual void closeChildrenWithoutReload() {}
 };
 
 // No team can be changed from here: every action is unavailable.

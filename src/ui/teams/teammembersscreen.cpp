@@ -46,6 +46,8 @@ TeamMembersScreen::TeamMembersScreen(TeamMembersServices services, QWidget* pare
     : QWidget(parent), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("EditTeamMemberVC"));
+    // Laid over the dashboard: painted over its whole area, so nothing under it shows through its gaps.
+    setAutoFillBackground(true);
     buildInterface();
 }
 

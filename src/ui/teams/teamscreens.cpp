@@ -171,7 +171,7 @@ void TeamScreens::back(QWidget* screen)
         m_stack.back()->setFocus();
 }
 
-void TeamScreens::finish()
+void TeamScreens::closeAll()
 {
     if (auto* asking = popup())
         asking->dismiss();
@@ -182,9 +182,16 @@ void TeamScreens::finish()
         }
     }
     m_stack.clear();
+}
+
+void TeamScreens::finish()
+{
+    closeAll();
     if (m_screen)
         m_screen->reloadTeams();
 }
+
+void TeamScreens::closeChildrenWithoutReload() { closeAll(); }
 
 void TeamScreens::close(QWidget* screen)
 {

@@ -56,6 +56,7 @@ public:
     void perform(TeamAction action, const std::optional<Team>& team, TeamsScreenPort& screen) override;
     bool hasOpenChild() const override;
     void closeChild() override;
+    void closeChildrenWithoutReload() override;
 
     // ---- For the child screens ----
     // Lays `screen` over the teams screen, above the open ones; it is deleted when it closes.
@@ -98,6 +99,7 @@ private:
     void askToLeave(const Team& team);
     void leave(const QString& teamId);
     void cover(QWidget* screen) const;
+    void closeAll();
     void dropClosedScreens();
 
     TeamScreensServices m_services;

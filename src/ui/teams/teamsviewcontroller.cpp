@@ -23,6 +23,7 @@
 #include "widgets/speedometerview.h"
 #include "widgets/widgetimages.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -133,6 +134,8 @@ TeamsViewController::TeamsViewController(TeamsServices services, QWidget* parent
         mainQueue().async([this, alive] {
             if (alive.expired())
                 return;
+            // Nothing of the signed-out account stays open for the next one.
+            m_services.management.closeChildrenWithoutReload();
             resetTeamButtons();
             resetTeamStatsView();
             setCompactWindowSize();
@@ -382,6 +385,18 @@ QWidget* TeamsViewController::buildRankingArea()
     });
     connect(m_rankedList->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &TeamsViewController::rankedListScrolled);
+    // The list's room below its rows is the panel's own colour; without rows a sentence says why.
+    m_rankedList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_rankedList->viewport()->setAutoFillBackground(false);
+    rankingEmptyText = label(QStringLiteral("rankingEmptyText"));
+    rankingEmptyText->setParent(m_rankedList->viewport());
+    rankingEmptyText->setAlignment(Qt::AlignCenter);
+    rankingEmptyText->setWordWrap(true);
+    connect(m_rankedModel, &QAbstractItemModel::modelReset, this, &TeamsViewController::showRankingEmptyText);
+    connect(m_rankedModel, &QAbstractItemModel::rowsInserted, this, &TeamsViewController::showRankingEmptyText);
+    connect(m_rankedModel, &QAbstractItemModel::rowsRemoved, this, &TeamsViewController::showRankingEmptyText);
+    m_rankedList->viewport()->installEventFilter(this);
+    showRankingEmptyText();
     layout->addWidget(m_rankedList, 1);
     membersRankingWrapperView->setFixedHeight(publicRankingHeight);
     return membersRankingWrapperView;
@@ -437,6 +452,9 @@ void TeamsViewController::screenDidAppear()
     }
     contentView->show();
     customLoginView->hide();
+    // A child screen lies over the dashboard: it stays as it was left, and so does what is under it.
+    if (m_services.management.hasOpenChild())
+        return;
     if (noTeamOnboardView->isHidden())
         restoreWindowSize();
     fetchTeams();
@@ -627,6 +645,10 @@ void TeamsViewController::selectTeam(int index)
 
     const GetTeamsQuery::Data::Team team = m_buttonTeams[std::size_t(index)];
     m_currentTeam = team;
+    // Rank, stars, goal and top performer are the new team's or none: its answers may not carry them.
+    resetTeamStatsView();
+    m_rankingFailed = false;
+    showRankingEmptyText();
     setText(biographyText, team.bio().value_or(QString()));
     setText(memberActiveStatus, QStringLiteral("Refreshing..."));
     const bool isPrivate = isPrivateTeam(team);
@@ -845,8 +867,11 @@ void TeamsViewController::rankedPageAnswered(const RankedMemberPages::Request& r
 {
     if (error) {
         LOG_ERROR(QStringLiteral("Unable to load public team members - ") + *error);
-        if (m_pages.isCurrent(request))
+        if (m_pages.isCurrent(request)) {
             showError(*error);
+            m_rankingFailed = true;
+            showRankingEmptyText();
+        }
         m_pages.pageFailed(request);
         return;
     }
@@ -866,8 +891,24 @@ void TeamsViewController::rankedPageAnswered(const RankedMemberPages::Request& r
     case RankedMemberPages::Arrival::invalid:
         LOG_ERROR("Unable to load public team members - the answer is not a page of members");
         showError(QStringLiteral("Failed. Please try again."));
+        m_rankingFailed = true;
+        showRankingEmptyText();
         break;
     }
+}
+
+void TeamsViewController::showRankingEmptyText()
+{
+    setText(rankingEmptyText, m_rankingFailed ? tr("The ranking could not be loaded.") : tr("No one is ranked yet."));
+    rankingEmptyText->setGeometry(m_rankedList->viewport()->rect().adjusted(8, 0, -8, 0));
+    rankingEmptyText->setVisible(m_rankedModel->rowCount() == 0);
+}
+
+bool TeamsViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_rankedList && watched == m_rankedList->viewport() && event->type() == QEvent::Resize)
+        showRankingEmptyText();
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void TeamsViewController::rankedListScrolled(int y)

@@ -122,6 +122,8 @@ private:
     void rankedPageAnswered(const RankedMemberPages::Request& request, const QVariant& answer,
                             const std::optional<QString>& error);
     void rankedListScrolled(int y);
+    void showRankingEmptyText();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team);
     void showError(const QString& message);
@@ -144,6 +146,7 @@ private:
     int m_lastScrollY = 0;
     int m_queuedPageLoads = 0;
     int m_starCount = -1;
+    bool m_rankingFailed = false;
     std::vector<ScopedObserver> m_observers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
@@ -183,6 +186,8 @@ public:
     QLabel* rankingColummLabel = nullptr;
     QWidget* membersRankingWrapperView = nullptr;
     QListView* m_rankedList = nullptr;
+    // Over the ranked list while it has no rows: why it is empty.
+    QLabel* rankingEmptyText = nullptr;
     BestTimesViewWrapper* bestTimesGraphContainerView = nullptr;
 
 private:

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -70,6 +71,47 @@ private slots:
         popup->cancelButton()->click();
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, underneath->mapTo(&window, underneath->rect().center()));
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // Another tab over the asking screen, or the whole window hidden: the question goes, cancelled, and
+    // neither comes back with the screen nor can be confirmed later.
+    void itGoesCancelledWithTheScreenThatAsked_data()
+    {
+        QTest::addColumn<bool>("wholeWindow");
+        QTest::newRow("another tab") << false;
+        QTest::newRow("window hidden") << true;
+    }
+    void itGoesCancelledWithTheScreenThatAsked()
+    {
+        QFETCH(bool, wholeWindow);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tabs = new QStackedWidget(&window);
+        auto* screen = new QWidget;
+        auto* area = new QWidget(screen);
+        (new QVBoxLayout(screen))->addWidget(area);
+        tabs->addWidget(screen);
+        tabs->addWidget(new QWidget);
+        layout->addWidget(tabs);
+        auto* popup = new ConfirmationPopup(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList steps;
+        popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team", [&] { steps << "leave"; },
+                        [&] { steps << "cancel"; }},
+                       area);
+        QVERIFY(popup->isVisible());
+        if (wholeWindow)
+            window.hide();
+        else
+            tabs->setCurrentIndex(1);
+        QCOMPARE(steps, QStringList{"cancel"});
+        window.show();
+        tabs->setCurrentIndex(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!popup->isVisible());
+        popup->confirmButton()->click();
+        QCOMPARE(steps, QStringList{"cancel"});
     }
 
     void escapeCancels()

@@ -196,6 +196,32 @@ private slots:
         }
     }
 
+    // A screen whose layout needs more room than its tab asked for (a child screen, an error line) grows
+    // the window past the tab's size; the window still ends inside the available area.
+    void theWindowStaysInsideTheAvailableAreaWhateverGrowsIt_data()
+    {
+        QTest::addColumn<bool>("popover");
+        QTest::newRow("popover over a bottom tray") << true;
+        QTest::newRow("ordinary window") << false;
+    }
+    void theWindowStaysInsideTheAvailableAreaWhateverGrowsIt()
+    {
+        QFETCH(bool, popover);
+        MasterWindow window;
+        window.setPopoverMode(popover);
+        window.resize(720, 400);
+        const QRect available = window.availableArea();
+        window.placeAt(QRect(available.center().x(), available.bottom() - 24, 24, 24));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resizeKeepingTrayEdge(QSize(720, 400), false);
+        QVERIFY(available.contains(window.frameGeometry()));
+        window.setMinimumHeight(available.height() - 40);
+        QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+        QCOMPARE(window.height(), available.height() - 40);
+    }
+
     void mascotFollowsTheProductivityLevel_data()
     {
         QTest::addColumn<int>("level");

@@ -5,6 +5,7 @@
 #include "foundation/userdefaults.h"
 #include "tracking/laststats.h"
 #include "ui/stats/productivitystatscontroller.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/staticprogrssbar.h"
 #include "widgets/taskiconimageview.h"
 
@@ -200,6 +201,22 @@ private slots:
         p.refreshTimeSpentOnWorkflow();
         QTRY_VERIFY(!p.timeSpentOnWorkflowTextField->text().isEmpty());
         QTEST(p.timeSpentOnWorkflowTextField->text(), "text");
+    }
+
+    // A long workflow name is cut at the end; the popover (and so the window) keeps its width.
+    void aLongWorkflowNameNeverWidensThePopover()
+    {
+        ProductivityStatsController& p = popover();
+        const int width = p.minimumSizeHint().width();
+        const QString name = QStringLiteral("Quarterly report for the board, with every appendix and its sources");
+        m_source->workflow = ActiveWorkflow{name, m_source->clock - 42, std::nullopt, 0, {}, {}};
+        p.refreshTimeSpentOnWorkflow();
+        QTRY_COMPARE(p.timeSpentOnWorkflowTextField->text(), QStringLiteral("42sec in ") + name);
+        QVERIFY(p.minimumSizeHint().width() <= qMax(width, 400));
+        p.resize(400, p.height());
+        QApplication::processEvents();
+        QVERIFY(p.timeSpentOnWorkflowTextField->width() <= p.width());
+        QVERIFY(static_cast<widgets::ElidingLabel*>(p.timeSpentOnWorkflowTextField)->isElided());
     }
 
     void otherApplicationsOfTheWorkflowAndTheRedDot()

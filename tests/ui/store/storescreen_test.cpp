@@ -384,6 +384,29 @@ private slots:
         QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
     }
 
+    // The purchase answer brings no wallet: the one loaded after it is the products tab's too, so its
+    // cards and its next Buy button go by it (400 points: the cinema ticket for 800 is out of reach).
+    void theWalletLoadedAfterAnAnswerWithoutOneIsTheProductsTabsToo()
+    {
+        showAndLoad();
+        QCOMPARE(cards()[2]->priceBoxColor(), highValueBarColor());
+        m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}},
+                                  {"body", {{"success", true}, {"message", "Product purchased."}, {"order", {{"orderNumber", "ORD-0009"}}}}},
+                                  {"times", 1}});
+        m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}},
+                                  {"body", {{"availablePoints", 400}, {"spentPoints", 1200}}},
+                                  {"times", 1}});
+        m_screen->productsTab()->showPurchasePopup(2);
+        popup()->buyButton()->click();
+        popup()->confirmButton()->click();
+        QVERIFY(spinUntil([this] { return walletLine() == QStringLiteral("<b>400</b> points available"); }));
+        QCOMPARE(m_screen->productsTab()->wallet()->availablePoints.value_or(-1), qint64(400));
+        QCOMPARE(cards()[2]->priceBoxColor(), lowValueBarColor());
+        m_screen->productsTab()->receiptPopup()->dismiss();
+        m_screen->productsTab()->showPurchasePopup(2);
+        QCOMPARE(popup()->buyButton()->text(), QStringLiteral("Not enough points"));
+    }
+
     void receiptShowsEachOrderWhole()
     {
         m_screen->show();

@@ -444,6 +444,27 @@ TEST_F(TeamScreensWire, APushedInvitationStatusClosesTheOpenScreen)
     EXPECT_TRUE(harness->screen->allowsArrowKeyTabSwitch());
 }
 
+// Signing out closes every child screen and its question, and asks the server for nothing: the next
+// account finds the plain teams screen.
+TEST_F(TeamScreensWire, SignOutClosesTheChildScreensAndTheirQuestion)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->settingsButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    settings->deleteButton->click();
+    ASSERT_TRUE(popup->isShowing());
+    const auto teamLists = server().requests({"", "", "", "GetTeams"}).size();
+    harness->state = UserState::NoProfile;
+    harness->notifications.post(notifications::UserDidLogout);
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    EXPECT_FALSE(popup->isShowing());
+    settle(300);
+    EXPECT_EQ(server().requests({"", "", "", "GetTeams"}).size(), teamLists);
+    EXPECT_TRUE(requestsTo("^/delete-team/").empty());
+}
+
 // Eve's request to join Alpha answered on the members screen that the requests button opens; closing the
 // screen reloads the team list, from the server only after an approval.
 class MembersThroughTeamScreens : public TeamScreensWire {

@@ -266,6 +266,72 @@ TEST_F(TeamsScreen, SignOutEmptiesThePanel)
     EXPECT_FALSE(screen.statsCycle().isRunning());
 }
 
+// A team whose answers carry no rank, position or top performer (just created, or not yet ranked) shows
+// none, not those of the team selected before; its empty ranking shows the screen's own colour and says so.
+TEST_F(TeamsScreen, ANewlySelectedTeamShowsNothingOfThePreviousOne)
+{
+    backend.fillWithSampleTeams();
+    const QString delta = QStringLiteral("65f1b00000000000000000d4");
+    auto teams = backend.teams->teams();
+    teams->push_back(CannedTeamsBackend::sampleTeam(delta, QStringLiteral("Delta"), QStringLiteral("public"),
+                                                    QStringLiteral("owner"), QStringLiteral("1"), true));
+    backend.teams = GetTeamsQuery::Data(teams);
+    TeamsViewController& screen = appear();
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    ASSERT_EQ(visibleStars(), 6);
+    ASSERT_EQ(harness.text("teamRankTextField"), "Top 5%");
+    ASSERT_FALSE(harness.screen->findChild<QLabel*>(QStringLiteral("rankingEmptyText"))->isVisible());
+
+    screen.clickTeamButton(3);
+    screen.didReceiveTeamStats({{"teamID", delta}, {"totalPoints", 0}, {"avgProductivity", 0}, {"activeTime", 0},
+                                {"activeMembers", 1}, {"totalMembers", 1}, {"liveMemberAvgProductivity", 0}});
+    settle();
+    EXPECT_EQ(harness.text("teamRankTextField"), "Not Ranked");
+    EXPECT_EQ(harness.text("teamPositionTextField"), "Not Ranked");
+    EXPECT_EQ(visibleStars(), 0);
+    EXPECT_EQ(harness.text("yesterdayTopPerformerProductivity"), "Not available");
+    EXPECT_EQ(screen.rankedMembers().rowCount(), 0);
+    auto* emptyText = harness.screen->findChild<QLabel*>(QStringLiteral("rankingEmptyText"));
+    EXPECT_TRUE(emptyText->isVisible());
+    EXPECT_EQ(emptyText->text(), "No one is ranked yet.");
+    QListView* list = screen.rankedMembersView();
+    const QImage shown = screen.grab().toImage();
+    const QPoint belowRows = list->mapTo(&screen, QPoint(4, list->height() - 4));
+    EXPECT_EQ(QColor(shown.pixel(belowRows)), screen.palette().color(QPalette::Window)) << "not the list's white base";
+}
+
+// Switching tabs and back while a child screen lies over the dashboard refreshes nothing under it; a
+// sign-out closes the child screens, so the next account never sees them.
+TEST_F(TeamsScreen, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
+{
+    struct OneChild final : TeamManagement {
+        bool isAvailable(TeamAction) const override { return false; }
+        void perform(TeamAction, const std::optional<GetTeamsQuery::Data::Team>&, TeamsScreenPort&) override {}
+        bool open = false;
+        int closedForSignOut = 0;
+        bool hasOpenChild() const override { return open; }
+        void closeChildrenWithoutReload() override { ++closedForSignOut; open = false; }
+    } management;
+    harness.management = &management;
+    backend.fillWithSampleTeams();
+    TeamsViewController& screen = appear();
+    management.open = true;
+    screen.setCompactWindowSize();  // as opening a child screen does
+    const auto fetches = backend.teamFetches.size();
+    const auto pages = backend.pageRequests.size();
+    const auto stats = backend.statsRequests.size();
+    appear();
+    EXPECT_EQ(backend.teamFetches.size(), fetches);
+    EXPECT_EQ(backend.pageRequests.size(), pages);
+    EXPECT_EQ(backend.statsRequests.size(), stats);
+    EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
+    EXPECT_FALSE(screen.allowsArrowKeyTabSwitch());
+
+    harness.notifications.post(notifications::UserDidLogout);
+    settle();
+    EXPECT_EQ(management.closedForSignOut, 1);
+}
+
 TEST_F(TeamsScreen, ATeamEventClearsTheCacheAndFetchesTheTeamsAgain)
 {
     backend.fillWithSampleTeams();

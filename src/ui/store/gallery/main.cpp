@@ -223,8 +223,6 @@ int main(int argc, char** argv)
     auto storePage = [&](const QString& name) {
         auto* view = screen(name, storeServices);
         view->setWallet(wallet);
-        view->updateWalletPoints();
-        view->productsTab()->setWallet(wallet);
         return view;
     };
     storePage(QStringLiteral("store-loading"));

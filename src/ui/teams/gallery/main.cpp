@@ -122,7 +122,6 @@ int main(int argc, char** argv)
                                 [](const QString&, const QString&) {}, {}},
             s.screen->contentView);
         members->setGeometry(s.screen->contentView->rect());
-        members->setAutoFillBackground(true);
         members->show();
         members->open(CannedTeamsBackend::sampleTeam(CannedTeamsBackend::alphaId, QStringLiteral("Alpha"),
                                                      QStringLiteral("public"), QStringLiteral("owner"),
