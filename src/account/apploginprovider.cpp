@@ -81,7 +81,8 @@ void AppLoginProvider::registerUser(Completion completion)
         pictureFile(*userInfo), {},
         [completion = std::move(completion)](bool success, QByteArray body, QString failure) {
             completion(registrationResult(success, body, failure));
-        });
+        },
+        server::Delivery::Once);
 }
 
 void AppLoginProvider::login(LoginCompletion completion)

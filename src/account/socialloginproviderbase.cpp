@@ -162,7 +162,8 @@ void SocialLoginProviderBase::processRegistratoinAndLoginForSocialLogins(std::sh
             server::serverUrl(settings, QStringLiteral("/auth/local/register")), fields, std::nullopt, {},
             [request, completion = std::move(completion)](bool sent, QByteArray body, QString failure) {
                 registrationAnswered(request, sent, body, failure, completion);
-            });
+            },
+            server::Delivery::Once);
     });
 }
 

@@ -148,12 +148,13 @@ void RestClient::executeHTTPCall(const Checked<QUrl>& url, const QString& httpMe
 }
 
 void RestClient::executeHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
-                                 const std::optional<QVariantMap>& parameter, RestCompletion completion) const
+                                 const std::optional<QVariantMap>& parameter, RestCompletion completion,
+                                 Delivery delivery) const
 {
     if (url)
         LOG_DEBUG((isPost ? QStringLiteral("Post URL: ") : QStringLiteral("Get URL: ")) + url->toString());
     sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, false, true,
-             Kind::StatusChecked, std::move(completion));
+             Kind::StatusChecked, std::move(completion), delivery);
 }
 
 void RestClient::executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
@@ -165,11 +166,12 @@ void RestClient::executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, cons
              Kind::StatusCheckedSync, std::move(completion));
 }
 
-void RestClient::postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion) const
+void RestClient::postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion,
+                               Delivery delivery) const
 {
     if (url)
         LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
-    sendJson(url, "POST", parameter, {}, true, true, Kind::Raw, std::move(completion));
+    sendJson(url, "POST", parameter, {}, true, true, Kind::Raw, std::move(completion), delivery);
 }
 
 void RestClient::updateRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter,
@@ -188,17 +190,9 @@ void RestClient::deleteRequestTo(const Checked<QUrl>& url, RestCompletion comple
     sendJson(url, "DELETE", std::nullopt, {}, true, false, Kind::Raw, std::move(completion));
 }
 
-void RestClient::executeHTTPCallOnce(const Checked<QUrl>& url, const HeaderList& headers, const QVariantMap& parameter,
-                                     RestCompletion completion) const
-{
-    if (url)
-        LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
-    sendJson(url, "POST", parameter, headers, false, true, Kind::StatusChecked, std::move(completion), true);
-}
-
 void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
                           HeaderList headers, bool useStoredToken, bool setTimeZone, Kind kind,
-                          RestCompletion completion, bool sendOnce) const
+                          RestCompletion completion, Delivery delivery) const
 {
     if (!url)
         return fail(RestError{RestError::Kind::Settings, 0, url.error}, std::move(completion));
@@ -224,11 +218,11 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     const auto zone = [zoneSetting = m_options.timeZone] { return zoneSetting ? zoneSetting() : requesterTimeZone(); };
     NetworkThread* network = &m_network;
 
-    auto send = [network, plan = std::move(plan), zone, timeoutMs, kind, sendOnce,
+    auto send = [network, plan = std::move(plan), zone, timeoutMs, kind, delivery,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
-        transfer.sendOnce = sendOnce;
+        transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
             [kind, completion = std::move(completion)](detail::TransferResult result) {
@@ -258,7 +252,7 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
 
 void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,
                                               const std::optional<MultipartFile>& file, const HeaderList& headers,
-                                              MultipartCompletion completion) const
+                                              MultipartCompletion completion, Delivery delivery) const
 {
     if (m_options.reachable && !m_options.reachable()) {
         LOG_ERROR("internet is not available");
@@ -287,10 +281,13 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
             addHeader(request, name, value);
     }
 
-    m_network.async([this, request, body = std::move(body), completion = std::move(completion)]() mutable {
+    // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
+    NetworkThread* network = &m_network;
+    m_network.async([network, request, body = std::move(body), delivery, completion = std::move(completion)]() mutable {
         detail::TransferRequest transfer{request, "POST", std::move(body)};
+        transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
-            m_network.accessManager(), std::move(transfer),
+            network->accessManager(), std::move(transfer),
             [completion = std::move(completion)](detail::TransferResult result) {
                 if (result.status && *result.status != 200 && !result.body.isEmpty())
                     LOG_INFO(QStringLiteral("Multipart request got invalid response code as %1 and data is: %2")
@@ -298,10 +295,13 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
                                  .arg(bodyForLog(result.body)));
                 if (result.failure) {
                     LOG_ERROR(QStringLiteral("Multipart request got failed...") + result.failure->description);
-                    completion(false, {},
-                               QStringLiteral("Error Domain=QNetworkReply Code=%1 \"%2\"")
-                                   .arg(result.failure->code)
-                                   .arg(result.failure->description));
+                    if (result.failure->kind == RestError::Kind::Unconfirmed)
+                        completion(false, {}, result.failure->description);
+                    else
+                        completion(false, {},
+                                   QStringLiteral("Error Domain=QNetworkReply Code=%1 \"%2\"")
+                                       .arg(result.failure->code)
+                                       .arg(result.failure->description));
                     return;
                 }
                 LOG_INFO(QStringLiteral("Output is: ") + bodyForLog(result.body));

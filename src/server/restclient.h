@@ -43,6 +43,12 @@ struct MultipartFile {
 // success: `body` holds the answer; otherwise `failure` says why.
 using MultipartCompletion = std::function<void(bool success, QByteArray body, QString failure)>;
 
+// Whether the HTTP layer may send a request again when its connection closes before the answer (Qt does
+// so for every method). A request that creates or changes something on the server (an account, a team, an
+// invitation, a purchase) goes `Once`: it is sent at most once, and when it went out and no answer came
+// back the call fails with RestError::Kind::Unconfirmed (a multipart call with that error's sentence).
+enum class Delivery { MayRepeat, Once };
+
 inline const QString kOfflineMessage = QStringLiteral("Failed. The Internet connection appears to be offline.");
 
 struct RestClientOptions {
@@ -88,18 +94,15 @@ public:
                          const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
     // Status-checked POST, or GET (which never carries a body: the parameters are dropped).
     void executeHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
-                         const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
-    // The same POST, sent at most once: a connection that closes before the answer fails the call with a
-    // transport error instead of letting the HTTP layer send the request again (for requests that must
-    // never be repeated, such as a purchase).
-    void executeHTTPCallOnce(const Checked<QUrl>& url, const HeaderList& headers, const QVariantMap& parameter,
-                             RestCompletion completion) const;
+                         const std::optional<QVariantMap>& parameter, RestCompletion completion,
+                         Delivery delivery = Delivery::MayRepeat) const;
     // The same request; logs a little more. It does not make the caller wait either.
     void executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
                              const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
 
     // Raw. POST with the dictionary as JSON, always; "Authorization" from the access token source.
-    void postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion) const;
+    void postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion,
+                       Delivery delivery = Delivery::MayRepeat) const;
     // Raw. PUT with the dictionary as JSON when it holds an entry, else no body.
     void updateRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion) const;
     // Raw. DELETE without body and without "RequesterTimeZone".
@@ -109,7 +112,7 @@ public:
     // content type; the caller's follow.
     void executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,
                                       const std::optional<MultipartFile>& file, const HeaderList& headers,
-                                      MultipartCompletion completion) const;
+                                      MultipartCompletion completion, Delivery delivery = Delivery::MayRepeat) const;
 
     const UserDefaults& defaults() const { return m_defaults; }
     const ServerUtilities& utilities() const { return m_utilities; }
@@ -118,7 +121,7 @@ private:
     enum class Kind { Raw, StatusChecked, StatusCheckedSync };
     void sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
                   HeaderList headers, bool useStoredToken, bool setTimeZone, Kind kind,
-                  RestCompletion completion, bool sendOnce = false) const;
+                  RestCompletion completion, Delivery delivery = Delivery::MayRepeat) const;
     void fail(RestError error, RestCompletion completion) const;
     QString timeZone() const;
 

@@ -10,13 +10,17 @@ struct RestError {
         Status,     // an HTTP answer other than 200 where only 200 counts
         Settings,   // an endpoint or key missing or unusable: nothing was sent
         Request,    // the request could not be built (a body JSON cannot represent, a bad id in a path)
+        // A request sent at most once went out and no answer came back: the server may have carried it out.
+        Unconfirmed,
     };
     Kind kind = Kind::Transport;
-    int code = 0;         // the HTTP status for Status; Qt's network error number for Transport
+    int code = 0;         // the HTTP status for Status; Qt's network error number for Transport and Unconfirmed
     QString description;  // one sentence, free of secrets
 
     // "Invalid response status code 201 received."
     static RestError status(int httpStatus);
+    // Unconfirmed, with the sentence that asks the user to look before trying again.
+    static RestError unconfirmed(int networkError);
 };
 
 }  // namespace velmora::server

@@ -9,8 +9,6 @@
 #include "server/restclient.h"
 #include "server/serversettings.h"
 
-#include <QNetworkReply>
-
 namespace velmora::store {
 
 using server::HeaderList;
@@ -57,15 +55,6 @@ server::RestCompletion listCompletion(const QString& fixedText, StoreCompletion<
         }
         judgeList(body.value_or(QByteArray()), fixedText, completion);
     };
-}
-
-// A purchase is sent when the connection is refused or the host is unknown; every other transport failure
-// may have reached the server.
-bool mayHaveReachedServer(const RestError& error)
-{
-    if (error.kind != RestError::Kind::Transport)
-        return false;
-    return error.code != QNetworkReply::ConnectionRefusedError && error.code != QNetworkReply::HostNotFoundError;
 }
 
 }  // namespace
@@ -198,12 +187,13 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
     if (productID.isEmpty())
         return completion(std::nullopt, false, storetext::kPurchaseFailed);
     const QVariantMap body{{QStringLiteral("user"), ready->user}, {QStringLiteral("product"), productID}};
-    m_client.executeHTTPCallOnce(
-        url(QStringLiteral("/purchase-product")), ready->headers, body,
+    m_client.executeHTTPCall(
+        url(QStringLiteral("/purchase-product")), true, ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
                 completion(std::nullopt, false,
-                           mayHaveReachedServer(*error) ? storetext::kPurchaseUnconfirmed : error->description);
+                           error->kind == RestError::Kind::Unconfirmed ? storetext::kPurchaseUnconfirmed
+                                                                       : error->description);
                 return;
             }
             // The answer holds the coupon codes bought: the log says only how the purchase went.
@@ -229,7 +219,8 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
                 return;
             }
             completion(std::nullopt, false, message.value_or(storetext::kPurchaseFailed));
-        });
+        },
+        server::Delivery::Once);
 }
 
 }  // namespace velmora::store

@@ -143,8 +143,8 @@ void TeamRequests::send(Method method, const QString& path, const QStringList& i
         deliver(*home, std::move(receiver), std::move(done), readTeamReply(answerBody, error));
     };
     switch (method) {
-    case Method::Post:
-        return m_client.postRequestTo(url, body, std::move(completion));
+    case Method::Post:  // every one creates or answers something: never sent twice
+        return m_client.postRequestTo(url, body, std::move(completion), server::Delivery::Once);
     case Method::Put:
         return m_client.updateRequestTo(url, body, std::move(completion));
     case Method::Delete:

@@ -183,6 +183,20 @@ TEST_F(OwnAccounts, registrationFailuresCarryTheServersMessage)
     EXPECT_EQ(calls.last(), kMissingUserInfoMessage);
 }
 
+TEST_F(OwnAccounts, aRegistrationWhoseAnswerIsLostIsSentOnceAndReportedUnconfirmed)
+{
+    for (const char* drop : {"close", "reset"}) {
+        SCOPED_TRACE(drop);
+        server().reset();
+        armFault(server(), {{"drop", drop}}, "base", "^/auth/local/register$");
+        const RegisterOutcome outcome = registerUser(newUser("Abcdefg1!"));
+        EXPECT_EQ(outcome.kind, RegisterResult::Kind::failure);
+        EXPECT_EQ(outcome.message, RestError::unconfirmed(0).description);
+        QThread::msleep(300);
+        EXPECT_EQ(allRequests().size(), 1u) << allRequests().dump();
+    }
+}
+
 TEST_F(OwnAccounts, withoutAServerNothingIsSent)
 {
     defaults->setValues({{settingkeys::kServerBaseUrl, QString()}});

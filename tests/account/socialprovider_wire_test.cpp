@@ -143,6 +143,16 @@ TEST_F(SocialAccounts, otherRefusalsShowTheServersFirstMessage)
     EXPECT_TRUE(server().requests({"base", "", "^/auth/local$"}).empty());
 }
 
+TEST_F(SocialAccounts, aSignUpWhoseAnswerIsLostIsSentOnceAndReportedUnconfirmed)
+{
+    armFault(server(), {{"drop", "close"}}, "base", "^/auth/local/register$");
+    const Outcome outcome = socialSignIn(QStringLiteral("new@example.test"));
+    EXPECT_EQ(outcome.kind, RegisterResult::Kind::failure);
+    EXPECT_EQ(outcome.message, RestError::unconfirmed(0).description);
+    QThread::msleep(300);
+    EXPECT_EQ(allRequests().size(), 1u) << allRequests().dump();
+}
+
 TEST_F(SocialAccounts, aSlowPublicAddressDoesNotHoldTheMainThread)
 {
     server().addFault({{"match", {{"service", "echo"}}}, {"delayMs", 2000}, {"times", 1}});

@@ -6,7 +6,9 @@
 #include <QCryptographicHash>
 #include <QJsonObject>
 
+#include <cstring>
 #include <future>
+#include <new>
 
 using namespace velmora;
 using namespace velmora::server;
@@ -225,6 +227,89 @@ TEST_F(Framing, aClientEndedWhileItsRequestWaitsForThePublicAddressLeavesTheRequ
     // Once the address comes the request goes out and is answered, with nothing of the client left.
     ASSERT_TRUE(calls.waitForOne());
     EXPECT_EQ(journal("^/auth/local$").size(), 1u);
+}
+
+TEST_F(Framing, aClientEndedWhileItsMultipartRequestWaitsForTheNetworkThreadLeavesTheRequestToFinishAlone)
+{
+    // The client lives in storage the test scribbles over once it has ended, so that a queued request
+    // that still reached into it would find garbage instead of the old values.
+    alignas(RestClient) std::byte storage[sizeof(RestClient)];
+    auto* ending = new (storage) RestClient(network, *defaults, tokens, *utilities);
+    std::promise<void> release;
+    network.async([held = release.get_future().share()] { held.wait(); });
+    Calls<bool> calls;
+    ending->executeMultiplartDataRequest(url("auth/local/register"), {{"username", "new@example.test"}}, std::nullopt,
+                                         {}, [&calls](bool ok, QByteArray, QString) { calls.add(ok); });
+    ending->~RestClient();
+    std::memset(storage, 0xA5, sizeof storage);
+    release.set_value();
+    ASSERT_TRUE(calls.waitForOne());
+    EXPECT_TRUE(calls.last());
+    EXPECT_EQ(journal("^/auth/local/register$").size(), 1u);
+}
+
+// A request marked to go once, whose connection closes after the server read it: nothing sends it again,
+// and the caller hears that it may have gone through.
+TEST_F(Framing, aRequestMarkedOnceIsSentOnceAndALostAnswerIsUnconfirmed)
+{
+    enum class Entry { Post, CheckedPost, Multipart };
+    struct Case {
+        const char* name;
+        Entry entry;
+        json fault;
+    };
+    const Case cases[] = {
+        {"raw post, closed", Entry::Post, {{"drop", "close"}}},
+        {"raw post, reset", Entry::Post, {{"drop", "reset"}}},
+        {"status-checked post, closed", Entry::CheckedPost, {{"drop", "close"}}},
+        {"status-checked post, answer cut off", Entry::CheckedPost, {{"drop", "midBody"}, {"body", {{"ok", true}}}}},
+        {"multipart, closed", Entry::Multipart, {{"drop", "close"}}},
+        {"multipart, reset", Entry::Multipart, {{"drop", "reset"}}},
+    };
+    const QString unconfirmed = RestError::unconfirmed(0).description;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        armFault(server(), c.fault, "base", "^/auth/local/register$");  // in force until the reset
+        Calls<std::optional<RestError>> calls;
+        const auto record = [&calls](std::optional<QByteArray>, std::optional<RestError> error) { calls.add(error); };
+        const auto target = url("auth/local/register");
+        switch (c.entry) {
+        case Entry::Post:
+            client->postRequestTo(target, {{"email", "new@example.test"}}, record, Delivery::Once);
+            break;
+        case Entry::CheckedPost:
+            client->executeHTTPCall(target, true, {}, QVariantMap{{"email", "new@example.test"}}, record, Delivery::Once);
+            break;
+        case Entry::Multipart:
+            client->executeMultiplartDataRequest(
+                target, {{"email", "new@example.test"}}, std::nullopt, {},
+                [&calls](bool ok, QByteArray, QString failure) {
+                    calls.add(ok ? std::nullopt : std::optional<RestError>(RestError{{}, 0, failure}));
+                },
+                Delivery::Once);
+            break;
+        }
+        ASSERT_TRUE(calls.waitForOne());
+        ASSERT_TRUE(calls.last());
+        if (c.entry != Entry::Multipart)
+            EXPECT_EQ(calls.last()->kind, RestError::Kind::Unconfirmed);
+        EXPECT_EQ(calls.last()->description, unconfirmed);
+        QThread::msleep(300);
+        EXPECT_EQ(allRequests().size(), 1u) << allRequests().dump();
+        EXPECT_EQ(calls.count(), 1);
+    }
+}
+
+TEST_F(Framing, aRequestMarkedOnceThatNeverReachedTheServerIsAPlainTransportFailure)
+{
+    server().setListenerUp("base", false);
+    Calls<RawOutcome> calls;
+    client->postRequestTo(url("auth/local/register"), {}, recordInto(calls), Delivery::Once);
+    ASSERT_TRUE(calls.waitForOne());
+    server().setListenerUp("base", true);
+    ASSERT_TRUE(calls.last().error);
+    EXPECT_EQ(calls.last().error->kind, RestError::Kind::Transport);
 }
 
 TEST_F(Framing, multipartAnswersAreHandedOverWhateverTheStatus)

@@ -133,6 +133,31 @@ TEST_F(TeamRequestsWire, EachCallReachesItsRouteOnceWithItsExactBody)
     }
 }
 
+TEST_F(TeamRequestsWire, APostWhoseAnswerIsLostIsSentOnceAndReportedUnconfirmed)
+{
+    const TeamSettingsFields delta{QStringLiteral("Delta"), QString(), false, false, 1000};
+    const std::vector<std::tuple<const char*, std::string, Call>> cases = {
+        {"create", "^/teams-custom$", [&](auto& r, auto* o, auto d) { r.createTeam(delta, o, d); }},
+        {"invite", "^/invite-member$",
+         [](auto& r, auto* o, auto d) { r.inviteMember(alpha, QStringLiteral("new@example.test"), o, d); }},
+        {"join", "^/request-access$", [](auto& r, auto* o, auto d) { r.requestAccess(gamma, o, d); }},
+        {"offer admin", "^/request-for-admin/", [](auto& r, auto* o, auto d) { r.offerAdminRole(ben, alpha, o, d); }},
+        {"approve join", "^/request-access-app$",
+         [](auto& r, auto* o, auto d) { r.answerJoinRequest(RequestAnswer::approve, evesRequest, o, d); }},
+    };
+    for (const auto& [name, path, call] : cases) {
+        SCOPED_TRACE(name);
+        server().reset();
+        armFault(server(), {{"drop", "close"}}, "base", path);
+        const auto reply = run(call);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->outcome, TeamReply::Outcome::Failed);
+        EXPECT_EQ(reply->message, RestError::unconfirmed(0).description);
+        spinUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(allRequests().size(), 1u) << allRequests().dump();
+    }
+}
+
 TEST_F(TeamRequestsWire, AnswersCarryWhatTheScreensNeed)
 {
     const auto created = run([](auto& r, auto* o, auto d) {

@@ -1,5 +1,6 @@
 #include "server/private/transfer.h"
 
+#include "foundation/log.h"
 #include "foundation/redact.h"
 #include "foundation/threadhandover.h"
 #include "server/redirectrule.h"
@@ -58,10 +59,27 @@ private:
     bool m_read = false;
 };
 
+// Nothing of a request reaches the server when its host is unknown or refuses the connection; after any
+// other transport failure it may have.
+bool mayHaveArrived(const RestError& failure)
+{
+    return failure.kind == RestError::Kind::Transport && failure.code != QNetworkReply::ConnectionRefusedError &&
+           failure.code != QNetworkReply::HostNotFoundError;
+}
+
 }  // namespace
 
 void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std::function<void(TransferResult)> done)
 {
+    if (transfer.sendOnce) {
+        done = [done = std::move(done)](TransferResult result) {
+            if (result.failure && mayHaveArrived(*result.failure)) {
+                LOG_INFO(QStringLiteral("A request sent once got no answer: ") + result.failure->description);
+                result.failure = RestError::unconfirmed(result.failure->code);
+            }
+            done(std::move(result));
+        };
+    }
     QNetworkReply* reply = nullptr;
     if (transfer.method == "HEAD")
         reply = manager.head(transfer.request);

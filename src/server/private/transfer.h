@@ -24,8 +24,9 @@ struct TransferRequest {
     QByteArray method;                  // upper-case
     std::optional<QByteArray> body;
     qint64 maxAnswerBytes = 8 * 1024 * 1024;
-    // The body goes out at most once: when the connection closes before an answer, the HTTP layer's own
-    // resend fails (ContentReSendError) instead of sending the request a second time.
+    // A request with a body goes out at most once: when the connection closes before an answer, the HTTP
+    // layer's own resend fails (ContentReSendError) instead of sending the request a second time, and a
+    // failure after the request may have arrived is reported as RestError::Kind::Unconfirmed.
     bool sendOnce = false;
 };
 

@@ -74,7 +74,7 @@ void ServerProfileRequests::checkEmailIsFree(const QString& address, Completion 
 void ServerProfileRequests::changeEmail(const QString& address, Completion done)
 {
     postExpectingOk(QStringLiteral("users/change-email"), {{QStringLiteral("newemailforchange"), address}},
-                    QStringLiteral("Error: Unable to update email - "), std::move(done));
+                    QStringLiteral("Error: Unable to update email - "), std::move(done), server::Delivery::Once);
 }
 
 void ServerProfileRequests::resendEmailChangeLink(Completion done)
@@ -84,7 +84,7 @@ void ServerProfileRequests::resendEmailChangeLink(Completion done)
 }
 
 void ServerProfileRequests::postExpectingOk(const QString& path, const QVariantMap& body, const QString& failureLog,
-                                            Completion done)
+                                            Completion done, server::Delivery delivery)
 {
     const server::ServerSettings settings(m_services.rest().defaults());
     m_services.rest().executeHTTPCall(
@@ -100,7 +100,8 @@ void ServerProfileRequests::postExpectingOk(const QString& path, const QVariantM
             if (!result.success)
                 LOG_ERROR(failureLog + bodyText(reply));
             done(result);
-        });
+        },
+        delivery);
 }
 
 void ServerProfileRequests::uploadPicture(const QImage& picture, Completion done)
@@ -121,14 +122,16 @@ void ServerProfileRequests::requestPasswordChange(const QString& address, Comple
             if (error || !reply) {
                 LOG_ERROR(QStringLiteral("Unable to process reset password request - ")
                           + (error ? error->description : QStringLiteral("no answer")));
-                done({false, kSomethingWentWrong});
+                const bool unconfirmed = error && error->kind == server::RestError::Kind::Unconfirmed;
+                done({false, unconfirmed ? error->description : kSomethingWentWrong});
                 return;
             }
             const RequestResult result = okAnswer(reply);
             if (!result.success)
                 LOG_ERROR(QStringLiteral("Can't request reset password - ") + bodyText(reply));
             done(result);
-        });
+        },
+        server::Delivery::Once);
 }
 
 }  // namespace velmora::profile

@@ -1,6 +1,7 @@
 #pragma once
 // The profile's requests to the product server through the program's server access; every completion is
 // handed to the main queue.
+#include "server/restclient.h"
 #include "ui/profile/profileports.h"
 
 namespace velmora {
@@ -32,7 +33,8 @@ public:
 
 private:
     // A status-checked POST whose answer must be {"ok": true}.
-    void postExpectingOk(const QString& path, const QVariantMap& body, const QString& failureLog, Completion done);
+    void postExpectingOk(const QString& path, const QVariantMap& body, const QString& failureLog, Completion done,
+                         server::Delivery delivery = server::Delivery::MayRepeat);
     Completion onMain(Completion done) const;
 
     server::ServerServices& m_services;

@@ -266,19 +266,23 @@ void UserLoginVC::processForgotPasswordRequest()
     m_services.rest.postRequestTo(server::serverUrl(settings, QStringLiteral("/auth/forgot-password")), body,
                                   [this, guard = QPointer<QObject>(this)](std::optional<QByteArray> reply,
                                                                           std::optional<server::RestError> error) {
-                                      if (error)
+                                      std::optional<QString> failure;
+                                      if (error) {
                                           LOG_ERROR("Unable to process reset password request - " + error->description);
-                                      onMainWhileAlive(guard, [this, reply, failed = error.has_value()] {
-                                          resetAnswered(reply, failed);
-                                      });
-                                  });
+                                          failure = error->kind == server::RestError::Kind::Unconfirmed
+                                                        ? error->description
+                                                        : somethingWentWrong;
+                                      }
+                                      onMainWhileAlive(guard, [this, reply, failure] { resetAnswered(reply, failure); });
+                                  },
+                                  server::Delivery::Once);
 }
 
-void UserLoginVC::resetAnswered(const std::optional<QByteArray>& body, bool transportFailed)
+void UserLoginVC::resetAnswered(const std::optional<QByteArray>& body, const std::optional<QString>& failure)
 {
     m_loaderView->setAnimate(false);
-    if (transportFailed || !body) {
-        m_loginButton->showError(somethingWentWrong);
+    if (failure || !body) {
+        m_loginButton->showError(failure.value_or(somethingWentWrong));
         return;
     }
     const auto ok = server::OKJsonResponseObject::decode(*body);

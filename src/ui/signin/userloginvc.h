@@ -61,7 +61,8 @@ private:
     void showStep(widgets::BaseView* view);
     bool refuseWithoutServer();
     void stopLoaders();
-    void resetAnswered(const std::optional<QByteArray>& body, bool transportFailed);
+    // `failure`: the sentence for a request that got no answer.
+    void resetAnswered(const std::optional<QByteArray>& body, const std::optional<QString>& failure);
 
     SignInServices m_services;
     widgets::UsernameView* m_usernameView;

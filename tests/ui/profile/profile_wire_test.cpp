@@ -239,6 +239,31 @@ TEST_F(ProfileWire, refusedAddressesChangeNothing)
     }
 }
 
+TEST_F(ProfileWire, aChangeWhoseAnswerIsLostIsSentOnceAndReportedUnconfirmed)
+{
+    open(ada());
+    using Call = std::function<void(ServerProfileRequests&, ProfileRequests::Completion)>;
+    const std::vector<std::tuple<const char*, std::string, Call>> cases = {
+        {"change e-mail", "^/users/change-email$",
+         [](auto& r, auto done) { r.changeEmail(QStringLiteral("ada.other@example.test"), std::move(done)); }},
+        {"password change link", "^/auth/forgot-password$",
+         [](auto& r, auto done) { r.requestPasswordChange(adaEmail, std::move(done)); }},
+    };
+    for (const auto& [name, path, call] : cases) {
+        SCOPED_TRACE(name);
+        server().clearFaults();
+        server().addFault({{"match", {{"service", "base"}, {"path", path}}}, {"drop", "close"}});
+        std::optional<RequestResult> answer;
+        call(*profileRequests, [&answer](RequestResult result) { answer = result; });
+        ASSERT_TRUE(pumpUntil([&answer] { return answer.has_value(); }));
+        EXPECT_FALSE(answer->success);
+        EXPECT_EQ(answer->message, server::RestError::unconfirmed(0).description);
+        pumpFor(0.3);
+        EXPECT_EQ(requests("POST", path).size(), 1u);
+    }
+    server().clearFaults();
+}
+
 TEST_F(ProfileWire, theVerifiedAddressAgainClearsTheWaitingOne)
 {
     UserProfileVC& profile = open(ada(QStringLiteral("ada.new@example.test")));

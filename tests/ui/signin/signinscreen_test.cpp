@@ -152,7 +152,8 @@ TEST_F(SignInScreen, theResetRequestReportsOnTheButton)
         {"sent, with a device token", "devtok-0001", nullptr, "An email now has been sent with reset link.", true},
         {"sent, without a device token", "", nullptr, "An email now has been sent with reset link.", true},
         {"not ok", "", {{"body", {{"ok", false}}}}, wrong, false},
-        {"dropped", "", {{"drop", "reset"}}, wrong, false},
+        {"dropped after the server read it", "", {{"drop", "close"}}, server::RestError::unconfirmed(0).description,
+         false},
     };
     screen->resetPasswordButton()->click();
     ASSERT_TRUE(screen->isShowingResetStep());
@@ -164,7 +165,7 @@ TEST_F(SignInScreen, theResetRequestReportsOnTheButton)
         if (!c.fault.is_null()) {
             json fault = c.fault;
             fault["match"] = {{"service", "base"}, {"path", "^/auth/forgot-password$"}};
-            if (!fault.contains("drop"))  // a dropped request is sent again once by the network layer
+            if (!fault.contains("drop"))  // a drop stays in force: nothing may send the request again
                 fault["times"] = 1;
             server().addFault(fault);
         }
@@ -177,6 +178,8 @@ TEST_F(SignInScreen, theResetRequestReportsOnTheButton)
         if (!c.deviceToken.isEmpty())
             expectedBody["accessToken"] = c.deviceToken.toStdString();
         EXPECT_EQ(journal("^/auth/forgot-password$").at(0).at("body").at("json"), expectedBody);
+        QTest::qWait(300);
+        EXPECT_EQ(server().requests({"base", "", "^/auth/forgot-password$"}).size(), 1u);
         EXPECT_TRUE(screen->isShowingResetStep());
     }
 }
