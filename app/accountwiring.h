@@ -18,6 +18,7 @@ public:
     void clearLocalUser() override { m_service.clearLocalUser(); }
     void setupCountry() override { m_service.setupCountry(); }
     void loadVelmoraUserIfPresentOnAppStart() override { m_service.loadVelmoraUserIfPresentOnAppStart(); }
+    bool cancelSignIn() override { return m_service.cancelRegistration(); }
 
 private:
     AccountService& m_service;

@@ -172,7 +172,8 @@ int main(int argc, char* argv[])
                            if (window)
                                window->setStandbyWanted(shown && linkedInSettings.config()
                                                         && server::ServerSettings(UserDefaults::standard()).baseUrl());
-                       }});
+                       },
+                       [&linkedInSettings] { return bool(linkedInSettings.config()); }});
     // Feedback goes by mail with the keychain's secret; the one feedback window is made at its first opening.
     EmailUtils::setMailer(std::make_shared<SesMailer>(UserDefaults::standard(), &secrets));
     FeedbackOpener feedback(
@@ -256,14 +257,15 @@ int main(int argc, char* argv[])
                                            else if (auto* banner = widgets::sharedErrorMessageView())
                                                banner->show(provider.error, MessageType::Error, 5);
                                        },
-                                       {}},
+                                       {},
+                                       [&linkedInSettings] { return bool(linkedInSettings.config()); }},
         profile::SettingsMenuServices{
             profileAccount, profileRequests, UserDefaults::standard(), UserDefaults::sharedSuite(),
             NotificationCenter::defaultCenter(), loginItems, doNotDisturb, updateChecker,
             [&feedback](QWidget* sender) { feedback.sendDebugLog(sender); },
-            [&started] {
+            [&started](QWidget* sender) {
                 if (started)
-                    started->applicationActions().showAbout();
+                    started->applicationActions().showAbout(sender);
             },
             [&started] {
                 if (started)

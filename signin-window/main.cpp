@@ -1,10 +1,11 @@
-// velmora-signin-window PROVIDER [--picture FILE]: starts the web engine and says "ready", then shows the
-// sign-in page whose URL comes as the first line on stdin and answers on stdout, one line each: "shown
-// <title>", "loaded", "note <text>", then at most one of "callback <url>" or "abandoned <why>", after which it
-// ends. The end of stdin closes the window, or ends the program while it still waits for its URL. So velmora
-// can start it ahead of the user's click and only hand it the URL then.
+// velmora-signin-window PROVIDER [--picture FILE] [--page-load-limit-ms N]: starts the web engine and says
+// "ready", then shows the sign-in page whose URL comes as the first line on stdin and answers on stdout, one
+// line each: "shown <title>", "loaded", "note <text>", then at most one of "callback <url>" or
+// "abandoned <why>", after which it ends. The end of stdin closes the window, or ends the program while it
+// still waits for its URL. So velmora can start it ahead of the user's click and only hand it the URL then.
 // The URL never goes on the command line, where other users of the machine could read it. With --picture
 // the window is saved as a PNG file once the first page has loaded, and the program ends (for the gallery).
+// A page gets 60 seconds to load unless --page-load-limit-ms says otherwise.
 #include "account/oauthcallbackrouter.h"
 #include "account/signinpage.h"
 #include "signinpagewindow.h"
@@ -60,8 +61,12 @@ int main(int argc, char* argv[])
     const QString provider = arguments.value(0, QStringLiteral("LinkedIn"));
     const qsizetype pictureOption = arguments.indexOf(QStringLiteral("--picture"));
     const QString picture = pictureOption > 0 ? arguments.value(pictureOption + 1) : QString();
+    const qsizetype limitOption = arguments.indexOf(QStringLiteral("--page-load-limit-ms"));
+    const int loadLimitMs = limitOption > 0 ? arguments.value(limitOption + 1).toInt() : 0;
 
     SignInPageWindow window(provider);
+    if (loadLimitMs > 0)
+        window.setPageLoadLimit(loadLimitMs);
     QObject::connect(&window, &SignInPageWindow::callbackCaught, &app, [](const QUrl& callback) {
         say(QStringLiteral("callback ") + callback.toString(QUrl::FullyEncoded));
         QCoreApplication::quit();

@@ -4,6 +4,7 @@
 #include "account/signinpage.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -17,7 +18,9 @@ namespace velmora {
 
 class CallbackPage final : public QWebEnginePage {
 public:
-    CallbackPage(QWebEngineProfile* profile, std::function<void(const QUrl&)> callback, std::function<void(const QString&)> refused)
+    // `refused` learns what was refused and whether it ends the attempt.
+    CallbackPage(QWebEngineProfile* profile, std::function<void(const QUrl&)> callback,
+                 std::function<void(const QString& what, bool ends)> refused)
         : QWebEnginePage(profile), m_callback(std::move(callback)), m_refused(std::move(refused))
     {
     }
@@ -26,10 +29,16 @@ public:
     bool handedOver() const { return m_handedOver; }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
         if (url.host() == kCallbackHost) {
-            if (!m_handedOver) {
+            // Only the page itself going to the exact callback counts; a frame inside it, or the callback
+            // host in another scheme, is some page's doing, and the program would refuse it anyway.
+            if (!isMainFrame) {
+                m_refused(QStringLiteral("a callback from a frame inside the page is refused"), false);
+            } else if (url.scheme() != kCallbackScheme) {
+                m_refused(QStringLiteral("a callback of scheme \"") + url.scheme() + QStringLiteral("\" is refused"), true);
+            } else if (!m_handedOver) {
                 m_handedOver = true;
                 m_callback(url);
             }
@@ -37,13 +46,13 @@ protected:
         }
         if (maySignInPageShow(url))
             return true;
-        m_refused(url.scheme());
+        m_refused(QStringLiteral("a page of scheme \"") + url.scheme() + QStringLiteral("\" is refused"), false);
         return false;
     }
 
 private:
     std::function<void(const QUrl&)> m_callback;
-    std::function<void(const QString&)> m_refused;
+    std::function<void(const QString&, bool)> m_refused;
     bool m_handedOver = false;
 };
 
@@ -115,8 +124,14 @@ void SignInPageWindow::prepare(bool warmUp)
             m_frame->hide();
             emit callbackCaught(callback);
         },
-        [this](const QString& scheme) {
-            emit note(QStringLiteral("a page of scheme \"") + scheme + QStringLiteral("\" is refused"));
+        [this](const QString& what, bool ends) {
+            if (!ends) {
+                emit note(what);
+            } else if (!m_ended) {
+                m_ended = true;
+                m_frame->hide();
+                emit abandoned(what);
+            }
         });
     m_view->setPage(m_page);
     auto* layout = new QVBoxLayout(frame.get());
@@ -124,7 +139,23 @@ void SignInPageWindow::prepare(bool warmUp)
     layout->addWidget(m_view);
     m_frame = std::move(frame);
 
+    // A page that has not loaded within the limit ends the attempt, as one that failed does.
+    m_loadLimit = new QTimer(this);
+    m_loadLimit->setSingleShot(true);
+    connect(m_loadLimit, &QTimer::timeout, this, [this] {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_view->stop();
+        m_frame->hide();
+        emit abandoned(QStringLiteral("the page did not load within %1 seconds").arg(m_loadLimitMs / 1000.0));
+    });
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        if (m_opened && !m_ended)
+            m_loadLimit->start(m_loadLimitMs);
+    });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loadLimit->stop();
         if (m_ended || !m_opened)
             return;
         if (ok) {
@@ -166,6 +197,7 @@ void SignInPageWindow::open(const QUrl& url)
     }
     prepare(false);
     m_opened = true;
+    m_loadLimit->start(m_loadLimitMs);
     m_frame->setWindowTitle(QStringLiteral("Sign in with ") + m_providerName + QStringLiteral(" — ") + url.host());
     m_view->load(url);
     m_frame->show();

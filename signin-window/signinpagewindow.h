@@ -1,7 +1,10 @@
 #pragma once
 // One sign-in attempt's window: the provider's pages in a web view with an off-the-record profile. A
-// navigation to the callback host is never shown: it is cancelled and reported once. Otherwise only https
-// pages load (plain http only on this machine); certificate errors are refused, and pages open no new windows.
+// navigation to the callback host is never shown: it is cancelled, and reported once when the page itself
+// goes to the exact callback scheme and host; one from a frame inside the page is only refused, one in
+// another scheme ends the attempt.
+// Otherwise only https pages load (plain http only on this machine); certificate errors are refused, pages
+// open no new windows, and a page that does not load within the limit ends the attempt.
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -9,6 +12,7 @@
 
 #include <memory>
 
+class QTimer;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWidget;
@@ -22,6 +26,9 @@ class SignInPageWindow final : public QObject {
 public:
     // `providerName` goes into the title: "Sign in with <providerName> — <host>".
     explicit SignInPageWindow(QString providerName, QObject* parent = nullptr);
+
+    // How long a page may take to load before the attempt ends; 60 seconds unless set before `prepare`.
+    void setPageLoadLimit(int milliseconds) { m_loadLimitMs = milliseconds; }
     ~SignInPageWindow() override;
 
     // Starts the web engine and makes the window's view without showing it, so that `open` only has to load
@@ -51,6 +58,8 @@ private:
     std::unique_ptr<QWidget> m_frame;
     QWebEngineView* m_view = nullptr;
     CallbackPage* m_page = nullptr;
+    QTimer* m_loadLimit = nullptr;
+    int m_loadLimitMs = 60 * 1000;
     bool m_opened = false;
     bool m_ended = false;
 };

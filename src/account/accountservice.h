@@ -93,6 +93,8 @@ public:
     // Sign-in and registration results.
     void handleLoginResult(const LoginResult& result);
     void registerWithProvider(std::shared_ptr<RegistrationProvider> provider);
+    // Cancels the running registration's wait for the user (the sign-in window); true when one ran.
+    bool cancelRegistration();
     void hideLoader();
 
     // Start-up and refresh.
@@ -147,6 +149,7 @@ private:
     std::optional<ErrorJSON> m_lastErrorJSON;
     std::optional<QString> m_storedEnterpriseId;
     bool m_loginOrRegisterInProgress = false;
+    std::weak_ptr<RegistrationProvider> m_registering;
     mutable bool m_toldWhyNothingIsSent = false;
     bool m_loadWhenTokenIsRead = false;
     AccountServiceDelegate* m_delegate = nullptr;

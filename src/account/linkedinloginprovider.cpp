@@ -46,8 +46,10 @@ LinkedinLoginProvider::LinkedinLoginProvider(LinkedInServices services, LinkedIn
         m_services.page.open(
             url,
             [this, alive](const QUrl& callback) {
-                if (!alive.expired())
-                    m_services.router.handleCallbackURL(callback);
+                // The window has gone with the callback: one the router refuses (another scheme, another
+                // attempt's state) can never be followed by a good one, so the attempt ends here.
+                if (!alive.expired() && !m_services.router.handleCallbackURL(callback))
+                    fail(QStringLiteral("the sign-in window's callback was refused"));
             },
             [this, alive] {
                 if (!alive.expired())
@@ -94,6 +96,8 @@ void LinkedinLoginProvider::registerUser(Completion completion)
     });
     m_flow->grant();
 }
+
+void LinkedinLoginProvider::cancel() { fail(QStringLiteral("the user cancelled the sign-in")); }
 
 void LinkedinLoginProvider::callbackArrived(const QUrl& url)
 {

@@ -3,7 +3,8 @@
 // and name from LinkedIn's API; the identified user goes to the product server through the social base.
 // The access token goes to the keychain as "linkedin_the_token_key" before the e-mail read and nowhere else:
 // never to the product server, a log or the settings. Every attempt ends, with the window closed: by the
-// callback, a closed window, a failed page, a refused or failed token request, or ten minutes on the clock.
+// callback, a closed window, a failed page, a callback the router refuses, a refused or failed token
+// request, the user's cancel, or ten minutes on the clock.
 // Main thread only; the completion comes on the main thread.
 #include "account/linkedinsettings.h"
 #include "account/socialloginproviderbase.h"
@@ -49,6 +50,8 @@ public:
     ~LinkedinLoginProvider() override;
 
     void registerUser(Completion completion) override;
+    // Ends a running attempt (the window closes) with the failure text; nothing once the member is known.
+    void cancel() override;
 
     // 20 characters of [A-Za-z0-9] from the system's random source.
     static QString newState();

@@ -49,6 +49,9 @@ public:
     virtual ~RegistrationProvider() = default;
     using Completion = std::function<void(RegisterResult)>;
     virtual void registerUser(Completion completion) = 0;
+    // Ends a running `registerUser` that waits for the user elsewhere (a sign-in window); the completion
+    // then comes with a failure. Nothing happens where there is nothing to cancel.
+    virtual void cancel() {}
     // After a social sign-in: registers or signs in the social account on the product server.
     virtual void processRegistratoinAndLoginForSocialLogins(std::shared_ptr<const UserInfo> info,
                                                              Completion completion) = 0;

@@ -64,11 +64,21 @@ void AccountService::registerWithProvider(std::shared_ptr<RegistrationProvider> 
 {
     m_services.shell.showLoader();
     m_loginOrRegisterInProgress = true;
+    m_registering = provider;
     provider->registerUser([this, alive = std::weak_ptr<bool>(m_alive), provider](RegisterResult result) {
         if (alive.expired())
             return;
         onMain([this, provider, result = std::move(result)] { handleRegisterResult(provider, result); });
     });
+}
+
+bool AccountService::cancelRegistration()
+{
+    const auto provider = m_registering.lock();
+    if (!m_loginOrRegisterInProgress || !provider)
+        return false;
+    provider->cancel();
+    return true;
 }
 
 void AccountService::handleRegisterResult(const std::shared_ptr<RegistrationProvider>& provider,
@@ -98,6 +108,9 @@ void AccountService::handleRegisterResult(const std::shared_ptr<RegistrationProv
             });
         return;
     case RegisterResult::Kind::failure:
+        // The loader shown for this registration goes whichever screen is told: a LinkedIn attempt started
+        // from the profile has a sign-in screen as delegate, which shows nothing for it.
+        m_services.shell.hideLoader();
         if (auto* delegate = liveDelegate())
             delegate->userRegistrationDidFail(result.message());
         m_loginOrRegisterInProgress = false;
@@ -129,6 +142,7 @@ void AccountService::handleSocialResult(const RegisterResult& result)
         break;
     case RegisterResult::Kind::failure:
         LOG_ERROR("Social registration got failed...");
+        m_services.shell.hideLoader();
         if (auto* delegate = liveDelegate())
             delegate->userRegistrationDidFail(result.message());
         break;

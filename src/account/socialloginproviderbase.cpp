@@ -96,7 +96,8 @@ void registrationAnswered(const SocialRequest& request, bool sent, const QByteAr
     }
     LOG_ERROR("SocialLoginProviderBase: email is present on server but something else is wrong, errors are - " +
               describe(*messages));
-    completion(RegisterResult::failure(messages->first()));
+    // The map is ordered by id; the message the user sees is the server's first.
+    completion(RegisterResult::failure(server::getErrorMessage(body)));
 }
 
 }  // namespace

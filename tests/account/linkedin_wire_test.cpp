@@ -276,6 +276,37 @@ TEST_F(LinkedInSignIn, neitherTheClientSecretNorTheTokenFollowsARedirectToAnothe
     }
 }
 
+TEST_F(LinkedInSignIn, aWindowCallbackTheRouterRefusesOrACancelEndsTheAttemptAtOnce)
+{
+    const QString refused[] = {
+        "velmora://oauth-velmora-callback?code=x&state=0123456789abcdefghij",
+        "https://oauth-velmora-callback/?code=x&state=",
+    };
+    for (const QString& url : refused) {
+        SCOPED_TRACE(url.toStdString());
+        outcomes.clear();
+        const int closes = browser.closes;
+        start();
+        const QString state = QUrlQuery(browser.opened.last()).queryItemValue("state");
+        browser.callback(QUrl(url.endsWith('=') ? url + state : url));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+        EXPECT_FALSE(router.isWaiting());
+        EXPECT_GT(browser.closes, closes);
+    }
+
+    // The user's cancel (Escape in the master window) ends a waiting attempt the same way.
+    outcomes.clear();
+    start();
+    provider->cancel();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+    EXPECT_FALSE(router.isWaiting());
+    provider->cancel();
+    EXPECT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(tokenRequests(), 0u);
+}
+
 TEST(LinkedInProfile, theFullNameJoinsWhatIsThere)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -120,8 +120,14 @@ TEST_F(SocialAccounts, otherRefusalsShowTheServersFirstMessage)
                           {"error", "Bad Request"},
                           {"message", {{{"messages", {{{"id", "Auth.form.error.invalid"}, {"message", "Bad data."}}}}}}},
                           {"data", {{{"messages", {{{"id", "Auth.form.error.invalid"}, {"message", "Bad data."}}}}}}}};
+    // Two messages whose ids sort the other way round: the server's order decides.
+    json twoMessages = refusal;
+    twoMessages["message"] = {{{"messages",
+                                {{{"id", "Auth.form.error.username.taken"}, {"message", "Username already taken."}},
+                                 {{"id", "Auth.form.error.fullname"}, {"message", "Full name is too long."}}}}}};
     const Case cases[] = {
         {"another validation error", {{"status", 400}, {"body", refusal}}, "Bad data."},
+        {"two messages", {{"status", 400}, {"body", twoMessages}}, "Username already taken."},
         {"not an error body", {{"status", 200}, {"body", "<html>"}}, kSocialRegistrationFailedMessage},
         {"dropped", {{"drop", "reset"}}, {}},
     };

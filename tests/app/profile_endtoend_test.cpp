@@ -227,3 +227,55 @@ TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTe
 }
 
 }  // namespace
+
+namespace {
+// The window's size limits as the window manager reads them: "min WxH max WxH".
+QString sizeLimits(const QString& window)
+{
+    const QString hints = run("xprop", {"-id", window, "WM_NORMAL_HINTS"});
+    const auto size = [&](const char* what) {
+        const auto match = QRegularExpression(QStringLiteral("%1 size: (\\d+) by (\\d+)").arg(what)).match(hints);
+        return match.hasMatch() ? match.captured(1) + "x" + match.captured(2) : QStringLiteral("none");
+    };
+    return "min " + size("minimum") + " max " + size("maximum");
+}
+
+bool nearEachOther(const QRect& opened, const QRect& opener)
+{
+    return (opened.center() - opener.center()).manhattanLength() <= 80;
+}
+}  // namespace
+
+TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClosesThem)
+{
+    const QString profile = openProfileTab();
+    ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
+    const QRect opener = geometry(profile);
+
+    // About is the fourth item: Open at Login, Do Not Disturb in Flow, Change password, About.
+    chooseMenuItem(profile, 4);
+    ASSERT_TRUE(pumpUntil([] { return !windowNamed("About Velmora").isEmpty(); }, 20)) << "no About window";
+    const QString about = windowNamed("About Velmora");
+    const QRect aboutFrame = geometry(about);
+    EXPECT_TRUE(nearEachOther(aboutFrame, opener))
+        << "About at " << aboutFrame.x() << "," << aboutFrame.y() << ", the profile at " << opener.x() << "," << opener.y();
+    const QString limits = sizeLimits(about);
+    EXPECT_EQ(limits, QStringLiteral("min %1x%2 max %1x%2").arg(aboutFrame.width()).arg(aboutFrame.height()))
+        << limits.toStdString();
+    run("xdotool", {"windowactivate", "--sync", about});
+    run("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(pumpUntil([] { return windowNamed("About Velmora").isEmpty(); }, 10)) << "Escape left About open";
+    EXPECT_FALSE(windowNamed("UserProfileTabID").isEmpty()) << "Escape in About hid the master window";
+
+    // Send Feedback is the sixth.
+    chooseMenuItem(profile, 6);
+    ASSERT_TRUE(pumpUntil([] { return !windowNamed("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
+    const QString feedback = windowNamed("Velmora Feedback");
+    const QRect feedbackFrame = geometry(feedback);
+    EXPECT_TRUE(nearEachOther(feedbackFrame, opener))
+        << "feedback at " << feedbackFrame.x() << "," << feedbackFrame.y() << ", the profile at " << opener.x() << ","
+        << opener.y();
+    run("xdotool", {"windowactivate", "--sync", feedback});
+    run("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(pumpUntil([] { return windowNamed("Velmora Feedback").isEmpty(); }, 10)) << "Escape left the feedback open";
+}

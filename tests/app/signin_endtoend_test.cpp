@@ -176,4 +176,51 @@ TEST_F(SignInEndToEnd, aWaitingSignInWindowEndsWhenTheRegistrationScreenGoesAndW
     EXPECT_TRUE(pumpUntil([&] { return std::none_of(standby.begin(), standby.end(), processRunning); }, 30));
 }
 
+TEST_F(SignInEndToEnd, aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndEscapeCancelsARunningOne)
+{
+    configureLinkedIn(pairs);
+    // The redirect page sends the window to a callback of another attempt: the program refuses it.
+    server.addFault({{"match", {{"service", "admin"}, {"path", "^/oauth-redirect.html$"}}},
+                       {"status", 200},
+                       {"headers", {{"Content-Type", "text/html; charset=utf-8"}}},
+                       {"body", "<!doctype html><html><body><script>location.replace("
+                                "\"velmora://oauth-velmora-callback?code=li-code-0009&state=0123456789abcdefghij\");"
+                                "</script></body></html>"},
+                       {"times", 1}});
+    const auto authorizations = [this] { return journal("liWww", "^/uas/oauth2/authorization$").size(); };
+    const auto pressAltL = [&authorizations](size_t expected) {
+        return pumpUntil(
+            [&] {
+                activateWindow("UserRegistrationTabID");
+                pressKeys({"alt+l"});
+                return pumpUntil([&] { return authorizations() >= expected; }, 5);
+            },
+            40);
+    };
+
+    openRegistrationFromTheKeyboard();
+    ASSERT_TRUE(pressAltL(1)) << "Alt+L did not open the sign-in window";
+    ASSERT_TRUE(pumpUntil([this] { return !journal("admin", "^/oauth-redirect.html$").empty(); }, 60));
+    // Over at once: the screen takes Alt+L again, where it used to wait ten minutes behind the loader.
+    ASSERT_TRUE(pumpUntil([] { return !windowShown(linkedInTitle) && windowShown("UserRegistrationTabID"); }, 30));
+    server.setOAuth({{"consentPage", true}});
+    ASSERT_TRUE(pressAltL(2)) << "the refused attempt still ran";
+    ASSERT_TRUE(pumpUntil([] { return windowShown(linkedInTitle); }, 30));
+
+    // The window waits for the user; Escape in the master window cancels the attempt and closes it.
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(15'000));
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            activateWindow("UserRegistrationTabID");
+            pressKeys({"Escape"});
+            return pumpUntil([] { return !windowShown(linkedInTitle); }, 3);
+        },
+        30))
+        << "Escape did not end the attempt";
+    EXPECT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 10));
+    EXPECT_TRUE(pressAltL(3)) << "the cancelled attempt still ran";
+    EXPECT_TRUE(journal("base", "^/auth/local").empty());
+}
+
 }  // namespace

@@ -44,7 +44,9 @@ AppcastUpdateChecker::~AppcastUpdateChecker()
 void AppcastUpdateChecker::checkForUpdates(bool userInitiated)
 {
     if (m_reply) {
+        // The running check answers for both: a user who asks meanwhile is shown its result.
         LOG_DEBUG("UpdateChecker: a check is already running....");
+        m_userWaiting = m_userWaiting || userInitiated;
         return;
     }
     const QString feed = m_defaults.string(feedUrlKey).trimmed();
@@ -74,6 +76,7 @@ void AppcastUpdateChecker::checkForUpdates(bool userInitiated)
 
 void AppcastUpdateChecker::replyFinished(bool userInitiated)
 {
+    userInitiated = userInitiated || std::exchange(m_userWaiting, false);
     QNetworkReply* reply = std::exchange(m_reply, nullptr);
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {

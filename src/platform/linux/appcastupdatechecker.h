@@ -33,6 +33,7 @@ private:
     QString m_currentVersion;
     QNetworkAccessManager* m_network;
     QNetworkReply* m_reply = nullptr;
+    bool m_userWaiting = false;  // the user asked while a background check ran
 };
 
 }  // namespace velmora::platform

@@ -2,6 +2,7 @@
 
 #include "foundation/redact.h"
 #include "foundation/userdefaults.h"
+#include "mail/mailsettings.h"
 
 #include <QFile>
 #include <QStringList>
@@ -15,6 +16,11 @@ std::optional<Addresses> configuredAddresses(const UserDefaults& defaults)
     if (sender.isEmpty() || recipient.isEmpty())
         return std::nullopt;
     return Addresses{QStringLiteral("Velmora Dev Support <%1>").arg(sender), recipient};
+}
+
+bool mailServiceConfigured(const UserDefaults& defaults)
+{
+    return configuredAddresses(defaults) && !defaults.string(mailsettings::kAccessKeyId).trimmed().isEmpty();
 }
 
 namespace {

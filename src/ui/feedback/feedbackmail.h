@@ -28,6 +28,9 @@ struct Addresses {
 };
 // None while either address is missing from the settings.
 std::optional<Addresses> configuredAddresses(const UserDefaults& defaults);
+// Whether a mail can go at all: both addresses and the mail service's access key id are set (the secret may
+// be in the keychain, which is only read when sending).
+bool mailServiceConfigured(const UserDefaults& defaults);
 
 // The message text. A feedback line that would read as the message's part boundary gets a leading blank.
 QString body(const QString& email, const QString& feedback, int stars, bool logAttached);

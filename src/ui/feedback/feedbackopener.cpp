@@ -9,13 +9,13 @@ FeedbackOpener::FeedbackOpener(FeedbackServices services, std::function<std::opt
 
 FeedbackOpener::~FeedbackOpener() = default;
 
-void FeedbackOpener::sendDebugLog(QWidget*)
+void FeedbackOpener::sendDebugLog(QWidget* sender)
 {
     if (!m_controller)
         m_controller = std::make_unique<SendDebugLogWindowController>(m_services);
     // A log that cannot be joined does not keep the window closed: the mail then says it is missing.
     m_controller->logFilePath = m_joinLog();
-    m_controller->showWindow();
+    m_controller->showWindow(sender);
 }
 
 }  // namespace velmora

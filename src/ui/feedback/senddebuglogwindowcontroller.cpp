@@ -1,5 +1,7 @@
 #include "ui/feedback/senddebuglogwindowcontroller.h"
 
+#include "account/emailaddress.h"
+#include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/serialqueue.h"
@@ -9,8 +11,10 @@
 #include "widgets/flatbutton.h"
 #include "widgets/materialprogress.h"
 #include "widgets/widgetimages.h"
+#include "widgets/windowopening.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -22,6 +26,16 @@ namespace velmora {
 VelmoraGeneralWindow::VelmoraGeneralWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void VelmoraGeneralWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Closing only hides the window: the form keeps what was written for the next opening.
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 DebugInfoTextView::DebugInfoTextView(QWidget* parent) : QPlainTextEdit(parent)
@@ -84,10 +98,22 @@ void SendDebugLogWindowController::windowDidLoad()
     outer->addWidget(wrapperView);
     auto* form = new QVBoxLayout(wrapperView);
 
+    mailServiceNotice = new QLabel(feedbackmail::kNotConfigured, wrapperView);
+    mailServiceNotice->setWordWrap(true);
+    mailServiceNotice->setAccessibleName(feedbackmail::kNotConfigured);
+    form->addWidget(mailServiceNotice);
+
     emailInputField = new QLineEdit(wrapperView);
     emailInputField->setPlaceholderText(QStringLiteral("Your e-mail address"));
     emailInputField->setAccessibleName(QStringLiteral("Your e-mail address"));
     form->addWidget(emailInputField);
+    emailErrorLabel = new QLabel(kInvalidEmailMessage, wrapperView);
+    emailErrorLabel->setAccessibleName(kInvalidEmailMessage);
+    QPalette low = emailErrorLabel->palette();
+    low.setColor(QPalette::WindowText, lowValueBarColor());
+    emailErrorLabel->setPalette(low);
+    emailErrorLabel->hide();
+    form->addWidget(emailErrorLabel);
 
     descriptionTextView = new DebugInfoTextView(wrapperView);
     form->addWidget(descriptionTextView, 1);
@@ -135,7 +161,15 @@ void SendDebugLogWindowController::windowDidLoad()
 
     const QString email = m_services.signedInEmail();
     emailInputField->setText(email);
-    connect(emailInputField, &QLineEdit::editingFinished, emailInputField, [field = emailInputField] { field->end(false); });
+    connect(emailInputField, &QLineEdit::editingFinished, this, [this] {
+        emailInputField->end(false);
+        checkEmailAddress();
+    });
+    // The warning goes as soon as the address is good; a new one waits until the field is left again.
+    connect(emailInputField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (acceptedEmailAddress(text))
+            emailErrorLabel->hide();
+    });
     QTimer::singleShot(1, emailInputField, [field = emailInputField] { field->end(false); });
     setSending(false);
 }
@@ -148,16 +182,23 @@ void SendDebugLogWindowController::setSending(bool sending)
     sendButton->setVisible(!sending);
 }
 
-void SendDebugLogWindowController::showWindow()
+void SendDebugLogWindowController::showWindow(const QWidget* opener)
 {
     window();
     wrapperView->setVisible(true);
+    mailServiceNotice->setVisible(!feedbackmail::mailServiceConfigured(m_services.defaults));
     if (!m_sending)
         setSending(false);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    widgets::showNear(m_window, opener);
     emailInputField->setFocus(Qt::OtherFocusReason);
+}
+
+bool SendDebugLogWindowController::checkEmailAddress()
+{
+    const QString text = emailInputField->text();
+    const bool usable = text.isEmpty() || acceptedEmailAddress(text);
+    emailErrorLabel->setVisible(!usable);
+    return usable;
 }
 
 void SendDebugLogWindowController::closeWindow()
@@ -185,6 +226,10 @@ void SendDebugLogWindowController::sendDebugLog()
     const QString feedback = descriptionTextView->toPlainText();
     if (email.isEmpty()) {
         m_services.alert(QStringLiteral("Failed"), QStringLiteral("Please enter your email."), m_window);
+        return;
+    }
+    if (!checkEmailAddress()) {
+        m_services.alert(QStringLiteral("Failed"), kInvalidEmailMessage, m_window);
         return;
     }
     if (feedback.isEmpty()) {

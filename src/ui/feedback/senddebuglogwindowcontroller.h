@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -27,11 +29,14 @@ class Rainbow;
 class FlatButton;
 }  // namespace widgets
 
-// The window of the feedback form: it takes the keyboard focus whatever its style.
+// The window of the feedback form: it takes the keyboard focus whatever its style; Escape closes it.
 class VelmoraGeneralWindow : public QWidget {
     Q_OBJECT
 public:
     explicit VelmoraGeneralWindow(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The feedback text, with "Write feedback details" in light grey while it is empty.
@@ -70,8 +75,9 @@ public:
 
     // The window, loaded on first use (the e-mail address is filled in then, once).
     VelmoraGeneralWindow* window();
-    // Shows the form ready to send (loader stopped, Send visible), key and in front.
-    void showWindow();
+    // Shows the form ready to send (loader stopped, Send visible), key and in front, over the window of
+    // `opener`; without a mail service it says so at once.
+    void showWindow(const QWidget* opener = nullptr);
     void closeWindow();
 
     void starClicked(int n);
@@ -82,7 +88,10 @@ public:
     std::optional<QString> logFilePath;
 
     QWidget* wrapperView = nullptr;
+    QLabel* mailServiceNotice = nullptr;
     QLineEdit* emailInputField = nullptr;
+    // "Invalid email address!", shown once the field is left with anything but one address.
+    QLabel* emailErrorLabel = nullptr;
     widgets::Rainbow* loaderView = nullptr;
     DebugInfoTextView* descriptionTextView = nullptr;
     widgets::FlatButton* sendButton = nullptr;
@@ -97,6 +106,7 @@ signals:
 
 private:
     void windowDidLoad();
+    bool checkEmailAddress();
     void setSending(bool sending);
     void deliver(const QString& email, const QString& feedback, int stars, std::optional<QByteArray> log);
     void finish(std::optional<MailError> error);

@@ -142,7 +142,7 @@ void SettingsMenu::sendPasswordChangeLink()
 void SettingsMenu::aboutWindowMenuItemClicked()
 {
     if (m_services.showAbout)
-        m_services.showAbout();
+        m_services.showAbout(parentWidget());
 }
 
 void SettingsMenu::contactusMenuItemClicked()

@@ -36,7 +36,8 @@ struct SettingsMenuServices {
     platform::UpdateChecker& updateChecker;
     // Joins the debug log and opens the one feedback window.
     std::function<void(QWidget* sender)> openFeedback;
-    std::function<void()> showAbout;
+    // Opens the About window over the window of `sender`.
+    std::function<void(QWidget* sender)> showAbout;
     // Asks the application to end; the termination steps follow.
     std::function<void()> quit;
     // False when no product server is configured: feedback then goes without asking for the network.

@@ -300,7 +300,7 @@ void UserProfileVC::showSignedInState()
 void UserProfileVC::refreshLinkedInState()
 {
     // Until the secret store answers (it never blocks the screen), the connect button shows.
-    m_connectLinkedIn->setVisible(bool(m_services.connectLinkedIn));
+    m_connectLinkedIn->setVisible(offersLinkedIn());
     m_connectedLinkedIn->hide();
     QPointer<UserProfileVC> self(this);
     m_services.secrets.read(kLinkedInTokenKey, [self](std::optional<QByteArray> secret, QString) {
@@ -308,8 +308,13 @@ void UserProfileVC::refreshLinkedInState()
             return;
         const bool connected = secret && !secret->isEmpty();
         self->m_connectedLinkedIn->setVisible(connected);
-        self->m_connectLinkedIn->setVisible(!connected && bool(self->m_services.connectLinkedIn));
+        self->m_connectLinkedIn->setVisible(!connected && self->offersLinkedIn());
     });
+}
+
+bool UserProfileVC::offersLinkedIn() const
+{
+    return m_services.connectLinkedIn && (!m_services.linkedInConfigured || m_services.linkedInConfigured());
 }
 
 void UserProfileVC::showPicture(const VelmoraUser& user)

@@ -58,6 +58,8 @@ struct ProfileScreenServices {
     std::function<void()> connectLinkedIn;
     // The file chooser of the picture control; none: the standard dialog.
     widgets::UserAvtarView::PictureChooser pictureChooser;
+    // Whether LinkedIn sign-in is configured now; not set: it is. Unconfigured, connecting is not offered.
+    std::function<bool()> linkedInConfigured = {};
 };
 
 class UserProfileVC : public BaseViewController,
@@ -124,6 +126,7 @@ private:
     void showPicture(const VelmoraUser& user);
     void busy(bool on);
     void refreshLinkedInState();
+    bool offersLinkedIn() const;
     std::optional<QStringList> choosePicture();
     // Editing steps.
     void commitFullName(const QString& text, const std::optional<VelmoraUser>& copy);

@@ -4,9 +4,11 @@
 #include "foundation/userdefaults.h"
 #include "foundation/version.h"
 #include "ui/shell/shellimages.h"
+#include "widgets/windowopening.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -50,21 +52,40 @@ AboutWindow::AboutWindow(UserDefaults& defaults, Clock& clock, QWidget* parent)
     connect(privacyButton, &QPushButton::clicked, this, [this] { openLink(privacyPolicyUrlKey); });
     connect(termsButton, &QPushButton::clicked, this, [this] { openLink(termsUrlKey); });
     setupVersionInfo(clock);
+    // A small window of fixed content: not resizable.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AboutWindow::setupVersionInfo(Clock& clock)
 {
     versionString->setText(QStringLiteral("Version %1 (%2)").arg(appVersion(), buildNumber()));
     copyrightString->setText(QStringLiteral("© %1 Velmora").arg(clock.nowDateTime().date().year()));
-    privacyButton->setEnabled(!m_defaults.string(privacyPolicyUrlKey).isEmpty());
-    termsButton->setEnabled(!m_defaults.string(termsUrlKey).isEmpty());
+    privacyButton->setEnabled(legalPageUrl(m_defaults, privacyPolicyUrlKey).has_value());
+    termsButton->setEnabled(legalPageUrl(m_defaults, termsUrlKey).has_value());
+}
+
+std::optional<QUrl> AboutWindow::legalPageUrl(const UserDefaults& defaults, const QString& key)
+{
+    const QUrl url(defaults.string(key).trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return std::nullopt;
+    return url;
 }
 
 void AboutWindow::openLink(const QString& key)
 {
-    const QUrl url(m_defaults.string(key), QUrl::StrictMode);
-    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
-        QDesktopServices::openUrl(url);
+    if (const auto url = legalPageUrl(m_defaults, key))
+        QDesktopServices::openUrl(*url);
 }
 
 AboutWindowController::AboutWindowController(UserDefaults& defaults, Clock& clock)
@@ -80,12 +101,6 @@ AboutWindow* AboutWindowController::window()
     return m_window.get();
 }
 
-void AboutWindowController::showWindow()
-{
-    AboutWindow* about = window();
-    about->show();
-    about->raise();
-    about->activateWindow();
-}
+void AboutWindowController::showWindow(const QWidget* opener) { widgets::showNear(window(), opener); }
 
 }  // namespace velmora

@@ -1,7 +1,12 @@
 #pragma once
 // The About window: version and build, the copyright line, and the privacy policy and terms pages.
+#include <QUrl>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -18,10 +23,18 @@ public:
 
     AboutWindow(UserDefaults& defaults, Clock& clock, QWidget* parent = nullptr);
 
+    // The legal page stored under `key` when it is a web page (http or https, with a host); other schemes
+    // (file:, a custom scheme) are never handed to the desktop.
+    static std::optional<QUrl> legalPageUrl(const UserDefaults& defaults, const QString& key);
+
     QLabel* versionString = nullptr;
     QLabel* copyrightString = nullptr;
     QPushButton* privacyButton = nullptr;
     QPushButton* termsButton = nullptr;
+
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setupVersionInfo(Clock& clock);
@@ -30,11 +43,12 @@ private:
     UserDefaults& m_defaults;
 };
 
-// Made on the first request and kept; every request brings the same window to the front.
+// Made on the first request and kept; every request brings the same window to the front, over the window
+// that asked (none: the screen under the pointer).
 class AboutWindowController {
 public:
     AboutWindowController(UserDefaults& defaults, Clock& clock);
-    void showWindow();
+    void showWindow(const QWidget* opener = nullptr);
     AboutWindow* window();
 
 private:

@@ -14,7 +14,7 @@ ApplicationActions::ApplicationActions(UserDefaults& defaults, Clock& clock, std
 
 void ApplicationActions::openVelmora() { m_openWindow(); }
 
-void ApplicationActions::showAbout() { m_about.showWindow(); }
+void ApplicationActions::showAbout(const QWidget* opener) { m_about.showWindow(opener); }
 
 void ApplicationActions::quit()
 {

@@ -20,7 +20,7 @@ public:
     // "Open Velmora".
     void openVelmora();
     // "About": the one About window, made on the first request and brought to the front on every one.
-    void showAbout();
+    void showAbout(const QWidget* opener = nullptr);
     // "Quit".
     void quit();
 

@@ -13,6 +13,8 @@ public:
 
     // The master window has just shown this screen (its tab was selected, or the window opened on it).
     virtual void screenDidAppear() {}
+    // Another screen has taken this one's place in the master window.
+    virtual void screenDidDisappear() {}
     // Whether the left and right arrow keys may switch tabs while this screen is shown.
     virtual bool allowsArrowKeyTabSwitch() const { return true; }
 

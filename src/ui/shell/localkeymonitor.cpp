@@ -1,6 +1,8 @@
 #include "ui/shell/localkeymonitor.h"
 
 #include "tracking/eventstracker.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,12 +27,21 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     if (watched != first)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The arrows and Escape are the master window's: in another window of the program (About, the feedback
+    // form) they are that window's own keys and only counted here.
+    MasterViewController* master = nullptr;
+    if (MasterWindowController::exists() && first->window() == MasterWindowController::shared().window())
+        master = MasterWindowController::shared().contentViewController();
     LocalKey local = LocalKey::Other;
-    switch (key->key()) {
+    switch (master ? key->key() : Qt::Key_unknown) {
     case Qt::Key_Left: local = LocalKey::LeftArrow; break;
     case Qt::Key_Right: local = LocalKey::RightArrow; break;
     case Qt::Key_Escape: local = LocalKey::Escape; break;
     default: break;
+    }
+    if (local == LocalKey::Escape && master->cancelRunningSignIn()) {
+        m_tracker.handleLocalKeyDown(LocalKey::Other);  // counted, and nothing else
+        return true;
     }
     return m_tracker.handleLocalKeyDown(local) == KeyDecision::Swallow;
 }

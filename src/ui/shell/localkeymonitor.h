@@ -1,6 +1,7 @@
 #pragma once
 // The local key-down monitor: keys pressed in the program's own windows go to the tracker, which counts
-// them and may take the arrows (tab switching) and Escape (hiding the master window).
+// them and, in the master window, may take the arrows (tab switching) and Escape (hiding the window, or
+// first cancelling a sign-in that waits in the sign-in window).
 #include <QObject>
 
 namespace velmora {

@@ -239,6 +239,8 @@ void MasterViewController::selectTab(TabIdentifier tab)
         return;
     }
     window()->setWindowTitle(key);
+    if (visibleViewController && visibleViewController != shown)
+        visibleViewController->screenDidDisappear();
     tabView->setCurrentWidget(shown);
     if (auto* master = qobject_cast<MasterWindow*>(window()))
         master->resizeKeepingTrayEdge(viewControllerSizes[key].size(), true);
@@ -364,6 +366,11 @@ void MasterViewController::showLoader(bool shown)
         fadeAnimatedView->setVisible(shown);
     if (shown && loaderView)
         loaderView->raise();
+}
+
+bool MasterViewController::cancelRunningSignIn()
+{
+    return fadeAnimatedView && !fadeAnimatedView->isHidden() && m_account.cancelSignIn();
 }
 
 ConfirmationPopup* MasterViewController::confirmationPopup() const

@@ -65,6 +65,9 @@ public:
 
     // The loader and its overlay together: what a screen shows while a server request runs.
     void showLoader(bool shown);
+    // Escape while the loader covers the window for a sign-in that waits in the sign-in window: the sign-in
+    // is cancelled. True when it was.
+    bool cancelRunningSignIn();
 
     QAbstractButton* tabButton(int tag) const;
     const std::vector<QAbstractButton*>& tabIconButtons() const { return m_tabIconButtons; }

@@ -15,6 +15,8 @@ public:
     virtual void clearLocalUser() = 0;
     virtual void setupCountry() = 0;
     virtual void loadVelmoraUserIfPresentOnAppStart() = 0;
+    // Cancels a sign-in that waits for the user in the sign-in window; true when there was one.
+    virtual bool cancelSignIn() { return false; }
 };
 
 // Device registration with the product server.

@@ -2,15 +2,14 @@
 
 #include "foundation/constants.h"
 
-#include <QFontMetrics>
 #include <QLabel>
-#include <QResizeEvent>
 
 namespace velmora {
 
 namespace {
 const QColor readyColor(0x3D, 0xB8, 0x6A);
 const QColor notReadyColor(0xE6, 0xE8, 0xEB);
+const QString continueTitle = QStringLiteral("Continue");
 }  // namespace
 
 QLabel* makeScreenTitle(const QString& text, QWidget* parent)
@@ -24,63 +23,60 @@ QLabel* makeScreenTitle(const QString& text, QWidget* parent)
 }
 
 SignInButton::SignInButton(QWidget* parent)
-    : widgets::FlatButton(QString(), parent), m_basePointSize(font().pointSizeF())
+    : widgets::FlatButton(continueTitle, parent), m_messageLine(new QLabel(parent))
 {
     setMinimumHeight(40);
     setAutoDefault(false);
+    setAccessibleName(continueTitle);
     setButtonColor(notReadyColor);
+    m_messageLine->setWordWrap(true);
+    m_messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Room for one line even while empty, so that a message does not move what is below it.
+    m_messageLine->setMinimumHeight(m_messageLine->fontMetrics().height());
     showContinue();
 }
 
-void SignInButton::setLine(const QString& text, const QColor& color)
+QString SignInButton::line() const
 {
-    // A long message gets a smaller font rather than being cut off.
-    QFont font = this->font();
-    if (m_basePointSize > 0)
-        font.setPointSizeF(m_basePointSize);
-    const auto tooWide = [&] { return QFontMetrics(font).horizontalAdvance(text) > width() - 16; };
-    while (m_basePointSize > 0 && width() > 0 && font.pointSizeF() > 7 && tooWide())
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    setFont(font);
-    setText(text);
-    setAccessibleName(text);
-    setTitleColor(color);
+    return m_messageLine->text().isEmpty() && !m_error ? continueTitle : m_messageLine->text();
 }
 
-void SignInButton::resizeEvent(QResizeEvent* event)
+void SignInButton::showMessage(const QString& message, const QColor& color)
 {
-    widgets::FlatButton::resizeEvent(event);
-    setLine(text(), titleColor());
+    QPalette colours = m_messageLine->palette();
+    colours.setColor(QPalette::WindowText, color);
+    m_messageLine->setPalette(colours);
+    m_messageLine->setText(message);
+    m_messageLine->setAccessibleName(message);
+    setAccessibleDescription(message);
 }
 
 void SignInButton::showContinue()
 {
     m_error = false;
-    setLine(QStringLiteral("Continue"), m_ready ? QColor(Qt::white) : QColor(Qt::darkGray));
+    showMessage(QString(), Qt::darkGray);
+    setTitleColor(m_ready ? QColor(Qt::white) : QColor(Qt::darkGray));
 }
 
 void SignInButton::showError(const QString& message)
 {
     m_error = true;
     setReady(false);
-    setLine(message, lowValueBarColor());
+    showMessage(message, lowValueBarColor());
 }
 
 void SignInButton::showDone(const QString& message)
 {
     m_error = false;
     setReady(true);
-    setLine(message, Qt::white);
+    showMessage(message, Qt::darkGray);
 }
 
 void SignInButton::setReady(bool ready)
 {
     m_ready = ready;
     setButtonColor(ready ? readyColor : notReadyColor);
-    if (ready)
-        setTitleColor(Qt::white);
-    else if (!m_error)
-        setTitleColor(Qt::darkGray);
+    setTitleColor(ready ? QColor(Qt::white) : QColor(Qt::darkGray));
 }
 
 }  // namespace velmora

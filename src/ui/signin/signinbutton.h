@@ -1,6 +1,7 @@
 #pragma once
-// The main button of the sign-in and registration screens. Its title is the screen's one message line:
-// "Continue" in dark grey, or a message in the low colour; green with white text when the step is ready.
+// The main button of the sign-in and registration screens and the screen's one message line beneath it. The
+// button always reads "Continue" (dark grey, or white on green when the step is ready); a message goes to the
+// line below it, in the low colour, never into the button's label.
 #include "widgets/flatbutton.h"
 
 class QLabel;
@@ -13,22 +14,24 @@ QLabel* makeScreenTitle(const QString& text, QWidget* parent);
 class SignInButton : public widgets::FlatButton {
     Q_OBJECT
 public:
+    // The message line gets the same parent; the screen places it under the button.
     explicit SignInButton(QWidget* parent = nullptr);
+
+    QLabel* messageLine() const { return m_messageLine; }
+    // What the screen says now: the message, or "Continue" when there is none.
+    QString line() const;
 
     void showContinue();
     void showError(const QString& message);
-    // A confirmation in white on the green button.
+    // A confirmation; the button turns green.
     void showDone(const QString& message);
     void setReady(bool ready);
     bool isReady() const { return m_ready; }
     bool showsError() const { return m_error; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void setLine(const QString& text, const QColor& color);
-    double m_basePointSize;
+    void showMessage(const QString& message, const QColor& color);
+    QLabel* m_messageLine;
     bool m_ready = false;
     bool m_error = false;
 };

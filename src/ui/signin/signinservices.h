@@ -41,6 +41,11 @@ struct SignInServices {
     std::function<server::Checked<std::shared_ptr<RegistrationProvider>>()> linkedIn;
     // Told when the LinkedIn button comes on screen and when it leaves it (the sign-in window gets ready).
     std::function<void(bool shown)> linkedInButtonShown = {};
+    // Whether LinkedIn sign-in is configured now; when not set, whether `linkedIn` is. Without it the screens
+    // offer no LinkedIn button.
+    std::function<bool()> linkedInConfigured = {};
+
+    bool offersLinkedIn() const { return linkedInConfigured ? linkedInConfigured() : bool(linkedIn); }
 };
 
 }  // namespace velmora

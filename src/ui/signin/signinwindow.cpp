@@ -70,7 +70,8 @@ QProcess* SignInWindow::startWindowProgram()
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Killed with velmora, should velmora be killed before it can close the window program's stdin.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process->start(m_windowProgram, {m_providerName});
+    process->start(m_windowProgram,
+                   {m_providerName, QStringLiteral("--page-load-limit-ms"), QString::number(m_pageLoadLimitMs)});
     return process;
 }
 

@@ -43,6 +43,9 @@ public:
     // painted first; it ends when no longer wanted or when it is destroyed.
     void setStandbyWanted(bool wanted);
     void setStandbyDelay(int milliseconds) { m_standbyDelayMs = milliseconds; }
+    // How long a page of the provider may take to load before the attempt is abandoned (60 seconds); for
+    // window programs started from now on.
+    void setPageLoadLimit(int milliseconds) { m_pageLoadLimitMs = milliseconds; }
     // The waiting window program's process id, else 0; whether its web engine is up.
     qint64 standbyProcessId() const;
     bool isStandbyReady() const;
@@ -72,6 +75,7 @@ private:
     bool m_standbyWanted = false;
     bool m_standbyReady = false;
     int m_standbyDelayMs = 1500;
+    int m_pageLoadLimitMs = 60 * 1000;
 };
 
 }  // namespace velmora

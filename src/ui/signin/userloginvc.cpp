@@ -58,6 +58,7 @@ UserLoginVC::UserLoginVC(SignInServices services, QWidget* parent)
     m_containerView->setFixedHeight(115);
     layout->addWidget(m_containerView);
     layout->addWidget(m_loginButton);
+    layout->addWidget(m_loginButton->messageLine());
     m_resetPasswordButton->setFlat(true);
     m_resetPasswordButton->setAccessibleName(m_resetPasswordButton->text());
     m_backButton->setFlat(true);
@@ -86,6 +87,7 @@ UserLoginVC::UserLoginVC(SignInServices services, QWidget* parent)
         LOG_DEBUG("controlTextDidEndEditing: password editing done....");
         loginUser();
         widgets::moveCaretToEnd(m_passwordTextField);
+        m_loginButton->setFocus(Qt::OtherFocusReason);
     });
     connect(m_loginButton, &QPushButton::clicked, this, [this] { nextButtonClicked(); });
     connect(m_resetPasswordButton, &QPushButton::clicked, this, [this] { resetPasswordButtonClicked(); });
@@ -112,6 +114,19 @@ void UserLoginVC::screenDidAppear()
             m_services.deviceToken();
     });
     m_services.account.setDelegate(this, this);
+}
+
+void UserLoginVC::screenDidDisappear()
+{
+    m_usernameView->emailTextField()->clear();
+    m_passwordTextField->clear();
+    m_resetPasswordView->emailField()->clear();
+    if (isShowingResetStep()) {
+        showStep(m_usernameView);
+        m_resetPasswordButton->show();
+    }
+    m_loginButton->setReady(false);
+    m_loginButton->showContinue();
 }
 
 bool UserLoginVC::isShowingResetStep() const { return m_containerView->currentWidget() == m_resetPasswordView; }

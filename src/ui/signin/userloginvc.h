@@ -30,6 +30,8 @@ public:
     ~UserLoginVC() override;
 
     void screenDidAppear() override;
+    // Left for another screen: the next visit starts clean, without the last address, password or message.
+    void screenDidDisappear() override;
     bool allowsArrowKeyTabSwitch() const override { return false; }
 
     widgets::UsernameView* usernameView() const { return m_usernameView; }

@@ -68,6 +68,7 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
     m_linkedInButton->setAutoDefault(false);
     social->addWidget(m_linkedInButton);
     social->addWidget(new QLabel(QStringLiteral("or sign up with your e-mail address"), m_socialArea));
+    m_socialArea->hide();
     layout->addWidget(m_socialArea);
 
     m_usernameView->emailTextField()->setPlaceholderText(QStringLiteral("Enter e-mail address"));
@@ -78,6 +79,7 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
     auto* buttons = new QVBoxLayout(m_buttonArea);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(m_signupButton);
+    buttons->addWidget(m_signupButton->messageLine());
     buttons->addWidget(m_backButton, 0, Qt::AlignLeft);
     layout->addWidget(m_buttonArea);
     m_loaderView->setFixedSize(32, 32);
@@ -103,6 +105,7 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
     setupStepViews();
     m_signupButton->showContinue();
     m_backButton->hide();
+    updateSocialArea();
     // Started and stopped once, so that it ends hidden.
     m_loaderView->setAnimate(true);
     m_loaderView->setAnimate(false);
@@ -162,13 +165,15 @@ void UserRegistrationVC::setupStepViews()
                                                          m_registrationDoneView})
         m_contrainerView->addWidget(step);
     for (QPushButton* legal : {m_privacyButton, m_termsButton})
-        legal->setEnabled(!m_services.defaults.string(legal == m_privacyButton ? AboutWindow::privacyPolicyUrlKey
-                                                                                : AboutWindow::termsUrlKey)
-                               .isEmpty());
+        legal->setEnabled(AboutWindow::legalPageUrl(m_services.defaults, legal == m_privacyButton
+                                                                              ? AboutWindow::privacyPolicyUrlKey
+                                                                              : AboutWindow::termsUrlKey)
+                              .has_value());
 }
 
 void UserRegistrationVC::screenDidAppear()
 {
+    updateSocialArea();
     if (auto* step = qobject_cast<widgets::BaseView*>(visibleView()))
         step->focusView();
     QTimer::singleShot(100, this, [this] {
@@ -199,9 +204,15 @@ void UserRegistrationVC::setSignupButtonEnabled(bool enabled, bool showsBackButt
 void UserRegistrationVC::switchTo(QWidget* view)
 {
     m_contrainerView->setCurrentWidget(view);
-    const bool finished = view == m_registrationDoneView;
-    m_socialArea->setVisible(view == m_usernameView || view == m_fullnameView || view == m_passwordView);
-    m_buttonArea->setVisible(!finished);
+    updateSocialArea();
+    m_buttonArea->setVisible(view != m_registrationDoneView);
+}
+
+void UserRegistrationVC::updateSocialArea()
+{
+    const QWidget* view = visibleView();
+    const bool socialStep = view == m_usernameView || view == m_fullnameView || view == m_passwordView;
+    m_socialArea->setVisible(socialStep && m_services.offersLinkedIn());
 }
 
 void UserRegistrationVC::showView(QWidget* view, bool evenIfShown)
@@ -257,15 +268,22 @@ void UserRegistrationVC::checkAddressAndContinue()
         m_signupButton->showError(base.error);
         return;
     }
-    m_userModel.userName = *email;
     m_signupButton->showContinue();
     m_loaderView->setAnimate(true);
-    m_services.accountCalls.checkIfEmailIsAlreadyTaken(*email, [this, guard = QPointer<QObject>(this)](
-                                                                   bool isFree, QString message) {
-        onMainWhileAlive(guard, [this, isFree, message] {
+    m_services.accountCalls.checkIfEmailIsAlreadyTaken(*email, [this, checked = *email,
+                                                                guard = QPointer<QObject>(this)](bool isFree,
+                                                                                                 QString message) {
+        onMainWhileAlive(guard, [this, checked, isFree, message] {
+            // An address edited while its check ran is checked again: only a checked address is registered.
+            if (acceptedEmailAddress(m_username) != checked && visibleView() == m_usernameView) {
+                m_loaderView->setAnimate(false);
+                checkAddressAndContinue();
+                return;
+            }
             m_loaderView->setAnimate(false);
             m_signupButton->setReady(false);
             if (isFree) {
+                m_userModel.userName = checked;
                 m_backButton->show();
                 showView(m_fullnameView);
                 return;
@@ -335,23 +353,22 @@ void UserRegistrationVC::signInWithLinkedIn()
         return;
     }
     m_signupButton->showContinue();
-    m_loaderView->setAnimate(true);
+    // The account service shows the master window's loader; this screen's own stays still.
     m_services.account.setDelegate(this, this);
     m_services.account.registerWithProvider(*provider);
 }
 
 void UserRegistrationVC::openLegalPage(const QString& key)
 {
-    const QUrl url(m_services.defaults.string(key), QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || !m_services.openUrl)
-        return;
-    m_services.openUrl(url);
+    const auto url = AboutWindow::legalPageUrl(m_services.defaults, key);
+    if (url && m_services.openUrl)
+        m_services.openUrl(*url);
 }
 
 void UserRegistrationVC::usernameDidChange(const std::optional<QString>& text)
 {
+    // The address registered is the one the availability check accepted, set when it answers.
     m_username = text.value_or(QString());
-    m_userModel.userName = m_username;
     if (acceptedEmailAddress(m_username)) {
         m_signupButton->showContinue();
         setSignupButtonEnabled(true, false);

@@ -84,6 +84,8 @@ private:
     void setupStepViews();
     void showView(QWidget* view, bool evenIfShown = false);
     void switchTo(QWidget* view);
+    // The LinkedIn button and its line show on the first three steps, when LinkedIn sign-in is configured.
+    void updateSocialArea();
     void setSignupButtonEnabled(bool enabled, bool showsBackButton);
     void registerUser();
     void checkAddressAndContinue();

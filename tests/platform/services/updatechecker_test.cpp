@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -36,6 +37,7 @@ class FeedServer : public QTcpServer {
 public:
     QByteArray response;
     int requests = 0;
+    int delayMs = 0;  // how long each answer takes
 
     FeedServer()
     {
@@ -46,8 +48,10 @@ public:
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
                     ++requests;
-                    socket->write(response);
-                    socket->disconnectFromHost();
+                    QTimer::singleShot(delayMs, socket, [this, socket] {
+                        socket->write(response);
+                        socket->disconnectFromHost();
+                    });
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
@@ -203,6 +207,36 @@ TEST_F(UpdateCheckerTest, reportsAnUnreachableServer)
     const auto result = check(QStringLiteral("1.0.0"));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->outcome, Outcome::Failed);
+}
+
+TEST_F(UpdateCheckerTest, aUserWhoAsksWhileTheStartUpCheckRunsIsShownItsAnswer)
+{
+    m_server.serve(200, appcast({R"(<title>2.0</title><enclosure url="https://example.test/v.tar.gz" sparkle:version="2.0"/>)"}));
+    m_server.delayMs = 800;
+    m_defaults.setValue(AppcastUpdateChecker::feedUrlKey, m_server.url());
+    AppcastUpdateChecker checker(m_defaults, QStringLiteral("1.0.0"));
+    QList<bool> answers;  // userInitiated of each report
+    QObject::connect(&checker, &UpdateChecker::finished,
+                     [&](const UpdateCheckResult&, bool userInitiated) { answers << userInitiated; });
+    checker.checkForUpdates(false);  // at start-up
+    checker.checkForUpdates(true);   // the menu, while it runs
+    const QDeadlineTimer deadline(20000);
+    while (answers.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const QDeadlineTimer settle(300);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(answers, QList<bool>{true});
+    EXPECT_EQ(m_server.requests, 1);
+
+    // The next background check is the background's again.
+    answers.clear();
+    m_server.delayMs = 0;
+    checker.checkForUpdates(false);
+    const QDeadlineTimer again(20000);
+    while (answers.isEmpty() && !again.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(answers, QList<bool>{false});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The feedback window offscreen, with a stand-in mail sender: what it refuses, what it sends, how it
 // shows the outcome, and that the one window keeps its form across openings.
+#include "account/emailaddress.h"
 #include "foundation/userdefaults.h"
 #include "ui/feedback/feedbackmail.h"
 #include "ui/feedback/feedbackopener.h"
@@ -7,6 +8,7 @@
 #include "widgets/materialprogress.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -88,7 +90,9 @@ private slots:
         QTest::newRow("both empty: the e-mail is asked first") << "" << "" << true << "Please enter your email.";
         QTest::newRow("no e-mail") << "" << "Great" << true << "Please enter your email.";
         QTest::newRow("no feedback") << "ada@velmora.org" << "" << true << "Please add your feedback.";
-        QTest::newRow("no mail addresses configured") << "ada" << "Great" << false << feedbackmail::kNotConfigured;
+        QTest::newRow("a malformed address") << "bob" << "Great" << true << kInvalidEmailMessage;
+        QTest::newRow("no mail addresses configured")
+            << "ada@velmora.org" << "Great" << false << feedbackmail::kNotConfigured;
     }
     void sendRefusesAnIncompleteFormAndSendsNothing()
     {
@@ -158,6 +162,47 @@ private slots:
         QCOMPARE(again.emailInputField->text(), QStringLiteral("ada@velmora.org"));
         QCOMPARE(again.descriptionTextView->toPlainText(), QStringLiteral("half written"));
         QCOMPARE(again.starsProvided, 3);
+    }
+
+    void theAddressIsCheckedAsTheFieldIsLeft()
+    {
+        Harness h;
+        h.email.clear();
+        auto& form = h.open();
+        QVERIFY(QTest::qWaitForWindowActive(form.window()));
+        form.emailInputField->setFocus();
+        QTest::keyClicks(form.emailInputField, QStringLiteral("bob"));
+        QVERIFY(form.emailErrorLabel->isHidden());  // not while typing
+        form.descriptionTextView->setFocus();
+        QTRY_VERIFY(!form.emailErrorLabel->isHidden());
+        QCOMPARE(form.emailErrorLabel->text(), kInvalidEmailMessage);
+        form.emailInputField->setText(QStringLiteral("bob@velmora.org"));
+        QVERIFY(form.emailErrorLabel->isHidden());
+    }
+
+    void withoutAMailServiceTheWindowSaysSoWhenItOpens()
+    {
+        Harness h;
+        auto& form = h.open();
+        QVERIFY(!form.mailServiceNotice->isHidden());
+        QCOMPARE(form.mailServiceNotice->text(), feedbackmail::kNotConfigured);
+        form.closeWindow();
+        h.defaults.setValue(QStringLiteral("SES_ACCESS_KEY_ID"), QStringLiteral("AKIAVELMORATEST00001"));
+        h.open();
+        QVERIFY(form.mailServiceNotice->isHidden());
+    }
+
+    void escapeClosesTheWindowAndKeepsWhatWasWritten()
+    {
+        Harness h;
+        auto& form = h.open();
+        QVERIFY(QTest::qWaitForWindowActive(form.window()));
+        form.descriptionTextView->setFocus();
+        QTest::keyClicks(form.descriptionTextView, QStringLiteral("half written"));
+        QTest::keyClick(form.descriptionTextView, Qt::Key_Escape);
+        QVERIFY(!form.window()->isVisible());
+        h.open();
+        QCOMPARE(form.descriptionTextView->toPlainText(), QStringLiteral("half written"));
     }
 
     void nobodySignedInLeavesTheAddressEmpty()

@@ -43,6 +43,8 @@ struct Harness {
     QMap<QString, int> tasks;
     QStringList pathLookups;
     QStringList iconRequests;  // "path|name"
+    std::function<void()> connectLinkedIn;
+    std::function<bool()> linkedInConfigured;
     std::unique_ptr<UserProfileVC> screen;
 
     UserProfileVC& make()
@@ -66,7 +68,7 @@ struct Harness {
                     icon.fill(Qt::red);
                     return icon;
                 },
-                {}, {}, {}},
+                {}, connectLinkedIn, {}, linkedInConfigured},
             SettingsMenuServices{account, requests, defaults, defaults, notifications, loginItems, doNotDisturb,
                                  updateChecker, {}, {}, {}, [] { return true; }});
         return *screen;
@@ -186,6 +188,21 @@ private slots:
             UserProfileVC& screen = h.make();
             screen.viewWillAppear();
             QCOMPARE(screen.connectedToLinkedInLabel()->isHidden(), !stored);
+        }
+    }
+
+    void connectingLinkedInIsOfferedOnlyWhenItIsConfigured()
+    {
+        for (const bool configured : {false, true}) {
+            Harness h;
+            h.account.state = UserState::Authorized;
+            h.account.user = user(QStringLiteral("ada@example.test"));
+            h.connectLinkedIn = [] {};
+            h.linkedInConfigured = [configured] { return configured; };
+            UserProfileVC& screen = h.make();
+            screen.viewWillAppear();
+            QTRY_COMPARE(screen.connectWithLinkedInButton()->isHidden(), !configured);
+            QVERIFY(screen.connectedToLinkedInLabel()->isHidden());
         }
     }
 

@@ -59,7 +59,7 @@ struct Harness {
     {
         menu = std::make_unique<SettingsMenu>(SettingsMenuServices{
             account, requests, defaults, *suite, notifications, *loginItems, doNotDisturb, updateChecker,
-            [this](QWidget*) { ++feedbackOpenings; }, [this] { ++aboutOpenings; }, [this] { ++quits; },
+            [this](QWidget*) { ++feedbackOpenings; }, [this](QWidget*) { ++aboutOpenings; }, [this] { ++quits; },
             [this] { return serverConfigured; }});
         menu->setAlert([this](const QString& title, const QString& text) { alerts << title + '|' + text; });
         menu->setConfirmation([this](const QString& title, const QString& text, const QString& first,

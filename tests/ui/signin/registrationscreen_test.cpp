@@ -4,6 +4,7 @@
 #include "account/sessionkeys.h"
 #include "account/socialloginproviderbase.h"
 #include "foundation/constants.h"
+#include "ui/shell/aboutwindow.h"
 #include "ui/signin/userregistrationvc.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
@@ -41,7 +42,7 @@ protected:
         SignInWire::TearDown();
     }
 
-    QString line() const { return screen->signupButton()->text(); }
+    QString line() const { return screen->signupButton()->line(); }
     void press() { screen->signupButton()->click(); }
     QLineEdit* emailField() const { return screen->usernameView()->emailTextField(); }
     QLineEdit* nameField() const { return screen->fullnameView()->commonTextField(); }
@@ -198,6 +199,11 @@ TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
 
 TEST_F(RegistrationScreen, theLinkedInButtonSaysWhenItComesOnScreenAndWhenItLeaves)
 {
+    enableLinkedIn(QStringLiteral("a4e3"));
+    screen = std::make_unique<UserRegistrationVC>(services(), [](QWidget*, std::function<void(bool)> answer) {
+        answer(true);
+    });
+    screen->screenDidAppear();
     screen->show();
     walkToPicture();
     press();
@@ -266,7 +272,7 @@ TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
     EXPECT_EQ(droppedSockets, 1);
     EXPECT_EQ(screen->visibleView(), screen->usernameView());
     EXPECT_FALSE(screen->buttonArea()->isHidden());
-    EXPECT_FALSE(screen->socialArea()->isHidden());
+    EXPECT_TRUE(screen->socialArea()->isHidden());  // no LinkedIn settings here: nothing to offer in it
     EXPECT_TRUE(emailField()->text().isEmpty());
     EXPECT_FALSE(screen->userModel().userName.has_value());
     EXPECT_FALSE(screen->userModel().fullName.has_value());
@@ -321,16 +327,40 @@ TEST_F(RegistrationScreen, appearingWhileAwaitingConfirmationShowsTheFinishedVie
     EXPECT_TRUE(screen->buttonArea()->isHidden());
 }
 
-TEST_F(RegistrationScreen, withoutAServerOrLinkedInItSaysSo)
+TEST_F(RegistrationScreen, withoutAServerItSaysSoBelowTheButtonWhoseTitleStays)
 {
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
     emailField()->setText(QStringLiteral("new@example.test"));
     press();
     EXPECT_EQ(line(), server::noServerConfiguredMessage());
-    screen->linkedInButton()->click();
-    EXPECT_EQ(line(), "LinkedIn sign-in is not configured.");
+    EXPECT_EQ(screen->signupButton()->messageLine()->text(), server::noServerConfiguredMessage());
+    EXPECT_EQ(screen->signupButton()->text(), "Continue");
+    // Typing on shows the title and no stale message once the address is good again.
+    emailField()->setText(QStringLiteral("new@example.tes"));
+    emailField()->setText(QStringLiteral("new@example.test"));
+    EXPECT_EQ(line(), "Continue");
+    EXPECT_EQ(screen->signupButton()->text(), "Continue");
     EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
     EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(RegistrationScreen, withoutLinkedInSettingsNoLinkedInButtonIsOffered)
+{
+    screen->show();
+    EXPECT_TRUE(screen->linkedInButton()->isHidden() || screen->socialArea()->isHidden());
+    EXPECT_FALSE(screen->linkedInButton()->isVisible());
+    walkToPicture();
+    screen->backButton()->click();
+    screen->backButton()->click();
+    EXPECT_FALSE(screen->linkedInButton()->isVisible());
+    EXPECT_TRUE(linkedInButtonShown.isEmpty());
+
+    // Configured, the same screen offers it at its next appearance.
+    enableLinkedIn(QStringLiteral("a4e3"));
+    UserRegistrationVC configured(services());
+    configured.show();
+    configured.screenDidAppear();
+    EXPECT_TRUE(configured.linkedInButton()->isVisible());
 }
 
 TEST_F(RegistrationScreen, linkedInSignsInAKnownMemberAndEveryOtherEndingSaysSo)
@@ -342,9 +372,11 @@ TEST_F(RegistrationScreen, linkedInSignsInAKnownMemberAndEveryOtherEndingSaysSo)
     const std::string derived = SocialLoginProviderBase::derivedPassword("fay@example.test", pairs).toStdString();
     server().userHook("65f1a0000000000000000006", "password", {{"password", derived}});
 
-    // A closed window ends the attempt.
+    // A closed window ends the attempt. The master window's loader runs meanwhile, not the screen's own.
     screen->linkedInButton()->click();
     EXPECT_TRUE(account.service->isLoginOrRegisterInProgress());
+    EXPECT_EQ(account.shell.loaderShown, 1);
+    EXPECT_FALSE(screen->loaderView()->animate());
     ASSERT_EQ(page.opened.size(), 1);
     page.abandoned();
     ASSERT_TRUE(idle());
@@ -377,4 +409,50 @@ TEST_F(RegistrationScreen, legalPagesOpenOnlyWhenSet)
     fresh.privacyButton()->click();
     fresh.termsButton()->click();
     EXPECT_EQ(openedUrls, (QList<QUrl>{QUrl("https://legal.example.test/privacy"), QUrl("https://legal.example.test/terms")}));
+}
+
+TEST_F(RegistrationScreen, legalPagesOpenOnlyWebAddressesAsTheAboutWindowDoes)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://legal.example.test/privacy", true}, {"http://legal.example.test/privacy", true},
+        {"file:///etc/passwd", false},                {"velmora://oauth-velmora-callback?code=x", false},
+        {"javascript:alert(1)", false},               {"https:///no-host", false},
+        {"legal.example.test/privacy", false},
+    };
+    for (const auto& [address, opens] : cases) {
+        SCOPED_TRACE(address);
+        openedUrls.clear();
+        settings().setValues({{QStringLiteral("PRIVACY_POLICY_URL"), QString::fromLatin1(address)}});
+        UserRegistrationVC fresh(services());
+        EXPECT_EQ(fresh.privacyButton()->isEnabled(), opens);
+        fresh.privacyButton()->click();
+        EXPECT_EQ(openedUrls.size(), opens ? 1 : 0);
+        EXPECT_EQ(AboutWindow::legalPageUrl(settings(), QStringLiteral("PRIVACY_POLICY_URL")).has_value(), opens);
+    }
+}
+
+TEST_F(RegistrationScreen, anAddressEditedDuringItsCheckIsCheckedAgainAndOnlyTheCheckedOneIsRegistered)
+{
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/check-email$"}}}, {"delayMs", 1500}, {"times", 1}});
+    emailField()->setText(QStringLiteral("new@example.test"));
+    press();
+    settleUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(screen->loaderView()->animate());
+    emailField()->setText(QStringLiteral(" other@example.test "));
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->fullnameView(); }));
+    const json checks = journal("^/auth/check-email$", 2);
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks.at(1).at("body").at("json").at("email"), "other@example.test");
+
+    nameField()->setText(QStringLiteral("Zoë Example"));
+    press();
+    passwordField()->setText(QStringLiteral("Abcdefg1!"));
+    press();
+    ASSERT_EQ(screen->visibleView(), screen->profilePictureView());
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    const json data =
+        json::parse(journal("^/auth/local/register$").at(0).at("body").at("parts").at(0).at("text").get<std::string>());
+    EXPECT_EQ(data.at("email"), "other@example.test");
+    EXPECT_EQ(data.at("username"), "other@example.test");
 }

@@ -2,6 +2,9 @@
 #include "signintestsupport.h"
 
 #include "account/sessionkeys.h"
+#include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/placeholderscreen.h"
+#include "ui/shell/shellports.h"
 #include "ui/signin/userloginvc.h"
 #include "widgets/spinner.h"
 
@@ -26,7 +29,7 @@ protected:
 
     QLineEdit* email() const { return screen->usernameView()->emailTextField(); }
     QLineEdit* password() const { return screen->passwordTextField(); }
-    QString line() const { return screen->loginButton()->text(); }
+    QString line() const { return screen->loginButton()->line(); }
 
     void type(const QString& address, const QString& secret)
     {
@@ -217,4 +220,58 @@ TEST_F(SignInScreen, thePasswordIsExactlyWhatTheFieldHolds)
     QTest::keySequence(field, QKeySequence::Cut);
     // A cut of a masked field deletes the selection but copies nothing.
     EXPECT_FALSE(QApplication::clipboard()->text().contains(QStringLiteral("Sret")));
+}
+
+TEST_F(SignInScreen, returnInThePasswordFieldSignsInAndMovesTheFocusToTheButton)
+{
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    type(fixture::adaEmail, QStringLiteral("wrong"));
+    password()->setFocus();
+    ASSERT_TRUE(spinUntil([this] { return password()->hasFocus(); }));
+    QTest::keyClick(password(), Qt::Key_Return);
+    EXPECT_TRUE(screen->loginButton()->hasFocus());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(journal("^/auth/local$").size(), 1u);
+}
+
+namespace {
+class StateOnlyAccount final : public AccountPort {
+public:
+    UserState getUserState() const override { return UserState::NoProfile; }
+    void clearLocalUser() override {}
+    void setupCountry() override {}
+    void loadVelmoraUserIfPresentOnAppStart() override {}
+};
+}  // namespace
+
+TEST_F(SignInScreen, aSignInScreenOpenedAnewStartsClean)
+{
+    StateOnlyAccount state;
+    MasterViewController master(state);
+    auto* login = new UserLoginVC(services());
+    master.addTab(login, TabIdentifier::UserLoginTabID);
+    master.addTab(new PlaceholderScreen(QStringLiteral("Profile"), QSize(300, 400)), TabIdentifier::UserProfileTabID);
+    master.selectTab(TabIdentifier::UserLoginTabID);
+
+    login->usernameView()->emailTextField()->setText(QString::fromLatin1(fixture::adaEmail));
+    login->passwordTextField()->setText(QStringLiteral("wrong"));
+    login->loginButton()->click();
+    ASSERT_TRUE(spinUntil([&] {
+        account.settle();
+        return !account.service->isLoginOrRegisterInProgress() && login->loginButton()->showsError();
+    }));
+    login->resetPasswordButtonClicked();
+    login->resetPasswordView()->emailField()->setText(QStringLiteral("ada@"));
+
+    // Away to the profile and back, as "Create Account" there leads: nothing of the last visit is left.
+    master.selectTab(TabIdentifier::UserProfileTabID);
+    master.selectTab(TabIdentifier::UserLoginTabID);
+    EXPECT_FALSE(login->isShowingResetStep());
+    EXPECT_TRUE(login->usernameView()->emailTextField()->text().isEmpty());
+    EXPECT_TRUE(login->passwordTextField()->text().isEmpty());
+    EXPECT_TRUE(login->resetPasswordView()->emailField()->text().isEmpty());
+    EXPECT_EQ(login->loginButton()->line(), "Continue");
+    EXPECT_FALSE(login->loginButton()->showsError());
 }

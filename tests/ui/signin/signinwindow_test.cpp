@@ -107,6 +107,49 @@ TEST_F(SignInWindowTest, aFailingPageOrAClosedWindowAbandonsTheAttempt)
     EXPECT_FALSE(missing.isOpen());
 }
 
+TEST_F(SignInWindowTest, onlyThePageItselfGoingToTheExactCallbackIsHandedOver)
+{
+    // The redirect page's stand-in: a frame inside it goes to the callback, the page itself stays.
+    const auto redirectPage = [](const std::string& html) {
+        server().addFault({{"match", {{"service", "admin"}, {"path", "^/oauth-redirect.html$"}}},
+                           {"status", 200},
+                           {"headers", {{"Content-Type", "text/html; charset=utf-8"}}},
+                           {"body", "<!doctype html><html><head><title>Velmora sign-in</title></head><body>" + html
+                                        + "</body></html>"},
+                           {"times", 1}});
+    };
+    redirectPage(R"(<iframe src="velmora://oauth-velmora-callback?code=li-code-0009&state=abcdefghij0123456789"></iframe>)");
+    open(authorizeUrl());
+    const qint64 framed = window.processId();
+    ASSERT_TRUE(spinUntil([this] { return window.pagesLoaded() >= 1; }, std::chrono::seconds(60)));
+    spinUntil([] { return false; }, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(callbacks.isEmpty());
+    EXPECT_TRUE(window.isOpen());
+    EXPECT_EQ(abandoned, 0);
+    window.close();
+    EXPECT_TRUE(windowGone(framed));
+
+    // The callback host in another scheme ends the attempt at once, handing nothing over.
+    redirectPage(R"(<script>location.replace("https://oauth-velmora-callback/?code=li-code-0009&state=abcdefghij0123456789");</script>)");
+    open(authorizeUrl());
+    const qint64 otherScheme = window.processId();
+    ASSERT_TRUE(spinUntil([this] { return abandoned == 1; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(windowGone(otherScheme));
+    EXPECT_TRUE(callbacks.isEmpty());
+}
+
+TEST_F(SignInWindowTest, aPageThatDoesNotLoadWithinTheLimitAbandonsTheAttempt)
+{
+    server().addFault({{"match", {{"service", "liWww"}, {"path", "^/uas/oauth2/authorization$"}}}, {"hang", true}, {"times", 1}});
+    window.setPageLoadLimit(1500);
+    open(authorizeUrl());
+    const qint64 pid = window.processId();
+    ASSERT_TRUE(spinUntil([this] { return abandoned == 1; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(windowGone(pid));
+    EXPECT_TRUE(callbacks.isEmpty());
+    EXPECT_EQ(window.pagesLoaded(), 0);
+}
+
 TEST_F(SignInWindowTest, aWindowProgramWaitsInStandbyForTheNextAttemptAndEndsWhenNoLongerWanted)
 {
     window.setStandbyDelay(0);
