@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/threadhandover.h"
+#include "server/connectionfailure.h"
 #include "server/redirectrule.h"
 #include "server/serversettings.h"
 
@@ -160,8 +161,12 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                 std::optional<Json> data;
                 if (reply->property("tooLarge").toBool())
                     error = tooLarge;
-                else if (status == 0 || server::redirectWasRefused(*reply))
-                    error = server::transferFailureText(*reply);
+                else if (server::redirectWasRefused(*reply))
+                    error = server::kRedirectRefusedMessage;
+                else if (status == 0) {
+                    LOG_ERROR(QStringLiteral("GraphQL ") + name + QStringLiteral(" got no answer: ") + reply->errorString());
+                    error = server::kCouldNotConnect;
+                }
                 else if (status < 200 || status > 299)
                     error = QStringLiteral("Invalid response status code %1 received.").arg(status);
                 else

@@ -6,6 +6,7 @@
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
 #include "server/accesstokensource.h"
+#include "server/connectionfailure.h"
 #include "server/restclient.h"
 #include "server/serversettings.h"
 
@@ -50,7 +51,7 @@ server::RestCompletion listCompletion(const QString& fixedText, StoreCompletion<
 {
     return [fixedText, completion = std::move(completion)](std::optional<QByteArray> body, std::optional<RestError> error) {
         if (error) {
-            completion(std::nullopt, false, error->description);
+            completion(std::nullopt, false, server::userText(*error));
             return;
         }
         judgeList(body.value_or(QByteArray()), fixedText, completion);
@@ -161,7 +162,7 @@ void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
         url(QStringLiteral("/get-user-wallet")), true, ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
-                completion(std::nullopt, false, error->description);
+                completion(std::nullopt, false, server::userText(*error));
                 return;
             }
             const QByteArray bytes = answer.value_or(QByteArray());
@@ -193,7 +194,7 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
             if (error) {
                 completion(std::nullopt, false,
                            error->kind == RestError::Kind::Unconfirmed ? storetext::kPurchaseUnconfirmed
-                                                                       : error->description);
+                                                                       : server::userText(*error));
                 return;
             }
             // The answer holds the coupon codes bought: the log says only how the purchase went.

@@ -3,6 +3,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "server/accesstokensource.h"
+#include "server/connectionfailure.h"
 #include "server/restclient.h"
 
 #include <QJsonDocument>
@@ -35,7 +36,7 @@ bool RankedMembersRequester::send(const RankedMemberPages::Request& request, Com
             if (body)
                 answer = QJsonDocument::fromJson(*body).toVariant();
             else
-                failure = error ? error->description : QStringLiteral("Failed. Please try again.");
+                failure = error ? server::userText(*error) : QStringLiteral("Failed. Please try again.");
             home->async([completion, answer = std::move(answer), failure = std::move(failure)] {
                 completion(answer, failure);
             });

@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/redact.h"
+#include "server/connectionfailure.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,7 +45,10 @@ TeamReply TeamReply::failed(const QString& why) { return TeamReply{Outcome::Fail
 TeamReply readTeamReply(const std::optional<QByteArray>& body, const std::optional<server::RestError>& error)
 {
     if (error)
-        return TeamReply::failed(error->description.isEmpty() ? teamtext::kFailed : error->description);
+    {
+        const QString text = server::userText(*error);
+        return TeamReply::failed(text.isEmpty() ? teamtext::kFailed : text);
+    }
     const QByteArray bytes = body.value_or(QByteArray());
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);

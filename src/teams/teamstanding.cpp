@@ -13,7 +13,7 @@ std::optional<WeekGoal> weekGoal(qint64 points, const QString& target)
     WeekGoal result;
     result.percent = points * 100 / goal;
     result.fillFraction = std::clamp(double(result.percent) / 100.0, 0.0, 1.0);
-    result.title = QStringLiteral("Alliance weak goal at ") + QString::number(result.percent) + QStringLiteral("%");
+    result.title = QStringLiteral("Alliance week goal at ") + QString::number(result.percent) + QStringLiteral("%");
     result.points = QString::number(points) + QStringLiteral(" of ") + QString::number(goal) + QStringLiteral(" points");
     return result;
 }

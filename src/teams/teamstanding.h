@@ -11,7 +11,7 @@ namespace velmora {
 struct WeekGoal {
     qint64 percent = 0;       // truncated: 1234 of 5000 -> 24
     double fillFraction = 0;  // of the goal icon, at most 1
-    QString title;            // "Alliance weak goal at 24%"
+    QString title;            // "Alliance week goal at 24%"
     QString points;           // "1234 of 5000 points"
 };
 

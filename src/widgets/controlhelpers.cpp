@@ -1,9 +1,12 @@
 #include "widgets/controlhelpers.h"
 
 #include "widgets/private/placeholderlabel.h"
+#include "widgets/readablecolour.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 
 namespace velmora::widgets {
 
@@ -21,8 +24,10 @@ void setPlaceholderColor(QLineEdit* field, const QColor& color)
         font.setPointSizeF(font.pointSizeF() - 1.0);
     label->setFont(font);
     QPalette labelPalette = label->palette();
-    labelPalette.setColor(QPalette::WindowText, color);
-    labelPalette.setColor(QPalette::Text, color);
+    // The placeholder's colour, in the shade that reads on the field.
+    const QColor shown = readableShade(color, field->palette().color(QPalette::Base));
+    labelPalette.setColor(QPalette::WindowText, shown);
+    labelPalette.setColor(QPalette::Text, shown);
     label->setPalette(labelPalette);
     label->refresh();
 }
@@ -46,6 +51,21 @@ void setTitleColor(QAbstractButton* button, const QColor& color, bool underlined
     QFont font = button->font();
     font.setUnderline(underlined);
     button->setFont(font);
+}
+
+void usePlainText(std::initializer_list<QLabel*> labels)
+{
+    for (QLabel* label : labels)
+        if (label)
+            label->setTextFormat(Qt::PlainText);
+}
+
+void setPlainToolTip(QWidget* widget, const QString& text)
+{
+    if (!widget)
+        return;
+    // A tooltip that looks like markup is read as markup; escaped inside a paragraph it shows as written.
+    widget->setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text);
 }
 
 }  // namespace velmora::widgets

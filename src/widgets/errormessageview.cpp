@@ -6,6 +6,7 @@
 #include "platform/accessibility.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/hoverablensbutton.h"
+#include "widgets/readablecolour.h"
 #include "widgets/widgetimages.h"
 
 #include <QHBoxLayout>
@@ -25,12 +26,13 @@ ErrorMessageView::ErrorMessageView(Clock& clock, QWidget* parent)
     , m_permissionButton(new HoverableNSButton(tr("System permissions missing - Configure."), this))
 {
     m_textField->setObjectName(QStringLiteral("textField"));
+    usePlainText({m_textField});
     m_textField->setAlignment(Qt::AlignCenter);
     m_textField->setWordWrap(true);
     m_permissionButton->setObjectName(QStringLiteral("permissionButton"));
     m_permissionButton->setImage(namedIcon(QStringLiteral("permission-warning")));
     m_permissionButton->setFlat(true);
-    setTitleColor(m_permissionButton, mediumValueBarColor(), true);
+    setTitleColor(m_permissionButton, readableShade(mediumValueBarColor(), behindText()), true);
     m_permissionButton->hide();
     connect(m_permissionButton, &QAbstractButton::clicked, this, &ErrorMessageView::configurePermissionDidClicked);
 
@@ -67,7 +69,7 @@ void ErrorMessageView::show(const QString& message, MessageType type, int second
 {
     if (message.isEmpty())
         return;
-    const QColor color = textColor(type);
+    const QColor color = textColor(type);  // shaded to what lies behind on the main thread
     QPointer<ErrorMessageView> self(this);
     mainQueue().async([self, message, color, seconds] {
         if (self)
@@ -84,6 +86,24 @@ void ErrorMessageView::clear()
     });
 }
 
+void ErrorMessageView::withdraw(const QString& message)
+{
+    QPointer<ErrorMessageView> self(this);
+    mainQueue().async([self, message] {
+        if (self && self->m_textField->text() == message)
+            self->clearOnMainThread();
+    });
+}
+
+void ErrorMessageView::clearLasting()
+{
+    QPointer<ErrorMessageView> self(this);
+    mainQueue().async([self] {
+        if (self && self->m_lasting)
+            self->clearOnMainThread();
+    });
+}
+
 void ErrorMessageView::showOnMainThread(const QString& message, const QColor& color, int seconds)
 {
     if (m_autoClearTimer) {
@@ -91,11 +111,14 @@ void ErrorMessageView::showOnMainThread(const QString& message, const QColor& co
         m_autoClearTimer.reset();
     }
     QPalette palette = m_textField->palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText, readableShade(color, behindText()));
     m_textField->setPalette(palette);
     m_textField->setText(message);
     m_textField->show();
     m_permissionButton->hide();
+    m_lasting = seconds == untilReplaced;
+    if (m_lasting)
+        return;
 
     if (seconds == -1) {
         // The permission prompt: the button stands in place of the text until cleared.
@@ -109,8 +132,16 @@ void ErrorMessageView::showOnMainThread(const QString& message, const QColor& co
     m_autoClearTimer = m_clock.schedule(std::max(0, seconds), false, [this] { clear(); });
 }
 
+QColor ErrorMessageView::behindText() const
+{
+    if (const auto own = backgroundColor(); own && own->alpha() == 255)
+        return *own;
+    return palette().color(QPalette::Window);
+}
+
 void ErrorMessageView::clearOnMainThread()
 {
+    m_lasting = false;
     m_textField->clear();
     m_textField->show();
     m_permissionButton->hide();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <limits>
+
 class QLabel;
 
 namespace velmora::platform {
@@ -22,6 +24,10 @@ class HoverableNSButton;
 class ErrorMessageView : public CustomBackgroundNSView {
     Q_OBJECT
 public:
+    // The seconds of a message that stays until the next message, clear() or withdraw(): a failure that
+    // stays said until the screen succeeds or the user moves on.
+    static constexpr int untilReplaced = std::numeric_limits<int>::max();
+
     explicit ErrorMessageView(Clock& clock = systemClock(), QWidget* parent = nullptr);
     ~ErrorMessageView() override;
 
@@ -34,10 +40,16 @@ public:
     using QWidget::show;
     // Callable from any thread: empties the text, hides the permission button, stops the clear timer.
     virtual void clear();
+    // Callable from any thread: clears the banner when it still shows `message` (a failure that a later
+    // success has made untrue); another message stays.
+    void withdraw(const QString& message);
+    // Callable from any thread: clears a message shown with untilReplaced; a timed message stays.
+    void clearLasting();
 
     QLabel* textField() const { return m_textField; }
     HoverableNSButton* permissionButton() const { return m_permissionButton; }
-    // The colour of the kind: Error low, Warning medium, any other high.
+    // The colour of the kind: Error low, Warning medium, any other high. The text shows it in the shade that
+    // stays readable on what lies behind the banner.
     static QColor textColor(MessageType type);
 
 public Q_SLOTS:
@@ -46,9 +58,11 @@ public Q_SLOTS:
 private:
     void showOnMainThread(const QString& message, const QColor& color, int seconds);
     void clearOnMainThread();
+    QColor behindText() const;
 
     Clock& m_clock;
     TimerPtr m_autoClearTimer;
+    bool m_lasting = false;
     QLabel* m_textField;
     HoverableNSButton* m_permissionButton;
     platform::AccessibilityPermission* m_permission = nullptr;

@@ -1,5 +1,7 @@
 #include "widgets/flatbutton.h"
 
+#include "widgets/readablecolour.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -41,7 +43,10 @@ void FlatButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = m_buttonColor;
+    // Title and fill keep their colours' meaning, in shades that let the title read: the title's shade
+    // first, the fill's where no shade of the title is enough.
+    const QColor title = readableShade(m_titleColor, m_buttonColor);
+    QColor fill = readableShade(m_buttonColor, title);
     if (!isEnabled())
         fill.setAlphaF(0.5);
     else if (isDown())
@@ -51,7 +56,7 @@ void FlatButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    painter.setPen(m_titleColor);
+    painter.setPen(title);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

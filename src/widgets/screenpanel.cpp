@@ -13,8 +13,13 @@ void ScreenPanel::applyPanelLook(QWidget* widget)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, backgroundColor());
     palette.setColor(QPalette::WindowText, textColor());
-    // Disabled labels stay readable on the dark colour.
+    // Buttons are drawn on the panel too (flat ones show only their title): a shade of the panel with the
+    // panel's text, so a title reads whether the button is flat or not.
+    palette.setColor(QPalette::Button, backgroundColor().lighter(135));
+    palette.setColor(QPalette::ButtonText, textColor());
+    // Disabled labels and buttons stay readable on the dark colour.
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA8, 0xB4));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA0, 0xA8, 0xB4));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

@@ -5,8 +5,8 @@
 namespace velmora::widgets {
 
 // The dark panel on which the master window shows its screens. It paints itself and gives the screens
-// it holds the panel's palette (light text on the dark colour), so that a screen reads the same wherever
-// it is hosted: in the master window, in a gallery, in a test.
+// it holds the panel's palette (light text and button titles on the dark colour), so that a screen reads
+// the same wherever it is hosted: in the master window, in a gallery, in a test.
 class ScreenPanel : public QStackedWidget {
     Q_OBJECT
 public:

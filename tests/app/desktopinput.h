@@ -8,11 +8,12 @@
 
 namespace velmora::testsupport {
 
+// `title` as visibleWindow() takes it: a tab key names the master window showing that tab.
 inline bool windowShown(const QString& title) { return !visibleWindow(title).isEmpty(); }
 
 inline void activateWindow(const QString& title)
 {
-    runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$", "windowactivate", "--sync"});
+    runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + windowTitleFor(title) + "$", "windowactivate", "--sync"});
 }
 
 inline void pressKeys(const QStringList& keys, int delayMs = 100)

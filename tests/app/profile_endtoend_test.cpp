@@ -37,12 +37,6 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The first visible window with exactly this title, or "".
-QString windowNamed(const QString& title)
-{
-    return run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
-}
-
 QRect geometry(const QString& window)
 {
     const QString shell = run("xdotool", {"getwindowgeometry", "--shell", window});
@@ -114,15 +108,15 @@ protected:
         QProcess second;
         start(second, QStringLiteral(VELMORA_PROGRAM));
         second.waitForFinished(15'000);
-        if (!pumpUntil([] { return !windowNamed("StatsTabID").isEmpty(); }, 20))
+        if (!pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 20))
             return {};
-        for (int step = 0; step < 8 && windowNamed("UserProfileTabID").isEmpty(); ++step) {
-            const QString window = run("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+        for (int step = 0; step < 8 && visibleWindow("UserProfileTabID").isEmpty(); ++step) {
+            const QString window = run("xdotool", {"search", "--onlyvisible", "--name", anyMasterWindowPattern}).split('\n').value(0).trimmed();
             run("xdotool", {"windowactivate", "--sync", window});
             run("xdotool", {"key", "--window", window, "Right"});
             pumpUntil([] { return false; }, 1);
         }
-        return windowNamed("UserProfileTabID");
+        return visibleWindow("UserProfileTabID");
     }
 
     // Opens the settings menu from its button and chooses the item `steps` down (the first: Open at Login).
@@ -202,8 +196,8 @@ TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTe
     ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
     // Open at Login, Do Not Disturb in Flow, Change password, About, Contact us, Send Feedback.
     chooseMenuItem(profile, 6);
-    ASSERT_TRUE(pumpUntil([] { return !windowNamed("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
-    const QString feedback = windowNamed("Velmora Feedback");
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
+    const QString feedback = visibleWindow("Velmora Feedback");
     run("xdotool", {"windowactivate", "--sync", feedback});
     // The focus starts in the filled-in e-mail field: Tab to the text, then to the stars and Send.
     run("xdotool", {"key", "Tab"});

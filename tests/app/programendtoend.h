@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
@@ -56,10 +57,28 @@ inline QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The first visible window with exactly this title, or "".
+// The master window's title while it shows the tab with this key ("StatsTabID" reads "Velmora — Statistics");
+// any other text is taken as a title as it stands.
+inline QString windowTitleFor(const QString& tabKeyOrTitle)
+{
+    static const QMap<QString, QString> screens{
+        {"StatsTabID", "Statistics"},           {"StoreTabID", "Store"},
+        {"TeamsTabID", "Teams"},                {"PersonalStatsTabID", "Week"},
+        {"UserProfileTabID", "Profile"},        {"UserRegistrationTabID", "Create your account"},
+        {"UserLoginTabID", "Sign in"},          {"WorkFlowTabID", "Workflows"}};
+    const auto screen = screens.find(tabKeyOrTitle);
+    return screen == screens.end() ? tabKeyOrTitle : QStringLiteral("Velmora — ") + *screen;
+}
+// An xdotool name pattern that matches the master window whatever tab it shows.
+inline const QString anyMasterWindowPattern = QStringLiteral("^Velmora — ");
+
+// The first visible window with exactly this title (or the master window showing this tab), or "".
 inline QString visibleWindow(const QString& title)
 {
-    return runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).split('\n').value(0).trimmed();
+    return runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + windowTitleFor(title) + "$"})
+        .split('\n')
+        .value(0)
+        .trimmed();
 }
 
 inline QRect windowGeometry(const QString& window)

@@ -97,7 +97,7 @@ protected:
             return false;
         for (int step = 0; step < 8 && visibleWindow("TeamsTabID").isEmpty(); ++step) {
             const QString window =
-                runTool("xdotool", {"search", "--onlyvisible", "--name", "TabID$"}).split('\n').value(0).trimmed();
+                runTool("xdotool", {"search", "--onlyvisible", "--name", anyMasterWindowPattern}).split('\n').value(0).trimmed();
             runTool("xdotool", {"windowactivate", "--sync", window});
             runTool("xdotool", {"key", "--window", window, "Right"});
             pumpFor(1000);

@@ -137,7 +137,7 @@ class VelmoraSessionTest : public QObject {
     }
     static bool masterWindowVisible()
     {
-        return !run("xdotool", {"search", "--onlyvisible", "--name", "^StatsTabID$"}).trimmed().isEmpty();
+        return !run("xdotool", {"search", "--onlyvisible", "--name", "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$"}).trimmed().isEmpty();
     }
     static long long count(const QString& database, const char* sql) { return velmora::testing::storedValue(database, sql); }
 

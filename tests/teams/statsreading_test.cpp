@@ -98,7 +98,7 @@ TEST(WeekGoal, PercentTruncatedAndIconFilledAtMostFully)
         EXPECT_EQ(goal->percent, *c.percent);
         EXPECT_DOUBLE_EQ(goal->fillFraction, c.fill);
     }
-    EXPECT_EQ(weekGoal(1234, "5000")->title, "Alliance weak goal at 24%");
+    EXPECT_EQ(weekGoal(1234, "5000")->title, "Alliance week goal at 24%");
     EXPECT_EQ(weekGoal(1234, "5000")->points, "1234 of 5000 points");
 }
 

@@ -42,12 +42,12 @@ TEST(TeamReply, OnlyABooleanSuccessCountsAndTheMessageShowsWhenPresent)
     }
 }
 
-TEST(TeamReply, ATransportErrorShowsItsOwnText)
+TEST(TeamReply, ATransportErrorIsSaidInTheUsersWords)
 {
     const server::RestError error{server::RestError::Kind::Transport, 1, QStringLiteral("Connection refused")};
     const TeamReply reply = readTeamReply(std::nullopt, error);
     EXPECT_EQ(reply.outcome, Outcome::Failed);
-    EXPECT_EQ(reply.message, QStringLiteral("Connection refused"));
+    EXPECT_EQ(reply.message, QStringLiteral("Could not connect to the server."));
 }
 
 TEST(TeamReply, ReadsTheJoinTypeAndTheNewTeamsId)

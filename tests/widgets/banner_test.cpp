@@ -4,6 +4,7 @@
 #include "testhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/hoverablensbutton.h"
+#include "widgets/readablecolour.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +27,8 @@ private:
 
     QString text() const { return banner->textField()->text(); }
     QColor colour() const { return banner->textField()->palette().color(QPalette::WindowText); }
+    // The kind's colour as the banner shows it: in the shade that reads on what lies behind it.
+    QColor shown(const QColor& kind) const { return readableShade(kind, banner->palette().color(QPalette::Window)); }
 
 private Q_SLOTS:
     void init()
@@ -53,8 +56,49 @@ private Q_SLOTS:
         QFETCH(QColor, expected);
         banner->show(QStringLiteral("Team updated successfully."), type, 5);
         QTRY_COMPARE(text(), QStringLiteral("Team updated successfully."));
-        QCOMPARE(colour(), expected);
+        // The kind's colour, in a shade that reads on what lies behind the banner.
+        QCOMPARE(colour(), shown(expected));
+        QVERIFY(contrastRatio(colour(), banner->palette().color(QPalette::Window)) >= 4.5);
         QVERIFY(banner->permissionButton()->isHidden());
+    }
+
+    void messagesShowAsWritten_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bold") << "<b>x</b>";
+        QTest::newRow("comment") << "a<!--";
+        QTest::newRow("picture") << "<img src=/x>";
+    }
+    void messagesShowAsWritten()
+    {
+        QFETCH(QString, message);
+        banner->show(message, MessageType::Error, 5);
+        QTRY_COMPARE(text(), message);
+        QCOMPARE(banner->textField()->textFormat(), Qt::PlainText);
+    }
+
+    void aLastingFailureStaysUntilItIsWithdrawnOrTheUserMovesOn()
+    {
+        banner->show(QStringLiteral("Could not connect to the server."), MessageType::Error, ErrorMessageView::untilReplaced);
+        QTRY_COMPARE(text(), QStringLiteral("Could not connect to the server."));
+        clock->advance(3600);
+        QApplication::processEvents();
+        QCOMPARE(text(), QStringLiteral("Could not connect to the server."));
+        banner->withdraw(QStringLiteral("Failed to load products, please try again."));
+        banner->withdraw(QStringLiteral("Could not connect to the server."));
+        QTRY_COMPARE(text(), QString());
+
+        // Leaving the screen clears a lasting message, never a timed one.
+        banner->show(QStringLiteral("Could not connect to the server."), MessageType::Error, ErrorMessageView::untilReplaced);
+        banner->clearLasting();
+        QTRY_COMPARE(text(), QString());
+        banner->show(QStringLiteral("Team updated successfully."), MessageType::Info, 5);
+        banner->clearLasting();
+        banner->withdraw(QStringLiteral("Could not connect to the server."));
+        QApplication::processEvents();
+        QCOMPARE(text(), QStringLiteral("Team updated successfully."));
+        clock->advance(5.1);
+        QTRY_COMPARE(text(), QString());
     }
 
     void aLongMessageWrapsAtTheBannersWidth()
@@ -80,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(text(), QStringLiteral("Saved."));
         clock->advance(0.2);
         QTRY_COMPARE(text(), QString());
-        QCOMPARE(colour(), highValueBarColor());  // the colour stays until the next message
+        QCOMPARE(colour(), shown(highValueBarColor()));  // the colour stays until the next message
     }
 
     void aLaterMessageReplacesTheTextAndRestartsTheTime()
@@ -90,7 +134,7 @@ private Q_SLOTS:
         clock->advance(2.0);
         banner->show(QStringLiteral("Second"), MessageType::Error, 5);
         QTRY_COMPARE(text(), QStringLiteral("Second"));
-        QCOMPARE(colour(), lowValueBarColor());
+        QCOMPARE(colour(), shown(lowValueBarColor()));
         clock->advance(3.5);  // past the first message's end
         drainMainQueue();
         QCOMPARE(text(), QStringLiteral("Second"));
@@ -106,7 +150,7 @@ private Q_SLOTS:
         banner->show(QString(), MessageType::Error, 60);
         drainMainQueue();
         QCOMPARE(text(), QStringLiteral("Kept"));
-        QCOMPARE(colour(), mediumValueBarColor());
+        QCOMPARE(colour(), shown(mediumValueBarColor()));
         clock->advance(4.1);
         QTRY_COMPARE(text(), QString());
     }
@@ -132,7 +176,7 @@ private Q_SLOTS:
         banner->show(QStringLiteral("Welcome back"), MessageType::Info, 5);
         QTRY_VERIFY(banner->permissionButton()->isHidden());
         QCOMPARE(text(), QStringLiteral("Welcome back"));
-        QCOMPARE(colour(), highValueBarColor());
+        QCOMPARE(colour(), shown(highValueBarColor()));
         clock->advance(5.0);
         QTRY_COMPARE(text(), QString());
     }
@@ -168,7 +212,7 @@ private Q_SLOTS:
         });
         worker.join();
         QTRY_COMPARE(text(), QStringLiteral("two"));
-        QCOMPARE(colour(), lowValueBarColor());
+        QCOMPARE(colour(), shown(lowValueBarColor()));
     }
 
     void theSharedBannerIsEmptyOnceItsViewIsGone()

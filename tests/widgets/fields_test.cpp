@@ -9,6 +9,7 @@
 #include "widgets/imagehelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/loadableview.h"
+#include "widgets/readablecolour.h"
 #include "widgets/selectalltextonmousedowntextfield.h"
 #include "widgets/taskiconimageview.h"
 #include "widgets/useravtarview.h"
@@ -85,7 +86,9 @@ private Q_SLOTS:
         auto* label = field.findChild<QLabel*>(QStringLiteral("placeholderLabel"));
         QVERIFY(label);
         QCOMPARE(label->font().pointSizeF(), 12.0);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::lightGray));
+        // Its colour, in the shade that reads on the field.
+        QCOMPARE(label->palette().color(QPalette::WindowText),
+                 readableShade(Qt::lightGray, field.palette().color(QPalette::Base)));
         QCOMPARE(label->text(), QStringLiteral("E-mail"));
         field.show();
         QVERIFY(label->isVisible());

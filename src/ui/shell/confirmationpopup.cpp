@@ -1,5 +1,7 @@
 #include "ui/shell/confirmationpopup.h"
 
+#include "widgets/controlhelpers.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,6 +38,7 @@ ConfirmationPopup::ConfirmationPopup(QWidget* parent)
     m_title->setObjectName(QStringLiteral("alertTitle"));
     m_message->setObjectName(QStringLiteral("AlertMessage"));
     m_message->setWordWrap(true);
+    widgets::usePlainText({m_title, m_message});
     m_message->setAlignment(Qt::AlignCenter);
     m_confirm->setObjectName(QStringLiteral("deleteButton"));
     m_cancel->setObjectName(QStringLiteral("keepButton"));

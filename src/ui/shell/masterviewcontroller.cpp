@@ -121,6 +121,24 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
 
 MasterViewController::~MasterViewController() = default;
 
+QString MasterViewController::windowTitle(TabIdentifier tab)
+{
+    QString screen;
+    switch (tab) {
+    case TabIdentifier::StatsTabID: screen = tr("Statistics"); break;
+    case TabIdentifier::StoreTabID: screen = tr("Store"); break;
+    case TabIdentifier::TeamsTabID: screen = tr("Teams"); break;
+    case TabIdentifier::PersonalStatsTabID: screen = tr("Week"); break;
+    case TabIdentifier::UserProfileTabID: screen = tr("Profile"); break;
+    case TabIdentifier::UserRegistrationTabID: screen = tr("Create your account"); break;
+    case TabIdentifier::UserLoginTabID: screen = tr("Sign in"); break;
+    case TabIdentifier::WorkFlowTabID: screen = tr("Workflows"); break;
+    case TabIdentifier::SettingsTabID:
+    case TabIdentifier::Unkown: return QStringLiteral("Velmora");
+    }
+    return QStringLiteral("Velmora — ") + screen;
+}
+
 void MasterViewController::loadScreens()
 {
     showLoader(true);
@@ -238,7 +256,8 @@ void MasterViewController::selectTab(TabIdentifier tab)
         LOG_ERROR(QStringLiteral("MasterViewController: no screen for tab ") + key);
         return;
     }
-    window()->setWindowTitle(key);
+    errorMessageView->clearLasting();  // a failure of the screen left behind is not this screen's
+    window()->setWindowTitle(windowTitle(tab));
     if (visibleViewController && visibleViewController != shown)
         visibleViewController->screenDidDisappear();
     tabView->setCurrentWidget(shown);

@@ -42,6 +42,9 @@ public:
     explicit MasterViewController(AccountPort& account, QWidget* parent = nullptr);
     ~MasterViewController() override;
 
+    // The window's title while the tab is shown, "Velmora — Statistics": what a screen reader announces.
+    static QString windowTitle(TabIdentifier tab);
+
     // Registers the registration, sign-in, profile, teams, workflows and store screens (made at their first
     // selection), creates the confirmation popup, and starts observing the account and workflow notifications.
     void loadScreens();

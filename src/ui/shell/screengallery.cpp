@@ -3,11 +3,14 @@
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/screencheck.h"
 #include "ui/shell/shellports.h"
 #include "widgets/errormessageview.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -40,6 +43,10 @@ std::optional<QDir> ScreenGallery::outputFolder(const QApplication& app, const Q
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
                                        QStringLiteral("DIR"));
     parser.addOption(outOption);
+    parser.addOption(QCommandLineOption(QStringLiteral("check"),
+                                        QStringLiteral("Also look at every window as a user would: it fails on a window "
+                                                       "past the screen's edge, a widget past its window, faint, "
+                                                       "cut-off or unnamed texts and controls.")));
     parser.process(app);
     if (!parser.isSet(outOption)) {
         std::fprintf(stderr, "%s: --out DIR is required\n", qPrintable(programName));
@@ -57,6 +64,7 @@ ScreenGallery::ScreenGallery(const QString& programName, const QDir& out)
     : m_programName(programName)
     , m_out(out)
     , m_account(std::make_unique<Account>())
+    , m_check(QCoreApplication::arguments().contains(QStringLiteral("--check")))
 {
 }
 
@@ -68,6 +76,12 @@ MasterViewController* ScreenGallery::newWindow(const QString& name)
 {
     auto window = std::make_unique<MasterWindow>();
     MasterViewController* content = window->createContent(*m_account);
+    // Placed as the program places it: a popover hanging from a tray icon at the screen's bottom right.
+    window->setPopoverMode(true);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        window->placeAt(QRect(available.right() - 120, available.bottom() + 2, 24, 24));
+    }
     // As in the program, messages go to the banner of the window being set up.
     widgets::setSharedErrorMessageView(content->errorMessageView);
     m_shots.push_back({name, std::move(window)});
@@ -105,6 +119,12 @@ bool ScreenGallery::saveAll()
         const QString path = m_out.filePath(shot.name + QStringLiteral(".png"));
         if (!shot.window->grab().save(path)) {
             std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(m_programName), qPrintable(path));
+            ok = false;
+        }
+        if (!m_check)
+            continue;
+        for (const QString& fault : ScreenCheck::faults(shot.window.get())) {
+            std::fprintf(stderr, "%s: %s: %s\n", qPrintable(m_programName), qPrintable(shot.name), qPrintable(fault));
             ok = false;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Renders screens to PNG files as the program shows them: every screen is shown as the selected tab of
-// its own master window (mascot, banner, the screen panel, tab buttons), with the program's palette and
-// style, offscreen. All screen galleries render through it, so a gallery cannot differ from the program.
+// its own master window (mascot, banner, the screen panel, tab buttons), with the program's palette, style
+// and window placement (a popover hanging from a tray icon at the bottom of the screen), offscreen unless
+// asked otherwise. All screen galleries render through it, so a gallery cannot differ from the program.
 #include "foundation/enums.h"
 
 #include <QApplication>
@@ -46,7 +47,8 @@ public:
     // Lets pending events and short animations run, so pictures show the settled screens.
     static void settle(int milliseconds = 0);
 
-    // Saves every window and closes it; false when one could not be written.
+    // Saves every window and closes it; false when one could not be written or, with --check on the command
+    // line, when the screen check found a fault in one (each is printed).
     bool saveAll();
 
 private:
@@ -60,6 +62,7 @@ private:
     QDir m_out;
     std::unique_ptr<Account> m_account;
     std::vector<Shot> m_shots;
+    bool m_check;
 };
 
 }  // namespace velmora

@@ -24,7 +24,7 @@ BTGraphHover::BTGraphHover(QWidget* parent) : QFrame(parent)
     layout->addWidget(graphTypeIndicator, 0, 0, Qt::AlignVCenter);
     layout->addWidget(graphTitle, 0, 1);
     layout->addWidget(hoverText, 1, 1);
-    setFixedSize(170, 52);
+    setFixedSize(185, 52);  // room for the longest title, "Team - Individual work"
     hide();
 }
 

@@ -28,12 +28,14 @@ const QStringList GraphsContainerView::shortDayLabels{QStringLiteral("Mon"), QSt
 
 const QStringList& GraphsContainerView::dayLabelsFitting(const QFontMetrics& metrics, qreal dayWidth)
 {
-    constexpr int padding = 6;  // keeps neighbouring labels apart
+    // The chart gives a label the axis's width over its eight ticks (the seven days' ends and the start),
+    // less a padding on either side, and cuts a wider one.
+    const qreal room = dayWidth * 7 / 8 - 12;
     for (const QStringList* labels : {&dayLabels, &shortDayLabels}) {
         int widest = 0;
         for (const QString& label : *labels)
             widest = std::max(widest, metrics.horizontalAdvance(label));
-        if (widest + padding <= dayWidth)
+        if (widest <= room)
             return *labels;
     }
     return shortDayLabels;

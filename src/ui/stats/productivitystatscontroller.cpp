@@ -13,6 +13,8 @@
 #include "widgets/elidinglabel.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
+#include "widgets/readablecolour.h"
+#include "widgets/screenpanel.h"
 #include "widgets/staticprogrssbar.h"
 #include "widgets/taskiconimageview.h"
 
@@ -258,7 +260,9 @@ void ProductivityStatsController::setArrow(QLabel* view, QString& name, bool up)
 {
     name = up ? arrowUp : arrowDown;
     view->setText(up ? QStringLiteral("▲") : QStringLiteral("▼"));
-    view->setStyleSheet(QStringLiteral("color: ") + (up ? highValueBarColor() : lowValueBarColor()).name());
+    const QColor level = up ? highValueBarColor() : lowValueBarColor();
+    view->setStyleSheet(QStringLiteral("color: ")
+                        + widgets::readableShade(level, widgets::ScreenPanel::backgroundColor()).name());
 }
 
 void ProductivityStatsController::updateActivityStats(const std::optional<ProductivityData>& data)

@@ -9,6 +9,7 @@
 #include "ui/store/productcard.h"
 #include "ui/store/purchasepopup.h"
 #include "ui/store/receiptpopup.h"
+#include "ui/store/stalelistnote.h"
 #include "ui/store/storeviewparts.h"
 #include "widgets/errormessageview.h"
 
@@ -20,11 +21,13 @@ namespace velmora::storeui {
 AvailableProductsTab::AvailableProductsTab(const StoreScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
       m_noProducts(new QLabel(QStringLiteral("Your enterprise offers no products here yet."), this)),
+      m_staleNote(new StaleListNote(this)),
       m_purchasePopup(new PurchasePopup(services.service, services.images, this)),
       m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_staleNote);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_noProducts, 1, Qt::AlignCenter);
     m_noProducts->setStyleSheet(QStringLiteral("color: #AAB;"));
@@ -74,10 +77,10 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
 {
     LOG_INFO(QStringLiteral("Done loading products: ") + message.value_or(QStringLiteral("nil")));
     if (!success || !answer) {
-        if (auto* banner = widgets::sharedErrorMessageView())
-            banner->show(message.value_or(store::storetext::kProductsFailed), MessageType::Error, 5);
+        m_staleNote->loadFailed(message.value_or(store::storetext::kProductsFailed), m_storeProducts.has_value());
         return;
     }
+    m_staleNote->loadSucceeded();
     m_storeProducts = std::move(answer);
     reloadCards();
     const auto* list = products();
@@ -123,6 +126,7 @@ void AvailableProductsTab::setWallet(const std::optional<store::Wallet>& wallet)
 void AvailableProductsTab::clearProducts()
 {
     m_storeProducts.reset();
+    m_staleNote->reset();
     m_grid->clear();
     m_noProducts->hide();
     m_grid->show();

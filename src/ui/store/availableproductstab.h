@@ -18,6 +18,7 @@ class CardGrid;
 class ProductCard;
 class PurchasePopup;
 class ReceiptPopup;
+class StaleListNote;
 
 class AvailableProductsTab : public QWidget {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
     const std::optional<store::StoreProducts>& storeProducts() const { return m_storeProducts; }
     CardGrid* grid() const { return m_grid; }
     QLabel* noProductsView() const { return m_noProducts; }
+    StaleListNote* staleNote() const { return m_staleNote; }
     PurchasePopup* purchasePopup() const { return m_purchasePopup; }
     ReceiptPopup* receiptPopup() const { return m_receiptPopup; }
 
@@ -65,6 +67,7 @@ private:
     std::optional<store::Wallet> m_wallet;
     CardGrid* m_grid;
     QLabel* m_noProducts;
+    StaleListNote* m_staleNote;
     PurchasePopup* m_purchasePopup;
     ReceiptPopup* m_receiptPopup;
 };

@@ -1,7 +1,9 @@
 #include "ui/store/productcard.h"
 
+#include "widgets/controlhelpers.h"
 #include "widgets/focusring.h"
 #include "widgets/imageview.h"
+#include "widgets/readablecolour.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +31,7 @@ ProductCard::ProductCard(QWidget* parent)
       m_points(new QLabel(this))
 {
     setFixedSize(kSize);
+    widgets::usePlainText({m_name, m_info, m_points});
     setFocusPolicy(Qt::StrongFocus);
     m_picture->setFixedSize(kPictureSize);
     QFont bold = m_name->font();
@@ -72,7 +75,8 @@ void ProductCard::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     if (m_priceBoxColor.isValid()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_priceBoxColor);
+        // The box keeps its colour's meaning, in the shade under which the white price reads.
+        painter.setBrush(widgets::readableShade(m_priceBoxColor, Qt::white));
         painter.drawRoundedRect(QRectF(m_points->geometry()), 4, 4);
     }
 }

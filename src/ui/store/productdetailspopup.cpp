@@ -1,6 +1,7 @@
 #include "ui/store/productdetailspopup.h"
 
 #include "ui/store/storeviewparts.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@ ProductDetailsPopup::ProductDetailsPopup(server::ImageLoader& images, QWidget* p
       m_details(new QLabel), m_close(new QPushButton(QStringLiteral("Close")))
 {
     m_picture->setFixedSize(kPictureSize);
+    widgets::usePlainText({m_name, m_price, m_details});
     QFont heading = m_name->font();
     heading.setPointSize(15);
     heading.setBold(true);

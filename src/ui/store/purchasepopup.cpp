@@ -4,8 +4,10 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "ui/store/storeviewparts.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/flatbutton.h"
 #include "widgets/imageview.h"
+#include "widgets/readablecolour.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,10 +25,16 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
     : StorePopup(parent), m_service(service), m_images(images), m_picture(new widgets::ImageView),
       m_name(new QLabel), m_price(new QLabel), m_details(new QLabel), m_buy(new widgets::FlatButton),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))), m_loader(new QLabel(QStringLiteral("Buying…"))),
+      m_outcome(new QLabel),
       m_confirmation(new QFrame(this)), m_question(new QLabel), m_confirm(new QPushButton(QStringLiteral("Confirm"))),
       m_confirmCancel(new QPushButton(QStringLiteral("Cancel")))
 {
     m_picture->setFixedSize(kPictureSize);
+    widgets::usePlainText({m_name, m_price, m_details, m_question, m_outcome});
+    m_outcome->setObjectName(QStringLiteral("purchaseOutcome"));
+    m_outcome->setWordWrap(true);
+    m_outcome->setStyleSheet(QStringLiteral("color: ") + widgets::readableShade(lowValueBarColor(), Qt::white).name());
+    m_outcome->hide();
     QFont heading = m_name->font();
     heading.setPointSize(15);
     heading.setBold(true);
@@ -44,6 +52,7 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
     layout->addWidget(m_price);
     layout->addWidget(m_details, 1);
     layout->addWidget(m_loader, 0, Qt::AlignHCenter);
+    layout->addWidget(m_outcome);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
@@ -65,7 +74,9 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
     setDefaultButton(m_buy);
     connect(m_buy, &QPushButton::clicked, this, &PurchasePopup::buyClicked);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (!m_busy)
+        if (m_busy)
+            stopWaiting();
+        else
             Q_EMIT cancelRequested();
     });
     connect(m_confirm, &QPushButton::clicked, this, &PurchasePopup::confirmClicked);
@@ -85,6 +96,7 @@ void PurchasePopup::fillProductInfo()
     if (!m_product)
         return;
     showConfirmation(false);
+    m_outcome->hide();
     storeui::fillProductInfo({m_name, m_details, m_price, m_picture}, *m_product, kPictureSize, m_images);
     QFont font = m_buy->font();
     if (!m_product->price || !m_product->id || m_product->id->isEmpty()) {
@@ -135,13 +147,15 @@ void PurchasePopup::confirmClicked()
     if (m_busy || !canBuy() || !m_confirmation->isVisible())
         return;
     showConfirmation(false);
+    m_outcome->hide();
     setBusy(true);
     QPointer<PurchasePopup> guard(this);
-    m_service.buyProduct(*m_product->id, [guard](std::optional<store::StoreOrder> order, bool success,
-                                                  std::optional<QString> message) {
-        mainQueue().async([guard, order = std::move(order), success, message = std::move(message)]() mutable {
+    const int attempt = ++m_attempt;
+    m_service.buyProduct(*m_product->id, [guard, attempt](std::optional<store::StoreOrder> order, bool success,
+                                                           std::optional<QString> message) {
+        mainQueue().async([guard, attempt, order = std::move(order), success, message = std::move(message)]() mutable {
             if (guard)
-                guard->finish(std::move(order), success, std::move(message));
+                guard->finish(attempt, std::move(order), success, std::move(message));
         });
     });
 }
@@ -151,22 +165,39 @@ void PurchasePopup::setBusy(bool busy)
     m_busy = busy;
     m_loader->setVisible(busy);
     m_buy->setEnabled(!busy);
-    m_cancel->setEnabled(!busy);
     if (!busy)
         setFocus();
     Q_EMIT busyChanged(busy);
 }
 
-void PurchasePopup::finish(std::optional<store::StoreOrder> order, bool success, std::optional<QString> message)
+void PurchasePopup::stopWaiting()
 {
+    LOG_INFO("Purchase: the user stopped waiting for the answer...");
     setBusy(false);
+    fail(store::storetext::kPurchaseUnconfirmed);
+}
+
+void PurchasePopup::finish(int attempt, std::optional<store::StoreOrder> order, bool success,
+                           std::optional<QString> message)
+{
+    const bool late = attempt != m_attempt || !m_busy;
+    if (late && !(success && order))
+        return;  // the user stopped waiting and was told so; only an order still changes what shows
+    if (!late)
+        setBusy(false);
     if (success && order) {
         Q_EMIT purchased(*order);
         return;
     }
-    const QString text = message.value_or(QStringLiteral("Unable to purchase product, please try again."));
     LOG_DEBUG(QStringLiteral("Purchase failed - ") + message.value_or(QStringLiteral("no error, strange")));
-    Q_EMIT purchaseFailed(text, text == store::storetext::kPurchaseUnconfirmed);
+    fail(message.value_or(QStringLiteral("Unable to purchase product, please try again.")));
+}
+
+void PurchasePopup::fail(const QString& message)
+{
+    m_outcome->setText(message);
+    m_outcome->show();
+    Q_EMIT purchaseFailed(message, message == store::storetext::kPurchaseUnconfirmed);
 }
 
 }  // namespace velmora::storeui

@@ -1,8 +1,10 @@
 #pragma once
 // The purchase popup: one product with Buy and Cancel, and the confirmation asked before points are spent.
-// One purchase at a time: from the confirmation to its answer the popup shows its loader, its buttons are
-// disabled and nothing it receives starts another request. A failure keeps the popup open and shows the
-// message in the banner; nothing is retried.
+// One purchase at a time: from the confirmation to its answer the popup shows its loader, Buy is disabled
+// and nothing it receives starts another request. Cancel stays enabled: it stops the waiting, and the popup
+// then says that the purchase could not be confirmed (an answer that still comes with the order shows the
+// receipt). A failure keeps the popup open and says why on the popup until the next attempt, and in the
+// banner; nothing is retried.
 #include "store/storeservice.h"
 #include "ui/store/storepopup.h"
 
@@ -47,6 +49,8 @@ public:
     QLabel* productDetails() const { return m_details; }
     widgets::ImageView* productImage() const { return m_picture; }
     QLabel* loader() const { return m_loader; }
+    // The outcome of the last attempt that did not end in a receipt; hidden before the first and while one runs.
+    QLabel* outcome() const { return m_outcome; }
 
 Q_SIGNALS:
     void cancelRequested();
@@ -61,12 +65,15 @@ private:
     void showConfirmation(bool shown);
     void confirmClicked();
     void setBusy(bool busy);
-    void finish(std::optional<store::StoreOrder> order, bool success, std::optional<QString> message);
+    void stopWaiting();
+    void finish(int attempt, std::optional<store::StoreOrder> order, bool success, std::optional<QString> message);
+    void fail(const QString& message);
 
     const store::StoreService& m_service;
     server::ImageLoader& m_images;
     std::optional<store::Product> m_product;
     bool m_busy = false;
+    int m_attempt = 0;  // the purchase whose answer is awaited; an answer to an earlier one is late
     widgets::ImageView* m_picture;
     QLabel* m_name;
     QLabel* m_price;
@@ -74,6 +81,7 @@ private:
     widgets::FlatButton* m_buy;
     QPushButton* m_cancel;
     QLabel* m_loader;
+    QLabel* m_outcome;
     QWidget* m_confirmation;
     QLabel* m_question;
     QPushButton* m_confirm;

@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/storeviewparts.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 
@@ -36,6 +37,8 @@ ReceiptPopup::ReceiptPopup(server::ImageLoader& images, std::function<bool(const
       m_close(new QPushButton(QStringLiteral("Close"))), m_details(new ProductDetailsPopup(images, this))
 {
     m_picture->setFixedSize(kPictureSize);
+    widgets::usePlainText({m_productName, m_itemDetails, m_pointSpent, m_emailDetails, m_userName, m_orderDate,
+                           m_orderNumber, m_itemName, m_couponCode});
     QFont heading = m_productName->font();
     heading.setPointSize(15);
     heading.setBold(true);
@@ -100,9 +103,9 @@ void ReceiptPopup::fillOrder()
     const store::Product product = order.product.value_or(store::Product{});
     const QString name = product.name.value_or(QString());
     m_productName->setText(name);
-    m_productName->setToolTip(name);
+    widgets::setPlainToolTip(m_productName, name);
     m_itemDetails->setText(product.productDescription.value_or(QString()));
-    m_itemDetails->setToolTip(m_itemDetails->text());
+    widgets::setPlainToolTip(m_itemDetails, m_itemDetails->text());
     m_pointSpent->setText(order.pointsSpent ? QStringLiteral("Point spent: ") + QString::number(*order.pointsSpent)
                                             : QString());
     m_emailDetails->setText(m_buyer.email ? QStringLiteral("A receipt is sent to ") + *m_buyer.email : QString());

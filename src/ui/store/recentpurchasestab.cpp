@@ -6,6 +6,7 @@
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/productcard.h"
 #include "ui/store/receiptpopup.h"
+#include "ui/store/stalelistnote.h"
 #include "ui/store/storeviewparts.h"
 #include "widgets/errormessageview.h"
 
@@ -16,11 +17,12 @@ namespace velmora::storeui {
 
 RecentPurchasesTab::RecentPurchasesTab(const StoreScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
-      m_noOrderText(new QLabel(QStringLiteral("No purchases yet."), this)),
+      m_noOrderText(new QLabel(QStringLiteral("No purchases yet."), this)), m_staleNote(new StaleListNote(this)),
       m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_staleNote);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_noOrderText, 1, Qt::AlignCenter);
     m_noOrderText->setStyleSheet(QStringLiteral("color: #AAB;"));
@@ -51,10 +53,10 @@ void RecentPurchasesTab::showAnswer(std::optional<store::RecentOrders> answer, b
                                      std::optional<QString> message)
 {
     if (!success || !answer) {
-        if (auto* banner = widgets::sharedErrorMessageView())
-            banner->show(message.value_or(store::storetext::kOrdersFailed), MessageType::Error, 5);
+        m_staleNote->loadFailed(message.value_or(store::storetext::kOrdersFailed), m_recentOrders.has_value());
         return;
     }
+    m_staleNote->loadSucceeded();
     m_recentOrders = std::move(answer);
     const auto& orders = m_recentOrders->orders;
     m_grid->reload(orders ? int(orders->size()) : 0, [this, &orders](int index, ProductCard* card) {
@@ -74,6 +76,7 @@ void RecentPurchasesTab::showAnswer(std::optional<store::RecentOrders> answer, b
 void RecentPurchasesTab::clearRecentOrders()
 {
     m_recentOrders.reset();
+    m_staleNote->reset();
     m_grid->clear();
     m_noOrderText->hide();
     m_grid->show();

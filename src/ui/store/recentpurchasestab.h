@@ -15,6 +15,7 @@ namespace velmora::storeui {
 
 class CardGrid;
 class ReceiptPopup;
+class StaleListNote;
 
 class RecentPurchasesTab : public QWidget {
     Q_OBJECT
@@ -31,6 +32,7 @@ public:
     const std::optional<store::RecentOrders>& recentOrders() const { return m_recentOrders; }
     CardGrid* grid() const { return m_grid; }
     QLabel* noOrderText() const { return m_noOrderText; }
+    StaleListNote* staleNote() const { return m_staleNote; }
     ReceiptPopup* receiptPopup() const { return m_receiptPopup; }
 
 Q_SIGNALS:
@@ -44,6 +46,7 @@ private:
     std::optional<store::RecentOrders> m_recentOrders;
     CardGrid* m_grid;
     QLabel* m_noOrderText;
+    StaleListNote* m_staleNote;
     ReceiptPopup* m_receiptPopup;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/store/availableproductstab.h"
 #include "ui/store/recentpurchasestab.h"
 #include "ui/store/storeviewparts.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 
@@ -60,6 +61,7 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
       m_productsTab(new AvailableProductsTab(services)), m_ordersTab(new RecentPurchasesTab(services))
 {
     resize(600, 660);  // the master window takes this size; the screen gets what its header and tab bar leave
+    widgets::usePlainText({m_nameField, m_storeName});
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_pages);
@@ -206,7 +208,7 @@ void StoreViewController::updateStoreHeader()
     m_nameField->setText(user->fullname.value_or(QString()));
     if (user->companyName) {
         m_storeName->setText(storeTitle(*user->companyName, m_services.defaults.optionalString(sessionkeys::countryCode)));
-        m_storeName->setToolTip(user->companyName->toUpper());
+        widgets::setPlainToolTip(m_storeName, user->companyName->toUpper());
     }
     showPicture(m_profileImage, user->thumbnailUrl, kProfileSize, m_services.images);
 }
@@ -221,11 +223,16 @@ void StoreViewController::loadWallet(bool thenSwitchTab)
             // An answer for a user who is no longer shown is dropped.
             if (!guard || guard->m_shownUserId != requestedFor)
                 return;
+            auto* banner = widgets::sharedErrorMessageView();
             if (!success || !wallet) {
-                if (auto* banner = widgets::sharedErrorMessageView())
-                    banner->show(message.value_or(store::storetext::kWalletFailed), MessageType::Error, 5);
+                guard->m_walletFailure = message.value_or(store::storetext::kWalletFailed);
+                if (banner)
+                    banner->show(guard->m_walletFailure, MessageType::Error, widgets::ErrorMessageView::untilReplaced);
                 return;
             }
+            if (banner && !guard->m_walletFailure.isEmpty())
+                banner->withdraw(guard->m_walletFailure);
+            guard->m_walletFailure.clear();
             guard->setWallet(wallet);
             if (thenSwitchTab)
                 guard->switchTab();
@@ -301,7 +308,7 @@ void StoreViewController::setSelected(QPushButton* button, bool selected)
 {
     button->setProperty("selected", selected);
     button->setStyleSheet(selected ? QStringLiteral("color: white; font-weight: bold; border-bottom: 2px solid white;")
-                                   : QStringLiteral("color: #99A;"));
+                                   : QStringLiteral("color: #AEB4C2;"));
 }
 
 void StoreViewController::countryDidLoad()

@@ -79,6 +79,7 @@ private:
     std::optional<QString> m_userCountry;
     std::optional<QString> m_shownUserId;
     bool m_purchasing = false;
+    QString m_walletFailure;  // what the banner says of the last failed wallet load, until one succeeds
     TimerPtr m_loadTimer;
     std::vector<ScopedObserver> m_observers;
 

@@ -1,6 +1,7 @@
 #include "ui/store/storeviewparts.h"
 
 #include "server/imageloader.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
 
 #include <QLabel>
@@ -54,7 +55,7 @@ void setText(QLabel* label, const QString& text, bool withToolTip)
         return;
     label->setText(text);
     if (withToolTip)
-        label->setToolTip(text);
+        widgets::setPlainToolTip(label, text);
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     searchField = new QLineEdit;
     searchField->setObjectName(QStringLiteral("searchField"));
     searchField->setPlaceholderText(tr("Search teams"));
+    searchField->setAccessibleName(searchField->placeholderText());
     searchField->setClearButtonEnabled(true);
     layout->addWidget(searchField);
     teamsTableView = new QListView;

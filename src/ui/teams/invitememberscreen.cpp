@@ -30,6 +30,7 @@ InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& team
     textField = new QLineEdit;
     textField->setObjectName(QStringLiteral("textField"));
     textField->setPlaceholderText(tr("E-mail address"));
+    textField->setAccessibleName(textField->placeholderText());
     sendButton = new QPushButton(tr("Send invite"));
     sendButton->setObjectName(QStringLiteral("sendButton"));
     sendButton->setEnabled(false);

@@ -72,6 +72,7 @@ void TeamMembersScreen::buildInterface()
 
     requestContentView = named(new QWidget, "requestContentView");
     requestMembersTableView = rowList("requestMembersTableView");
+    requestMembersTableView->setAccessibleName(tr("Requests to join"));
     requestMembersTableView->setModel(m_requestsModel);
     auto* requestKeys = new widgets::RowButtonKeys(*requestMembersTableView, [](int) { return requestRowButtons; });
     auto* requestDelegate =
@@ -85,8 +86,10 @@ void TeamMembersScreen::buildInterface()
     membersContentView = named(new QWidget, "membersContentView");
     searchField = named(new QLineEdit, "searchField");
     searchField->setPlaceholderText(tr("Search"));
+    searchField->setAccessibleName(searchField->placeholderText());
     memberCountLabel = named(new QLabel(QStringLiteral("members")), "memberCountLabel");
     membersTableView = rowList("membersTableView");
+    membersTableView->setAccessibleName(tr("Members"));
     membersTableView->setModel(m_membersModel);
     auto* memberKeys = new widgets::RowButtonKeys(
         *membersTableView, [this](int) { return m_membersModel->viewerManagesTeam() ? memberRowButtons : 0; });

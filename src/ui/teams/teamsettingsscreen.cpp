@@ -65,9 +65,11 @@ void TeamSettingsScreen::buildInterface()
 
     teamName = named(new QLineEdit, QStringLiteral("teamName"));
     teamName->setPlaceholderText(tr("Team name"));
+    teamName->setAccessibleName(teamName->placeholderText());
     layout->addWidget(teamName);
     biographyTextView = named(new QPlainTextEdit, QStringLiteral("biographyTextView"));
     biographyTextView->setPlaceholderText(QStringLiteral("Please write something about this team!!"));
+    biographyTextView->setAccessibleName(biographyTextView->placeholderText());
     biographyTextView->setFixedHeight(70);
     biographyTextView->setTabChangesFocus(true);
     layout->addWidget(biographyTextView);

@@ -5,6 +5,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
+#include "server/connectionfailure.h"
 #include "server/serversettings.h"
 #include "teams/teaminfo.h"
 #include "teams/teamlist.h"
@@ -335,8 +336,8 @@ QWidget* TeamsViewController::buildStatsPanel()
     rank->addWidget(teamStarsStackView);
     teamStatsTabView->addWidget(privateTab);
     teamStatsTabView->addWidget(publicTab);
-    teamStatsTabView->setFixedWidth(160);
-    layout->addWidget(teamStatsTabView);
+    teamStatsTabView->setMinimumWidth(160);
+    layout->addWidget(teamStatsTabView, 1);
 
     teamIndividualStatsTabView = named(new QStackedWidget, QStringLiteral("teamIndividualStatsTabView"));
     teamIndividualStatsTabView->addWidget(named(new QWidget, QStringLiteral("private-team-view")));
@@ -354,6 +355,10 @@ QWidget* TeamsViewController::buildStatsPanel()
     teamIndividualStatsTabView->addWidget(performer);
     teamIndividualStatsTabView->setFixedWidth(200);
     layout->addWidget(teamIndividualStatsTabView);
+    // A private team has no top performer: its goal takes the room instead of an empty column.
+    teamIndividualStatsTabView->hide();
+    connect(teamIndividualStatsTabView, &QStackedWidget::currentChanged, teamIndividualStatsTabView,
+            [view = teamIndividualStatsTabView](int page) { view->setVisible(page != 0); });
     return panel;
 }
 
@@ -424,8 +429,11 @@ void TeamsViewController::forgetSelection(const std::optional<QString>& selectTe
 
 void TeamsViewController::showError(const QString& message)
 {
+    // A server out of reach stays said until the teams load again or the user leaves the tab.
+    const bool unreachable = message == server::kCouldNotConnect;
     if (auto* banner = widgets::sharedErrorMessageView())
-        banner->show(message, MessageType::Error, bannerSeconds);
+        banner->show(message, MessageType::Error,
+                     unreachable ? widgets::ErrorMessageView::untilReplaced : bannerSeconds);
 }
 
 // ---- Life cycle ----
@@ -496,7 +504,7 @@ void TeamsViewController::resetTeamStatsView()
 {
     setText(yesterdayTopPerformerProductivity, QStringLiteral("Not available"));
     yesterdayTopPerformerImage->setImage(placeholderPicture());
-    setText(teamGoalTital, QStringLiteral("Alliance weak goal"));
+    setText(teamGoalTital, QStringLiteral("Alliance week goal"));
     setText(teamGoalPoints, QStringLiteral("0 of 0 points"));
     teamGoalInfo->setImage(widgets::tinted(goalIcon(), goalColor, 0));
     speedoMeterView->rotateNeedle(-135);
@@ -530,6 +538,8 @@ void TeamsViewController::fetchTeams()
             populateTeamButtons(std::nullopt);
             return;
         }
+        if (auto* banner = widgets::sharedErrorMessageView())
+            banner->withdraw(server::kCouldNotConnect);
         populateTeamButtons(result.data);
     });
 }

@@ -41,6 +41,7 @@ WorkflowCollectionViewItem::WorkflowCollectionViewItem(WorkflowServices& service
     row->addWidget(m_nameTextField, 1);
     row->addWidget(m_nameWrapperView->deleteWorkflowButton());
     m_nameTextField->setFrame(false);
+    m_nameTextField->setAccessibleName(tr("Workflow name"));
     m_nameTextField->setAlignment(Qt::AlignCenter);
     m_nameTextField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; font-weight: bold; }"));
     m_nameTextField->installEventFilter(this);

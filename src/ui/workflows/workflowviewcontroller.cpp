@@ -47,7 +47,10 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Workflows"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    QFont titleFont = title->font();  // a style sheet would take the text colour from outside the panel
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
     m_backButton->setFlat(true);
     header->addWidget(m_backButton);
     header->addWidget(title, 1, Qt::AlignCenter);

@@ -14,6 +14,7 @@ HoverableNSButton* makeIconButton(const QString& imageName, const QString& toolT
     button->setFixedSize(side, side);
     button->setIconSize(QSize(iconSide, iconSide));
     button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);  // the picture alone says nothing to a screen reader
     return button;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/profile/settingsmenu.h"
 #include "ui/shell/appdelegate.h"
 #include "widgets/errormessageview.h"
+#include "widgets/readablecolour.h"
 
 #include <QFile>
 #include <QLabel>
@@ -309,7 +310,9 @@ private slots:
         h.updateChecker.nextResult = {Outcome::Failed, {}, {}, QStringLiteral("The update feed could not be read.")};
         menu.updatesItem()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(testBanner().textField()->text(), QStringLiteral("The update feed could not be read."), 10'000);
-        QCOMPARE(testBanner().textField()->palette().color(QPalette::WindowText), widgets::ErrorMessageView::textColor(MessageType::Error));
+        QCOMPARE(testBanner().textField()->palette().color(QPalette::WindowText),
+                 widgets::readableShade(widgets::ErrorMessageView::textColor(MessageType::Error),
+                                        testBanner().palette().color(QPalette::Window)));
         h.updateChecker.nextResult = {Outcome::UpToDate, "1.0", {}, QStringLiteral("Velmora 1.0 is up to date.")};
         menu.updatesItem()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(testBanner().textField()->text(), QStringLiteral("Velmora 1.0 is up to date."), 10'000);

@@ -1,8 +1,10 @@
 // The confirmation popup: each showing runs only its own steps, its background takes every click over the
 // caller's area, and the keyboard focus goes back where it was.
 #include "ui/shell/confirmationpopup.h"
+#include "ui/shell/screencheck.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,6 +42,28 @@ private slots:
         popup->present({"Remove?", "Delete member", "Keep member", [&] { steps << "remove"; }});
         popup->dismiss();
         QCOMPARE(steps, (QStringList{"members cancel", "public"}));
+    }
+
+    void namesFromTheServerShowAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << "<b>x</b>";
+        QTest::newRow("comment") << "a<!--";
+        QTest::newRow("picture") << "<img src=/x>";
+        QTest::newRow("hiding the warning") << "Ben <b>admin rights</b> for this week?<!--";
+    }
+    void namesFromTheServerShowAsWritten()
+    {
+        QFETCH(QString, name);
+        QWidget window;
+        auto* popup = new ConfirmationPopup(&window);
+        const QString message = "Make " + name + " the team owner? You will no longer be owner.";
+        popup->present({message, "Make owner", "Cancel", [] {}, {}, name});
+        QStringList read;
+        for (const QLabel* label : popup->findChildren<QLabel*>())
+            read << ScreenCheck::readText(label);
+        QVERIFY2(read.contains(message), qPrintable(read.join(" | ")));
+        QVERIFY2(read.contains(name), qPrintable(read.join(" | ")));
     }
 
     void itsBackgroundTakesEveryClickOverTheCallersArea()

@@ -71,19 +71,21 @@ private slots:
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("stats") << 500 << "StatsTabID";
-        QTest::newRow("store") << 200 << "StoreTabID";
-        QTest::newRow("teams") << 300 << "TeamsTabID";
-        QTest::newRow("personal stats, signed out") << 250 << "UserRegistrationTabID";
-        QTest::newRow("profile") << 150 << "UserProfileTabID";
+        QTest::addColumn<QString>("title");
+        QTest::newRow("stats") << 500 << "StatsTabID" << "Velmora — Statistics";
+        QTest::newRow("store") << 200 << "StoreTabID" << "Velmora — Store";
+        QTest::newRow("teams") << 300 << "TeamsTabID" << "Velmora — Teams";
+        QTest::newRow("personal stats, signed out") << 250 << "UserRegistrationTabID" << "Velmora — Create your account";
+        QTest::newRow("profile") << 150 << "UserProfileTabID" << "Velmora — Profile";
     }
     void tabButtonsSelectTheirTabAndSizeTheWindow()
     {
         QFETCH(int, tag);
         QFETCH(QString, shown);
+        QFETCH(QString, title);
         master()->changeTab(master()->tabButton(tag));
         QCOMPARE(rawValue(master()->currentTabID()), shown);
-        QCOMPARE(master()->window()->windowTitle(), shown);
+        QCOMPARE(master()->window()->windowTitle(), title);
         QCOMPARE(master()->window()->size(), ScreenFactories::placeholderSize(*fromRawValue<TabIdentifier>(shown)));
         for (auto* button : master()->tabIconButtons())
             QCOMPARE(button->isChecked(), button == master()->tabButton(tag));
@@ -96,11 +98,13 @@ private slots:
         QCOMPARE(master()->currentTabID(), TabIdentifier::UserRegistrationTabID);
         NotificationCenter::defaultCenter().post(notifications::RegisterScreenLoginWithEmailButtonPressed);
         QTRY_COMPARE(master()->currentTabID(), TabIdentifier::UserLoginTabID);
+        QCOMPARE(master()->window()->windowTitle(), "Velmora — Sign in");
         NotificationCenter::defaultCenter().post(notifications::LoginScreenBackButtonPressed);
         QTRY_COMPARE(master()->currentTabID(), TabIdentifier::UserRegistrationTabID);
         g_account.state = UserState::Authorized;
         NotificationCenter::defaultCenter().post(notifications::EmailVerificationSuccessful);
         QTRY_COMPARE(master()->currentTabID(), TabIdentifier::PersonalStatsTabID);
+        QCOMPARE(master()->window()->windowTitle(), "Velmora — Week");
     }
 
     // Signed in from the sign-in screen, an account that waits for its confirmation is shown the confirmation
@@ -134,6 +138,7 @@ private slots:
     void workflowDoneLandsOnStatsWithItsButtonPressed()
     {
         master()->selectTab(TabIdentifier::WorkFlowTabID);
+        QCOMPARE(master()->window()->windowTitle(), "Velmora — Workflows");
         NotificationCenter::defaultCenter().post(notifications::UserDidDoneWorkflow);
         QTRY_COMPARE(master()->currentTabID(), TabIdentifier::StatsTabID);
         QVERIFY(master()->tabButton(500)->isChecked());

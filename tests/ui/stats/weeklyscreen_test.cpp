@@ -9,6 +9,8 @@
 #include "ui/stats/productivitystatscontroller.h"
 #include "ui/stats/statsscreens.h"
 #include "ui/stats/velmoragraphhostingview.h"
+#include "widgets/readablecolour.h"
+#include "widgets/screenpanel.h"
 #include "widgets/starsearnedview.h"
 
 #include <QAbstractButton>
@@ -83,8 +85,9 @@ private slots:
     {
         PersonalStatsViewController& s = open();
         s.loadDetailsForWeek({10, 2026});
-        const QString rise = highValueBarColor().name();
-        const QString fall = lowValueBarColor().name();
+        // The levels' colours in the shades that read on the panel.
+        const QString rise = widgets::readableShade(highValueBarColor(), widgets::ScreenPanel::backgroundColor()).name();
+        const QString fall = widgets::readableShade(lowValueBarColor(), widgets::ScreenPanel::backgroundColor()).name();
         QVERIFY(s.averageProdInfoTextField->text().contains("49% </span>"));
         QVERIFY(s.averageProdInfoTextField->text().contains(fall + "\">-7%"));
         QVERIFY(s.pointsInfoTextField->text().contains(rise + "\">+ 60"));
@@ -134,7 +137,8 @@ private slots:
         QCOMPARE(graphs->plot(GraphType::ActiveTimeGraph)->upperSeries()->at(2), QPointF(1.5, 70));
         QCOMPARE(graphs->plot(GraphType::PointsGraph)->upperSeries()->at(1), QPointF(0.5, 0));
         auto* days = qobject_cast<QCategoryAxis*>(graphs->xyGraph()->axes(Qt::Horizontal).front());
-        QCOMPARE(days->categoriesLabels(), GraphsContainerView::dayLabels);
+        // At 720 px the chart would cut "Wednesday": the short names fit.
+        QCOMPARE(days->categoriesLabels(), GraphsContainerView::shortDayLabels);
         QCOMPARE(days->titleText(), QStringLiteral("Days"));
 
         const QImage image = s.grab().toImage();

@@ -11,6 +11,8 @@
 #include "ui/store/purchasepopup.h"
 #include "ui/store/receiptpopup.h"
 #include "ui/store/recentpurchasestab.h"
+#include "ui/store/stalelistnote.h"
+#include "ui/shell/screencheck.h"
 #include "ui/store/storeviewcontroller.h"
 #include "widgets/flatbutton.h"
 
@@ -81,6 +83,13 @@ class StoreScreenTest : public QObject {
     const std::vector<ProductCard*>& cards() const { return m_screen->productsTab()->grid()->cards(); }
     PurchasePopup* popup() const { return m_screen->productsTab()->purchasePopup(); }
     int sentCount(const std::string& path) { return int(m_world->sent(path).size()); }
+    // Opens the first card, presses Buy and confirms.
+    void buyFirstProduct()
+    {
+        m_screen->productsTab()->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        popup()->confirmButton()->click();
+    }
 
 private slots:
     void initTestCase()
@@ -258,6 +267,57 @@ private slots:
         QCOMPARE(sentCount("^/purchase-product"), 0);
     }
 
+    // Names, descriptions, coupons and messages come from the server and are shown as written, never as
+    // markup: in the header, the cards, the purchase popup and its question, the receipt, their tooltips
+    // and the banner.
+    void textsFromTheServerShowAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold") << "<b>x</b>";
+        QTest::newRow("comment") << "a<!--";
+        QTest::newRow("picture") << "<img src=/x>";
+    }
+    void textsFromTheServerShowAsWritten()
+    {
+        QFETCH(QString, text);
+        m_world->user->fullname = text;
+        m_world->user->companyName = text;
+        auto* tab = m_screen->productsTab();
+        m_screen->show();
+        m_screen->updateStoreHeader();
+        tab->setWallet(store::Wallet{0, 1000, {}, {}});
+        store::Product product = priced(100);
+        product.name = text;
+        product.productDescription = text;
+        tab->showAnswer(answerWith(std::vector<store::Product>{product}), true, std::nullopt);
+        tab->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        QVERIFY(popup()->confirmation()->isVisible());
+        store::Order order;
+        order.orderNumber = order.couponCode = text;
+        order.product = product;
+        store::RecentOrders orders;
+        orders.success = true;
+        orders.orders = std::vector<store::Order>{order};
+        m_screen->ordersTab()->showAnswer(orders, true, std::nullopt);
+        m_screen->ordersTab()->showReceiptPopup(0);
+        tab->showAnswer(std::nullopt, false, text);
+
+        QStringList read;
+        QStringList tips;
+        for (const QLabel* label : m_screen->findChildren<QLabel*>())
+            read << ScreenCheck::readText(label);
+        for (const QWidget* widget : m_screen->findChildren<QWidget*>())
+            tips << ScreenCheck::readToolTip(widget->toolTip());
+        const QString all = read.join(" | ");
+        QVERIFY2(read.count(text) >= 6, qPrintable(all));  // header twice, card twice, popup twice, receipt...
+        QVERIFY2(read.contains("Buy " + text + " for 100 Points?"), qPrintable(all));
+        QVERIFY2(tips.count(text) >= 2, qPrintable(tips.join(" | ")));
+        QVERIFY(tips.contains(text.toUpper()));
+        QVERIFY(spinUntil([this, text] { return m_world->bannerText() == text; }));
+        QCOMPARE(m_world->banner->textField()->textFormat(), Qt::PlainText);
+    }
+
     void benCanBuyNothing()
     {
         m_world->signIn(QStringLiteral("ben"));
@@ -310,13 +370,11 @@ private slots:
     {
         showAndLoad();
         m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"delayMs", 1500}, {"times", 1}});
-        m_screen->productsTab()->showPurchasePopup(0);
-        popup()->buyButton()->click();
-        popup()->confirmButton()->click();
+        buyFirstProduct();
         popup()->confirmButton()->click();
         QVERIFY(popup()->isBusy());
         QVERIFY(!popup()->buyButton()->isEnabled());
-        QVERIFY(!popup()->cancelButton()->isEnabled());
+        QVERIFY(popup()->cancelButton()->isEnabled());  // the way out of a wait that does not end
         QVERIFY(!m_screen->allowsArrowKeyTabSwitch());
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(popup(), Qt::Key_Return);
@@ -352,13 +410,13 @@ private slots:
         m_world->server.addFault(rule);
         const int productLoads = sentCount("^/get-products-country");
         const int walletLoads = sentCount("^/get-user-wallet");
-        m_screen->productsTab()->showPurchasePopup(0);
-        popup()->buyButton()->click();
-        popup()->confirmButton()->click();
+        buyFirstProduct();
         QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
         QCOMPARE(m_world->bannerText(), message);
         QVERIFY(popup()->isVisible());
         QVERIFY(!popup()->isBusy());
+        QVERIFY(popup()->outcome()->isVisible());
+        QCOMPARE(popup()->outcome()->text(), message);
         QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
         QCOMPARE(walletLine(), QStringLiteral("<b>1200</b> points available"));
         QCOMPARE(m_screen->wallet()->availablePoints.value_or(-1), qint64(1200));
@@ -374,14 +432,61 @@ private slots:
         showAndLoad();
         m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"hang", true}, {"times", 1}});
         const int walletLoads = sentCount("^/get-user-wallet");
-        m_screen->productsTab()->showPurchasePopup(0);
-        popup()->buyButton()->click();
-        popup()->confirmButton()->click();
+        buyFirstProduct();
         QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
         QCOMPARE(m_world->bannerText(), store::storetext::kPurchaseUnconfirmed);
         QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
         QCOMPARE(sentCount("^/purchase-product"), 1);
         QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
+        // The outcome stays on the popup after the banner's few seconds.
+        m_world->clock.advance(6);
+        QVERIFY(spinUntil([this] { return m_world->bannerText().isEmpty(); }));
+        QVERIFY(popup()->isVisible());
+        QCOMPARE(popup()->outcome()->text(), store::storetext::kPurchaseUnconfirmed);
+        QVERIFY(popup()->outcome()->isVisible());
+    }
+
+    // A purchase the server holds without an end: Cancel stops the waiting at once, the popup says the
+    // purchase could not be confirmed and the wallet is asked again; a second Cancel closes the popup.
+    void cancelEndsTheWaitForAHangingPurchase()
+    {
+        showAndLoad();
+        m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"hang", true}, {"times", 1}});
+        const int walletLoads = sentCount("^/get-user-wallet");
+        buyFirstProduct();
+        QVERIFY(spinUntil([this] { return sentCount("^/purchase-product") == 1; }));
+        QVERIFY(popup()->isBusy());
+        popup()->cancelButton()->click();
+        QVERIFY(!popup()->isBusy());
+        QVERIFY(popup()->isVisible());
+        QVERIFY(!popup()->loader()->isVisible());
+        QCOMPARE(popup()->outcome()->text(), store::storetext::kPurchaseUnconfirmed);
+        QVERIFY(popup()->outcome()->isVisible());
+        QVERIFY(m_screen->allowsArrowKeyTabSwitch());
+        QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
+        popup()->cancelButton()->click();
+        QVERIFY(!popup()->isVisible());
+    }
+
+    // A reload that fails while cards from before still show says so until a load succeeds: the banner keeps
+    // the failure (in the user's words for a server that is down) and the list says it may be out of date.
+    void aFailedReloadSaysTheCardsMayBeOutOfDateUntilOneSucceeds()
+    {
+        showAndLoad();
+        QVERIFY(!m_screen->productsTab()->staleNote()->isVisible());
+        m_world->server.addFault({{"match", {{"path", "^/get-products-country"}}}, {"drop", "reset"}, {"times", 10}});
+        m_screen->productsTab()->loadAllProducts();
+        QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
+        QCOMPARE(m_world->bannerText(), QStringLiteral("Could not connect to the server."));
+        QVERIFY(m_screen->productsTab()->staleNote()->isVisible());
+        QCOMPARE(int(cards().size()), 3);
+        m_world->clock.advance(60);
+        QApplication::processEvents();
+        QCOMPARE(m_world->bannerText(), QStringLiteral("Could not connect to the server."));
+        m_world->server.clearFaults();
+        m_screen->productsTab()->loadAllProducts();
+        QVERIFY(spinUntil([this] { return m_world->bannerText().isEmpty(); }));
+        QVERIFY(!m_screen->productsTab()->staleNote()->isVisible());
     }
 
     // The purchase answer brings no wallet: the one loaded after it is the products tab's too, so its

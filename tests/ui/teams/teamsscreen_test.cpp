@@ -149,7 +149,7 @@ TEST_F(TeamsScreen, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheStatis
     EXPECT_EQ(backend.bestTimesRequests, QStringList{beta});
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(beta));
     settle();
-    EXPECT_EQ(harness.text("teamGoalTital"), "Alliance weak goal at 24%");
+    EXPECT_EQ(harness.text("teamGoalTital"), "Alliance week goal at 24%");
     EXPECT_EQ(harness.text("teamGoalPoints"), "1234 of 5000 points");
     EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
     EXPECT_EQ(screen.privateButton->text(), " Private");
@@ -254,7 +254,7 @@ TEST_F(TeamsScreen, SignOutEmptiesThePanel)
     const struct {
         const char* label;
         const char* text;
-    } texts[] = {{"yesterdayTopPerformerProductivity", "Not available"}, {"teamGoalTital", "Alliance weak goal"},
+    } texts[] = {{"yesterdayTopPerformerProductivity", "Not available"}, {"teamGoalTital", "Alliance week goal"},
                  {"teamGoalPoints", "0 of 0 points"},  {"memberActiveStatus", "0 of 0 active now"},
                  {"totalPoints", "0"},  {"totalAvgPro", "0%"}, {"totalActiveTime", "0m"},
                  {"teamRankTextField", "Not Ranked"}, {"teamPositionTextField", "Not Ranked"}};

@@ -1,0 +1,259 @@
+#include "ui/shell/screencheck.h"
+
+#include "widgets/readablecolour.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegion>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace velmora::ScreenCheck {
+
+namespace {
+
+QString describe(const QWidget* widget, const QString& text = {})
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QLatin1Char(' ') + widget->objectName();
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"") + text.left(40) + QLatin1Char('"');
+    return name;
+}
+
+// The part of `widget` that can show, in `window`'s coordinates: what its parents below the window leave.
+QRect visiblePart(const QWidget* widget, const QWidget* window)
+{
+    QRect part(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget())
+        part &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return part;
+}
+
+// Whether a widget shown later than `widget` or one of its parents (and so painted over it) lies over
+// `area` (in `widget`'s coordinates): a popup or an overlay over a list.
+bool isCovered(const QWidget* widget, const QRect& area, const QWidget* window)
+{
+    QRect inParent = area.translated(widget->pos());
+    for (const QWidget* level = widget; level != window && level->parentWidget(); level = level->parentWidget()) {
+        const QObjectList& siblings = level->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(level)) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(inParent))
+                return true;
+        }
+        inParent.translate(level->parentWidget()->pos());
+    }
+    return false;
+}
+
+bool isLarge(const QFont& font)
+{
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    return points >= 18 || (font.bold() && points >= 14);
+}
+
+// The text a widget paints and the part of it where that text lies; none for a widget without text.
+struct ShownText {
+    QString text;
+    QRect area;  // in the widget's coordinates
+};
+
+std::optional<ShownText> shownText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().trimmed().isEmpty() || !label->pixmap().isNull())
+            return std::nullopt;
+        const bool rich = label->textFormat() == Qt::RichText
+                          || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (rich || label->wordWrap())
+            return ShownText{label->text(), label->contentsRect()};
+        const QRect area = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(),
+                                                        int(label->alignment()), true, label->text());
+        return ShownText{label->text(), area.adjusted(-1, -1, 1, 1)};
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->text().trimmed().isEmpty())
+            return std::nullopt;
+        return ShownText{button->text(), button->rect().adjusted(3, 3, -3, -3)};
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        if (field->text().isEmpty() || field->echoMode() != QLineEdit::Normal)
+            return std::nullopt;
+        return ShownText{field->text(), field->rect().adjusted(4, 4, -4, -4)};
+    }
+    return std::nullopt;
+}
+
+void checkContrast(const QWidget* widget, const QWidget* window, const QImage& picture, QStringList& found)
+{
+    if (!widget->isEnabled())
+        return;  // an inactive control need not stand out
+    const auto shown = shownText(widget);
+    if (!shown)
+        return;
+    // A text partly under another widget (a popup over a list) shows only in part: nothing to measure.
+    const QRegion unhidden = widget->visibleRegion();
+    const QRect inWidget = shown->area & widget->rect();
+    if (inWidget.width() < 3 || inWidget.height() < 3 || unhidden.intersected(inWidget) != QRegion(inWidget))
+        return;
+    if (isCovered(widget, inWidget, window))
+        return;
+    const QRect area = inWidget.translated(widget->mapTo(window, QPoint(0, 0)));
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect inPicture(QPoint(int(area.left() * ratio), int(area.top() * ratio)), area.size() * ratio);
+    const double contrast = textContrast(picture, inPicture);
+    const double needed = isLarge(widget->font()) ? widgets::readableLargeContrast : widgets::readableContrast;
+    if (contrast < needed)
+        found << QStringLiteral("%1 has a contrast of %2:1 against what lies behind it (%3:1 needed)")
+                     .arg(describe(widget, shown->text))
+                     .arg(contrast, 0, 'f', 1)
+                     .arg(needed, 0, 'f', 1);
+}
+
+void checkCutOff(const QWidget* widget, QStringList& found)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return;
+        const QSize room = label->contentsRect().size();
+        const bool plain = label->textFormat() == Qt::PlainText
+                           || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+        int widest = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                         : plain           ? widest > room.width() || label->fontMetrics().height() > room.height()
+                                           : label->minimumSizeHint().width() > label->width();
+        if (cut)
+            found << describe(label, label->text()) + QStringLiteral(" is cut off");
+        return;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->text().isEmpty())
+            return;
+        int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+        if (!button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+        if (needed > button->width())
+            found << describe(button, button->text()) + QStringLiteral(" is cut off");
+        return;
+    }
+    if (const auto* view = qobject_cast<const QGraphicsView*>(widget); view && view->scene()) {
+        // Graphs draw their axis labels as scene items, and cut a label that has no room with three dots.
+        for (const QGraphicsItem* item : view->scene()->items()) {
+            const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible())
+                continue;
+            const QString shown = text->toPlainText();
+            if (shown.endsWith(QStringLiteral("...")) || shown.endsWith(QChar(0x2026)))
+                found << describe(widget, shown) + QStringLiteral(" is cut off");
+        }
+    }
+}
+
+bool isControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
+           || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget)
+           || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
+           || qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
+}
+
+void checkAccessibleName(QWidget* widget, QStringList& found)
+{
+    if (!isControl(widget) || !(widget->focusPolicy() & Qt::TabFocus))
+        return;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty())
+        return;
+    found << describe(widget) + QStringLiteral(" has no name for screen readers");
+}
+
+}  // namespace
+
+double textContrast(const QImage& picture, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000];
+    if (counts.empty())
+        return 0;
+    const QRgb behind =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    double best = 1;
+    for (const auto& [colour, count] : counts)
+        best = std::max(best, widgets::contrastRatio(QColor(colour), QColor(behind)));
+    return best;
+}
+
+QString readText(const QLabel* label)
+{
+    const bool markup = label->textFormat() == Qt::RichText
+                        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return markup ? readToolTip(QStringLiteral("<qt>") + label->text()) : label->text();
+}
+
+QString readToolTip(const QString& toolTip)
+{
+    if (!Qt::mightBeRichText(toolTip))
+        return toolTip;
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+QStringList faults(QWidget* window)
+{
+    QStringList found;
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        // The offscreen platform's screen is a fixed size of its own; only a real screen has a say.
+        const QScreen* screen = window->screen();
+        if (screen && !screen->availableGeometry().contains(window->frameGeometry()))
+            found << QStringLiteral("%1 at (%2, %3, %4x%5) reaches past the screen's available area")
+                         .arg(describe(window, window->windowTitle()))
+                         .arg(window->frameGeometry().x())
+                         .arg(window->frameGeometry().y())
+                         .arg(window->frameGeometry().width())
+                         .arg(window->frameGeometry().height());
+    }
+    const QImage picture = window->grab().toImage();
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->isWindow())
+            continue;
+        const QRect part = visiblePart(widget, window);
+        if (part.isEmpty())
+            continue;
+        if (!window->rect().contains(part))
+            found << describe(widget) + QStringLiteral(" reaches past its window");
+        checkContrast(widget, window, picture, found);
+        if (!widget->visibleRegion().isEmpty() && !isCovered(widget, widget->rect(), window))
+            checkCutOff(widget, found);
+        checkAccessibleName(widget, found);
+    }
+    return found;
+}
+
+}  // namespace velmora::ScreenCheck

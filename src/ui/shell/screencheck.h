@@ -1,0 +1,27 @@
+#pragma once
+// Looks at a window as its user sees it and names what is wrong: the window reaching past the screen's
+// available area, a visible widget reaching past its window, a text too faint against what is painted
+// behind it (measured on the window's picture), a text cut off, a control without a name for screen
+// readers. The galleries run it over every picture they render, and tests run it over real windows.
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+namespace velmora::ScreenCheck {
+
+// The contrast of the text in `area` of `picture`: the most common colour there is what lies behind the
+// text, the text is the colour that stands out most from it.
+double textContrast(const QImage& picture, const QRect& area);
+
+// What a user reads in the label or the tooltip: markup taken as markup, any other text as written.
+QString readText(const QLabel* label);
+QString readToolTip(const QString& toolTip);
+
+// What is wrong with `window` (a top-level widget that is shown), one sentence each; empty when nothing is.
+QStringList faults(QWidget* window);
+
+}  // namespace velmora::ScreenCheck
