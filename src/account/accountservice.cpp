@@ -4,6 +4,7 @@
 #include "account/accountservicedelegate.h"
 #include "account/countrylookup.h"
 #include "account/devicetokenwait.h"
+#include "account/linkedinloginprovider.h"
 #include "account/sessionkeys.h"
 #include "account/userstaterule.h"
 #include "foundation/constants.h"
@@ -11,6 +12,7 @@
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
+#include "platform/secretstore.h"
 #include "server/serversettings.h"
 
 #include <utility>
@@ -141,6 +143,21 @@ void AccountService::setVelmoraUser(const VelmoraUser& user, bool saveToDefault)
 }
 
 void AccountService::clearLocalUser()
+{
+    // First, so that whoever the notification wakes reads the keychain after the removal.
+    forgetLinkedInToken();
+    forgetSession();
+}
+
+void AccountService::forgetLinkedInToken()
+{
+    m_services.secrets.remove(kLinkedInTokenKey, [](bool ok, const QString& error) {
+        if (!ok)
+            LOG_WARNING(QStringLiteral("The LinkedIn access token could not be removed from the keychain: ") + error);
+    });
+}
+
+void AccountService::forgetSession()
 {
     m_services.defaults.setValues({{sessionkeys::loggedInUserId, QVariant()},
                                    {sessionkeys::loggedInUsername, QVariant()},

@@ -85,6 +85,7 @@ public:
 
     // The stored session.
     void setVelmoraUser(const VelmoraUser& user, bool saveToDefault);
+    // Also forgets the LinkedIn access token: the next account on this desktop is not connected to LinkedIn.
     void clearLocalUser();
     void loadUserFromDefaults();
     std::optional<QString> getEnterpriseID() const;
@@ -125,6 +126,9 @@ private:
     AccountServiceDelegate* liveDelegate() const;
     void refreshSnapshot();
     bool storeSession(const UserJsonResponseObject& reply, StoreStep step);
+    // clearLocalUser() without the LinkedIn token, which a LinkedIn sign-in has just stored.
+    void forgetSession();
+    void forgetLinkedInToken();
     void handleRegisterResult(const std::shared_ptr<RegistrationProvider>& provider, const RegisterResult& result);
     void handleSocialResult(const RegisterResult& result);
     void handleCurrentUserAnswer(const HttpAnswer& answer);

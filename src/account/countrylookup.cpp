@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
+#include "foundation/velmorautils.h"
 #include "server/requestertimezone.h"
 
 #include <QTimeZone>
@@ -71,8 +72,9 @@ void CountryLookup::handleAnswer(const std::optional<QVariantMap>& answer)
         m_geoLocationData ? textValue(*m_geoLocationData, QStringLiteral("country_code")).value_or(QString()) : QString();
     m_geoLocationData = answer;
 
+    // The code goes into a request path and the settings: anything but two letters counts as no code.
     const QString code = textValue(*answer, QStringLiteral("country_code")).value_or(QString());
-    if (code.isEmpty()) {
+    if (!VelmoraUtils::isCountryCode(code)) {
         scheduleRetry();
         return;
     }

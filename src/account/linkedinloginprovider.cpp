@@ -5,6 +5,7 @@
 #include "account/signinpage.h"
 #include "foundation/log.h"
 #include "platform/secretstore.h"
+#include "server/redirectrule.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +34,8 @@ LinkedinLoginProvider::LinkedinLoginProvider(LinkedInServices services, LinkedIn
     , m_flow(new QOAuth2AuthorizationCodeFlow(m_config.clientId, m_network, m_context.get()))
 {
     m_network->setTransferTimeout(kRequestTimeoutMs);
+    // The token request carries the client secret and the reads carry the access token.
+    server::followRedirectsWithinOrigin(*m_network);
     m_flow->setAuthorizationUrl(m_config.authorizationUrl);
     m_flow->setAccessTokenUrl(m_config.tokenUrl);
     m_flow->setClientIdentifierSharedKey(m_config.clientSecret);
@@ -157,7 +160,7 @@ void LinkedinLoginProvider::getEmailAddress()
     QObject::connect(reply, &QNetworkReply::finished, m_context.get(), [this, reply] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
-            LOG_ERROR(QStringLiteral("LinkedIn get email address API call got failed...") + reply->errorString());
+            LOG_ERROR(QStringLiteral("LinkedIn get email address API call got failed...") + server::transferFailureText(*reply));
             fail(QStringLiteral("the e-mail read failed"), kNoEmailAddressMessage);
             return;
         }
@@ -187,7 +190,7 @@ void LinkedinLoginProvider::getLinkedInProfile()
         reply->deleteLater();
         const QByteArray body = reply->readAll();
         if (reply->error() != QNetworkReply::NoError) {
-            LOG_ERROR(QStringLiteral("LinkedIn profile API call got failed reponse - ") + reply->errorString());
+            LOG_ERROR(QStringLiteral("LinkedIn profile API call got failed reponse - ") + server::transferFailureText(*reply));
         } else if (!QJsonDocument::fromJson(body).isObject()) {
             LOG_ERROR("Unable to parse linkedin ProfileAPI response");
         } else {

@@ -1,5 +1,7 @@
 #include "account/oauthreplyhandler.h"
 
+#include "server/redirectrule.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -27,8 +29,9 @@ void OAuthReplyHandler::networkReplyFinished(QNetworkReply* reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        Q_EMIT tokenRequestFailed(status ? QStringLiteral("HTTP status %1").arg(status)
-                                         : QStringLiteral("network error %1").arg(int(reply->error())));
+        Q_EMIT tokenRequestFailed(server::redirectWasRefused(*reply) ? server::kRedirectRefusedMessage
+                                  : status ? QStringLiteral("HTTP status %1").arg(status)
+                                           : QStringLiteral("network error %1").arg(int(reply->error())));
         return;
     }
     const QJsonDocument document = QJsonDocument::fromJson(body);

@@ -25,7 +25,11 @@ bool AccountService::storeSession(const UserJsonResponseObject& reply, StoreStep
                   "stored....");
         return false;
     }
-    clearLocalUser();
+    // A LinkedIn sign-in keeps the LinkedIn token it stored a moment ago; any other one drops a token left
+    // by an earlier user.
+    if (step != StoreStep::socialSignIn)
+        forgetLinkedInToken();
+    forgetSession();
     m_token->store(tokenOf(reply));
     setVelmoraUser(reply.user, true);
     if (step == StoreStep::socialSignIn)

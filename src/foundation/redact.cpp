@@ -6,9 +6,14 @@
 namespace velmora::redact {
 
 namespace {
-const char* const secretWords[] = {"token",  "password",  "passwd",    "secret",     "checksum",   "authorization",
-                                   "apikey", "api_key",   "privatekey", "private_key", "accesskey", "access_key",
-                                   "cookie", "signature", "credential", "response_id", "jwt"};
+// Key names holding any of these words name a secret...
+const char* const secretWords[] = {"token",      "password",    "passwd",     "secret",      "checksum",
+                                   "authorization", "apikey",   "api_key",    "privatekey",  "private_key",
+                                   "accesskey",  "access_key",  "cookie",     "signature",   "credential",
+                                   "response_id", "jwt",        "coupon",     "serial",      "macaddress",
+                                   "mac_address", "ipaddress",  "ip_address", "publicip",    "public_ip"};
+// ...and so do these keys as a whole: an OAuth code, a network or hardware address.
+const char* const secretKeys[] = {"code", "ip", "mac"};
 
 QVariant redactedValue(const QString& key, const QVariant& value);
 
@@ -31,6 +36,32 @@ QVariant redactedValue(const QString& key, const QVariant& value)
         return secret(value.toString());
     return value;
 }
+
+// A value an earlier pattern has replaced already (or its start, where a later pattern stops at the comma).
+bool isRedacted(QStringView value)
+{
+    return value.startsWith(QLatin1String("<redacted")) || value.startsWith(QLatin1String("<empty>"));
+}
+
+// Replaces the value group of every match whose key group names a secret (keyGroup 0: every match).
+QString replaceAll(const QString& input, const QRegularExpression& pattern, int keyGroup, int valueGroup)
+{
+    QString output;
+    qsizetype last = 0;
+    auto matches = pattern.globalMatch(input);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        if (keyGroup > 0 && !isSecretKey(match.captured(keyGroup)))
+            continue;
+        if (match.capturedStart(valueGroup) < last || isRedacted(match.capturedView(valueGroup)))
+            continue;
+        output += QStringView(input).mid(last, match.capturedStart(valueGroup) - last);
+        output += secret(match.captured(valueGroup));
+        last = match.capturedEnd(valueGroup);
+    }
+    output += QStringView(input).mid(last);
+    return output;
+}
 }  // namespace
 
 QString secret(const QString& value)
@@ -47,6 +78,10 @@ bool isSecretKey(const QString& key)
         if (lower.contains(QLatin1String(word)))
             return true;
     }
+    for (const char* whole : secretKeys) {
+        if (lower == QLatin1String(whole))
+            return true;
+    }
     return false;
 }
 
@@ -60,47 +95,43 @@ QVariantMap redactedMap(const QVariantMap& map)
 
 QString redactedText(const QString& text)
 {
-    // "key": "value" (JSON), key=value (query strings, forms) and "Key: value" (headers), where the key
-    // names a secret; then any Bearer token left over.
-    static const QRegularExpression jsonPair(
-        QStringLiteral("(\"([^\"\\\\]*)\"\\s*:\\s*)\"((?:[^\"\\\\]|\\\\.)*)\""));
-    static const QRegularExpression formPair(QStringLiteral("(^|[?&;\\s])([A-Za-z0-9_.-]+)=([^&;\\s\"]*)"));
-    static const QRegularExpression headerLine(
-        QStringLiteral("^([A-Za-z0-9_-]+)(:[ \\t]*)(.*)$"), QRegularExpression::MultilineOption);
-    static const QRegularExpression bearer(QStringLiteral("(Bearer\\s+)([A-Za-z0-9._~+/=-]+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    using Pattern = QRegularExpression;
+    // "key": "value" and "key": 123 (JSON). A string cut before its closing quote ends with its line, so a
+    // text cut short never hides the lines after it.
+    static const Pattern jsonString(QStringLiteral("\"([^\"\\\\\\n]*)\"\\s*:\\s*\"((?:[^\"\\\\\\n]|\\\\.)*)(?:\"|$)"),
+                                    Pattern::MultilineOption);
+    static const Pattern jsonNumber(QStringLiteral("\"([^\"\\\\\\n]*)\"\\s*:\\s*(-?[0-9][0-9.eE+-]*)"));
+    // key=value (query strings, forms).
+    static const Pattern formPair(QStringLiteral("(^|[?&;\\s])([A-Za-z0-9_.-]+)=([^&;\\s\"]*)"));
+    // "Key: value" as a header line (the whole rest of the line)...
+    static const Pattern headerLine(QStringLiteral("^([A-Za-z0-9_-]+)(:[ \\t]*)(.*)$"), Pattern::MultilineOption);
+    // ...an Authorization anywhere, with its scheme...
+    static const Pattern authorization(
+        QStringLiteral("\\b((?:proxy-)?authorization)[\"']?\\s*[:=]\\s*[\"']?((?:(?:basic|bearer|digest|negotiate|token)"
+                       "[ \\t]+)?[^\\s\"',;&]+)"),
+        Pattern::CaseInsensitiveOption);
+    // ...and "Key: value" within a line (up to a blank, comma or semicolon).
+    static const Pattern labelled(QStringLiteral("(^|[\\s,;{(\\[])([A-Za-z][A-Za-z0-9_-]*)(:[ \\t]*)([^\\s,;\"]+)"));
+    // A user and password in a URL, a Bearer token anywhere, a hardware (MAC) address anywhere.
+    static const Pattern userInfo(QStringLiteral("\\b[A-Za-z][A-Za-z0-9+.-]*://([^/\\s@?#\"]+)@"));
+    static const Pattern bearer(QStringLiteral("Bearer\\s+([A-Za-z0-9._~+/=-]+)"), Pattern::CaseInsensitiveOption);
+    static const Pattern macAddress(QStringLiteral("\\b([0-9A-Fa-f]{2}(?:[:-][0-9A-Fa-f]{2}){5})\\b"));
 
-    const auto replaceAll = [](const QString& input, const QRegularExpression& pattern, int keyGroup,
-                               int valueGroup) {
-        QString output;
-        qsizetype last = 0;
-        auto matches = pattern.globalMatch(input);
-        while (matches.hasNext()) {
-            const auto match = matches.next();
-            if (!isSecretKey(match.captured(keyGroup)))
-                continue;
-            output += QStringView(input).mid(last, match.capturedStart(valueGroup) - last);
-            output += secret(match.captured(valueGroup));
-            last = match.capturedEnd(valueGroup);
-        }
-        output += QStringView(input).mid(last);
-        return output;
-    };
-
-    QString out = replaceAll(text, jsonPair, 2, 3);
+    QString out = replaceAll(text, jsonString, 1, 2);
+    out = replaceAll(out, jsonNumber, 1, 2);
     out = replaceAll(out, formPair, 2, 3);
     out = replaceAll(out, headerLine, 1, 3);
-    QString result;
-    qsizetype last = 0;
-    auto tokens = bearer.globalMatch(out);
-    while (tokens.hasNext()) {
-        const auto match = tokens.next();
-        result += QStringView(out).mid(last, match.capturedStart(2) - last);
-        result += secret(match.captured(2));
-        last = match.capturedEnd(2);
-    }
-    result += QStringView(out).mid(last);
-    return result;
+    out = replaceAll(out, authorization, 0, 2);
+    out = replaceAll(out, labelled, 2, 4);
+    out = replaceAll(out, userInfo, 0, 1);
+    out = replaceAll(out, bearer, 0, 1);
+    return replaceAll(out, macAddress, 0, 1);
+}
+
+QString redactedExcerpt(const QString& text, qsizetype limit)
+{
+    const QString redacted = redactedText(text);
+    return redacted.size() > limit ? redacted.left(limit) + QStringLiteral("…") : redacted;
 }
 
 }  // namespace velmora::redact

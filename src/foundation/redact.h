@@ -10,13 +10,19 @@ namespace velmora::redact {
 QString secret(const QString& value);
 
 // True for keys that name secrets: tokens, passwords, secrets, keys, checksums, authorization, cookies,
-// signatures, credentials and jwt, in any letter case, and RESPONSE_ID (where the access token is kept).
+// signatures, credentials, jwt, coupons, serial numbers, MAC and IP addresses, in any letter case,
+// RESPONSE_ID (where the access token is kept), and the keys "code", "ip" and "mac" as a whole.
 bool isSecretKey(const QString& key);
 
 // A copy with every value under a secret key replaced by secret(), in nested maps and lists too.
 QVariantMap redactedMap(const QVariantMap& map);
 
-// A text (JSON, a query string, HTTP headers) with the values of secret keys and "Bearer" tokens replaced.
+// A text (JSON, a query string, HTTP headers, a log line) with the values of secret keys, Authorization
+// credentials, "Bearer" tokens, the user and password in URLs and MAC addresses replaced.
 QString redactedText(const QString& text);
+
+// An outside text (a server's answer, a frame) for a log line: redacted as a whole first, then cut to
+// `limit` characters with "…" after a cut, so no piece of a secret survives the cut.
+QString redactedExcerpt(const QString& text, qsizetype limit);
 
 }  // namespace velmora::redact

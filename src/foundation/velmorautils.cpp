@@ -147,6 +147,14 @@ long long getNextGoalValue(long long goal, bool increase)
     return *(step - 1);
 }
 
+bool isCountryCode(const QString& code)
+{
+    const auto isLetter = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    return code.size() == 2 && isLetter(code[0]) && isLetter(code[1]);
+}
+
 QString getFlagEmoji(const QString& countryCode)
 {
     // Each code unit moved into the regional indicator symbols: "DE" -> U+1F1E9 U+1F1EA, the German flag.

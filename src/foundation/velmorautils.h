@@ -23,6 +23,8 @@ int getWeekdayNumber(const std::optional<QDateTime>& date);
 QString getWeekTitle(const QDateTime& weekStartDate, int weekNumber);
 QString getWeekTitle(const QDateTime& weekStartDate, int weekNumber, const QDateTime& now);
 long long getNextGoalValue(long long goal, bool increase);
+// Two ASCII letters, the only form a country code takes.
+bool isCountryCode(const QString& code);
 QString getFlagEmoji(const QString& countryCode);
 
 // JSON bytes to an object; nothing (and one error line) when they are no JSON object.

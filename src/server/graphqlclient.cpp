@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/threadhandover.h"
 #include "server/connectionfailure.h"
+#include "server/redirectrule.h"
 #include "server/serversettings.h"
 
 #include <QNetworkAccessManager>
@@ -72,6 +73,7 @@ std::optional<Json> readGraphQLAnswer(const QByteArray& body, const GraphQLSelec
 GraphQLClient::GraphQLClient(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_network(new QNetworkAccessManager(this))
 {
+    server::followRedirectsWithinOrigin(*m_network);
     if (!m_services.cache)
         m_services.cache = GraphQLCache::inMemory();
 }
@@ -159,6 +161,8 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                 std::optional<Json> data;
                 if (reply->property("tooLarge").toBool())
                     error = tooLarge;
+                else if (server::redirectWasRefused(*reply))
+                    error = server::kRedirectRefusedMessage;
                 else if (status == 0) {
                     LOG_ERROR(QStringLiteral("GraphQL ") + name + QStringLiteral(" got no answer: ") + reply->errorString());
                     error = server::kCouldNotConnect;

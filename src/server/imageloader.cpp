@@ -6,6 +6,7 @@
 #include "foundation/threadhandover.h"
 #include "server/networkthread.h"
 #include "server/private/transfer.h"
+#include "server/redirectrule.h"
 #include "server/serversettings.h"
 
 #include <QBuffer>
@@ -50,7 +51,7 @@ struct ImageLoader::State {
         if (manager)
             return;
         manager = new QNetworkAccessManager(network.context());
-        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        followRedirectsWithinOrigin(*manager);
         cache = new QNetworkDiskCache(manager);
         cache->setCacheDirectory(cacheDirectory);
         cache->setMaximumCacheSize(100 * 1024 * 1024);

@@ -1,6 +1,7 @@
 #include "server/networkthread.h"
 
 #include "foundation/threadhandover.h"
+#include "server/redirectrule.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -36,7 +37,7 @@ NetworkThread::NetworkThread() : m_thread(std::make_unique<QThread>())
     // The manager is made on its own thread, as Qt's network classes expect.
     runBlockingQueuedCall(m_context, [this] {
         m_manager = new QNetworkAccessManager(m_context);
-        m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        followRedirectsWithinOrigin(*m_manager);
     });
 }
 

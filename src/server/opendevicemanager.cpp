@@ -195,7 +195,7 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
     void registerDevice(const Checked<QUrl>& url, const QString& mac, const QString& serial,
                         const std::optional<QString>& publicIp)
     {
-        LOG_INFO(QStringLiteral("MAC Address: %1, Serial: %2, IP: %3").arg(mac, serial, publicIp.value_or(QString())));
+        LOG_INFO("Registering this device with its hardware ids...");
         const auto key = checksumKey.value();
         if (!key) {
             logSettingErrorOnce(key.error);

@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
+#include "platform/webaddress.h"
 
 #include <QHostAddress>
 #include <QSet>
@@ -20,11 +21,6 @@ QSet<QString>& loggedSentences()
     return sentences;
 }
 
-QString notUsable(const QString& key, const QString& why)
-{
-    return QStringLiteral("The setting %1 is not a usable address: %2.").arg(key, why);
-}
-
 std::optional<QHostAddress> hostAddress(const QUrl& url)
 {
     QHostAddress address;
@@ -33,23 +29,9 @@ std::optional<QHostAddress> hostAddress(const QUrl& url)
     return address;
 }
 
-bool isLocalhostName(const QUrl& url)
-{
-    const QString host = url.host().toLower();
-    return host == QLatin1String("localhost") || host == QLatin1String("localhost.");
-}
-
 }  // namespace
 
 QString noServerConfiguredMessage() { return QStringLiteral("No product server is configured (SERVER_BASE_URL)."); }
-
-bool isLoopbackHost(const QUrl& url)
-{
-    if (isLocalhostName(url))
-        return true;
-    const auto address = hostAddress(url);
-    return address && address->isLoopback();
-}
 
 bool isLocalHost(const QUrl& url)
 {
@@ -63,20 +45,17 @@ bool isLocalHost(const QUrl& url)
 Checked<QUrl> checkServiceUrl(const QString& text, const QString& settingKey, bool originOnly)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return Checked<QUrl>::failure(notUsable(settingKey, QStringLiteral("it is no http(s) URL")));
-    if (!url.userInfo().isEmpty())
-        return Checked<QUrl>::failure(notUsable(settingKey, QStringLiteral("it must not hold credentials")));
-    if (scheme == QLatin1String("http") && !isLoopbackHost(url))
-        return Checked<QUrl>::failure(
-            notUsable(settingKey, QStringLiteral("plain http is only allowed to this computer's loopback address")));
+    if (const auto refused = platform::refusedWebAddress(url, settingKey))
+        return Checked<QUrl>::failure(*refused);
+    const auto notUsable = [&settingKey](const QString& why) {
+        return Checked<QUrl>::failure(platform::unusableAddressSentence(settingKey, why));
+    };
     if (originOnly && (url.hasQuery() || url.hasFragment() || (!url.path().isEmpty() && url.path() != QLatin1String("/"))))
-        return Checked<QUrl>::failure(notUsable(settingKey, QStringLiteral("it must not have a path or a query")));
+        return notUsable(QStringLiteral("it must not have a path or a query"));
     if (url.hasFragment())
-        return Checked<QUrl>::failure(notUsable(settingKey, QStringLiteral("it must not have a fragment")));
+        return notUsable(QStringLiteral("it must not have a fragment"));
     QUrl clean = url;
-    clean.setScheme(scheme);
+    clean.setScheme(url.scheme().toLower());
     if (originOnly || clean.path() == QLatin1String("/"))
         clean.setPath(QString());
     else if (clean.path().endsWith(QLatin1Char('/')))

@@ -4,6 +4,8 @@
 // (127.0.0.0/8, ::1, localhost); the server's base address is an origin without path, query or credentials.
 // Nothing is built in: an empty setting turns the feature off, and the call that needed it fails at once with
 // one sentence naming the setting (logged once per run).
+#include "platform/webaddress.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -55,7 +57,7 @@ Checked<QUrl> checkServiceUrl(const QString& text, const QString& settingKey, bo
 // True for "localhost", a loopback address or an IPv4 address in 192.168.0.0/16, by the parsed host only.
 bool isLocalHost(const QUrl& url);
 // True for "localhost" and loopback addresses: where plain http is allowed.
-bool isLoopbackHost(const QUrl& url);
+using platform::isLoopbackHost;
 
 // Logs an error sentence at error level the first time it is seen in this run; later calls stay silent.
 void logSettingErrorOnce(const QString& sentence);

@@ -190,7 +190,7 @@ void SocketIoClient::handleText(const QString& text)
     const auto packet = engineio::decode(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     if (!packet) {
         LOG_ERROR(QStringLiteral("SocketIoClient: unreadable frame, reopening the connection: ")
-                  + redact::redactedText(text.left(200)));
+                  + redact::redactedExcerpt(text, 200));
         connectionLost(QStringLiteral("unreadable frame"));
         return;
     }

@@ -197,9 +197,8 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
                                                                        : server::userText(*error));
                 return;
             }
-            const QByteArray bytes = answer.value_or(QByteArray());
-            LOG_ERROR(QStringLiteral("Purchase product response is ...") + redact::redactedText(QString::fromUtf8(bytes)));
-            auto read = StoreOrder::decode(bytes);
+            // The answer holds the coupon codes bought: the log says only how the purchase went.
+            auto read = StoreOrder::decode(answer.value_or(QByteArray()));
             if (!read) {
                 LOG_ERROR("Product purchase failed...");
                 completion(std::nullopt, false, storetext::kPurchaseFailed);
@@ -207,6 +206,7 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
             }
             const StoreOrder& order = *read.record;
             if (order.success == true || (!order.success && order.order)) {
+                LOG_INFO("Product purchased...");
                 completion(std::move(read.record), true, std::nullopt);
                 return;
             }

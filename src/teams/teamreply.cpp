@@ -54,7 +54,7 @@ TeamReply readTeamReply(const std::optional<QByteArray>& body, const std::option
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return unreadable(parseError.errorString() + QStringLiteral(": ") +
-                          redact::redactedText(QString::fromUtf8(bytes.left(200))));
+                          redact::redactedExcerpt(QString::fromUtf8(bytes), 200));
     if (!document.isObject())
         return unreadable(QStringLiteral("the answer is not an object"));
     TeamReply reply;

@@ -65,6 +65,13 @@ TEST(CountryLookUp, answersWithoutAUsableCodeKeepTheStoredCodeAndRetry)
         {"null", answer(QVariant::fromValue(nullptr))},
         {"number", answer(49)},
         {"missing", QVariantMap{{"ip", "203.0.113.7"}}},
+        {"dot dot", answer("..")},
+        {"path", answer("DE/../x")},
+        {"one letter", answer("D")},
+        {"three letters", answer("DEU")},
+        {"digit", answer("D1")},
+        {"blank", answer(" DE")},
+        {"not ASCII", answer(QString::fromUtf8("ÄÖ"))},
     };
     for (const Case& c : cases) {
         CountryHarness h;

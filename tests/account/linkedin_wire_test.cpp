@@ -1,5 +1,6 @@
 // Sign-in with LinkedIn against the double's OAuth pages: the test plays the browser (no redirects followed:
 // authorize, its 302 to the redirect page, the callback URL handed to the router).
+#include "../server/redirectcases.h"
 #include "../server/wiresupport.h"
 
 #include "account/linkedinloginprovider.h"
@@ -235,6 +236,44 @@ TEST_F(LinkedInSignIn, aCallbackWithoutCodeOrNoneAtAllEndsTheAttempt)
     browser.abandoned();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+}
+
+TEST_F(LinkedInSignIn, neitherTheClientSecretNorTheTokenFollowsARedirectToAnotherOrigin)
+{
+    const auto& urls = server().urls();
+    struct Step {
+        const char* name;
+        std::string service, origin, path, pathPattern;
+        QString failure;
+    };
+    const Step steps[] = {
+        {"token request", "liWww", urls.liWww, "/uas/oauth2/accessToken", "^/uas/oauth2/accessToken$", kOAuthFailedMessage},
+        {"e-mail read", "liApi", urls.liApi, "/v2/emailAddress?q=members&projection=(elements*(handle~))",
+         "^/v2/emailAddress$", kNoEmailAddressMessage},
+    };
+    for (const Step& step : steps) {
+        for (const auto& c : velmora::testing::redirectCases(step.origin, urls.collect, step.path)) {
+            SCOPED_TRACE(std::string(step.name) + ", " + c.name());
+            server().reset();
+            secrets.secrets.remove(kLinkedInTokenKey);
+            outcomes.clear();
+            browser.opened.clear();
+            armFault(server(), {{"status", c.status}, {"headers", {{"Location", c.location}}}}, step.service,
+                     step.pathPattern);
+            start();
+            browser.callback(browser.callbackFromAuthorize());
+            ASSERT_TRUE(finished());
+            EXPECT_EQ(server().requests({"collect"}).size(), 0u);
+            const size_t reached = server().requests({step.service, "", step.pathPattern}).size();
+            if (c.sameOrigin) {
+                EXPECT_GE(reached, 2u);
+                continue;
+            }
+            EXPECT_EQ(reached, 1u);
+            EXPECT_EQ(outcomes.at(0).kind, RegisterResult::Kind::failure);
+            EXPECT_EQ(outcomes.at(0).message, step.failure);
+        }
+    }
 }
 
 TEST_F(LinkedInSignIn, aWindowCallbackTheRouterRefusesOrACancelEndsTheAttemptAtOnce)

@@ -1,6 +1,7 @@
 // The stored session: the user, the keys in the settings file, the access token in the secret store, and
 // the outcomes of sign-in and registration.
 #include "account/accesstokenstore.h"
+#include "account/linkedinloginprovider.h"
 #include "accountharness.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,50 @@ TEST(RegistrationResults, failuresReachTheDelegateAndClearTheFlag)
     EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("registrationFailed Email is already taken.")});
     EXPECT_FALSE(service.isLoginOrRegisterInProgress());
     EXPECT_FALSE(service.activeUser().has_value());
+}
+
+TEST(SignOut, theLinkedInTokenGoesWithTheSessionExceptForTheLinkedInSignInThatStoredIt)
+{
+    enum class Step { signOut, emailSignIn, emailRegistration, linkedInSignIn };
+    const std::pair<const char*, Step> cases[] = {
+        {"sign-out", Step::signOut},
+        {"another user signs in with e-mail", Step::emailSignIn},
+        {"another user registers", Step::emailRegistration},
+        {"a LinkedIn sign-in", Step::linkedInSignIn},
+    };
+    VelmoraUser ben = fixtureUser();
+    ben.id = QStringLiteral("65f1a0000000000000000002");
+    ben.username = QStringLiteral("ben@example.test");
+    for (const auto& [name, step] : cases) {
+        SCOPED_TRACE(name);
+        AccountHarness h;
+        h.storeSession(fixtureUser(), adaToken);
+        h.secrets.secrets.insert(kLinkedInTokenKey, "li-at-0001");
+        AccountService& service = h.make();
+        service.loadUserFromDefaults();
+        auto provider = std::make_shared<ScriptedProvider>();
+        const UserJsonResponseObject benSession{QStringLiteral("jwt-ben-0002"), ben};
+        switch (step) {
+        case Step::signOut:
+            service.clearLocalUser();
+            break;
+        case Step::emailSignIn:
+            service.handleLoginResult(LoginResult::success(benSession));
+            break;
+        case Step::emailRegistration:
+            provider->registerAnswers.push_back(RegisterResult::success(benSession));
+            service.registerWithProvider(provider);
+            break;
+        case Step::linkedInSignIn:
+            provider->registerAnswers.push_back(RegisterResult::socialLoginSuccess(nullptr));
+            provider->socialAnswers.push_back(RegisterResult::success(benSession));
+            service.registerWithProvider(provider);
+            break;
+        }
+        h.settle();
+        EXPECT_EQ(h.secrets.secrets.contains(kLinkedInTokenKey), step == Step::linkedInSignIn);
+        EXPECT_EQ(h.storedToken(), step == Step::signOut ? QString() : QStringLiteral("jwt-ben-0002"));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The REST framing against the double: what reaches the server, and what the callers get back.
+#include "redirectcases.h"
+#include "server/redirectrule.h"
 #include "wiresupport.h"
 
 #include <QCryptographicHash>
@@ -451,4 +453,26 @@ TEST_F(Framing, aRequestStillWaitingForTheNetworkThreadGoesOutAfterItsClientAndU
     EXPECT_EQ(journal("^/auth/local$").size(), 1u);
     ASSERT_TRUE(calls.waitForOne());
     EXPECT_TRUE(calls.last().body.has_value());
+}
+
+TEST_F(Framing, aRedirectIsFollowedOnlyWithinTheOriginSoTheTokenGoesNowhereElse)
+{
+    tokens.set(QString("jwt-ada-0001"));
+    const auto& urls = server().urls();
+    for (const auto& c : velmora::testing::redirectCases(urls.base, urls.collect, "/users/me")) {
+        SCOPED_TRACE(c.name());
+        server().reset();
+        armFault(server(), {{"status", c.status}, {"headers", {{"Location", c.location}}}}, "base", "^/users/me$");
+        Calls<RawOutcome> calls;
+        client->executeHTTPCall(url("users/me"), false, {}, std::nullopt, recordInto(calls));
+        ASSERT_TRUE(calls.waitForOne());
+        EXPECT_EQ(allRequests("collect").size(), 0u);
+        if (c.sameOrigin) {
+            EXPECT_GE(journal("^/users/me$", 2).size(), 2u);
+            continue;
+        }
+        ASSERT_TRUE(calls.last().error);
+        EXPECT_EQ(calls.last().error->description, kRedirectRefusedMessage);
+        EXPECT_EQ(allRequests().size(), 1u);
+    }
 }

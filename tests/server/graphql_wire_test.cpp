@@ -4,6 +4,8 @@
 #include "server/graphqlclient.h"
 #include "server/serversettings.h"
 #include "server/teamoperations.h"
+#include "redirectcases.h"
+#include "server/redirectrule.h"
 #include "support/productserverdouble.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,28 @@ TEST_F(GraphQLWire, SendsTheBearerTokenOnlyWhileThereIsOne)
     EXPECT_FALSE(header(entries[1], "Authorization"));
     EXPECT_EQ(header(entries[0], "Content-Type"), "application/json");
     EXPECT_FALSE(header(entries[0], "RequesterTimeZone"));
+}
+
+TEST_F(GraphQLWire, FollowsARedirectOnlyWithinTheOriginSoTheTokenGoesNowhereElse)
+{
+    const auto& urls = server->urls();
+    for (const auto& c : velmora::testing::redirectCases(urls.base, urls.collect, "/graphql")) {
+        SCOPED_TRACE(c.name());
+        server->reset();
+        server->addFault({{"match", {{"service", "graphql"}}}, {"times", 1}, {"status", c.status},
+                          {"headers", {{"Location", c.location}}}});
+        const auto call = fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).at(0);
+        JournalQuery elsewhere;
+        elsewhere.service = "collect";
+        EXPECT_EQ(server->requests(elsewhere).size(), 0u);
+        if (c.sameOrigin) {
+            EXPECT_GE(graphqlRequests().size(), 2u);
+            continue;
+        }
+        EXPECT_FALSE(call.succeeded);
+        EXPECT_EQ(call.error, server::kRedirectRefusedMessage);
+        EXPECT_EQ(graphqlRequests().size(), 1u);
+    }
 }
 
 TEST_F(GraphQLWire, ReadsLenientAnswersAndRefusesBrokenOnesThroughTheRawHook)

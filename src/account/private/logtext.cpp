@@ -8,9 +8,7 @@ namespace velmora::logtext {
 
 QString printable(const QByteArray& body)
 {
-    constexpr int limit = 2000;
-    const QString text = redact::redactedText(QString::fromUtf8(body.left(limit)));
-    return body.size() > limit ? text + QStringLiteral("…") : text;
+    return redact::redactedExcerpt(QString::fromUtf8(body), 2000);
 }
 
 QString describe(const std::optional<QMap<QString, QString>>& messages)

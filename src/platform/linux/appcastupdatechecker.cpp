@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
 #include "platform/private/appcastparser.h"
+#include "platform/webaddress.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,12 +15,6 @@ namespace velmora::platform {
 namespace {
 constexpr int timeoutMs = 60 * 1000;
 constexpr qint64 largestFeed = 4 * 1024 * 1024;
-
-bool isWebAddress(const QUrl& url)
-{
-    return url.isValid() && (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http"))
-        && !url.host().isEmpty();
-}
 
 UpdateCheckResult failure(const QString& cause)
 {
@@ -63,9 +58,9 @@ void AppcastUpdateChecker::checkForUpdates(bool userInitiated)
         return;
     }
     const QUrl url(feed, QUrl::StrictMode);
-    if (!isWebAddress(url)) {
-        LOG_ERROR(QStringLiteral("UpdateChecker: the update feed address is not an http(s) URL: %1").arg(feed));
-        finish(failure(QStringLiteral("the update feed address is not valid.")), userInitiated);
+    if (const auto refused = refusedWebAddress(url, feedUrlKey)) {
+        LOG_ERROR(QStringLiteral("UpdateChecker: ") + *refused);
+        finish(failure(*refused), userInitiated);
         return;
     }
     QNetworkRequest request(url);
@@ -111,9 +106,13 @@ UpdateCheckResult AppcastUpdateChecker::resultOf(const QByteArray& feed) const
     }
     UpdateCheckResult result;
     result.latestVersion = newest->version;
-    // The shell may open this link: only web addresses are passed on.
-    if (const QUrl download(newest->downloadUrl, QUrl::StrictMode); isWebAddress(download))
-        result.downloadUrl = download.toString();
+    // The shell may open this link: it passes the same rule as the feed's own address.
+    if (const QUrl download(newest->downloadUrl, QUrl::StrictMode); !newest->downloadUrl.isEmpty()) {
+        if (const auto refused = refusedWebAddress(download, feedUrlKey))
+            LOG_ERROR(QStringLiteral("UpdateChecker: the download link of the update feed is left out. ") + *refused);
+        else
+            result.downloadUrl = download.toString();
+    }
     if (compareVersions(newest->version, m_currentVersion) > 0) {
         result.outcome = UpdateCheckResult::Outcome::NewerVersionAvailable;
         result.message = QStringLiteral("A newer version of Velmora (%1) is available. You have %2.")

@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/redact.h"
 #include "foundation/threadhandover.h"
+#include "server/redirectrule.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -143,7 +144,7 @@ void startTransfer(QNetworkAccessManager& manager, TransferRequest transfer, std
                                       (!status.isValid() || status.toInt() <= 0 || int(reply->error()) < 200);
         if (transportFailure) {
             result.failure = RestError{RestError::Kind::Transport, int(reply->error()),
-                                       redact::redactedText(reply->errorString())};
+                                       redact::redactedText(transferFailureText(*reply))};
         } else {
             result.status = status.toInt();
             result.body = std::move(exchange->body);

@@ -3,6 +3,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
+#include "platform/webaddress.h"
 #include "ui/shell/analyticsnetworkhandler.h"
 
 #include <QLocale>
@@ -15,6 +16,11 @@ const QString eventsKey = QStringLiteral("analyticsEvents");
 const QString screensKey = QStringLiteral("analyticsScreens");
 const QString errorsKey = QStringLiteral("analyticsSendErrors");
 const QString machineKey = QStringLiteral("analyticsMachineIdentifier");
+
+QUrl collectorAddress(const UserDefaults& defaults)
+{
+    return QUrl(defaults.string(AnalyticsHelper::collectorHostKey).trimmed(), QUrl::StrictMode);
+}
 }  // namespace
 
 const QString AnalyticsHelper::collectorHostKey = QStringLiteral("ANALYTICS_COLLECTOR_HOST");
@@ -26,7 +32,7 @@ AnalyticsHelper::AnalyticsHelper(UserDefaults& defaults, Clock& clock)
     , m_launchDate(clock.nowDateTime())
 {
     if (isConfigured())
-        m_networkHandler = std::make_shared<ProductionNetworkHandler>(QUrl(m_defaults.string(collectorHostKey)));
+        m_networkHandler = std::make_shared<ProductionNetworkHandler>(collectorAddress(m_defaults));
 }
 
 AnalyticsHelper::~AnalyticsHelper()
@@ -38,14 +44,19 @@ AnalyticsHelper::~AnalyticsHelper()
 
 bool AnalyticsHelper::isConfigured() const
 {
-    return !m_defaults.string(collectorHostKey).isEmpty() && !m_defaults.string(trackingIdKey).isEmpty();
+    return !m_defaults.string(trackingIdKey).isEmpty()
+        && !platform::refusedWebAddress(collectorAddress(m_defaults), collectorHostKey);
 }
 
 void AnalyticsHelper::beginPeriodicReportingWithAccount(const QString& account, const QString& name,
                                                         const QString& version)
 {
     if (!isConfigured()) {
-        LOG_INFO("AnalyticsHelper: no collector or tracking id configured, usage reports are off....");
+        const auto refused = platform::refusedWebAddress(collectorAddress(m_defaults), collectorHostKey);
+        if (refused && !m_defaults.string(collectorHostKey).trimmed().isEmpty())
+            LOG_ERROR(QStringLiteral("AnalyticsHelper: usage reports are off. ") + *refused);
+        else
+            LOG_INFO("AnalyticsHelper: no collector or tracking id configured, usage reports are off....");
         return;
     }
     m_googleAccountIdentifier = account;

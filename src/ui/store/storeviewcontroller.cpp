@@ -41,19 +41,12 @@ QLabel* centredText(const QString& text, QWidget* parent)
     return label;
 }
 
-bool isTwoAsciiLetters(const QString& code)
-{
-    return code.size() == 2 && std::all_of(code.begin(), code.end(), [](QChar c) {
-               return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-           });
-}
-
 }  // namespace
 
 QString storeTitle(const QString& companyName, const std::optional<QString>& countryCode)
 {
     const QString name = companyName.toUpper() + QStringLiteral(" STORE");
-    if (!countryCode || !isTwoAsciiLetters(*countryCode))
+    if (!countryCode || !VelmoraUtils::isCountryCode(*countryCode))
         return name;
     return VelmoraUtils::getFlagEmoji(countryCode->toUpper()) + QLatin1Char(' ') + name;
 }

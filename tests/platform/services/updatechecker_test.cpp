@@ -129,14 +129,24 @@ TEST_F(UpdateCheckerTest, reportsANewerVersionFromTheNewestItem)
     EXPECT_EQ(newer->outcome, Outcome::UpToDate);
 }
 
-TEST_F(UpdateCheckerTest, passesOnOnlyWebAddressesAsTheDownload)
+TEST_F(UpdateCheckerTest, passesOnADownloadLinkOnlyWhenItIsHttpsOrLoopbackHttp)
 {
-    m_server.serve(200, appcast({R"(<enclosure url="file:///etc/passwd" sparkle:version="3.0"/>)"}));
+    const std::pair<const char*, bool> links[] = {
+        {"file:///etc/passwd", false},
+        {"http://example.org/velmora-3.0.tar.gz", false},
+        {"http://192.168.1.20/velmora-3.0.tar.gz", false},
+        {"https://user:pass@example.org/velmora-3.0.tar.gz", false},
+        {"https://example.org/velmora-3.0.tar.gz", true},
+        {"http://127.0.0.1:8080/velmora-3.0.tar.gz", true},
+    };
     m_defaults.setValue(AppcastUpdateChecker::feedUrlKey, m_server.url());
-    const auto result = check(QStringLiteral("1.0.0"));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->outcome, Outcome::NewerVersionAvailable);
-    EXPECT_TRUE(result->downloadUrl.isEmpty());
+    for (const auto& [link, passedOn] : links) {
+        m_server.serve(200, appcast({QByteArray(R"(<enclosure url=")") + link + R"(" sparkle:version="3.0"/>)"}));
+        const auto result = check(QStringLiteral("1.0.0"));
+        ASSERT_TRUE(result) << link;
+        EXPECT_EQ(result->outcome, Outcome::NewerVersionAvailable) << link;
+        EXPECT_EQ(result->downloadUrl, passedOn ? QString::fromUtf8(link) : QString()) << link;
+    }
 }
 
 TEST_F(UpdateCheckerTest, readsAFeedInTheEncodingItDeclares)
@@ -174,13 +184,17 @@ TEST_F(UpdateCheckerTest, reportsBrokenFeedsAndServerErrorsAsFailures)
     }
 }
 
-TEST_F(UpdateCheckerTest, checksNothingWithoutAFeedAddress)
+TEST_F(UpdateCheckerTest, checksNothingWithoutAFeedAddressItMayUse)
 {
-    for (const char* url : {"", "  ", "file:///etc/passwd", "ftp://127.0.0.1/feed", "http://"}) {
+    for (const char* url : {"", "  ", "file:///etc/passwd", "ftp://127.0.0.1/feed", "http://", "http://example.org/appcast.xml",
+                            "http://192.168.1.20/appcast.xml", "https://user:pass@example.org/appcast.xml"}) {
         m_defaults.setValue(AppcastUpdateChecker::feedUrlKey, QString::fromUtf8(url));
         const auto result = check(QStringLiteral("1.0.0"));
         ASSERT_TRUE(result) << url;
-        EXPECT_EQ(result->outcome, *url && QByteArray(url).trimmed().size() ? Outcome::Failed : Outcome::NotConfigured) << url;
+        const bool given = QByteArray(url).trimmed().size() > 0;
+        EXPECT_EQ(result->outcome, given ? Outcome::Failed : Outcome::NotConfigured) << url;
+        if (given)
+            EXPECT_TRUE(result->message.contains(QStringLiteral("UPDATE_FEED_URL"))) << url;
     }
     EXPECT_EQ(m_server.requests, 0);
 }

@@ -1,8 +1,13 @@
 // The feedback mail's text and its attachment: the body as the team has always read it, and a debug log
 // that carries no secret and stays small enough for the mail service.
+#include "foundation/log.h"
+#include "foundation/logsetup.h"
+#include "foundation/redact.h"
 #include "foundation/userdefaults.h"
 #include "ui/feedback/feedbackmail.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +52,81 @@ TEST(FeedbackMail, logLosesItsSecretsAndKeepsTheRest)
     for (const QString& kept : {QStringLiteral("Details of Log file 1"), QStringLiteral("\"view\":\"profile\""),
                                 QStringLiteral("Tracking started: Größe ✓"), QStringLiteral("for later")})
         EXPECT_TRUE(log.contains(kept)) << kept.toStdString();
+}
+
+// Each form a secret takes in a log line, with the secret marked %1.
+struct SecretForm {
+    const char* name;
+    QString text;
+    QString secret;
+};
+
+const QString word = QStringLiteral("Zq7Kx2Lm9Pw4Rt6Yv8Nb3Hc5");
+const SecretForm secretForms[] = {
+    {"JSON string", R"({"jwt":"%1","ok":true})", word},
+    {"JSON number", R"({"checksum":%1,"ok":true})", QStringLiteral("975318642097531864209753")},
+    {"coupon code", R"({"couponCode":"%1","pointsSpent":200})", word},
+    {"OAuth code", QStringLiteral("velmora://oauth-velmora-callback?code=%1&state=abc"), word},
+    {"Basic mid-line", QStringLiteral("sent with Authorization: Basic %1 to the proxy"), word},
+    {"password in a URL", QStringLiteral("through https://ada:%1@proxy.example/path"), word},
+    {"Bearer token", QStringLiteral("with Bearer %1 today"), word},
+    {"MAC address", QStringLiteral("MAC Address: %1, more"), QStringLiteral("a4:5e:60:c2:9f:1b")},
+    {"serial number", QStringLiteral("Serial: %1, more"), word},
+    {"public IP", QStringLiteral("IP: %1 more"), QStringLiteral("203.0.113.77")},
+};
+
+// The first 6-character piece of `secret` found in `text`, or nothing.
+std::optional<QString> pieceOf(const QString& secret, const QString& text)
+{
+    for (qsizetype at = 0; at + 6 <= secret.size(); ++at) {
+        if (text.contains(secret.mid(at, 6)))
+            return secret.mid(at, 6);
+    }
+    return std::nullopt;
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(FeedbackMail, aSecretCutShortLeavesNoPieceOnDiskOrInTheAttachmentAndTheNextLinesStay)
+{
+    QTemporaryDir logs;
+    ASSERT_TRUE(logging::setupLogger(logs.path()));
+    constexpr qsizetype limit = 80;
+    int lines = 0;
+    for (const SecretForm& form : secretForms) {
+        const qsizetype start = form.text.indexOf(QLatin1String("%1"));
+        const qsizetype length = form.secret.size();
+        // The cut goes just after the secret's first character, through its middle and before its last one.
+        for (const qsizetype cutInSecret : {qsizetype(1), length / 2, length - 1}) {
+            const QString padding = QString(limit - start - cutInSecret - 1, QLatin1Char('.')) + QLatin1Char(' ');
+            const QString text = padding + form.text.arg(form.secret) + QStringLiteral(" and the rest of the answer");
+            ASSERT_EQ(text.indexOf(form.secret) + cutInSecret, limit) << form.name;
+            LOG_ERROR(QStringLiteral("answer: ") + redact::redactedExcerpt(text, limit));
+            LOG_INFO(QStringLiteral("the line after %1").arg(++lines));
+        }
+    }
+    // An older build cut before redacting, leaving a string without its closing quote.
+    LOG_ERROR(QStringLiteral(R"(Error data is - {"jwt":"jwt-ada-00…)"));
+    LOG_INFO(QStringLiteral("the line after %1").arg(++lines));
+    logging::flush();
+
+    const auto joined = logging::joinDebugLog();
+    ASSERT_TRUE(joined);
+    const auto attachment = readPreparedLog(joined);
+    ASSERT_TRUE(attachment);
+    const QString onDisk = readAll(QDir(logs.path()).filePath(RollingLogFiles::fileNameFor(QDate::currentDate())));
+    const QString mailed = QString::fromUtf8(*attachment);
+    for (const SecretForm& form : secretForms) {
+        EXPECT_EQ(pieceOf(form.secret, onDisk), std::nullopt) << form.name << " on disk";
+        EXPECT_EQ(pieceOf(form.secret, mailed), std::nullopt) << form.name << " in the attachment";
+    }
+    EXPECT_FALSE(mailed.contains(QLatin1String("jwt-ada-00")));
+    for (int line = 1; line <= lines; ++line)
+        EXPECT_TRUE(mailed.contains(QStringLiteral("the line after %1\n").arg(line))) << line;
 }
 
 TEST(FeedbackMail, longLogKeepsItsNewestWholeLinesWithinTheLimit)

@@ -72,6 +72,27 @@ private slots:
         QCOMPARE(m_clock.pendingTimers(), 0);
     }
 
+    void offWithACollectorAddressTheAddressRuleRefuses()
+    {
+        const auto collectPort = QUrl(m_host).port();
+        for (const QString& collector : {QStringLiteral("http://localhost.example:%1").arg(collectPort),
+                                         QStringLiteral("http://192.168.1.20:%1").arg(collectPort),
+                                         QStringLiteral("ftp://127.0.0.1:%1").arg(collectPort),
+                                         QStringLiteral("http://user:pass@127.0.0.1:%1").arg(collectPort)}) {
+            test::TemporaryDefaults defaults;
+            defaults.defaults->setValue(AnalyticsHelper::collectorHostKey, collector);
+            defaults.defaults->setValue(AnalyticsHelper::trackingIdKey, "UA-TEST-1");
+            AnalyticsHelper analytics(*defaults.defaults, m_clock);
+            QVERIFY2(!analytics.isConfigured(), qPrintable(collector));
+            analytics.beginPeriodicReportingWithAccount("UA-TEST-1", "Velmora", "1.0");
+            analytics.recordCachedEventWithCategory("Application", "Open", "AppLaunch", 1);
+            analytics.handleApplicationWillClose();
+            QVERIFY(!defaults.defaults->contains("analyticsEvents"));
+            QCOMPARE(m_clock.pendingTimers(), 0);
+        }
+        QCOMPARE(m_double->requests({.service = "collect"}).size(), 0u);
+    }
+
     void reportsCarryEncodedFieldsAndCountFailures()
     {
         test::TemporaryDefaults defaults;
