@@ -216,7 +216,7 @@ TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTe
     ASSERT_EQ(email.at("attachments").size(), 1u);
     const QByteArray log = QByteArray::fromBase64(QByteArray::fromStdString(email.at("attachments")[0].at("content")));
     EXPECT_TRUE(log.contains("Starting Velmora"));
-    EXPECT_TRUE(log.contains("request headers: Authorization: Bearer"));
+    EXPECT_TRUE(log.contains("request headers: Authorization: <redacted"));
     EXPECT_FALSE(log.contains(fixture::adaJwt)) << "the token went out in the log";
 }
 

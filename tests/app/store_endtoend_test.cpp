@@ -7,11 +7,17 @@
 #include "keyboardendtoend.h"
 
 #include "foundation/constants.h"
+#include "widgets/readablecolour.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
+
+namespace {
+// A card paints its price box in a shade of its colour that its white text reads well on.
+QColor paintedPriceBox(const QColor& colour) { return velmora::widgets::readableShade(colour, Qt::white); }
+}  // namespace
 
 namespace {
 
@@ -119,8 +125,8 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", 1));
     pumpFor(1500);
     const QImage before = windowImage(visibleWindow("StoreTabID"));
-    const int affordableBefore = pixelsOf(before, velmora::highValueBarColor());
-    const int outOfReachBefore = pixelsOf(before, velmora::lowValueBarColor());
+    const int affordableBefore = pixelsOf(before, paintedPriceBox(velmora::highValueBarColor()));
+    const int outOfReachBefore = pixelsOf(before, paintedPriceBox(velmora::lowValueBarColor()));
     ASSERT_GT(affordableBefore, 0);
     ASSERT_GT(outOfReachBefore, 0);
 
@@ -149,8 +155,8 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     pumpFor(1500);
 
     const QImage after = windowImage(visibleWindow("StoreTabID"));
-    EXPECT_LT(pixelsOf(after, velmora::highValueBarColor()), affordableBefore * 3 / 4) << "a card still goes by 1200 points";
-    EXPECT_GT(pixelsOf(after, velmora::lowValueBarColor()), outOfReachBefore * 3 / 2);
+    EXPECT_LT(pixelsOf(after, paintedPriceBox(velmora::highValueBarColor())), affordableBefore * 3 / 4) << "a card still goes by 1200 points";
+    EXPECT_GT(pixelsOf(after, paintedPriceBox(velmora::lowValueBarColor())), outOfReachBefore * 3 / 2);
 }
 
 }  // namespace
