@@ -1,4 +1,4 @@
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 
 #include "widgets/readablecolour.h"
 
