@@ -1,6 +1,5 @@
-// Why the date formatters are cached per thread, and what a request checksum costs.
+// Why the date formatters are cached per thread.
 #include "foundation/datehelpers.h"
-#include "foundation/md5.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/locid.h>
@@ -30,29 +29,6 @@ void freshFormatterPerDayText(benchmark::State& state)
     }
 }
 BENCHMARK(freshFormatterPerDayText);
-
-void checksumOfARequest(benchmark::State& state)
-{
-    // e-mail, device access token, public IP address and the shared key, joined.
-    const QByteArray text = QStringLiteral("jane.doe@example.com"
-                                           "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJpZCI6IjQyIn0.c2lnbmF0dXJl"
-                                           "203.0.113.7"
-                                           "0123456789abcdefABCDEF0123456789")
-                                .toUtf8();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(velmora::md5(text).text());
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * text.size());
-}
-BENCHMARK(checksumOfARequest);
-
-void md5OfOneMegabyte(benchmark::State& state)
-{
-    const QByteArray data(1 << 20, 'x');
-    for (auto _ : state)
-        benchmark::DoNotOptimize(velmora::md5(data));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * data.size());
-}
-BENCHMARK(md5OfOneMegabyte);
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 #include "server/requestchecksum.h"
 
-#include "foundation/md5.h"
+#include <QCryptographicHash>
 
 namespace velmora::server {
 
 QString requestChecksum(const QString& first, const QString& second, const QString& publicIp, const QString& key)
 {
-    return md5((first + second + publicIp + key).toUtf8()).text();
+    const QByteArray joined = (first + second + publicIp + key).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(joined, QCryptographicHash::Md5).toHex());
 }
 
 }  // namespace velmora::server

@@ -1,6 +1,8 @@
 #include "ui/signin/signinbutton.h"
 
 #include "foundation/constants.h"
+#include "widgets/readablecolour.h"
+#include "widgets/screenpanel.h"
 
 #include <QLabel>
 
@@ -43,8 +45,9 @@ QString SignInButton::line() const
 
 void SignInButton::showMessage(const QString& message, const QColor& color)
 {
+    // The line stands on the screen's dark panel: a red or grey that cannot be read there is shaded lighter.
     QPalette colours = m_messageLine->palette();
-    colours.setColor(QPalette::WindowText, color);
+    colours.setColor(QPalette::WindowText, widgets::readableShade(color, widgets::ScreenPanel::backgroundColor()));
     m_messageLine->setPalette(colours);
     m_messageLine->setText(message);
     m_messageLine->setAccessibleName(message);
