@@ -18,7 +18,7 @@
 namespace velmora {
 
 BestTimesViewWrapper::BestTimesViewWrapper(Clock& clock, BestTimesRequest request, QWidget* parent)
-    : CustomBackgroundNSView(parent), m_clock(clock), m_request(std::move(request))
+    : BackgroundView(parent), m_clock(clock), m_request(std::move(request))
 {
     m_graphHostingView = new BTGraphHostingView(m_model, m_clock, this);
     m_graphHostingView->graphHoverView = new BTGraphHover(this);

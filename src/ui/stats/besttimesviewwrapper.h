@@ -5,7 +5,7 @@
 #include "server/besttimesresponse.h"
 #include "server/teamoperations.h"
 #include "ui/stats/besttimesgraphmodel.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 
 #include <functional>
 #include <optional>
@@ -18,7 +18,7 @@ class BTGraphHostingView;
 class Clock;
 class Timer;
 
-class BestTimesViewWrapper : public widgets::CustomBackgroundNSView {
+class BestTimesViewWrapper : public widgets::BackgroundView {
     Q_OBJECT
 public:
     using Completion = std::function<void(std::optional<BestTimesResponse>, std::optional<QString> message)>;

@@ -45,7 +45,7 @@ QListView* rowList(const char* name)
 TeamMembersScreen::TeamMembersScreen(TeamMembersServices services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services))
 {
-    setObjectName(QStringLiteral("EditTeamMemberVC"));
+    setObjectName(QStringLiteral("TeamMembersScreen"));
     // Laid over the dashboard: painted over its whole area, so nothing under it shows through its gaps.
     setAutoFillBackground(true);
     buildInterface();

@@ -5,11 +5,11 @@
 #include "widgets/clickablelabeltextfield.h"
 #include "widgets/commontextfieldview.h"
 #include "widgets/crawler.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 #include "widgets/errormessageview.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
 #include "widgets/progressbar.h"
@@ -20,9 +20,9 @@
 #include "widgets/spinner.h"
 #include "widgets/starsearnedview.h"
 #include "widgets/starview.h"
-#include "widgets/staticprogrssbar.h"
+#include "widgets/staticprogressbar.h"
 #include "widgets/taskiconimageview.h"
-#include "widgets/useravtarview.h"
+#include "widgets/useravatarview.h"
 #include "widgets/userprofiletextview.h"
 #include "widgets/viewwithbgandshadow.h"
 #include "widgets/widgetimages.h"
@@ -159,11 +159,11 @@ void stageStarsAndGauges(Gallery& gallery)
         meter->rotateNeedle(gauge.percent * 270.0 / 100.0 - 135.0);
     }
     for (int percent : {0, 50, 100}) {
-        auto* bar = gallery.stage(QStringLiteral("level-bar-%1").arg(percent), new StaticProgrssBar, QSize(200, 10));
+        auto* bar = gallery.stage(QStringLiteral("level-bar-%1").arg(percent), new StaticProgressBar, QSize(200, 10));
         bar->setBackgroundLayerFillColor(QColor(0xD5, 0xD9, 0xE0));
         bar->setProgress(percent);
         auto* strength =
-            gallery.stage(QStringLiteral("strength-bar-%1").arg(percent), new StaticProgrssBar, QSize(200, 10));
+            gallery.stage(QStringLiteral("strength-bar-%1").arg(percent), new StaticProgressBar, QSize(200, 10));
         strength->setBackgroundLayerFillColor(QColor(0xD5, 0xD9, 0xE0));
         strength->setStrengthProgress(percent);
     }
@@ -216,7 +216,7 @@ void stageFieldsAndButtons(Gallery& gallery)
 
     for (const char* state : {"normal", "hover"}) {
         auto* button = gallery.stage(QStringLiteral("hoverable-button-%1").arg(QLatin1String(state)),
-                                     new HoverableNSButton(QStringLiteral("Invite")), QSize(110, 32));
+                                     new HoverableImageButton(QStringLiteral("Invite")), QSize(110, 32));
         button->setImage(namedIcon(QStringLiteral("add-picture")));
         button->setHoverImage(namedIcon(QStringLiteral("save-icon")));
         button->rememberOriginalImages();
@@ -236,22 +236,22 @@ void stageFieldsAndButtons(Gallery& gallery)
     auto* icon = gallery.stage(QStringLiteral("task-icon"), new TaskIconImageView, QSize(40, 40), Panel::Screen);
     icon->imageView()->setImage(namedImage(QStringLiteral("generic-app"), QSize(64, 64)));
 
-    auto* avatar = gallery.stage(QStringLiteral("avatar"), new UserAvtarView, QSize(140, 170), Panel::Screen);
+    auto* avatar = gallery.stage(QStringLiteral("avatar"), new UserAvatarView, QSize(140, 170), Panel::Screen);
     avatar->setupAvatarView();
 }
 
 void stageBackgrounds(Gallery& gallery)
 {
-    auto* colour = gallery.stage(QStringLiteral("background-colour"), new CustomBackgroundNSView, QSize(120, 60));
+    auto* colour = gallery.stage(QStringLiteral("background-colour"), new BackgroundView, QSize(120, 60));
     colour->setBackgroundColor(QColor(0x4A, 0x90, 0xD9));
     for (bool fit : {true, false}) {
         auto* image = gallery.stage(QStringLiteral("background-image-%1").arg(fit ? "fit" : "fill"),
-                                    new CustomBackgroundNSView, QSize(160, 60));
+                                    new BackgroundView, QSize(160, 60));
         image->setBackgroundColor(QColor(0xD5, 0xD9, 0xE0));
         image->setBackgroundImage(namedImage(QStringLiteral("speedometer-dial"), QSize(200, 200)));
         image->setShouldOnlyResizeAspectImage(fit);
     }
-    auto* rounded = gallery.stage(QStringLiteral("rounded-background"), new CornorBackgroundView, QSize(120, 60), Panel::Screen);
+    auto* rounded = gallery.stage(QStringLiteral("rounded-background"), new RoundedBackgroundView, QSize(120, 60), Panel::Screen);
     rounded->setBackgroundColor(QColor(Qt::white));
     gallery.stage(QStringLiteral("panel-with-shadow"), new ViewWithBGAndShadow, QSize(160, 60));
 }
