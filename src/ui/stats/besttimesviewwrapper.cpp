@@ -97,7 +97,7 @@ void BestTimesViewWrapper::reloadData()
     attach(dot, GraphType::TimeNowLineGraph);
 }
 
-void BestTimesViewWrapper::updateSelectedTeam(const GetTeamsQuery::Data::Team& team)
+void BestTimesViewWrapper::updateSelectedTeam(const UserTeam& team)
 {
     m_selectedTeam = team;
     m_model.select(team.id(), m_clock.nowDateTime());

@@ -143,7 +143,7 @@ void TeamMembersScreen::buildInterface()
 
 // ---- Opening and loading ----
 
-void TeamMembersScreen::open(const GetTeamsQuery::Data::Team& team, PendingRequestKind kind)
+void TeamMembersScreen::open(const UserTeam& team, PendingRequestKind kind)
 {
     if (m_teamId != team.id()) {
         m_members.clear();
@@ -223,7 +223,7 @@ void TeamMembersScreen::loadPendingRequests()
                 return;
             }
             std::vector<PendingRequest> requests;
-            if (const auto list = result.data->memberreqs()) {
+            if (const auto list = result.data->records()) {
                 for (const auto& entry : *list) {
                     if (entry)
                         requests.push_back(*entry);

@@ -440,7 +440,7 @@ QWidget* TeamsViewController::buildRankingArea()
     return membersRankingWrapperView;
 }
 
-void TeamsViewController::perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team)
+void TeamsViewController::perform(TeamAction action, const std::optional<UserTeam>& team)
 {
     if (!m_services.management.isAvailable(action))
         return;
@@ -597,8 +597,8 @@ void TeamsViewController::populateTeamButtons(const std::optional<GetTeamsQuery:
     removeTeamButtons();
     m_buttonTeams.clear();
     if (answer) {
-        std::vector<GetTeamsQuery::Data::Team> teams;
-        if (const auto list = answer->teams()) {
+        std::vector<UserTeam> teams;
+        if (const auto list = answer->records()) {
             for (const auto& team : *list) {
                 if (team)
                     teams.push_back(*team);
@@ -693,7 +693,7 @@ void TeamsViewController::selectTeam(int index)
     m_rankedModel->clear();
     m_pages.select({}, {}, {});  // nothing of the team before is awaited any more
 
-    const GetTeamsQuery::Data::Team team = m_buttonTeams[std::size_t(index)];
+    const UserTeam team = m_buttonTeams[std::size_t(index)];
     m_currentTeam = team;
     // Rank, stars, goal and top performer are the new team's or none: its answers may not carry them.
     resetTeamStatsView();
@@ -739,7 +739,7 @@ void TeamsViewController::layOutForPrivacy(bool isPrivate)
     teamIndividualStatsTabView->setCurrentIndex(isPrivate ? 0 : 1);
 }
 
-void TeamsViewController::showControlsFor(const GetTeamsQuery::Data::Team& team)
+void TeamsViewController::showControlsFor(const UserTeam& team)
 {
     const bool ownerOrAdmin = VelmoraUtils::isUserOwnerOrAdmin(team);
     const bool mayInvite = ownerOrAdmin || team.usersCanInvite().value_or(false);
@@ -883,7 +883,7 @@ void TeamsViewController::hideTopMembers()
     plusMemberLabel->hide();
 }
 
-void TeamsViewController::fetchTopMembers(const GetTeamsQuery::Data::Team& team)
+void TeamsViewController::fetchTopMembers(const UserTeam& team)
 {
     std::weak_ptr<bool> alive = m_alive;
     m_services.backend.fetchTopMembers(

@@ -102,7 +102,7 @@ private:
     void removeTeamButtons();
     void selectTeam(int index);
     void layOutForPrivacy(bool isPrivate);
-    void showControlsFor(const GetTeamsQuery::Data::Team& team);
+    void showControlsFor(const UserTeam& team);
 
     void restoreWindowSize();
     void requestHeight(int height);
@@ -119,7 +119,7 @@ private:
     void updateTopPerformerView(const TeamStatsReading& reading);
 
     void hideTopMembers();
-    void fetchTopMembers(const GetTeamsQuery::Data::Team& team);
+    void fetchTopMembers(const UserTeam& team);
     void showTopMembers(const TopMembersStrip& strip);
     void showPicture(widgets::ImageView* view, const QString& address, const QImage& placeholder);
 
@@ -132,7 +132,7 @@ private:
     void showRankingStatus();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team);
+    void perform(TeamAction action, const std::optional<UserTeam>& team);
     void showError(const QString& message);
     // The server answered: a banner saying it could not be reached is no longer true.
     void withdrawServerFailure();
@@ -146,12 +146,12 @@ private:
     QSize m_originalSize;
     int m_requestedHeight = 0;
 
-    std::vector<GetTeamsQuery::Data::Team> m_buttonTeams;  // entry 0: the add entry
+    std::vector<UserTeam> m_buttonTeams;  // entry 0: the add entry
     std::vector<widgets::HoverableFlatButtonView*> m_buttons;
     QPointer<widgets::FlatButton> m_lastSelectedButton;
     std::optional<int> m_lastSelectedIndex;
     std::optional<QString> m_selectedTeamId;
-    std::optional<GetTeamsQuery::Data::Team> m_currentTeam;
+    std::optional<UserTeam> m_currentTeam;
     int m_lastScrollY = 0;
     int m_queuedPageLoads = 0;
     int m_starCount = -1;

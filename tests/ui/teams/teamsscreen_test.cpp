@@ -184,7 +184,7 @@ TEST_F(TeamsScreen, ControlsFollowTheUsersRoleAndStayDisabled)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.role) + (c.usersCanInvite ? " who may invite" : ""));
-        RecordList<GetTeamsQuery::Data::Team> list{std::in_place};
+        RecordList<UserTeam> list{std::in_place};
         list->push_back(CannedTeamsBackend::sampleTeam(alpha, "Alpha", "public", c.role, "60", c.usersCanInvite));
         backend.teams = GetTeamsQuery::Data(list);
         TeamsViewController& screen = appear();
@@ -199,7 +199,7 @@ TEST_F(TeamsScreen, ControlsFollowTheUsersRoleAndStayDisabled)
 
 TEST_F(TeamsScreen, AReloadKeepsTheSelectedTeamByIdElseByPlace)
 {
-    using Team = GetTeamsQuery::Data::Team;
+    using Team = UserTeam;
     auto teams = [](std::initializer_list<const char*> names) {
         RecordList<Team> list{std::in_place};
         for (const char* name : names)
@@ -226,7 +226,7 @@ TEST_F(TeamsScreen, AReloadKeepsTheSelectedTeamByIdElseByPlace)
 TEST_F(TeamsScreen, NoTeamShowsTheOnboardingAndEmptiesTheMemberships)
 {
     TeamInfo::save(harness.defaults, {{alpha, QStringLiteral("m-1")}});
-    backend.teams = GetTeamsQuery::Data(RecordList<GetTeamsQuery::Data::Team>{std::in_place});
+    backend.teams = GetTeamsQuery::Data(RecordList<UserTeam>{std::in_place});
     TeamsViewController& screen = appear();
     EXPECT_EQ(buttonTitles(), QStringList{"+ Join or create new team"});
     EXPECT_TRUE(screen.noTeamOnboardView->isVisible());
@@ -349,7 +349,7 @@ TEST_F(TeamsScreen, ANewlySelectedTeamShowsNothingOfThePreviousOne)
 {
     backend.fillWithSampleTeams();
     const QString delta = QStringLiteral("65f1b00000000000000000d4");
-    auto teams = backend.teams->teams();
+    auto teams = backend.teams->records();
     teams->push_back(CannedTeamsBackend::sampleTeam(delta, QStringLiteral("Delta"), QStringLiteral("public"),
                                                     QStringLiteral("owner"), QStringLiteral("1"), true));
     backend.teams = GetTeamsQuery::Data(teams);
@@ -383,7 +383,7 @@ TEST_F(TeamsScreen, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
 {
     struct OneChild final : TeamManagement {
         bool isAvailable(TeamAction) const override { return false; }
-        void perform(TeamAction, const std::optional<GetTeamsQuery::Data::Team>&, TeamsScreenPort&) override {}
+        void perform(TeamAction, const std::optional<UserTeam>&, TeamsScreenPort&) override {}
         bool open = false;
         int closedForSignOut = 0;
         bool hasOpenChild() const override { return open; }

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
 
     stage(QStringLiteral("teams-signed-out"), UserState::NoProfile, [](CannedTeamsBackend&) {});
     stage(QStringLiteral("teams-no-team"), UserState::Authorized,
-          [](CannedTeamsBackend& b) { b.teams = GetTeamsQuery::Data(RecordList<GetTeamsQuery::Data::Team>{std::in_place}); });
+          [](CannedTeamsBackend& b) { b.teams = GetTeamsQuery::Data(RecordList<UserTeam>{std::in_place}); });
     stage(QStringLiteral("teams-loading"), UserState::Authorized, [](CannedTeamsBackend& b) {
         b.fillWithSampleTeams();
         b.holdTeams = true;
