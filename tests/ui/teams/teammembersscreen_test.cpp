@@ -4,7 +4,7 @@
 // their answers; one request per action; the row buttons from the keyboard.
 #include "foundation/manualclock.h"
 #include "support/spinuntil.h"
-#include "teams/cannedteammembersbackend.h"
+#include "teams/fake/cannedteammembersbackend.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/teams/teammembersscreen.h"
 #include "widgets/errormessageview.h"

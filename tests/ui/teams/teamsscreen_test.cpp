@@ -4,7 +4,7 @@
 #include "teamstestsupport.h"
 
 #include "foundation/constants.h"
-#include "teams/cannedteamsbackend.h"
+#include "teams/fake/cannedteamsbackend.h"
 #include "teams/teaminfo.h"
 #include "ui/teams/disablablescrollview.h"
 #include "ui/teams/rankedmembersmodel.h"

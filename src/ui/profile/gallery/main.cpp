@@ -160,7 +160,7 @@ int main(int argc, char* argv[])
         if (send)
             controller.sendDebugLog();
         ScreenGallery::settle(150);
-        return controller.window()->grab().save(out->filePath(name + QStringLiteral(".png")));
+        return gallery.saveWindow(controller.window(), name);
     };
     saved = feedbackShot(QStringLiteral("feedback-empty"), 0, false) && saved;
     saved = feedbackShot(QStringLiteral("feedback-four-stars"), 4, false) && saved;

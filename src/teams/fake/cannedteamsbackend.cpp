@@ -1,4 +1,4 @@
-#include "teams/cannedteamsbackend.h"
+#include "teams/fake/cannedteamsbackend.h"
 
 #include "foundation/executor.h"
 

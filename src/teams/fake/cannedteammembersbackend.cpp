@@ -1,4 +1,4 @@
-#include "teams/cannedteammembersbackend.h"
+#include "teams/fake/cannedteammembersbackend.h"
 
 #include "foundation/executor.h"
 
