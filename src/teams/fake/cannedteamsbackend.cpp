@@ -64,6 +64,8 @@ bool CannedTeamsBackend::sendRankedPage(const RankedMemberPages::Request& reques
     if (!signedIn)
         return false;
     pageRequests.push_back(request);
+    if (holdRankedPages)
+        return true;
     const QVariantList all = rankedMembers.value(request.teamId);
     const QVariantMap page{{"teamId", request.teamId},
                            {"members", all.mid(qsizetype(request.pageIndex) * RankedMemberPages::pageSize,

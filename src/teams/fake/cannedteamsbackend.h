@@ -20,8 +20,10 @@ public:
     std::vector<TeamsHandler> heldTeamFetches;
     // Per team id: the top members answer.
     QHash<QString, TeamMembersByIdQuery::Data> topMembers;
-    // Per team id: every member of the ranked list; pages are cut from it.
+    // Per team id: every member of the ranked list; pages are cut from it. While `holdRankedPages` is true
+    // the pages are asked but never answered (a server that hangs).
     QHash<QString, QVariantList> rankedMembers;
+    bool holdRankedPages = false;
     bool signedIn = true;
     // The find-and-join lists.
     GetAllOtherTeamsToJoinQuery::Data teamsToJoin;

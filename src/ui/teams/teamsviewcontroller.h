@@ -43,6 +43,7 @@ class FlatButton;
 class HoverableFlatButtonView;
 class ImageView;
 class SpeedoMeterView;
+class Spinner;
 }  // namespace widgets
 
 struct TeamsServices {
@@ -109,6 +110,10 @@ private:
     void resetTeamStatsView();
 
     void showTeamStats();
+    // The selected team's statistics are awaited: the spinner turns until an answer, or for one tick.
+    void startStatsWait();
+    void endStatsWait();
+    void statsTimedOut();
     void updateTeamGoalsAndPoints(const TeamStatsReading& reading);
     void showTeamStars(int stars);
     void updateTopPerformerView(const TeamStatsReading& reading);
@@ -121,12 +126,16 @@ private:
     void loadNextRankedPage();
     void rankedPageAnswered(const RankedMemberPages::Request& request, const QVariant& answer,
                             const std::optional<QString>& error);
+    void rankingTimedOut(const RankedMemberPages::Request& request);
     void rankedListScrolled(int y);
-    void showRankingEmptyText();
+    // The spinner while a page is on its way; without rows and without a page awaited, why the list is empty.
+    void showRankingStatus();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void perform(TeamAction action, const std::optional<UserTeam>& team);
     void showError(const QString& message);
+    // The server answered: a banner saying it could not be reached is no longer true.
+    void withdrawServerFailure();
     void observe(const QString& name, std::function<void()> reaction);
     QString userId() const;
 
@@ -147,6 +156,8 @@ private:
     int m_queuedPageLoads = 0;
     int m_starCount = -1;
     bool m_rankingFailed = false;
+    TimerPtr m_statsDeadline;
+    TimerPtr m_rankingDeadline;
     std::vector<ScopedObserver> m_observers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
@@ -170,6 +181,9 @@ public:
     QLabel* totalAvgPro = nullptr;
     QLabel* totalActiveTime = nullptr;
     QLabel* memberActiveStatus = nullptr;
+    widgets::Spinner* statsSpinner = nullptr;
+    // Under the figures once their wait has ended without an answer.
+    QLabel* statsNote = nullptr;
     widgets::SpeedoMeterView* speedoMeterView = nullptr;
     QStackedWidget* teamStatsTabView = nullptr;
     QLabel* teamGoalTital = nullptr;
@@ -188,6 +202,7 @@ public:
     QListView* m_rankedList = nullptr;
     // Over the ranked list while it has no rows: why it is empty.
     QLabel* rankingEmptyText = nullptr;
+    widgets::Spinner* rankingSpinner = nullptr;
     BestTimesViewWrapper* bestTimesGraphContainerView = nullptr;
 
 private:

@@ -12,6 +12,7 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
 #include "widgets/speedometerview.h"
+#include "widgets/spinner.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -86,6 +87,7 @@ TEST_F(TeamsScreen, AnAccountNotYetActiveGetsTheTeamsButNoStatisticsNorBanner)
 {
     backend.fillWithSampleTeams();
     TeamsViewController& screen = appear(UserState::PendingActivation);
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; })) << "the ranking came in time";
     EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
     EXPECT_EQ(screen.selectedTeamId(), alpha);
     for (int tick = 0; tick < 9; ++tick)
@@ -241,6 +243,81 @@ TEST_F(TeamsScreen, AFailedTeamListShowsWhyAndKeepsTheMemberships)
     EXPECT_TRUE(screen.teamButtons().empty());
     EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
     EXPECT_EQ(TeamInfo::load(harness.defaults), (TeamMemberships{{alpha, QStringLiteral("m-1")}}));
+}
+
+// A ranked page that does not come: the spinner turns for the request's time-out, then the list says it
+// could not be loaded and the banner says why until a page comes.
+TEST_F(TeamsScreen, AHangingRankingTurnsItsSpinnerThenSaysItCouldNotBeLoaded)
+{
+    backend.fillWithSampleTeams();
+    backend.holdRankedPages = true;
+    TeamsViewController& screen = appear();
+    ASSERT_EQ(backend.pageRequests.size(), 1u);
+    EXPECT_TRUE(screen.rankingSpinner->isVisible());
+    EXPECT_TRUE(screen.rankingSpinner->animate());
+    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
+    harness.clock.advance(59);
+    settle();
+    EXPECT_TRUE(screen.rankingSpinner->animate()) << "still within the wait";
+    EXPECT_TRUE(harness.bannerText().isEmpty());
+
+    harness.clock.advance(1);
+    settle();
+    EXPECT_FALSE(screen.rankingSpinner->isVisible());
+    EXPECT_TRUE(screen.rankingEmptyText->isVisible());
+    EXPECT_EQ(screen.rankingEmptyText->text(), "The ranking could not be loaded.");
+    EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
+    harness.clock.advance(30);
+    settle();
+    EXPECT_EQ(harness.bannerText(), "Could not connect to the server.") << "the failure stays said";
+
+    backend.holdRankedPages = false;
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));  // no offline banner over the one tested
+    screen.clickTeamButton(2);
+    screen.clickTeamButton(1);
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    settle();
+    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
+    EXPECT_FALSE(screen.rankingSpinner->isVisible());
+    EXPECT_TRUE(harness.bannerText().isEmpty()) << "a page came: the failure is no longer true";
+}
+
+// Statistics that do not come within a tick end their wait: numbers from an earlier answer stay, marked as
+// possibly out of date; without them the panel says there are none. The next answer takes the note away.
+TEST_F(TeamsScreen, StatisticsThatDoNotComeEndTheirWaitWithASentence)
+{
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "numbers from before" : "no numbers");
+        TeamsScreenHarness own{QStringLiteral("u-1")};
+        CannedTeamsBackend teams;
+        teams.fillWithSampleTeams();
+        TeamsViewController& screen = own.make(teams);
+        screen.screenDidAppear();
+        settle();
+        if (earlier) {
+            screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+            screen.clickTeamButton(2);
+            screen.clickTeamButton(1);
+            settle();
+            EXPECT_EQ(own.text("totalPoints"), "1234") << "Alpha's last numbers at once";
+        }
+        EXPECT_TRUE(screen.statsSpinner->isVisible());
+        EXPECT_FALSE(screen.statsNote->isVisible());
+
+        own.clock.advance(TeamStatsCycle::tickSeconds);
+        settle();
+        EXPECT_FALSE(screen.statsSpinner->isVisible());
+        EXPECT_TRUE(screen.statsNote->isVisible());
+        EXPECT_EQ(own.text("statsNote"), earlier ? "Could not update: what you see may be out of date."
+                                                 : "The statistics could not be loaded.");
+        EXPECT_EQ(own.text("totalPoints"), earlier ? "1234" : "0");
+        EXPECT_EQ(own.text("memberActiveStatus"), earlier ? "3 of 60 active now" : "0 of 0 active now");
+
+        screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+        settle();
+        EXPECT_FALSE(screen.statsNote->isVisible());
+        EXPECT_FALSE(screen.statsSpinner->isVisible());
+    }
 }
 
 TEST_F(TeamsScreen, SignOutEmptiesThePanel)

@@ -109,6 +109,25 @@ int main(int argc, char** argv)
             clock.advance(60);
         ScreenGallery::settle();
     }
+    // A server that hangs: the ranking and the statistics awaited, then their waits ended; Beta's numbers
+    // from before shown while its new ones do not come.
+    auto hanging = [](CannedTeamsBackend& b) {
+        b.fillWithSampleTeams();
+        b.holdRankedPages = true;
+    };
+    stage(QStringLiteral("teams-wait-ended"), UserState::Authorized, hanging);
+    clock.advance(60);
+    ScreenGallery::settle();
+    {
+        Stage s = stage(QStringLiteral("teams-out-of-date"), UserState::Authorized,
+                        [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
+        s.screen->clickTeamButton(2);
+        withStats(s, CannedTeamsBackend::betaId);
+        s.screen->clickTeamButton(1);
+        s.screen->clickTeamButton(2);
+        clock.advance(60);
+        ScreenGallery::settle();
+    }
     // The members screen over the owner's Alpha, without and with join requests.
     CannedTeamMembersBackend membersBackend;
     membersBackend.members[CannedTeamsBackend::alphaId] = CannedTeamMembersBackend::sampleMembers(12);
@@ -193,6 +212,7 @@ int main(int argc, char** argv)
     changeStage(QStringLiteral("teams-leave-popup"), [&alpha](TeamScreens& screens, Stage& s) {
         screens.perform(TeamAction::leave, alpha, *s.screen);
     });
+    stage(QStringLiteral("teams-waiting"), UserState::Authorized, hanging);  // after the clock's last step
     {
         // Last, so that its window keeps the keyboard: the ring round the row button the keys are on.
         TeamMembersScreen* members = membersStage(QStringLiteral("teams-members-keyboard"));
