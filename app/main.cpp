@@ -64,7 +64,7 @@
 #include "ui/workflows/workflowsscreen.h"
 #include "widgets/errormessageview.h"
 #include "ui/profile/accountprofile.h"
-#include "ui/profile/profilescreen.h"
+#include "ui/profile/profiletab.h"
 #include "ui/profile/serverprofilerequests.h"
 #include "profilewiring.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The profile tab's services in the program: the local figures and applications from the shared database,
 // the live channel, the remote pictures and the installed applications' icons.
-#include "ui/profile/userprofilevc.h"
+#include "ui/profile/profilescreen.h"
 
 namespace velmora {
 

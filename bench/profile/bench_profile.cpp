@@ -13,7 +13,7 @@
 #include "tracking/workflowappinfo.h"
 #include "ui/feedback/feedbackmail.h"
 #include "ui/profile/unansweredrequests.h"
-#include "ui/profile/userprofilevc.h"
+#include "ui/profile/profilescreen.h"
 
 #include <QLabel>
 
@@ -54,7 +54,7 @@ void BM_ProfileAppearance(benchmark::State& state)
     platform::FakeDoNotDisturb doNotDisturb;
     platform::FakeUpdateChecker updateChecker;
     UserDefaults defaults(y.folder.filePath(QStringLiteral("Velmora.conf")));
-    UserProfileVC screen(
+    ProfileScreen screen(
         ProfileScreenServices{account, requests, notifications, mainQueue(), secrets, [] { return false; }, [] {},
                               [&db, &notifications] { return ProfileStatsHelper(db, notifications).getLocalLifeTimeStats(); },
                               [&db] { return TaskInfo(db).getMostActiveTask(); },

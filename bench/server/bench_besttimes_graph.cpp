@@ -35,7 +35,7 @@ void BM_SelectTeamAndDrawReply(benchmark::State& state)
     view.setupGraphHostingView();
     view.show();
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    const GetTeamsQuery::Data::Team team(QStringLiteral("b"), QStringLiteral("Beta"));
+    const UserTeam team(QStringLiteral("b"), QStringLiteral("Beta"));
     for (auto _ : state) {
         view.updateSelectedTeam(team);
         clock.advance(BestTimesViewWrapper::requestDelay);

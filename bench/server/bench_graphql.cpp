@@ -44,7 +44,7 @@ void BM_ReadTeamMembersAnswer(benchmark::State& state)
             break;
         }
         const TeamMembersByIdQuery::Data record(std::move(*data));
-        const auto members = record.team() ? record.team()->members() : std::nullopt;
+        const auto members = record.record() ? record.record()->members() : std::nullopt;
         if (!members || members->size() != std::size_t(state.range(0))) {
             state.SkipWithError("the answer was not read whole");
             break;
@@ -76,7 +76,7 @@ void BM_CacheElseServerHit(benchmark::State& state)
         bool handled = false;
         client.fetch(query, CachePolicy::CacheElseServer, [&](const GraphQLResult<TeamMembersByIdQuery::Data>& result) {
             handled = true;
-            if (!result.succeeded() || result.source != ResultSource::Cache || !result.data->team())
+            if (!result.succeeded() || result.source != ResultSource::Cache || !result.data->record())
                 state.SkipWithError("not served from the cache");
         });
         while (!handled)

@@ -17,7 +17,7 @@ constexpr int teamCount = 5000;
 
 GetAllOtherTeamsToJoinQuery::Data answer()
 {
-    using Team = GetAllOtherTeamsToJoinQuery::Data::Team;
+    using Team = TeamToJoin;
     RecordList<Team> teams{std::in_place};
     for (int i = 0; i < teamCount; ++i) {
         const ENUM_TEAM_PRIVACY privacy = i % 3 == 0 ? ENUM_TEAM_PRIVACY::private_ : ENUM_TEAM_PRIVACY::public_;

@@ -51,7 +51,7 @@ bool isJsonRepresentable(const QVariant& value)
 std::optional<QByteArray> jsonToData(const QVariantMap& dictionary)
 {
     if (!isJsonRepresentable(dictionary)) {
-        LOG_ERROR("JSONToNSData failed - a value of the dictionary is no JSON value");
+        LOG_ERROR("Encoding the JSON body failed - a value of the dictionary is no JSON value");
         return std::nullopt;
     }
     return QJsonDocument(QJsonObject::fromVariantMap(dictionary)).toJson(QJsonDocument::Compact);

@@ -48,30 +48,12 @@ const GraphQLSelection& SelectedTeamId::selection()
     return s;
 }
 
-// ---- GetTeams ----
+// ---- records of GetTeams ----
 
-Json GetTeamsQuery::variables() const { return Json{{"userID", userID.toStdString()}}; }
-
-QString GetTeamsQuery::cacheKey() const
-{
-    return keyFor("teams", Json{{"where", {{"members", {{"user", userID.toStdString()}}}}}});
-}
-
-GetTeamsQuery::Data::Data(const RecordList<Team>& teams) : GraphQLRecord("Query", {{"teams", toJson(teams)}}) {}
-
-const GraphQLSelection& GetTeamsQuery::Data::selection()
-{
-    static const GraphQLSelection s{"Query", {{"teams", Kind::ObjectList, false, &Team::selection()}}};
-    return s;
-}
-
-RecordList<GetTeamsQuery::Data::Team> GetTeamsQuery::Data::teams() const { return list<Team>("teams"); }
-void GetTeamsQuery::Data::setTeams(const RecordList<Team>& teams) { set("teams", toJson(teams)); }
-
-GetTeamsQuery::Data::Team::Team(const QString& id, const QString& name, const std::optional<ENUM_TEAM_PRIVACY>& privacy,
-                                 const std::optional<QString>& bio, const std::optional<QString>& noOfMembers,
-                                 std::optional<bool> usersCanInvite, const RecordList<Goal>& goals,
-                                 const RecordList<Member>& members)
+UserTeam::UserTeam(const QString& id, const QString& name, const std::optional<ENUM_TEAM_PRIVACY>& privacy,
+                   const std::optional<QString>& bio, const std::optional<QString>& noOfMembers,
+                   std::optional<bool> usersCanInvite, const RecordList<Goal>& goals,
+                   const RecordList<Member>& members)
     : GraphQLRecord("Team", {{"id", toJson(id)},
                              {"name", toJson(name)},
                              {"privacy", toJson(privacy)},
@@ -83,7 +65,7 @@ GetTeamsQuery::Data::Team::Team(const QString& id, const QString& name, const st
 {
 }
 
-const GraphQLSelection& GetTeamsQuery::Data::Team::selection()
+const GraphQLSelection& UserTeam::selection()
 {
     static const GraphQLSelection s{"Team",
                                     {typeNameField,
@@ -98,93 +80,65 @@ const GraphQLSelection& GetTeamsQuery::Data::Team::selection()
     return s;
 }
 
-RecordList<GetTeamsQuery::Data::Team::Goal> GetTeamsQuery::Data::Team::goals() const { return list<Goal>("goals"); }
-void GetTeamsQuery::Data::Team::setGoals(const RecordList<Goal>& value) { set("goals", toJson(value)); }
-RecordList<GetTeamsQuery::Data::Team::Member> GetTeamsQuery::Data::Team::members() const
+RecordList<UserTeam::Goal> UserTeam::goals() const { return list<Goal>("goals"); }
+void UserTeam::setGoals(const RecordList<Goal>& value) { set("goals", toJson(value)); }
+RecordList<UserTeam::Member> UserTeam::members() const
 {
     return list<Member>("members");
 }
-void GetTeamsQuery::Data::Team::setMembers(const RecordList<Member>& value) { set("members", toJson(value)); }
+void UserTeam::setMembers(const RecordList<Member>& value) { set("members", toJson(value)); }
 
-GetTeamsQuery::Data::Team::Goal::Goal(const std::optional<ENUM_COMPONENTSTATSGOALS_TIMEFRAME>& timeframe,
-                                      const std::optional<QString>& target)
+UserTeam::Goal::Goal(const std::optional<ENUM_COMPONENTSTATSGOALS_TIMEFRAME>& timeframe,
+                     const std::optional<QString>& target)
     : GraphQLRecord("ComponentStatsGoals", {{"timeframe", toJson(timeframe)}, {"target", toJson(target)}})
 {
 }
 
-const GraphQLSelection& GetTeamsQuery::Data::Team::Goal::selection()
+const GraphQLSelection& UserTeam::Goal::selection()
 {
     static const GraphQLSelection s{"ComponentStatsGoals",
                                     {typeNameField, {"timeframe", Kind::Enum, false, nullptr, GoalTimeframeCases::rawValues}, {"target", Kind::Text}}};
     return s;
 }
 
-GetTeamsQuery::Data::Team::Member::Member(const QString& id, const std::optional<ENUM_MEMBER_TYPE>& type)
+UserTeam::Member::Member(const QString& id, const std::optional<ENUM_MEMBER_TYPE>& type)
     : GraphQLRecord("Member", {{"id", toJson(id)}, {"type", toJson(type)}})
 {
 }
 
-const GraphQLSelection& GetTeamsQuery::Data::Team::Member::selection()
+const GraphQLSelection& UserTeam::Member::selection()
 {
     static const GraphQLSelection s{"Member", {typeNameField, {"id", Kind::Text, true}, {"type", Kind::Enum, false, nullptr, MemberTypeCases::rawValues}}};
     return s;
 }
 
-// ---- TeamMembersByID ----
+// ---- records of TeamMembersByID ----
 
-Json TeamMembersByIdQuery::variables() const
-{
-    return Json{{"teamID", teamID.toStdString()},
-                {"limit", optionalInt(limit)},
-                {"start", optionalInt(start)},
-                {"orderByFieldName", toJson(orderByFieldName)}};
-}
-
-QString TeamMembersByIdQuery::cacheKey() const
-{
-    return keyFor("team", Json{{"id", teamID.toStdString()}}) +
-           keyFor(".members", Json{{"limit", optionalInt(limit)},
-                                   {"start", optionalInt(start)},
-                                   {"sort", toJson(orderByFieldName)}});
-}
-
-TeamMembersByIdQuery::Data::Data() : Data(std::optional<Team>()) {}
-TeamMembersByIdQuery::Data::Data(const std::optional<Team>& team) : GraphQLRecord("Query", {{"team", toJson(team)}}) {}
-
-const GraphQLSelection& TeamMembersByIdQuery::Data::selection()
-{
-    static const GraphQLSelection s{"Query", {{"team", Kind::Object, false, &Team::selection()}}};
-    return s;
-}
-
-std::optional<TeamMembersByIdQuery::Data::Team> TeamMembersByIdQuery::Data::team() const { return object<Team>("team"); }
-void TeamMembersByIdQuery::Data::setTeam(const std::optional<Team>& team) { set("team", toJson(team)); }
-
-TeamMembersByIdQuery::Data::Team::Team(const QString& id, const RecordList<Member>& members)
+TeamWithMembers::TeamWithMembers(const QString& id, const RecordList<Member>& members)
     : GraphQLRecord("Team", {{"id", toJson(id)}, {"members", toJson(members)}})
 {
 }
 
-const GraphQLSelection& TeamMembersByIdQuery::Data::Team::selection()
+const GraphQLSelection& TeamWithMembers::selection()
 {
     static const GraphQLSelection s{
         "Team", {typeNameField, {"id", Kind::Text, true}, {"members", Kind::ObjectList, false, &Member::selection()}}};
     return s;
 }
 
-RecordList<TeamMembersByIdQuery::Data::Team::Member> TeamMembersByIdQuery::Data::Team::members() const
+RecordList<TeamWithMembers::Member> TeamWithMembers::members() const
 {
     return list<Member>("members");
 }
-void TeamMembersByIdQuery::Data::Team::setMembers(const RecordList<Member>& value) { set("members", toJson(value)); }
+void TeamWithMembers::setMembers(const RecordList<Member>& value) { set("members", toJson(value)); }
 
-TeamMembersByIdQuery::Data::Team::Member::Member(const QString& id, const std::optional<ENUM_MEMBER_TYPE>& type,
-                                                 const std::optional<QString>& weekPoints,
-                                                 const std::optional<QString>& weekActiveTime,
-                                                 std::optional<double> weekProductivity,
-                                                 std::optional<bool> isAdminPendingRequest,
-                                                 std::optional<bool> isOwnerPendingRequest,
-                                                 const std::optional<User>& user)
+TeamWithMembers::Member::Member(const QString& id, const std::optional<ENUM_MEMBER_TYPE>& type,
+                                const std::optional<QString>& weekPoints,
+                                const std::optional<QString>& weekActiveTime,
+                                std::optional<double> weekProductivity,
+                                std::optional<bool> isAdminPendingRequest,
+                                std::optional<bool> isOwnerPendingRequest,
+                                const std::optional<User>& user)
     : GraphQLRecord("Member", {{"id", toJson(id)},
                                {"type", toJson(type)},
                                {"weekPoints", toJson(weekPoints)},
@@ -196,7 +150,7 @@ TeamMembersByIdQuery::Data::Team::Member::Member(const QString& id, const std::o
 {
 }
 
-const GraphQLSelection& TeamMembersByIdQuery::Data::Team::Member::selection()
+const GraphQLSelection& TeamWithMembers::Member::selection()
 {
     static const GraphQLSelection s{"Member",
                                     {typeNameField,
@@ -211,42 +165,19 @@ const GraphQLSelection& TeamMembersByIdQuery::Data::Team::Member::selection()
     return s;
 }
 
-std::optional<TeamMembersByIdQuery::Data::Team::Member::User> TeamMembersByIdQuery::Data::Team::Member::user() const
+std::optional<TeamWithMembers::Member::User> TeamWithMembers::Member::user() const
 {
     return object<User>("user");
 }
-void TeamMembersByIdQuery::Data::Team::Member::setUser(const std::optional<User>& value) { set("user", toJson(value)); }
+void TeamWithMembers::Member::setUser(const std::optional<User>& value) { set("user", toJson(value)); }
 
-// ---- GetAllOtherTeamsToJoin ----
+// ---- records of GetAllOtherTeamsToJoin ----
 
-Json GetAllOtherTeamsToJoinQuery::variables() const { return Json{{"userID", userID.toStdString()}}; }
-
-QString GetAllOtherTeamsToJoinQuery::cacheKey() const
-{
-    return keyFor("teams", Json{{"where", {{"members", {{"user_nin", userID.toStdString()}}}}}});
-}
-
-GetAllOtherTeamsToJoinQuery::Data::Data(const RecordList<Team>& teams) : GraphQLRecord("Query", {{"teams", toJson(teams)}})
-{
-}
-
-const GraphQLSelection& GetAllOtherTeamsToJoinQuery::Data::selection()
-{
-    static const GraphQLSelection s{"Query", {{"teams", Kind::ObjectList, false, &Team::selection()}}};
-    return s;
-}
-
-RecordList<GetAllOtherTeamsToJoinQuery::Data::Team> GetAllOtherTeamsToJoinQuery::Data::teams() const
-{
-    return list<Team>("teams");
-}
-void GetAllOtherTeamsToJoinQuery::Data::setTeams(const RecordList<Team>& teams) { set("teams", toJson(teams)); }
-
-GetAllOtherTeamsToJoinQuery::Data::Team::Team(const QString& id, const QString& name,
-                                              const std::optional<ENUM_TEAM_PRIVACY>& privacy,
-                                              const std::optional<QString>& bio,
-                                              const std::optional<QString>& noOfMembers,
-                                              const std::optional<QString>& invited, std::optional<bool> usersCanInvite)
+TeamToJoin::TeamToJoin(const QString& id, const QString& name,
+                       const std::optional<ENUM_TEAM_PRIVACY>& privacy,
+                       const std::optional<QString>& bio,
+                       const std::optional<QString>& noOfMembers,
+                       const std::optional<QString>& invited, std::optional<bool> usersCanInvite)
     : GraphQLRecord("Team", {{"id", toJson(id)},
                              {"name", toJson(name)},
                              {"privacy", toJson(privacy)},
@@ -257,7 +188,7 @@ GetAllOtherTeamsToJoinQuery::Data::Team::Team(const QString& id, const QString& 
 {
 }
 
-const GraphQLSelection& GetAllOtherTeamsToJoinQuery::Data::Team::selection()
+const GraphQLSelection& TeamToJoin::selection()
 {
     static const GraphQLSelection s{"Team",
                                     {typeNameField,
@@ -271,48 +202,15 @@ const GraphQLSelection& GetAllOtherTeamsToJoinQuery::Data::Team::selection()
     return s;
 }
 
-// ---- GetPendingRequestTo ----
+// ---- records of GetPendingRequestTo ----
 
-Json GetPendingRequestToQuery::variables() const
-{
-    return Json{{"userID", userID.toStdString()}, {"teamID", teamID.toStdString()}, {"type", type.toStdString()}};
-}
-
-QString GetPendingRequestToQuery::cacheKey() const
-{
-    return keyFor("memberreqs", Json{{"where",
-                                      {{"team", teamID.toStdString()},
-                                       {"type", type.toStdString()},
-                                       {"requestedTo", userID.toStdString()}}}});
-}
-
-GetPendingRequestToQuery::Data::Data(const RecordList<Memberreq>& memberreqs)
-    : GraphQLRecord("Query", {{"memberreqs", toJson(memberreqs)}})
-{
-}
-
-const GraphQLSelection& GetPendingRequestToQuery::Data::selection()
-{
-    static const GraphQLSelection s{"Query", {{"memberreqs", Kind::ObjectList, false, &Memberreq::selection()}}};
-    return s;
-}
-
-RecordList<GetPendingRequestToQuery::Data::Memberreq> GetPendingRequestToQuery::Data::memberreqs() const
-{
-    return list<Memberreq>("memberreqs");
-}
-void GetPendingRequestToQuery::Data::setMemberreqs(const RecordList<Memberreq>& memberreqs)
-{
-    set("memberreqs", toJson(memberreqs));
-}
-
-GetPendingRequestToQuery::Data::Memberreq::Memberreq(const QString& id, const std::optional<RequestedBy>& requestedBy,
-                                                     const std::optional<Team>& team)
+ReceivedMemberRequest::ReceivedMemberRequest(const QString& id, const std::optional<RequestedBy>& requestedBy,
+                                             const std::optional<Team>& team)
     : GraphQLRecord("Memberreqs", {{"id", toJson(id)}, {"requestedBy", toJson(requestedBy)}, {"team", toJson(team)}})
 {
 }
 
-const GraphQLSelection& GetPendingRequestToQuery::Data::Memberreq::selection()
+const GraphQLSelection& ReceivedMemberRequest::selection()
 {
     static const GraphQLSelection s{"Memberreqs",
                                     {typeNameField,
@@ -322,41 +220,14 @@ const GraphQLSelection& GetPendingRequestToQuery::Data::Memberreq::selection()
     return s;
 }
 
-// ---- GetAlreadyRequestedTeams ----
+// ---- records of GetAlreadyRequestedTeams ----
 
-Json GetAlreadyRequestedTeamsQuery::variables() const { return Json{{"userID", userID.toStdString()}}; }
-
-QString GetAlreadyRequestedTeamsQuery::cacheKey() const
-{
-    return keyFor("memberreqs", Json{{"where", {{"requestedBy", userID.toStdString()}}}});
-}
-
-GetAlreadyRequestedTeamsQuery::Data::Data(const RecordList<Memberreq>& memberreqs)
-    : GraphQLRecord("Query", {{"memberreqs", toJson(memberreqs)}})
-{
-}
-
-const GraphQLSelection& GetAlreadyRequestedTeamsQuery::Data::selection()
-{
-    static const GraphQLSelection s{"Query", {{"memberreqs", Kind::ObjectList, false, &Memberreq::selection()}}};
-    return s;
-}
-
-RecordList<GetAlreadyRequestedTeamsQuery::Data::Memberreq> GetAlreadyRequestedTeamsQuery::Data::memberreqs() const
-{
-    return list<Memberreq>("memberreqs");
-}
-void GetAlreadyRequestedTeamsQuery::Data::setMemberreqs(const RecordList<Memberreq>& memberreqs)
-{
-    set("memberreqs", toJson(memberreqs));
-}
-
-GetAlreadyRequestedTeamsQuery::Data::Memberreq::Memberreq(const QString& id, const std::optional<Team>& team)
+SentMemberRequest::SentMemberRequest(const QString& id, const std::optional<Team>& team)
     : GraphQLRecord("Memberreqs", {{"id", toJson(id)}, {"team", toJson(team)}})
 {
 }
 
-const GraphQLSelection& GetAlreadyRequestedTeamsQuery::Data::Memberreq::selection()
+const GraphQLSelection& SentMemberRequest::selection()
 {
     static const GraphQLSelection s{"Memberreqs",
                                     {typeNameField,
@@ -365,9 +236,57 @@ const GraphQLSelection& GetAlreadyRequestedTeamsQuery::Data::Memberreq::selectio
     return s;
 }
 
+// ---- variables and cache keys ----
+
+Json UserVariables::variables() const { return Json{{"userID", userID.toStdString()}}; }
+
+Json TeamMembersVariables::variables() const
+{
+    return Json{{"teamID", teamID.toStdString()},
+                {"limit", optionalInt(limit)},
+                {"start", optionalInt(start)},
+                {"orderByFieldName", toJson(orderByFieldName)}};
+}
+
+Json PendingRequestVariables::variables() const
+{
+    return Json{{"userID", userID.toStdString()}, {"teamID", teamID.toStdString()}, {"type", type.toStdString()}};
+}
+
+QString teamqueries::getTeamsCacheKey(const UserVariables& variables)
+{
+    return keyFor("teams", Json{{"where", {{"members", {{"user", variables.userID.toStdString()}}}}}});
+}
+
+QString teamqueries::teamMembersByIdCacheKey(const TeamMembersVariables& variables)
+{
+    return keyFor("team", Json{{"id", variables.teamID.toStdString()}}) +
+           keyFor(".members", Json{{"limit", optionalInt(variables.limit)},
+                                   {"start", optionalInt(variables.start)},
+                                   {"sort", toJson(variables.orderByFieldName)}});
+}
+
+QString teamqueries::getAllOtherTeamsToJoinCacheKey(const UserVariables& variables)
+{
+    return keyFor("teams", Json{{"where", {{"members", {{"user_nin", variables.userID.toStdString()}}}}}});
+}
+
+QString teamqueries::getPendingRequestToCacheKey(const PendingRequestVariables& variables)
+{
+    return keyFor("memberreqs", Json{{"where",
+                                      {{"team", variables.teamID.toStdString()},
+                                       {"type", variables.type.toStdString()},
+                                       {"requestedTo", variables.userID.toStdString()}}}});
+}
+
+QString teamqueries::getAlreadyRequestedTeamsCacheKey(const UserVariables& variables)
+{
+    return keyFor("memberreqs", Json{{"where", {{"requestedBy", variables.userID.toStdString()}}}});
+}
+
 // ---- owner-or-admin test ----
 
-bool VelmoraUtils::isUserOwnerOrAdmin(const GetTeamsQuery::Data::Team& team)
+bool VelmoraUtils::isUserOwnerOrAdmin(const UserTeam& team)
 {
     const auto members = team.members();
     if (!members || members->empty() || !members->front())

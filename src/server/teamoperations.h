@@ -1,6 +1,7 @@
 #pragma once
-// The five read-only team queries: each carries its document, its variables and typed result records for
-// exactly the fields it selects.
+// The five read-only team queries: the variables each sends, the records its answer is read into (exactly
+// the fields it selects), and the query itself as a GraphQLQuery of its document.
+#include "server/graphqlquery.h"
 #include "server/graphqlrecord.h"
 #include "server/teamdocuments.h"
 
@@ -11,40 +12,16 @@
 
 namespace velmora {
 
-template <typename R>
-using RecordList = std::optional<std::vector<std::optional<R>>>;
-
-// ---- GetTeams: the user's teams, their goals and the user's own membership in each. ----
-class GetTeamsQuery {
-public:
-    static constexpr std::string_view operationDefinition = teamdocuments::getTeams;
-    static constexpr std::string_view operationName = "GetTeams";
-
-    explicit GetTeamsQuery(QString userID) : userID(std::move(userID)) {}
-    QString userID;
-    Json variables() const;
-    QString cacheKey() const;
-
-    class Data : public GraphQLRecord {
-    public:
-        class Team;
-        using GraphQLRecord::GraphQLRecord;
-        explicit Data(const RecordList<Team>& teams = std::nullopt);
-        static const GraphQLSelection& selection();
-        RecordList<Team> teams() const;
-        void setTeams(const RecordList<Team>& teams);
-    };
-};
-
-class GetTeamsQuery::Data::Team : public GraphQLRecord {
+// A team of the user's (GetTeams), with its goals and the user's own membership in it.
+class UserTeam : public GraphQLRecord {
 public:
     class Goal;
     class Member;
     using GraphQLRecord::GraphQLRecord;
-    Team(const QString& id, const QString& name, const std::optional<ENUM_TEAM_PRIVACY>& privacy = std::nullopt,
-         const std::optional<QString>& bio = std::nullopt, const std::optional<QString>& noOfMembers = std::nullopt,
-         std::optional<bool> usersCanInvite = std::nullopt, const RecordList<Goal>& goals = std::nullopt,
-         const RecordList<Member>& members = std::nullopt);
+    UserTeam(const QString& id, const QString& name, const std::optional<ENUM_TEAM_PRIVACY>& privacy = std::nullopt,
+             const std::optional<QString>& bio = std::nullopt, const std::optional<QString>& noOfMembers = std::nullopt,
+             std::optional<bool> usersCanInvite = std::nullopt, const RecordList<Goal>& goals = std::nullopt,
+             const RecordList<Member>& members = std::nullopt);
     static const GraphQLSelection& selection();
 
     QString id() const { return text("id").value_or(QString()); }
@@ -65,7 +42,7 @@ public:
     void setMembers(const RecordList<Member>& value);
 };
 
-class GetTeamsQuery::Data::Team::Goal : public GraphQLRecord {
+class UserTeam::Goal : public GraphQLRecord {
 public:
     using GraphQLRecord::GraphQLRecord;
     explicit Goal(const std::optional<ENUM_COMPONENTSTATSGOALS_TIMEFRAME>& timeframe = std::nullopt,
@@ -80,7 +57,7 @@ public:
     void setTarget(const std::optional<QString>& value) { set("target", toJson(value)); }
 };
 
-class GetTeamsQuery::Data::Team::Member : public GraphQLRecord {
+class UserTeam::Member : public GraphQLRecord {
 public:
     using GraphQLRecord::GraphQLRecord;
     explicit Member(const QString& id, const std::optional<ENUM_MEMBER_TYPE>& type = std::nullopt);
@@ -127,42 +104,12 @@ public:
     void setId(const QString& value) { set("id", toJson(value)); }
 };
 
-// ---- TeamMembersByID: one page of a team's members with their week figures. ----
-class TeamMembersByIdQuery {
-public:
-    static constexpr std::string_view operationDefinition = teamdocuments::teamMembersByID;
-    static constexpr std::string_view operationName = "TeamMembersByID";
-
-    explicit TeamMembersByIdQuery(QString teamID, std::optional<int> limit = std::nullopt,
-                                  std::optional<int> start = std::nullopt,
-                                  std::optional<QString> orderByFieldName = std::nullopt)
-        : teamID(std::move(teamID)), limit(limit), start(start), orderByFieldName(std::move(orderByFieldName))
-    {
-    }
-    QString teamID;
-    std::optional<int> limit;
-    std::optional<int> start;
-    std::optional<QString> orderByFieldName;
-    Json variables() const;
-    QString cacheKey() const;
-
-    class Data : public GraphQLRecord {
-    public:
-        class Team;
-        using GraphQLRecord::GraphQLRecord;
-        Data();
-        explicit Data(const std::optional<Team>& team);
-        static const GraphQLSelection& selection();
-        std::optional<Team> team() const;
-        void setTeam(const std::optional<Team>& team);
-    };
-};
-
-class TeamMembersByIdQuery::Data::Team : public GraphQLRecord {
+// A team with one page of its members and their week figures (TeamMembersByID).
+class TeamWithMembers : public GraphQLRecord {
 public:
     class Member;
     using GraphQLRecord::GraphQLRecord;
-    explicit Team(const QString& id, const RecordList<Member>& members = std::nullopt);
+    explicit TeamWithMembers(const QString& id, const RecordList<Member>& members = std::nullopt);
     static const GraphQLSelection& selection();
     QString id() const { return text("id").value_or(QString()); }
     void setId(const QString& value) { set("id", toJson(value)); }
@@ -170,7 +117,7 @@ public:
     void setMembers(const RecordList<Member>& value);
 };
 
-class TeamMembersByIdQuery::Data::Team::Member : public GraphQLRecord {
+class TeamWithMembers::Member : public GraphQLRecord {
 public:
     using User = SelectedUser;
     using GraphQLRecord::GraphQLRecord;
@@ -200,34 +147,13 @@ public:
     void setUser(const std::optional<User>& value);
 };
 
-// ---- GetAllOtherTeamsToJoin: teams the user is not in, offered for joining. ----
-class GetAllOtherTeamsToJoinQuery {
-public:
-    static constexpr std::string_view operationDefinition = teamdocuments::getAllOtherTeamsToJoin;
-    static constexpr std::string_view operationName = "GetAllOtherTeamsToJoin";
-
-    explicit GetAllOtherTeamsToJoinQuery(QString userID) : userID(std::move(userID)) {}
-    QString userID;
-    Json variables() const;
-    QString cacheKey() const;
-
-    class Data : public GraphQLRecord {
-    public:
-        class Team;
-        using GraphQLRecord::GraphQLRecord;
-        explicit Data(const RecordList<Team>& teams = std::nullopt);
-        static const GraphQLSelection& selection();
-        RecordList<Team> teams() const;
-        void setTeams(const RecordList<Team>& teams);
-    };
-};
-
-class GetAllOtherTeamsToJoinQuery::Data::Team : public GraphQLRecord {
+// A team the user is not in, offered for joining (GetAllOtherTeamsToJoin).
+class TeamToJoin : public GraphQLRecord {
 public:
     using GraphQLRecord::GraphQLRecord;
-    Team(const QString& id, const QString& name, const std::optional<ENUM_TEAM_PRIVACY>& privacy = std::nullopt,
-         const std::optional<QString>& bio = std::nullopt, const std::optional<QString>& noOfMembers = std::nullopt,
-         const std::optional<QString>& invited = std::nullopt, std::optional<bool> usersCanInvite = std::nullopt);
+    TeamToJoin(const QString& id, const QString& name, const std::optional<ENUM_TEAM_PRIVACY>& privacy = std::nullopt,
+               const std::optional<QString>& bio = std::nullopt, const std::optional<QString>& noOfMembers = std::nullopt,
+               const std::optional<QString>& invited = std::nullopt, std::optional<bool> usersCanInvite = std::nullopt);
     static const GraphQLSelection& selection();
     QString id() const { return text("id").value_or(QString()); }
     void setId(const QString& value) { set("id", toJson(value)); }
@@ -245,34 +171,8 @@ public:
     void setUsersCanInvite(std::optional<bool> value) { set("usersCanInvite", toJson(value)); }
 };
 
-// ---- GetPendingRequestTo: requests of one kind in one team addressed to the user. ----
-class GetPendingRequestToQuery {
-public:
-    static constexpr std::string_view operationDefinition = teamdocuments::getPendingRequestTo;
-    static constexpr std::string_view operationName = "GetPendingRequestTo";
-
-    GetPendingRequestToQuery(QString userID, QString teamID, QString type)
-        : userID(std::move(userID)), teamID(std::move(teamID)), type(std::move(type))
-    {
-    }
-    QString userID;
-    QString teamID;
-    QString type;
-    Json variables() const;
-    QString cacheKey() const;
-
-    class Data : public GraphQLRecord {
-    public:
-        class Memberreq;
-        using GraphQLRecord::GraphQLRecord;
-        explicit Data(const RecordList<Memberreq>& memberreqs = std::nullopt);
-        static const GraphQLSelection& selection();
-        RecordList<Memberreq> memberreqs() const;
-        void setMemberreqs(const RecordList<Memberreq>& memberreqs);
-    };
-};
-
-class GetPendingRequestToQuery::Data::Memberreq : public GraphQLRecord {
+// A request of one kind in one team addressed to the user (GetPendingRequestTo).
+class ReceivedMemberRequest : public GraphQLRecord {
 public:
     class RequestedBy : public SelectedUser {
     public:
@@ -280,8 +180,8 @@ public:
     };
     using Team = SelectedTeamId;
     using GraphQLRecord::GraphQLRecord;
-    explicit Memberreq(const QString& id, const std::optional<RequestedBy>& requestedBy = std::nullopt,
-                       const std::optional<Team>& team = std::nullopt);
+    explicit ReceivedMemberRequest(const QString& id, const std::optional<RequestedBy>& requestedBy = std::nullopt,
+                                   const std::optional<Team>& team = std::nullopt);
     static const GraphQLSelection& selection();
     QString id() const { return text("id").value_or(QString()); }
     void setId(const QString& value) { set("id", toJson(value)); }
@@ -291,33 +191,12 @@ public:
     void setTeam(const std::optional<Team>& value) { set("team", toJson(value)); }
 };
 
-// ---- GetAlreadyRequestedTeams: the requests the user has made. ----
-class GetAlreadyRequestedTeamsQuery {
-public:
-    static constexpr std::string_view operationDefinition = teamdocuments::getAlreadyRequestedTeams;
-    static constexpr std::string_view operationName = "GetAlreadyRequestedTeams";
-
-    explicit GetAlreadyRequestedTeamsQuery(QString userID) : userID(std::move(userID)) {}
-    QString userID;
-    Json variables() const;
-    QString cacheKey() const;
-
-    class Data : public GraphQLRecord {
-    public:
-        class Memberreq;
-        using GraphQLRecord::GraphQLRecord;
-        explicit Data(const RecordList<Memberreq>& memberreqs = std::nullopt);
-        static const GraphQLSelection& selection();
-        RecordList<Memberreq> memberreqs() const;
-        void setMemberreqs(const RecordList<Memberreq>& memberreqs);
-    };
-};
-
-class GetAlreadyRequestedTeamsQuery::Data::Memberreq : public GraphQLRecord {
+// A request the user has made (GetAlreadyRequestedTeams).
+class SentMemberRequest : public GraphQLRecord {
 public:
     using Team = SelectedTeamId;
     using GraphQLRecord::GraphQLRecord;
-    explicit Memberreq(const QString& id, const std::optional<Team>& team = std::nullopt);
+    explicit SentMemberRequest(const QString& id, const std::optional<Team>& team = std::nullopt);
     static const GraphQLSelection& selection();
     QString id() const { return text("id").value_or(QString()); }
     void setId(const QString& value) { set("id", toJson(value)); }
@@ -325,9 +204,75 @@ public:
     void setTeam(const std::optional<Team>& value) { set("team", toJson(value)); }
 };
 
+// The variables of the queries about one user.
+struct UserVariables {
+    explicit UserVariables(QString userID) : userID(std::move(userID)) {}
+    QString userID;
+    Json variables() const;
+};
+
+struct TeamMembersVariables {
+    explicit TeamMembersVariables(QString teamID, std::optional<int> limit = std::nullopt,
+                                  std::optional<int> start = std::nullopt,
+                                  std::optional<QString> orderByFieldName = std::nullopt)
+        : teamID(std::move(teamID)), limit(limit), start(start), orderByFieldName(std::move(orderByFieldName))
+    {
+    }
+    QString teamID;
+    std::optional<int> limit;
+    std::optional<int> start;
+    std::optional<QString> orderByFieldName;
+    Json variables() const;
+};
+
+struct PendingRequestVariables {
+    PendingRequestVariables(QString userID, QString teamID, QString type)
+        : userID(std::move(userID)), teamID(std::move(teamID)), type(std::move(type))
+    {
+    }
+    QString userID;
+    QString teamID;
+    QString type;
+    Json variables() const;
+};
+
+namespace teamqueries {
+
+QString getTeamsCacheKey(const UserVariables& variables);
+QString teamMembersByIdCacheKey(const TeamMembersVariables& variables);
+QString getAllOtherTeamsToJoinCacheKey(const UserVariables& variables);
+QString getPendingRequestToCacheKey(const PendingRequestVariables& variables);
+QString getAlreadyRequestedTeamsCacheKey(const UserVariables& variables);
+
+inline constexpr GraphQLDocument<UserVariables> getTeams{teamdocuments::getTeams, "GetTeams", "teams",
+                                                         &getTeamsCacheKey};
+inline constexpr GraphQLDocument<TeamMembersVariables> teamMembersByID{
+    teamdocuments::teamMembersByID, "TeamMembersByID", "team", &teamMembersByIdCacheKey};
+inline constexpr GraphQLDocument<UserVariables> getAllOtherTeamsToJoin{
+    teamdocuments::getAllOtherTeamsToJoin, "GetAllOtherTeamsToJoin", "teams", &getAllOtherTeamsToJoinCacheKey};
+inline constexpr GraphQLDocument<PendingRequestVariables> getPendingRequestTo{
+    teamdocuments::getPendingRequestTo, "GetPendingRequestTo", "memberreqs", &getPendingRequestToCacheKey};
+inline constexpr GraphQLDocument<UserVariables> getAlreadyRequestedTeams{
+    teamdocuments::getAlreadyRequestedTeams, "GetAlreadyRequestedTeams", "memberreqs", &getAlreadyRequestedTeamsCacheKey};
+
+}  // namespace teamqueries
+
+// The user's teams, their goals and the user's own membership in each.
+using GetTeamsQuery = GraphQLQuery<UserVariables, teamqueries::getTeams, RecordList<UserTeam>>;
+// One page of a team's members with their week figures.
+using TeamMembersByIdQuery = GraphQLQuery<TeamMembersVariables, teamqueries::teamMembersByID, std::optional<TeamWithMembers>>;
+// Teams the user is not in, offered for joining.
+using GetAllOtherTeamsToJoinQuery = GraphQLQuery<UserVariables, teamqueries::getAllOtherTeamsToJoin, RecordList<TeamToJoin>>;
+// Requests of one kind in one team addressed to the user.
+using GetPendingRequestToQuery =
+    GraphQLQuery<PendingRequestVariables, teamqueries::getPendingRequestTo, RecordList<ReceivedMemberRequest>>;
+// The requests the user has made.
+using GetAlreadyRequestedTeamsQuery =
+    GraphQLQuery<UserVariables, teamqueries::getAlreadyRequestedTeams, RecordList<SentMemberRequest>>;
+
 namespace VelmoraUtils {
 // True when the team's first membership entry (the signed-in user's own) is of type "owner" or "admin".
-bool isUserOwnerOrAdmin(const GetTeamsQuery::Data::Team& team);
+bool isUserOwnerOrAdmin(const UserTeam& team);
 }  // namespace VelmoraUtils
 
 }  // namespace velmora

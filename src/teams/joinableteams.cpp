@@ -5,7 +5,7 @@ namespace velmora {
 void JoinableTeams::setTeams(const GetAllOtherTeamsToJoinQuery::Data& answer)
 {
     std::vector<JoinableTeam> teams;
-    if (const auto list = answer.teams()) {
+    if (const auto list = answer.records()) {
         teams.reserve(list->size());
         for (const auto& team : *list) {
             if (!team || team->id().isEmpty())
@@ -30,7 +30,7 @@ void JoinableTeams::setTeams(std::vector<JoinableTeam> teams)
 void JoinableTeams::setRequested(const GetAlreadyRequestedTeamsQuery::Data& answer)
 {
     m_requested.clear();
-    if (const auto list = answer.memberreqs()) {
+    if (const auto list = answer.records()) {
         for (const auto& request : *list) {
             if (request && request->team())
                 m_requested.insert(request->team()->id());

@@ -28,7 +28,7 @@ MemberActionCheck asks(QString question, QString confirmTitle, QString cancelTit
 }
 }  // namespace
 
-ViewerRole viewerRole(const GetTeamsQuery::Data::Team& team)
+ViewerRole viewerRole(const UserTeam& team)
 {
     const auto members = team.members();
     if (!members || members->empty() || !members->front() || !members->front()->type())

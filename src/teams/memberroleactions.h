@@ -16,7 +16,7 @@ enum class ViewerRole { member, admin, owner };
 enum class MemberAction { offerAdmin, offerOwnership, remove };
 
 // The signed-in user's role in the team, from the team's own (first) membership entry.
-ViewerRole viewerRole(const GetTeamsQuery::Data::Team& team);
+ViewerRole viewerRole(const UserTeam& team);
 inline bool managesTeam(ViewerRole role) { return role != ViewerRole::member; }
 
 struct MemberActionCheck {

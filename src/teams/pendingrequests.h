@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-using PendingRequest = GetPendingRequestToQuery::Data::Memberreq;
+using PendingRequest = ReceivedMemberRequest;
 
 enum class PendingRequestKind { join, adminOffer, ownerOffer };
 

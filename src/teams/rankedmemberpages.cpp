@@ -30,7 +30,7 @@ void RankedMemberPages::select(const QString& teamId, const QString& memberId, c
     const qint64 count = memberCount.trimmed().toLongLong(&ok);
     m_memberCount = ok ? std::optional<qint64>(count) : std::nullopt;
     m_firstPageAwaited = true;
-    m_inFlight = false;
+    m_inFlight.reset();
     m_rows.clear();
 }
 
@@ -51,13 +51,13 @@ std::optional<RankedMemberPages::Request> RankedMemberPages::nextRequest()
         if (!ok)
             return std::nullopt;
     }
-    m_inFlight = true;
-    return Request{m_selection, m_teamId, m_memberId, pageIndex, m_firstPageAwaited};
+    m_inFlight = ++m_sequence;
+    return Request{m_selection, m_sequence, m_teamId, m_memberId, pageIndex, m_firstPageAwaited};
 }
 
 RankedMemberPages::Arrival RankedMemberPages::pageArrived(const Request& request, const QVariant& answer)
 {
-    if (request.selection != m_selection)
+    if (request.selection != m_selection || request.sequence != m_inFlight)
         return Arrival::dropped;
     const QVariantMap page = answer.toMap();
     const QVariant team = page.value("teamId");
@@ -71,7 +71,7 @@ RankedMemberPages::Arrival RankedMemberPages::pageArrived(const Request& request
         release(request);
         return Arrival::dropped;
     }
-    m_inFlight = false;
+    m_inFlight.reset();
     m_firstPageAwaited = false;
     for (const QVariant& member : members.toList()) {
         if (member.typeId() != QMetaType::QVariantMap)
@@ -87,8 +87,8 @@ void RankedMemberPages::pageFailed(const Request& request) { release(request); }
 
 void RankedMemberPages::release(const Request& request)
 {
-    if (request.selection == m_selection)
-        m_inFlight = false;
+    if (request.selection == m_selection && request.sequence == m_inFlight)
+        m_inFlight.reset();
 }
 
 }  // namespace velmora

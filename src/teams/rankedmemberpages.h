@@ -1,8 +1,8 @@
 #pragma once
 // The ranked members of a public team, fetched in pages of 50 as the list scrolls: which page to ask for
 // next, at most one page in flight, no request once the rows reach the team's member count, and answers
-// that belong to an earlier selection or another team dropped. A failed page releases its index so the next
-// scroll asks again. Main thread only.
+// that belong to an earlier selection, another team or a request given up on dropped. A failed (or timed-out)
+// page releases its index so the next scroll asks again. Main thread only.
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
@@ -18,6 +18,7 @@ public:
 
     struct Request {
         quint64 selection = 0;
+        quint64 sequence = 0;  // which request of the selection: only the one in flight is taken
         QString teamId;
         QString memberId;
         int pageIndex = 0;
@@ -34,9 +35,14 @@ public:
     // The next page to ask for; nothing while one is in flight, without a usable selection, or once loaded.
     std::optional<Request> nextRequest();
     // A page's answer: a JSON object with a text `teamId` and a `members` array. Invalid answers release
-    // the index; answers of an earlier selection or another team are dropped.
+    // the index; answers of an earlier selection, another team or a request no longer in flight are dropped.
     Arrival pageArrived(const Request& request, const QVariant& answer);
+    // A page that failed or was given up on: its index is asked again, and a late answer to it is dropped.
     void pageFailed(const Request& request);
+    // Whether a page has been asked and is not yet answered.
+    bool isLoading() const { return m_inFlight.has_value(); }
+    // Whether this request is the page being awaited (not answered, failed or replaced since).
+    bool isAwaited(const Request& request) const { return isCurrent(request) && request.sequence == m_inFlight; }
 
     bool allLoaded() const;
     const QString& teamId() const { return m_teamId; }
@@ -52,7 +58,8 @@ private:
     QString m_memberId;
     std::optional<qint64> m_memberCount;
     bool m_firstPageAwaited = false;
-    bool m_inFlight = false;
+    quint64 m_sequence = 0;
+    std::optional<quint64> m_inFlight;
     QVariantList m_rows;
 };
 

@@ -7,7 +7,7 @@ namespace velmora {
 TeamMemberships membershipsOf(const GetTeamsQuery::Data& answer)
 {
     TeamMemberships memberships;
-    for (const auto& team : answer.teams().value_or(std::vector<std::optional<GetTeamsQuery::Data::Team>>{})) {
+    for (const auto& team : answer.records().value_or(std::vector<std::optional<UserTeam>>{})) {
         if (!team)
             continue;
         const auto members = team->members();
@@ -23,13 +23,13 @@ void rememberMemberships(UserDefaults& defaults, const GetTeamsQuery::Data& answ
     TeamInfo::save(defaults, membershipsOf(answer));
 }
 
-bool isPrivateTeam(const GetTeamsQuery::Data::Team& team)
+bool isPrivateTeam(const UserTeam& team)
 {
     const auto privacy = team.privacy();
     return privacy && privacy->rawValue() == QLatin1String("private");
 }
 
-std::optional<WeekGoal> weekGoalOf(const GetTeamsQuery::Data::Team& team, qint64 points)
+std::optional<WeekGoal> weekGoalOf(const UserTeam& team, qint64 points)
 {
     const auto goals = team.goals();
     if (!goals) {

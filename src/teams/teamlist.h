@@ -14,8 +14,8 @@ TeamMemberships membershipsOf(const GetTeamsQuery::Data& answer);
 // A successful answer replaces the cache, also when it holds no team (the user has left his last one).
 void rememberMemberships(UserDefaults& defaults, const GetTeamsQuery::Data& answer);
 // Only "private" is private; an absent or unknown privacy reads as public.
-bool isPrivateTeam(const GetTeamsQuery::Data::Team& team);
+bool isPrivateTeam(const UserTeam& team);
 // The first goal's target against the points; nothing (and an error line) without a usable goal.
-std::optional<WeekGoal> weekGoalOf(const GetTeamsQuery::Data::Team& team, qint64 points);
+std::optional<WeekGoal> weekGoalOf(const UserTeam& team, qint64 points);
 
 }  // namespace velmora

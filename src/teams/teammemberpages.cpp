@@ -31,7 +31,7 @@ std::optional<TeamMembersByIdQuery> TeamMemberPages::pageArrived(int generation,
 {
     if (!isCurrent(generation) || !m_loading)
         return std::nullopt;
-    const auto team = page.team();
+    const auto team = page.record();
     const auto entries = team ? team->members() : std::nullopt;
     std::size_t received = 0;
     if (entries) {

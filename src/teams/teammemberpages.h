@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-using TeamMember = TeamMembersByIdQuery::Data::Team::Member;
+using TeamMember = TeamWithMembers::Member;
 
 inline constexpr int kMemberPageSize = 15;
 

@@ -5,7 +5,7 @@
 #include "foundation/log.h"
 #include "platform/accessibility.h"
 #include "widgets/controlhelpers.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/readablecolour.h"
 #include "widgets/widgetimages.h"
 
@@ -20,10 +20,10 @@
 namespace velmora::widgets {
 
 ErrorMessageView::ErrorMessageView(Clock& clock, QWidget* parent)
-    : CustomBackgroundNSView(parent)
+    : BackgroundView(parent)
     , m_clock(clock)
     , m_textField(new QLabel(this))
-    , m_permissionButton(new HoverableNSButton(tr("System permissions missing - Configure."), this))
+    , m_permissionButton(new HoverableImageButton(tr("System permissions missing - Configure."), this))
 {
     m_textField->setObjectName(QStringLiteral("textField"));
     usePlainText({m_textField});

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/clock.h"
 #include "foundation/enums.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 
 #include <QString>
 
@@ -15,13 +15,13 @@ class AccessibilityPermission;
 
 namespace velmora::widgets {
 
-class HoverableNSButton;
+class HoverableImageButton;
 
 // The one line of status text of the master window, in which every screen reports the outcome of what
 // the user just did. A message is coloured by its kind and clears itself after the given seconds. With
 // seconds -1 the text stays empty and a button that leads to the input-tracking permission stands in
 // its place.
-class ErrorMessageView : public CustomBackgroundNSView {
+class ErrorMessageView : public BackgroundView {
     Q_OBJECT
 public:
     // The seconds of a message that stays until the next message, clear() or withdraw(): a failure that
@@ -47,7 +47,7 @@ public:
     void clearLasting();
 
     QLabel* textField() const { return m_textField; }
-    HoverableNSButton* permissionButton() const { return m_permissionButton; }
+    HoverableImageButton* permissionButton() const { return m_permissionButton; }
     // The colour of the kind: Error low, Warning medium, any other high. The text shows it in the shade that
     // stays readable on what lies behind the banner.
     static QColor textColor(MessageType type);
@@ -64,7 +64,7 @@ private:
     TimerPtr m_autoClearTimer;
     bool m_lasting = false;
     QLabel* m_textField;
-    HoverableNSButton* m_permissionButton;
+    HoverableImageButton* m_permissionButton;
     platform::AccessibilityPermission* m_permission = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "widgets/hoverableflatbuttonview.h"
 
 #include "widgets/flatbutton.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/private/iconbutton.h"
 
 #include <QHBoxLayout>

@@ -4,19 +4,19 @@
 
 namespace velmora::widgets {
 
-ProfilePictureView::ProfilePictureView(QWidget* parent) : BaseView(parent), m_userAvtarView(new UserAvtarView(this))
+ProfilePictureView::ProfilePictureView(QWidget* parent) : BaseView(parent), m_userAvatarView(new UserAvatarView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_userAvtarView, 0, Qt::AlignHCenter);
+    layout->addWidget(m_userAvatarView, 0, Qt::AlignHCenter);
 }
 
-ProfilePictureView::~ProfilePictureView() { m_userAvtarView->delegate = nullptr; }
+ProfilePictureView::~ProfilePictureView() { m_userAvatarView->delegate = nullptr; }
 
 void ProfilePictureView::setupView()
 {
-    m_userAvtarView->delegate = this;
-    m_userAvtarView->setupAvatarView();
+    m_userAvatarView->delegate = this;
+    m_userAvatarView->setupAvatarView();
 }
 
 void ProfilePictureView::userDidChangeProfilePicture(const std::optional<QString>& path)

@@ -1,6 +1,6 @@
 #pragma once
 #include "widgets/baseview.h"
-#include "widgets/useravtarview.h"
+#include "widgets/useravatarview.h"
 
 #include <QString>
 
@@ -17,13 +17,13 @@ public:
 };
 
 // The profile-picture step of the registration: an avatar view whose changes go to the delegate.
-class ProfilePictureView : public BaseView, public UserAvtarViewDelegate {
+class ProfilePictureView : public BaseView, public UserAvatarViewDelegate {
     Q_OBJECT
 public:
     explicit ProfilePictureView(QWidget* parent = nullptr);
     ~ProfilePictureView() override;
 
-    UserAvtarView* userAvtarView() const { return m_userAvtarView; }
+    UserAvatarView* userAvatarView() const { return m_userAvatarView; }
     // Not owned; must outlive the view or be cleared first.
     ProfilePictureViewDelegate* delegate = nullptr;
 
@@ -33,7 +33,7 @@ public:
     void userDidClickEditProfilePicture() override {}
 
 private:
-    UserAvtarView* m_userAvtarView;
+    UserAvatarView* m_userAvatarView;
 };
 
 }  // namespace velmora::widgets

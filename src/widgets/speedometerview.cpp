@@ -11,7 +11,7 @@
 namespace velmora::widgets {
 
 SpeedoMeterView::SpeedoMeterView(QWidget* parent)
-    : CustomBackgroundNSView(parent)
+    : BackgroundView(parent)
     , m_needleView(new ImageView(this))
     , m_animation(new QVariantAnimation(this))
 {
@@ -44,7 +44,7 @@ void SpeedoMeterView::resizeEvent(QResizeEvent* event)
     // The needle's image is as large as the dial, its foot at the centre of both.
     const int side = std::min(width(), height());
     m_needleView->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
-    CustomBackgroundNSView::resizeEvent(event);
+    BackgroundView::resizeEvent(event);
 }
 
 }  // namespace velmora::widgets

@@ -1,5 +1,5 @@
 #pragma once
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 
 class QVariantAnimation;
 
@@ -8,7 +8,7 @@ namespace velmora::widgets {
 class ImageView;
 
 // The teams screen's gauge: a dial and a needle that turns about its foot at the dial's centre.
-class SpeedoMeterView : public CustomBackgroundNSView {
+class SpeedoMeterView : public BackgroundView {
     Q_OBJECT
 public:
     explicit SpeedoMeterView(QWidget* parent = nullptr);

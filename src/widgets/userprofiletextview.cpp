@@ -1,8 +1,8 @@
 #include "widgets/userprofiletextview.h"
 
 #include "widgets/controlhelpers.h"
-#include "widgets/custombackgroundnsview.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/backgroundview.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/private/iconbutton.h"
 
 #include <QEvent>
@@ -14,7 +14,7 @@ namespace velmora::widgets {
 
 UserProfileTextView::UserProfileTextView(QWidget* parent)
     : BaseView(parent)
-    , m_customBackgroundTextView(new CustomBackgroundNSView(this))
+    , m_customBackgroundTextView(new BackgroundView(this))
     , m_textField(new QLineEdit(m_customBackgroundTextView))
     , m_editButton(makeIconButton(QStringLiteral("edit-icon"), tr("Edit"), 24, 18, this))
     , m_saveButton(makeIconButton(QStringLiteral("save-icon"), tr("Save"), 24, 18, this))

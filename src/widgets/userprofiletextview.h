@@ -6,7 +6,7 @@ class QLineEdit;
 
 namespace velmora::widgets {
 
-class CustomBackgroundNSView;
+class BackgroundView;
 class UserProfileTextView;
 
 class UserProfileTextViewDelegate {
@@ -25,7 +25,7 @@ class UserProfileTextView : public BaseView {
 public:
     explicit UserProfileTextView(QWidget* parent = nullptr);
 
-    CustomBackgroundNSView* customBackgroundTextView() const { return m_customBackgroundTextView; }
+    BackgroundView* customBackgroundTextView() const { return m_customBackgroundTextView; }
     QAbstractButton* editButton() const { return m_editButton; }
     QAbstractButton* saveButton() const { return m_saveButton; }
     QLineEdit* textField() const { return m_textField; }
@@ -51,7 +51,7 @@ private:
     void updateEditButton(bool pointed);
     void setTextColor(const QColor& color);
 
-    CustomBackgroundNSView* m_customBackgroundTextView;
+    BackgroundView* m_customBackgroundTextView;
     QLineEdit* m_textField;
     QAbstractButton* m_editButton;
     QAbstractButton* m_saveButton;

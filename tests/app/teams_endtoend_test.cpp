@@ -5,7 +5,8 @@
 // request reaches the server once, however often a key is pressed while its answer is on its way, and the
 // last team list ends with Alpha and Delta; after each child screen the window lies inside the work area.
 // Then: a question goes with the tab that asked it, a child screen keeps what is under it when the tab shows
-// again, and a new team shows nothing of the team selected before.
+// again, and a new team shows nothing of the team selected before. A server that hangs: the ranking and
+// the statistics show that they are awaited, and their waits end with a sentence.
 #include "programendtoend.h"
 
 #include <QElapsedTimer>
@@ -329,3 +330,46 @@ TEST_F(TeamsEndToEnd, aNewTeamShowsNothingOfThePreviousOne)
 }
 
 }  // namespace
+
+namespace {
+
+// What the window shows in `area` (window coordinates), now and a moment later: whether anything moved.
+bool areaMoves(const QRect& area)
+{
+    const QImage before = windowImage(visibleWindow("TeamsTabID")).copy(area);
+    pumpFor(250);
+    return windowImage(visibleWindow("TeamsTabID")).copy(area) != before;
+}
+
+// With the server holding back the ranked page and the statistics, the ranking's spinner turns and the
+// statistics' spinner too; once their waits have ended both stand still, the ranking says it could not be
+// loaded (in the panel's text colour) and the figures say they are not there.
+TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
+{
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue("NETWORK_TIMER_SCALE", 0.2);  // waits of 12 s: long enough to watch the spinners
+    }
+    server.addFault({{"match", {{"path", "^/get-ranked-public-team-members-new$"}}}, {"hang", true}, {"times", 100}});
+    server.socketPolicy({{"event", "GetTeamStatsRequest"}, {"autoReply", false}});
+    start(program);
+    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+    ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"base", "POST", "^/get-ranked-public-team-members-new$"}).empty(); }))
+        << "no ranked members asked";
+    const QRect ranking(20, 330, 680, 200);
+    const QRect statsLine(16, 224, 120, 20);
+    pumpFor(1000);
+    EXPECT_TRUE(areaMoves(ranking)) << "no spinner in the ranking";
+    EXPECT_TRUE(areaMoves(statsLine)) << "no spinner by the statistics";
+
+    ASSERT_TRUE(pumpUntil([&] { return !areaMoves(ranking); }, 40)) << "the ranking's spinner turns on";
+    const QImage ended = windowImage(visibleWindow("TeamsTabID"));
+    EXPECT_GT(pixelsOf(ended.copy(ranking), Qt::white, 40), 40) << "the ranking's wait ended without a sentence";
+    EXPECT_GT(pixelsOf(ended.copy(QRect(16, 224, 290, 50)), QColor(0xF5, 0xC2, 0x6B), 40), 20)
+        << "the statistics say nothing";
+    EXPECT_FALSE(areaMoves(statsLine)) << "the statistics' spinner still turns";
+}
+
+}  // namespace
+

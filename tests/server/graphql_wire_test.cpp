@@ -152,9 +152,9 @@ TEST_F(GraphQLWire, ReadsLenientAnswersAndRefusesBrokenOnesThroughTheRawHook)
     while (!data && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(data);
-    EXPECT_FALSE(data->teams()->at(0));
-    EXPECT_EQ(data->teams()->at(1)->noOfMembers(), QStringLiteral("7"));
-    EXPECT_TRUE(data->teams()->at(1)->privacy()->isUnknown());
+    EXPECT_FALSE(data->records()->at(0));
+    EXPECT_EQ(data->records()->at(1)->noOfMembers(), QStringLiteral("7"));
+    EXPECT_TRUE(data->records()->at(1)->privacy()->isUnknown());
 
     server->setGraphqlRaw({{"operationName", "TeamMembersByID"},
                            {"json", nlohmann::json::parse(R"({"data":{"team":{"__typename":"Team","id":"t","members":

@@ -123,7 +123,7 @@ TEST(TeamAnswers, ReadIntegersAsTextAndKeepNullElementsInPlace)
         "privacy":"Public","bio":"b","goals":[{"__typename":"ComponentStatsGoals","timeframe":"week","target":3000},
         {"__typename":"ComponentStatsGoals","timeframe":"Week","target":"5000"}],"extra":1}]}})");
     ASSERT_TRUE(data);
-    const auto teams = data->teams();
+    const auto teams = data->records();
     ASSERT_TRUE(teams);
     ASSERT_EQ(teams->size(), 2u);
     EXPECT_FALSE((*teams)[0]);
@@ -162,7 +162,7 @@ TEST(TeamAnswers, ANestedRecordWithoutItsRequiredValueFailsTheFetch)
             EXPECT_EQ(error, c.error);
     }
     const auto data = readMembers(cases[0].answer);
-    const auto member = *data->team()->members()->front();
+    const auto member = *data->record()->members()->front();
     EXPECT_EQ(member.weekProductivity(), 12.0);
     EXPECT_EQ(member.user()->profileimage()->url(), QStringLiteral("http://x/a.png"));
 }
@@ -182,7 +182,7 @@ TEST(TeamAnswers, DeeplyNestedOrHugeAnswersFailWithAText)
 
 TEST(TeamRecords, MemberwiseTeamHoldsItsTypeNameAndReadsOtherFieldsAsAbsent)
 {
-    const GetTeamsQuery::Data::Team team(QStringLiteral("t1"), QStringLiteral("Alpha"));
+    const UserTeam team(QStringLiteral("t1"), QStringLiteral("Alpha"));
     EXPECT_EQ(team.resultMap()["__typename"], "Team");
     EXPECT_EQ(team.id(), QStringLiteral("t1"));
     EXPECT_EQ(team.name(), QStringLiteral("Alpha"));
@@ -192,8 +192,8 @@ TEST(TeamRecords, MemberwiseTeamHoldsItsTypeNameAndReadsOtherFieldsAsAbsent)
     EXPECT_FALSE(team.usersCanInvite());
     EXPECT_FALSE(team.goals());
     EXPECT_FALSE(team.members());
-    EXPECT_TRUE(readSelection(team.resultMap(), GetTeamsQuery::Data::Team::selection(), nullptr));
-    GetTeamsQuery::Data::Team changed = team;
+    EXPECT_TRUE(readSelection(team.resultMap(), UserTeam::selection(), nullptr));
+    UserTeam changed = team;
     changed.setPrivacy(ENUM_TEAM_PRIVACY(TeamPrivacyCases::private_));
     changed.setBio(QStringLiteral("bio"));
     EXPECT_EQ(changed.privacy()->rawValue(), QStringLiteral("private"));
@@ -216,11 +216,11 @@ TEST(TeamEnumerations, MatchRawTextExactlyAndCarryUnknownText)
     EXPECT_EQ(qHash(Type(MemberTypeCases::admin)), qHash(QStringLiteral("admin")));
 }
 
-GetTeamsQuery::Data::Team teamWithMembers(const char* membersJson)
+UserTeam teamWithMembers(const char* membersJson)
 {
     Json map{{"__typename", "Team"}, {"id", "t"}, {"name", "A"}};
     map["members"] = Json::parse(membersJson);
-    return GetTeamsQuery::Data::Team(map);
+    return UserTeam(map);
 }
 
 TEST(OwnerOrAdmin, IsTheUsersOwnMembershipTypeOwnerOrAdmin)

@@ -59,6 +59,27 @@ TEST(RankedMemberPages, AnswersOfAnEarlierSelectionOrAnotherTeamAreDropped)
     EXPECT_EQ(pages.rows().size(), 50);
 }
 
+// A page given up on (its wait ended) is asked again; its answer arriving late adds nothing twice.
+TEST(RankedMemberPages, ALateAnswerToAPageGivenUpOnIsDropped)
+{
+    RankedMemberPages pages;
+    pages.select("alpha", "m-ada", "60");
+    const auto given = pages.nextRequest();
+    ASSERT_TRUE(given);
+    EXPECT_TRUE(pages.isLoading());
+    pages.pageFailed(*given);
+    EXPECT_FALSE(pages.isLoading());
+    const auto retry = pages.nextRequest();
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->pageIndex, 0);
+    EXPECT_EQ(pages.pageArrived(*given, page("alpha", 50)), RankedMemberPages::Arrival::dropped);
+    pages.pageFailed(*given);
+    EXPECT_TRUE(pages.isLoading()) << "the retry is still awaited";
+    EXPECT_EQ(pages.pageArrived(*retry, page("alpha", 50)), RankedMemberPages::Arrival::appended);
+    EXPECT_EQ(pages.rows().size(), 50);
+    EXPECT_EQ(pages.nextRequest()->pageIndex, 1);
+}
+
 TEST(RankedMemberPages, AMalformedPageReleasesItsIndex)
 {
     const QVariant malformed[] = {QVariant(QStringLiteral("oops")), QVariantMap{{"members", QVariantList{}}},

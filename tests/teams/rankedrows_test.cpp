@@ -73,7 +73,7 @@ TEST(RankedMemberRow, ReadsNameRoleAndPictureAsPlainValues)
 
 TeamMembersByIdQuery::Data answerWith(int members, bool nullSecond = false)
 {
-    RecordList<TeamMembersByIdQuery::Data::Team::Member> list{std::in_place};
+    RecordList<TeamWithMembers::Member> list{std::in_place};
     for (int i = 0; i < members; ++i) {
         if (nullSecond && i == 1) {
             list->push_back(std::nullopt);
@@ -83,11 +83,11 @@ TeamMembersByIdQuery::Data answerWith(int members, bool nullSecond = false)
         std::optional<SelectedUser::Profileimage> picture;
         if (i != 2)
             picture = SelectedUploadFile(QStringLiteral("https://x.test/uploads/%1.png").arg(id));
-        list->push_back(TeamMembersByIdQuery::Data::Team::Member(
+        list->push_back(TeamWithMembers::Member(
             QStringLiteral("m-%1").arg(i), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
             std::nullopt, SelectedUser(id, QStringLiteral("Member %1").arg(i), picture)));
     }
-    return TeamMembersByIdQuery::Data(TeamMembersByIdQuery::Data::Team(QStringLiteral("alpha"), list));
+    return TeamMembersByIdQuery::Data(TeamWithMembers(QStringLiteral("alpha"), list));
 }
 
 TEST(TopMembersStrip, FillsUpToFivePlacesAndCountsTheOthers)

@@ -13,7 +13,7 @@ GetTeamsQuery::Data answer(const char* teams)
     return GetTeamsQuery::Data(Json::parse(std::string(R"({"teams": )") + teams + "}"));
 }
 
-GetTeamsQuery::Data::Team team(const char* json) { return GetTeamsQuery::Data::Team(Json::parse(json)); }
+UserTeam team(const char* json) { return UserTeam(Json::parse(json)); }
 
 TEST(TeamList, MembershipsFollowEveryAnswerAlsoAnEmptyOne)
 {

@@ -133,12 +133,12 @@ TEST(TeamMemberPages, SearchIsACaseInsensitiveSubstringOfTheFullName)
     EXPECT_EQ(namesOf(filterMembers(list, "ann")), (QStringList{"Joanna", "ANNE"}));
 }
 
-GetTeamsQuery::Data::Team teamWithOwnType(const char* type)
+UserTeam teamWithOwnType(const char* type)
 {
     Json team = Json::object({{"id", "alpha"}, {"name", "Alpha"}});
     if (type)
         team["members"] = Json::array({Json::object({{"id", "own"}, {"type", type}}), Json::object({{"id", "x"}, {"type", "owner"}})});
-    return GetTeamsQuery::Data::Team(team);
+    return UserTeam(team);
 }
 
 TEST(MemberRoleActions, TheViewersRoleIsTheTeamsOwnMembershipType)

@@ -3,7 +3,7 @@
 #include "platform/fake/fakeaccessibility.h"
 #include "testhelpers.h"
 #include "widgets/errormessageview.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/readablecolour.h"
 
 #include <QApplication>

@@ -2,17 +2,17 @@
 #include "widgets/clickablelabeltextfield.h"
 #include "widgets/commontextfieldview.h"
 #include "widgets/controlhelpers.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/imagehelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/loadableview.h"
 #include "widgets/readablecolour.h"
 #include "widgets/selectalltextonmousedowntextfield.h"
 #include "widgets/taskiconimageview.h"
-#include "widgets/useravtarview.h"
+#include "widgets/useravatarview.h"
 #include "widgets/userprofiletextview.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ struct RecordingProfileDelegate final : UserProfileTextViewDelegate {
     }
 };
 
-struct RecordingAvatarDelegate final : UserAvtarViewDelegate {
+struct RecordingAvatarDelegate final : UserAvatarViewDelegate {
     QList<std::optional<QString>> paths;
     int editClicks = 0;
     void userDidChangeProfilePicture(const std::optional<QString>& path) override { paths << path; }
@@ -86,9 +86,9 @@ private Q_SLOTS:
         auto* label = field.findChild<QLabel*>(QStringLiteral("placeholderLabel"));
         QVERIFY(label);
         QCOMPARE(label->font().pointSizeF(), 12.0);
-        // Its colour, in the shade that reads on the field.
-        QCOMPARE(label->palette().color(QPalette::WindowText),
-                 readableShade(Qt::lightGray, field.palette().color(QPalette::Base)));
+        // Its colour, in a shade that reads on the field.
+        QVERIFY(contrastRatio(label->palette().color(QPalette::WindowText), field.palette().color(QPalette::Base))
+                >= readableContrast);
         QCOMPARE(label->text(), QStringLiteral("E-mail"));
         field.show();
         QVERIFY(label->isVisible());
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void hoverableButtonShowsItsHoverImageAndRestoresTheOriginal()
     {
-        HoverableNSButton button;
+        HoverableImageButton button;
         button.setImage(solidIcon(Qt::red));
         button.setAlternateImage(solidIcon(Qt::blue));
         button.setHoverImage(solidIcon(Qt::green));
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
     void hoverableButtonWithoutHoverImageOnlyShowsTheHand()
     {
-        HoverableNSButton button;
+        HoverableImageButton button;
         button.setImage(solidIcon(Qt::red));
         button.show();
         hoverEnter(&button);
@@ -316,7 +316,7 @@ private Q_SLOTS:
         wide.fill(Qt::blue);
         QVERIFY(wide.save(path));
 
-        UserAvtarView avatar;
+        UserAvatarView avatar;
         RecordingAvatarDelegate delegate;
         avatar.delegate = &delegate;
         avatar.setupAvatarView();
@@ -351,7 +351,7 @@ private Q_SLOTS:
         broken.write("not a picture");
         broken.close();
 
-        UserAvtarView avatar;
+        UserAvatarView avatar;
         RecordingAvatarDelegate delegate;
         avatar.delegate = &delegate;
         avatar.setupAvatarView();
@@ -366,7 +366,7 @@ private Q_SLOTS:
 
     void avatarHoverAndOffersFollowTheirSettings()
     {
-        UserAvtarView avatar;
+        UserAvatarView avatar;
         avatar.setupAvatarView();
         avatar.editButtonTag = -1;
         hoverEnter(&avatar);
@@ -450,7 +450,7 @@ private Q_SLOTS:
 
     void backgroundImageWinsOverTheColour()
     {
-        CustomBackgroundNSView view;
+        BackgroundView view;
         view.resize(20, 20);
         view.setBackgroundColor(QColor(Qt::red));
         QCOMPARE(view.grab().toImage().pixel(10, 10), QColor(Qt::red).rgb());

@@ -75,10 +75,10 @@ private Q_SLOTS:
         RecordingPictureDelegate delegate;
         view.delegate = &delegate;
         view.setupView();
-        view.userAvtarView()->setPictureChooser([path] { return std::optional<QStringList>(QStringList{path}); });
-        view.userAvtarView()->userDidClickAddButton();
-        view.userAvtarView()->userDidClickEditButton();
-        view.userAvtarView()->userDidClickDeleteButton();
+        view.userAvatarView()->setPictureChooser([path] { return std::optional<QStringList>(QStringList{path}); });
+        view.userAvatarView()->userDidClickAddButton();
+        view.userAvatarView()->userDidClickEditButton();
+        view.userAvatarView()->userDidClickDeleteButton();
         QVERIFY(delegate.paths == (QList<std::optional<QString>>{path, path, std::nullopt}));
     }
 };

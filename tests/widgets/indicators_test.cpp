@@ -8,7 +8,7 @@
 #include "widgets/spinner.h"
 #include "widgets/starsearnedview.h"
 #include "widgets/starview.h"
-#include "widgets/staticprogrssbar.h"
+#include "widgets/staticprogressbar.h"
 
 #include <QLabel>
 #include <QTest>
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(bool, strength);
         QFETCH(QColor, colour);
-        StaticProgrssBar bar;
+        StaticProgressBar bar;
         strength ? bar.setStrengthProgress(value) : bar.setProgress(value);
         QCOMPARE(bar.foregroundLayerFillColor(), colour);
     }
@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         QFETCH(double, value);
         QFETCH(double, width);
-        StaticProgrssBar bar;
+        StaticProgressBar bar;
         bar.resize(200, 10);
         QCOMPARE(bar.trackRect(), QRectF(0.0, 2.75, 199.0, 4.5));
         bar.setProgress(value);
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void aFreshLevelBarShowsTwoPercentInLow()
     {
-        StaticProgrssBar bar;
+        StaticProgressBar bar;
         bar.resize(200, 10);
         QCOMPARE(bar.barRect().width(), 4.0);
         QCOMPARE(bar.foregroundLayerFillColor(), lowValueBarColor());

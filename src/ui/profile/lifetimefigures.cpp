@@ -53,7 +53,7 @@ std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime)
     const auto activeTime = numberAt(lifeTime, QStringLiteral("activeTime"), false);
     const auto productivity = numberAt(lifeTime, QStringLiteral("productivity"), false);
     if (!points || !bonus || !activeTime || !productivity || *activeTime < 0) {
-        LOG_ERROR("UserProfileVC: the server's lifetime figures are incomplete or of the wrong shape, the local "
+        LOG_ERROR("ProfileScreen: the server's lifetime figures are incomplete or of the wrong shape, the local "
                   "figures are shown....");
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 #include "foundation/log.h"
 #include "ui/profile/banner.h"
 #include "ui/profile/emailaddress.h"
-#include "ui/profile/userprofilevc.h"
+#include "ui/profile/profilescreen.h"
 #include "widgets/dialogs.h"
 #include "widgets/imageview.h"
 
@@ -17,9 +17,9 @@ namespace {
 const char* const kEditLog = "userDidEnterText(_:textView:)";
 }
 
-void UserProfileVC::userWillStartEditing(widgets::UserProfileTextView*) {}
+void ProfileScreen::userWillStartEditing(widgets::UserProfileTextView*) {}
 
-void UserProfileVC::userDidEnterText(const QString& text, widgets::UserProfileTextView* textView)
+void ProfileScreen::userDidEnterText(const QString& text, widgets::UserProfileTextView* textView)
 {
     busy(true);
     const std::optional<VelmoraUser> copy = m_services.account.activeUser();
@@ -29,7 +29,7 @@ void UserProfileVC::userDidEnterText(const QString& text, widgets::UserProfileTe
         commitEmail(text, copy);
 }
 
-void UserProfileVC::commitFullName(const QString& text, const std::optional<VelmoraUser>& copy)
+void ProfileScreen::commitFullName(const QString& text, const std::optional<VelmoraUser>& copy)
 {
     // A name of nothing but blanks would leave the account without one: nothing is sent, the stored name
     // comes back.
@@ -46,7 +46,7 @@ void UserProfileVC::commitFullName(const QString& text, const std::optional<Velm
         return;
     }
     LOG_INFO(QStringLiteral("%1: **** Updating fullname field to: %2").arg(QLatin1String(kEditLog), text));
-    QPointer<UserProfileVC> self(this);
+    QPointer<ProfileScreen> self(this);
     m_services.requests.updateUserDetails({{QStringLiteral("fullname"), text}}, [self, copy, text](RequestResult result) {
         LOG_INFO(QStringLiteral("%1: update response is - %2").arg(QLatin1String(kEditLog), result.message));
         if (!self)
@@ -64,7 +64,7 @@ void UserProfileVC::commitFullName(const QString& text, const std::optional<Velm
     });
 }
 
-void UserProfileVC::commitEmail(const QString& text, const std::optional<VelmoraUser>& copy)
+void ProfileScreen::commitEmail(const QString& text, const std::optional<VelmoraUser>& copy)
 {
     const QString typed = text.trimmed();
     if (!copy || typed == copy->email) {
@@ -88,7 +88,7 @@ void UserProfileVC::commitEmail(const QString& text, const std::optional<Velmora
                      .arg(QLatin1String(kEditLog), *address));
         return;
     }
-    QPointer<UserProfileVC> self(this);
+    QPointer<ProfileScreen> self(this);
     m_services.requests.checkEmailIsFree(*address, [self, copy, address = *address](RequestResult result) {
         if (!self)
             return;
@@ -102,9 +102,9 @@ void UserProfileVC::commitEmail(const QString& text, const std::optional<Velmora
     });
 }
 
-void UserProfileVC::requestEmailChange(const QString& address, const std::optional<VelmoraUser>& copy)
+void ProfileScreen::requestEmailChange(const QString& address, const std::optional<VelmoraUser>& copy)
 {
-    QPointer<UserProfileVC> self(this);
+    QPointer<ProfileScreen> self(this);
     m_services.requests.changeEmail(address, [self, copy, address](RequestResult result) {
         if (!self)
             return;
@@ -124,9 +124,9 @@ void UserProfileVC::requestEmailChange(const QString& address, const std::option
     });
 }
 
-void UserProfileVC::clearPendingEmail(const std::optional<VelmoraUser>& copy)
+void ProfileScreen::clearPendingEmail(const std::optional<VelmoraUser>& copy)
 {
-    QPointer<UserProfileVC> self(this);
+    QPointer<ProfileScreen> self(this);
     m_services.requests.updateUserDetails(
         {{QStringLiteral("newemailforchange"), QString()}}, [self, copy](RequestResult result) {
             LOG_INFO(QStringLiteral("%1: update response is - %2").arg(QLatin1String(kEditLog), result.message));
@@ -151,13 +151,13 @@ void UserProfileVC::clearPendingEmail(const std::optional<VelmoraUser>& copy)
 
 // After a refused address the field shows the one address the account is sure of: the verified one, also
 // while another waits for its confirmation (the notice says so).
-void UserProfileVC::setEmailFieldBack(const std::optional<VelmoraUser>& copy)
+void ProfileScreen::setEmailFieldBack(const std::optional<VelmoraUser>& copy)
 {
     if (copy)
         m_emailView->textField()->setText(copy->email);
 }
 
-std::optional<QStringList> UserProfileVC::choosePicture()
+std::optional<QStringList> ProfileScreen::choosePicture()
 {
     const auto chosen = m_services.pictureChooser ? m_services.pictureChooser() : widgets::selectProfilePicture(this);
     if (!chosen || chosen->isEmpty())
@@ -170,7 +170,7 @@ std::optional<QStringList> UserProfileVC::choosePicture()
     return chosen;
 }
 
-void UserProfileVC::userDidChangeProfilePicture(const std::optional<QString>& path)
+void ProfileScreen::userDidChangeProfilePicture(const std::optional<QString>& path)
 {
     if (!path)
         return;
@@ -183,7 +183,7 @@ void UserProfileVC::userDidChangeProfilePicture(const std::optional<QString>& pa
         return;
     }
     busy(true);
-    QPointer<UserProfileVC> self(this);
+    QPointer<ProfileScreen> self(this);
     const QImage before = m_userPicture;
     m_services.requests.uploadPicture(picture, [self, before](RequestResult result) {
         if (!self)
@@ -201,6 +201,6 @@ void UserProfileVC::userDidChangeProfilePicture(const std::optional<QString>& pa
     });
 }
 
-void UserProfileVC::userDidClickEditProfilePicture() { endEditing(); }
+void ProfileScreen::userDidClickEditProfilePicture() { endEditing(); }
 
 }  // namespace velmora::profile

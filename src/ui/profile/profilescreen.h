@@ -1,14 +1,164 @@
 #pragma once
-// Hands the profile tab to the master window.
-#include "ui/profile/userprofilevc.h"
+// The profile tab: a sign-in panel for a visitor; for a signed-in user the name, e-mail address and picture
+// (each editable in place), whether LinkedIn is connected, the lifetime figures with their stars, the three
+// most-used applications, the notice of an e-mail change waiting for confirmation, and the settings menu.
+#include "account/linkedinloginprovider.h"
+#include "foundation/notificationcenter.h"
+#include "ui/profile/profileports.h"
+#include "ui/profile/settingsmenu.h"
+#include "ui/shell/baseviewcontroller.h"
+#include "widgets/useravatarview.h"
+#include "widgets/userprofiletextview.h"
+
+#include <QImage>
+#include <QMap>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
 
 namespace velmora {
-class ScreenFactories;
+class Executor;
+namespace platform {
+class SecretStore;
 }
+namespace widgets {
+class BackgroundView;
+class Rainbow;
+class StarView;
+}  // namespace widgets
+}  // namespace velmora
 
 namespace velmora::profile {
 
-void registerProfileScreen(ScreenFactories& factories, const ProfileScreenServices& screen,
-                           const SettingsMenuServices& menu);
+struct LifetimeFigures;
+
+inline const QString kUnreadablePicture = QStringLiteral("The file is not a picture Velmora can read.");
+
+struct ProfileScreenServices {
+    ProfileAccount& account;
+    ProfileRequests& requests;
+    NotificationCenter& notifications;
+    Executor& mainQueue;
+    platform::SecretStore& secrets;
+    // The live channel is up; the notice that the profile is shown, which brings the server's figures.
+    std::function<bool()> channelConnected;
+    std::function<void()> sendProfileViewNotice;
+    // The local database's lifetime figures, the top three applications (name to active seconds), the stored
+    // path of an application, and its icon.
+    std::function<QVariantMap()> localLifetimeStats;
+    std::function<QMap<QString, int>()> mostActiveTasks;
+    std::function<std::optional<QString>(const QString& name)> appPathForName;
+    std::function<QImage(const QString& path, const QString& name)> applicationIcon;
+    // Loads a picture from the server into the view; `done` learns whether it arrived. None: nothing loads.
+    std::function<void(widgets::ImageView* view, const QUrl& url, std::function<void(bool)> done)> loadPicture;
+    // Starts the LinkedIn sign-in; none: the connect button is not offered.
+    std::function<void()> connectLinkedIn;
+    // The file chooser of the picture control; none: the standard dialog.
+    widgets::UserAvatarView::PictureChooser pictureChooser;
+    // Whether LinkedIn sign-in is configured now; not set: it is. Unconfigured, connecting is not offered.
+    std::function<bool()> linkedInConfigured = {};
+};
+
+class ProfileScreen : public BaseViewController,
+                      public widgets::UserProfileTextViewDelegate,
+                      public widgets::UserAvatarViewDelegate {
+    Q_OBJECT
+public:
+    ProfileScreen(ProfileScreenServices screen, SettingsMenuServices menu, QWidget* parent = nullptr);
+    ~ProfileScreen() override;
+
+    // Each time the tab is about to show: the display by user state, the figures, the applications.
+    void viewWillAppear();
+    void screenDidAppear() override {}
+    bool allowsArrowKeyTabSwitch() const override { return !isEditingProfileText(); }
+    bool isEditingProfileText() const;
+
+    // The server's `lifeTime` object; empty or of the wrong shape: the local figures.
+    void updateLifetimeStats(const QVariantMap& lifeTime);
+    void showNoProfileState();
+    void showSignedInState();
+    void showLocalLifetimeStats();
+    void showMostUsedApps();
+    void resetMostUsedApps();
+
+    void showSettingsMenu();
+    void sendVerificationEmail();
+    void connectWithLinkedIn();
+    void createAnAccount();
+
+    // Editing.
+    void userWillStartEditing(widgets::UserProfileTextView* textView) override;
+    void userDidEnterText(const QString& text, widgets::UserProfileTextView* textView) override;
+    void userDidChangeProfilePicture(const std::optional<QString>& path) override;
+    void userDidClickEditProfilePicture() override;
+    void endEditing();
+
+    SettingsMenu* appSettingsMenu() const { return m_menu; }
+    QPushButton* settingsButton() const { return m_settingsButton; }
+    widgets::UserProfileTextView* profleTitleTextView() const { return m_nameView; }
+    widgets::UserProfileTextView* profleEmailTextView() const { return m_emailView; }
+    widgets::UserAvatarView* proflePictureView() const { return m_pictureView; }
+    widgets::StarView* starView() const { return m_starView; }
+    widgets::Rainbow* loaderView() const { return m_loaderView; }
+    QWidget* verificationView() const { return m_verificationView; }
+    QPushButton* resendButton() const { return m_resendButton; }
+    widgets::BackgroundView* customLoginView() const { return m_customLoginView; }
+    QPushButton* connectWithLinkedInButton() const { return m_connectLinkedIn; }
+    QLabel* connectedToLinkedInLabel() const { return m_connectedLinkedIn; }
+    QLabel* lifetimeHeading() const { return m_lifetimeHeading; }
+    QLabel* totalPointsLabel() const { return m_points; }
+    QLabel* totalTimeActiveLabel() const { return m_activeTime; }
+    QLabel* averageInfoLabel() const { return m_productivity; }
+    QLabel* mostUsedAppLabel(int slot) const { return m_appLabels.at(slot); }
+    QLabel* mostUsedAppImageView(int slot) const { return m_appIcons.at(slot); }
+    QImage tempProfileImage() const { return m_placeholder; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void buildView();
+    void applyFigures(const LifetimeFigures& figures);
+    void showPicture(const VelmoraUser& user);
+    void busy(bool on);
+    void refreshLinkedInState();
+    bool offersLinkedIn() const;
+    std::optional<QStringList> choosePicture();
+    // Editing steps.
+    void commitFullName(const QString& text, const std::optional<VelmoraUser>& copy);
+    void commitEmail(const QString& text, const std::optional<VelmoraUser>& copy);
+    void clearPendingEmail(const std::optional<VelmoraUser>& copy);
+    void requestEmailChange(const QString& address, const std::optional<VelmoraUser>& copy);
+    void setEmailFieldBack(const std::optional<VelmoraUser>& copy);
+
+    ProfileScreenServices m_services;
+    SettingsMenu* m_menu;
+    QImage m_placeholder;
+    QImage m_userPicture;  // what the picture control showed before a new picture was picked
+    QPushButton* m_settingsButton = nullptr;
+    widgets::UserProfileTextView* m_nameView = nullptr;
+    widgets::UserProfileTextView* m_emailView = nullptr;
+    widgets::UserAvatarView* m_pictureView = nullptr;
+    widgets::StarView* m_starView = nullptr;
+    widgets::Rainbow* m_loaderView = nullptr;
+    QWidget* m_verificationView = nullptr;
+    QPushButton* m_resendButton = nullptr;
+    widgets::BackgroundView* m_customLoginView = nullptr;
+    QPushButton* m_createAccountButton = nullptr;
+    QPushButton* m_connectLinkedIn = nullptr;
+    QLabel* m_connectedLinkedIn = nullptr;
+    QLabel* m_lifetimeHeading = nullptr;
+    QLabel* m_points = nullptr;
+    QLabel* m_activeTime = nullptr;
+    QLabel* m_productivity = nullptr;
+    std::array<QLabel*, 3> m_appIcons{};
+    std::array<QLabel*, 3> m_appLabels{};
+    std::vector<ScopedObserver> m_observers;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
 
 }  // namespace velmora::profile

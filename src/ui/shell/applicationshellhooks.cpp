@@ -59,8 +59,8 @@ bool ApplicationShellHooks::isProfileBeingEdited() const
     if (!m_statusBar || !m_statusBar->masterController)
         return false;
     const MasterViewController* master = m_statusBar->masterController;
-    return master->userProfileVC && master->visibleViewController == master->userProfileVC
-        && !master->userProfileVC->allowsArrowKeyTabSwitch();
+    return master->profileScreen && master->visibleViewController == master->profileScreen
+        && !master->profileScreen->allowsArrowKeyTabSwitch();
 }
 
 bool ApplicationShellHooks::isMasterWindowShown() const { return m_statusBar && m_statusBar->isMasterWindowShown(); }

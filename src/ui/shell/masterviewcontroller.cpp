@@ -11,9 +11,9 @@
 #include "ui/shell/shellimages.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statsscreen.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 #include "widgets/errormessageview.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/materialprogress.h"
 #include "widgets/screenpanel.h"
 
@@ -83,7 +83,7 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
     for (const auto& entry : tabButtons) {
-        auto* button = new widgets::HoverableNSButton(buttonsWrapperView);
+        auto* button = new widgets::HoverableImageButton(buttonsWrapperView);
         const QString image = QString::fromLatin1(entry.image);
         button->setToolTip(tr(entry.label));
         button->setAccessibleName(tr(entry.label));
@@ -109,7 +109,7 @@ MasterViewController::MasterViewController(AccountPort& account, QWidget* parent
     layout->addWidget(tabView, 1);
     layout->addWidget(buttonsWrapperView);
 
-    fadeAnimatedView = new widgets::CustomBackgroundNSView(this);
+    fadeAnimatedView = new widgets::BackgroundView(this);
     fadeAnimatedView->setObjectName(QStringLiteral("fadeAnimatedView"));
     fadeAnimatedView->setBackgroundColor(QColor(0, 0, 0, 90));
     fadeAnimatedView->hide();
@@ -216,9 +216,9 @@ BaseViewController* MasterViewController::screen(TabIdentifier tab)
 BaseViewController** MasterViewController::namedScreen(TabIdentifier tab)
 {
     switch (tab) {
-    case TabIdentifier::UserRegistrationTabID: return &userRegistrationVC;
-    case TabIdentifier::UserLoginTabID: return &userLoginVC;
-    case TabIdentifier::UserProfileTabID: return &userProfileVC;
+    case TabIdentifier::UserRegistrationTabID: return &registrationScreen;
+    case TabIdentifier::UserLoginTabID: return &signInScreen;
+    case TabIdentifier::UserProfileTabID: return &profileScreen;
     case TabIdentifier::TeamsTabID: return &teamsViewController;
     case TabIdentifier::WorkFlowTabID: return &workflowViewController;
     case TabIdentifier::StoreTabID: return &storeViewController;
@@ -273,7 +273,7 @@ void MasterViewController::switchAllTabButtonsOff()
 {
     for (auto* button : m_tabIconButtons) {
         button->setChecked(false);
-        if (auto* hoverable = qobject_cast<widgets::HoverableNSButton*>(button)) {
+        if (auto* hoverable = qobject_cast<widgets::HoverableImageButton*>(button)) {
             if (hoverable->originalImage)
                 hoverable->setImage(*hoverable->originalImage);
             if (hoverable->originalAlternateImage)

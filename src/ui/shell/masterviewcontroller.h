@@ -21,7 +21,7 @@ class AccountPort;
 class BaseViewController;
 class ConfirmationPopup;
 namespace widgets {
-class CustomBackgroundNSView;
+class BackgroundView;
 class ErrorMessageView;
 class Rainbow;
 }  // namespace widgets
@@ -83,11 +83,11 @@ public:
     QLabel* mascotImageView = nullptr;
     QStackedWidget* tabView = nullptr;
     QWidget* buttonsWrapperView = nullptr;
-    widgets::CustomBackgroundNSView* fadeAnimatedView = nullptr;
+    widgets::BackgroundView* fadeAnimatedView = nullptr;
     widgets::Rainbow* loaderView = nullptr;
-    BaseViewController* userRegistrationVC = nullptr;
-    BaseViewController* userProfileVC = nullptr;
-    BaseViewController* userLoginVC = nullptr;
+    BaseViewController* registrationScreen = nullptr;
+    BaseViewController* profileScreen = nullptr;
+    BaseViewController* signInScreen = nullptr;
     BaseViewController* teamsViewController = nullptr;
     QWidget* teamAlertViewController = nullptr;
     // The confirmation popup, when the factory made the program's own.

@@ -36,19 +36,19 @@ struct PageText {
 PageText pageText(const QString& identifier)
 {
     static const PageText texts[] = {
-        {"ActivityOnboardVC", "onboard.activity", "Welcome to Velmora",
+        {"ActivityOnboardPage", "onboard.activity", "Welcome to Velmora",
          "Velmora watches how you work: how much you type, click, move the mouse and scroll, and which "
          "application is in front. Every minute it turns this into your Activity, Focus and Productivity "
          "scores. It counts events only; it never records what you type."},
-        {"PermissionOnboardVC", "onboard.permission", "Let Velmora see your activity",
+        {"PermissionOnboardPage", "onboard.permission", "Let Velmora see your activity",
          "To count your key presses and mouse clicks Velmora needs to observe input on this desktop. "
          "Without it nothing can be tracked."},
-        {"ReadMoreInfoOnboardVC", "onboard.readmore", "Why Velmora needs this",
+        {"ReadMoreInfoOnboardPage", "onboard.readmore", "Why Velmora needs this",
          "Velmora only counts input events. It never stores which keys you press, what you write or where "
          "you click, and the counts stay on this computer unless you sign in."},
         {"OnboardFlowDNDSetup", "onboard.dnd", "Stay in the flow",
          "Velmora can switch on your desktop's do-not-disturb mode while you focus, and switch it off again."},
-        {"FinishOnboardVC", "onboard.finish", "You are all set!",
+        {"FinishOnboardPage", "onboard.finish", "You are all set!",
          "Velmora lives in the system tray. Click its icon to see your scores, your points and your workflows."},
     };
     for (const auto& text : texts)
@@ -153,10 +153,10 @@ void OnboardFlowViewController::addPage(const QString& identifier, bool holdsFlo
     m_pages.push_back(page);
 
     // The last page offers no Quit: beside Done it would throw the finished onboarding away.
-    if (identifier != QLatin1String("FinishOnboardVC"))
+    if (identifier != QLatin1String("FinishOnboardPage"))
         connect(page->addButton(QStringLiteral("quitButton"), tr("Quit")), &QPushButton::clicked, this,
                 &OnboardFlowViewController::quitVelmoraDidClicked);
-    if (identifier == QLatin1String("PermissionOnboardVC")) {
+    if (identifier == QLatin1String("PermissionOnboardPage")) {
         const QString reason = AccessibilityHelper::refusalReason();
         if (!reason.isEmpty())
             page->setText(page->title(), reason);
@@ -167,7 +167,7 @@ void OnboardFlowViewController::addPage(const QString& identifier, bool holdsFlo
         connect(page->addButton(QStringLiteral("skipButton"), tr("Skip")), &QPushButton::clicked, this,
                 &OnboardFlowViewController::skipButtonDidClicked);
     auto* next = page->addButton(QStringLiteral("nextButton"),
-                                 identifier == QLatin1String("FinishOnboardVC") ? tr("Done") : tr("Next"));
+                                 identifier == QLatin1String("FinishOnboardPage") ? tr("Done") : tr("Next"));
     next->setDefault(true);
     connect(next, &QPushButton::clicked, this, &OnboardFlowViewController::nextButtonDidClicked);
 }
@@ -175,14 +175,14 @@ void OnboardFlowViewController::addPage(const QString& identifier, bool holdsFlo
 void OnboardFlowViewController::setupPages()
 {
     if (!m_onlyShowDND) {
-        addPage(QStringLiteral("ActivityOnboardVC"), false);
-        addPage(QStringLiteral("PermissionOnboardVC"), true);
-        addPage(QStringLiteral("ReadMoreInfoOnboardVC"), false);
+        addPage(QStringLiteral("ActivityOnboardPage"), false);
+        addPage(QStringLiteral("PermissionOnboardPage"), true);
+        addPage(QStringLiteral("ReadMoreInfoOnboardPage"), false);
     }
     if (m_showDNDSetup)
         addPage(QStringLiteral("OnboardFlowDNDSetup"), true);
     if (!m_onlyShowDND)
-        addPage(QStringLiteral("FinishOnboardVC"), false);
+        addPage(QStringLiteral("FinishOnboardPage"), false);
 }
 
 void OnboardFlowViewController::showFirstPage()

@@ -69,7 +69,7 @@ public:
     static constexpr const char* crossFadeName = "pageCrossFade";
     static constexpr int crossFadeMilliseconds = 300;
 
-    int currentPresentedVCIndex() const { return m_currentIndex; }
+    int currentPageIndex() const { return m_currentIndex; }
     QString currentPageIdentifier() const;
     int pageCount() const { return int(m_pages.size()); }
     bool onlyShowDNDController() const { return m_onlyShowDND; }

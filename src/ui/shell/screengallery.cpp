@@ -3,7 +3,7 @@
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 #include "ui/shell/shellports.h"
 #include "widgets/errormessageview.h"
 
@@ -111,23 +111,27 @@ void ScreenGallery::settle(int milliseconds)
     } while (timer.elapsed() < milliseconds);
 }
 
+bool ScreenGallery::saveWindow(QWidget* window, const QString& name) const
+{
+    const QString path = m_out.filePath(name + QStringLiteral(".png"));
+    bool ok = window->grab().save(path);
+    if (!ok)
+        std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(m_programName), qPrintable(path));
+    if (!m_check)
+        return ok;
+    for (const QString& fault : ScreenCheck::faults(window)) {
+        std::fprintf(stderr, "%s: %s: %s\n", qPrintable(m_programName), qPrintable(name), qPrintable(fault));
+        ok = false;
+    }
+    return ok;
+}
+
 bool ScreenGallery::saveAll()
 {
     settle(200);  // the window's resize animation
     bool ok = true;
-    for (const auto& shot : m_shots) {
-        const QString path = m_out.filePath(shot.name + QStringLiteral(".png"));
-        if (!shot.window->grab().save(path)) {
-            std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(m_programName), qPrintable(path));
-            ok = false;
-        }
-        if (!m_check)
-            continue;
-        for (const QString& fault : ScreenCheck::faults(shot.window.get())) {
-            std::fprintf(stderr, "%s: %s: %s\n", qPrintable(m_programName), qPrintable(shot.name), qPrintable(fault));
-            ok = false;
-        }
-    }
+    for (const auto& shot : m_shots)
+        ok = saveWindow(shot.window.get(), shot.name) && ok;
     std::printf("%s: %zu images in %s\n", qPrintable(m_programName), m_shots.size(), qPrintable(m_out.absolutePath()));
     widgets::setSharedErrorMessageView(nullptr);
     m_shots.clear();  // the screens go while the services they were given still exist

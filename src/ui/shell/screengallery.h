@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace velmora {
 
 class BaseViewController;
@@ -50,6 +52,8 @@ public:
     // Saves every window and closes it; false when one could not be written or, with --check on the command
     // line, when the screen check found a fault in one (each is printed).
     bool saveAll();
+    // The same for a shown window of another kind (onboarding, feedback), saved under `name`.
+    bool saveWindow(QWidget* window, const QString& name) const;
 
 private:
     class Account;

@@ -2,7 +2,7 @@
 
 #include "ui/signin/passwordfield.h"
 #include "widgets/controlhelpers.h"
-#include "widgets/staticprogrssbar.h"
+#include "widgets/staticprogressbar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@ namespace velmora {
 PasswordView::PasswordView(QWidget* parent)
     : widgets::BaseView(parent)
     , m_passwordTextField(makePasswordField(this))
-    , m_passwordStrengthIndicator(new widgets::StaticProgrssBar(this))
+    , m_passwordStrengthIndicator(new widgets::StaticProgressBar(this))
     , m_showPasswordButton(new QCheckBox(QStringLiteral("Show"), this))
 {
     auto* layout = new QVBoxLayout(this);

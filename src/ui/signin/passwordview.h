@@ -14,7 +14,7 @@ class QLineEdit;
 namespace velmora {
 
 namespace widgets {
-class StaticProgrssBar;
+class StaticProgressBar;
 }
 
 class PasswordViewDelegate {
@@ -33,7 +33,7 @@ public:
     explicit PasswordView(QWidget* parent = nullptr);
 
     QLineEdit* passwordTextField() const { return m_passwordTextField; }
-    widgets::StaticProgrssBar* passwordStrengthIndicator() const { return m_passwordStrengthIndicator; }
+    widgets::StaticProgressBar* passwordStrengthIndicator() const { return m_passwordStrengthIndicator; }
     QAbstractButton* showPasswordButton() const { return m_showPasswordButton; }
     PasswordViewDelegate* delegate = nullptr;
 
@@ -47,7 +47,7 @@ private:
     void passwordChanged();
 
     QLineEdit* m_passwordTextField;
-    widgets::StaticProgrssBar* m_passwordStrengthIndicator;
+    widgets::StaticProgressBar* m_passwordStrengthIndicator;
     QAbstractButton* m_showPasswordButton;
     PasswordStrength m_pstrength = PasswordStrength::None;
     std::optional<QString> m_passwordMessage;

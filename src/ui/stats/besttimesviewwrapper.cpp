@@ -18,7 +18,7 @@
 namespace velmora {
 
 BestTimesViewWrapper::BestTimesViewWrapper(Clock& clock, BestTimesRequest request, QWidget* parent)
-    : CustomBackgroundNSView(parent), m_clock(clock), m_request(std::move(request))
+    : BackgroundView(parent), m_clock(clock), m_request(std::move(request))
 {
     m_graphHostingView = new BTGraphHostingView(m_model, m_clock, this);
     m_graphHostingView->graphHoverView = new BTGraphHover(this);
@@ -97,7 +97,7 @@ void BestTimesViewWrapper::reloadData()
     attach(dot, GraphType::TimeNowLineGraph);
 }
 
-void BestTimesViewWrapper::updateSelectedTeam(const GetTeamsQuery::Data::Team& team)
+void BestTimesViewWrapper::updateSelectedTeam(const UserTeam& team)
 {
     m_selectedTeam = team;
     m_model.select(team.id(), m_clock.nowDateTime());

@@ -5,7 +5,7 @@
 #include "server/besttimesresponse.h"
 #include "server/teamoperations.h"
 #include "ui/stats/besttimesgraphmodel.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 
 #include <functional>
 #include <optional>
@@ -18,7 +18,7 @@ class BTGraphHostingView;
 class Clock;
 class Timer;
 
-class BestTimesViewWrapper : public widgets::CustomBackgroundNSView {
+class BestTimesViewWrapper : public widgets::BackgroundView {
     Q_OBJECT
 public:
     using Completion = std::function<void(std::optional<BestTimesResponse>, std::optional<QString> message)>;
@@ -34,10 +34,10 @@ public:
     // Builds the graph; called once by the screen that shows it.
     void setupGraphHostingView();
     // Empties the curves at once, moves the dot to now, and asks for the team's best times.
-    void updateSelectedTeam(const GetTeamsQuery::Data::Team& team);
+    void updateSelectedTeam(const UserTeam& team);
 
     const BestTimesGraphModel& model() const { return m_model; }
-    const std::optional<GetTeamsQuery::Data::Team>& selectedTeam() const { return m_selectedTeam; }
+    const std::optional<UserTeam>& selectedTeam() const { return m_selectedTeam; }
     BTGraphHostingView* graphHostingView() const { return m_graphHostingView; }
     // Redraws the curves from the model.
     void reloadData();
@@ -49,7 +49,7 @@ private:
     Clock& m_clock;
     BestTimesRequest m_request;
     BestTimesGraphModel m_model;
-    std::optional<GetTeamsQuery::Data::Team> m_selectedTeam;
+    std::optional<UserTeam> m_selectedTeam;
     BTGraphHostingView* m_graphHostingView = nullptr;
     QChart* m_xyGraph = nullptr;
     std::shared_ptr<Timer> m_pendingRequest;

@@ -7,7 +7,7 @@
 #include "foundation/velmorautils.h"
 #include "tracking/laststats.h"
 #include "ui/shell/accessibilityhelper.h"
-#include "ui/shell/infopopovervc.h"
+#include "ui/shell/infopopover.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "widgets/applicationicon.h"
 #include "widgets/elidinglabel.h"
@@ -15,7 +15,7 @@
 #include "widgets/imageview.h"
 #include "widgets/readablecolour.h"
 #include "widgets/screenpanel.h"
-#include "widgets/staticprogrssbar.h"
+#include "widgets/staticprogressbar.h"
 #include "widgets/taskiconimageview.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ ProductivityStatsController::ProductivityStatsController(Services services, QWid
     const struct {
         const char* name;
         int tag;
-        widgets::StaticProgrssBar** bar;
+        widgets::StaticProgressBar** bar;
         QLabel** value;
         QLabel** arrow;
     } rows[] = {{"Activity", 0, &activityPorgressBar, &activityValueTextField, &activityArrowImageView},
@@ -89,11 +89,11 @@ ProductivityStatsController::ProductivityStatsController(Services services, QWid
         auto* info = new QPushButton(QStringLiteral("?"), contentView);
         info->setObjectName(name.toLower() + QStringLiteral("InfoButton"));
         info->setFixedSize(20, 20);
-        InfoPopoverVC::markAsInfoButton(info);
+        InfoPopover::markAsInfoButton(info);
         connect(info, &QPushButton::clicked, this, [this, info, tag = row.tag] {
-            InfoPopoverVC::shared().showPopover(infoText(tag), info, [this](bool) { window()->activateWindow(); });
+            InfoPopover::shared().showPopover(infoText(tag), info, [this](bool) { window()->activateWindow(); });
         });
-        *row.bar = new widgets::StaticProgrssBar(contentView);
+        *row.bar = new widgets::StaticProgressBar(contentView);
         (*row.bar)->setObjectName(name.toLower() + QStringLiteral("PorgressBar"));
         *row.value = label(name.toLower() + QStringLiteral("ValueTextField"), contentView);
         *row.arrow = label(name.toLower() + QStringLiteral("ArrowImageView"), contentView);

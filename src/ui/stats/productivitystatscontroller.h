@@ -20,7 +20,7 @@ namespace velmora {
 class MasterViewController;
 class UserDefaults;
 namespace widgets {
-class StaticProgrssBar;
+class StaticProgressBar;
 class TaskIconImageView;
 }  // namespace widgets
 
@@ -74,9 +74,9 @@ public:
     QString focusArrowImage() const { return m_focusArrow; }
     int refreshCount() const { return m_refreshes; }
 
-    widgets::StaticProgrssBar* activityPorgressBar = nullptr;
-    widgets::StaticProgrssBar* focusPorgressBar = nullptr;
-    widgets::StaticProgrssBar* productivityPorgressBar = nullptr;
+    widgets::StaticProgressBar* activityPorgressBar = nullptr;
+    widgets::StaticProgressBar* focusPorgressBar = nullptr;
+    widgets::StaticProgressBar* productivityPorgressBar = nullptr;
     QLabel* activityValueTextField = nullptr;
     QLabel* focusValueTextField = nullptr;
     QLabel* productivityValueTextField = nullptr;

@@ -144,7 +144,7 @@ bool JoinableTeamDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     : QWidget(parent), m_screens(screens), m_model(new JoinableTeamsModel(m_teams, this))
 {
-    setObjectName(QStringLiteral("CreateAndSearchVC"));
+    setObjectName(QStringLiteral("FindTeamsScreen"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;

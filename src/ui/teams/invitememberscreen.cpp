@@ -15,7 +15,7 @@ namespace velmora {
 InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& teamId, bool fromCreation, QWidget* parent)
     : QWidget(parent), m_screens(screens), m_teamId(teamId)
 {
-    setObjectName(QStringLiteral("InviteMemberVC"));
+    setObjectName(QStringLiteral("InviteMemberScreen"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;

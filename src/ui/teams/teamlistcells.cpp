@@ -1,6 +1,6 @@
 #include "ui/teams/teamlistcells.h"
 
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 #include "widgets/imageview.h"
 
 #include <QHBoxLayout>
@@ -54,7 +54,7 @@ TeamMemberCell::TeamMemberCell(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    backgroundWrapper = named(new widgets::CustomBackgroundNSView, QStringLiteral("backgroundWrapper"));
+    backgroundWrapper = named(new widgets::BackgroundView, QStringLiteral("backgroundWrapper"));
     outer->addWidget(backgroundWrapper);
     auto* layout = rowLayout(backgroundWrapper);
     setFixedHeight(rowHeight);

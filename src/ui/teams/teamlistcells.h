@@ -9,7 +9,7 @@ class QPushButton;
 namespace velmora {
 
 namespace widgets {
-class CustomBackgroundNSView;
+class BackgroundView;
 class ImageView;
 }  // namespace widgets
 
@@ -27,7 +27,7 @@ public:
     widgets::ImageView* adminBadgeImageView;
     widgets::ImageView* ownerBadgeImageView;
     QPushButton* ownerAdminRequestButton;
-    widgets::CustomBackgroundNSView* backgroundWrapper;
+    widgets::BackgroundView* backgroundWrapper;
 };
 
 // A pending request of the members screen.

@@ -30,7 +30,7 @@ public:
     virtual ~TeamManagement() = default;
     virtual bool isAvailable(TeamAction action) const = 0;
     // `team`: the selected team (for leave: the team whose leave button was clicked); nothing for findOrCreate.
-    virtual void perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team,
+    virtual void perform(TeamAction action, const std::optional<UserTeam>& team,
                          TeamsScreenPort& screen) = 0;
     // Whether a child screen lies over the teams screen.
     virtual bool hasOpenChild() const { return false; }
@@ -44,7 +44,7 @@ public:
 class NoTeamManagement final : public TeamManagement {
 public:
     bool isAvailable(TeamAction) const override { return false; }
-    void perform(TeamAction, const std::optional<GetTeamsQuery::Data::Team>&, TeamsScreenPort&) override {}
+    void perform(TeamAction, const std::optional<UserTeam>&, TeamsScreenPort&) override {}
 };
 
 }  // namespace velmora

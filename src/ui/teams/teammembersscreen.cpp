@@ -45,7 +45,7 @@ QListView* rowList(const char* name)
 TeamMembersScreen::TeamMembersScreen(TeamMembersServices services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services))
 {
-    setObjectName(QStringLiteral("EditTeamMemberVC"));
+    setObjectName(QStringLiteral("TeamMembersScreen"));
     // Laid over the dashboard: painted over its whole area, so nothing under it shows through its gaps.
     setAutoFillBackground(true);
     buildInterface();
@@ -143,7 +143,7 @@ void TeamMembersScreen::buildInterface()
 
 // ---- Opening and loading ----
 
-void TeamMembersScreen::open(const GetTeamsQuery::Data::Team& team, PendingRequestKind kind)
+void TeamMembersScreen::open(const UserTeam& team, PendingRequestKind kind)
 {
     if (m_teamId != team.id()) {
         m_members.clear();
@@ -223,7 +223,7 @@ void TeamMembersScreen::loadPendingRequests()
                 return;
             }
             std::vector<PendingRequest> requests;
-            if (const auto list = result.data->memberreqs()) {
+            if (const auto list = result.data->records()) {
                 for (const auto& entry : *list) {
                     if (entry)
                         requests.push_back(*entry);

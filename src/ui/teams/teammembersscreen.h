@@ -48,7 +48,7 @@ public:
 
     // Shows the team's members and its pending requests of the given kind. Opened for another team than
     // last time the screen starts empty.
-    void open(const GetTeamsQuery::Data::Team& team, PendingRequestKind kind);
+    void open(const UserTeam& team, PendingRequestKind kind);
 
     // The row actions, as the painted buttons call them (rows of the list on display).
     void adminBadgeClicked(int row);
@@ -100,7 +100,7 @@ private:
     TeamMembersServices m_services;
     TeamMemberPages m_pages;
     std::optional<QString> m_teamId;
-    std::optional<GetTeamsQuery::Data::Team> m_team;
+    std::optional<UserTeam> m_team;
     ViewerRole m_viewer = ViewerRole::member;
     PendingRequestKind m_kind = PendingRequestKind::join;
     std::vector<TeamMember> m_members;

@@ -24,7 +24,7 @@ class TeamsBackend;
 class UserDefaults;
 
 class TeamScreens;
-using Team = GetTeamsQuery::Data::Team;
+using Team = UserTeam;
 
 // Makes the members screen for `team`, opened on the pending requests of `kind` (join requests from the
 // settings screen and the requests button, the user's own offers from the markers of their row). The

@@ -36,7 +36,7 @@ TeamSettingsScreen::TeamSettingsScreen(TeamScreens& screens, const std::optional
     , m_mode(team ? Mode::Edit : Mode::Create)
     , m_weekGoal(kDefaultWeekGoal)
 {
-    setObjectName(QStringLiteral("CreateEditTeamSettingsVC"));
+    setObjectName(QStringLiteral("TeamSettingsScreen"));
     setAutoFillBackground(true);
     buildInterface();
     if (m_team)

@@ -21,7 +21,9 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imagehelpers.h"
 #include "widgets/imageview.h"
+#include "widgets/screenpanel.h"
 #include "widgets/speedometerview.h"
+#include "widgets/spinner.h"
 #include "widgets/widgetimages.h"
 
 #include <QEvent>
@@ -48,6 +50,11 @@ constexpr int bannerSeconds = 5;
 constexpr int publicRankingHeight = 167;
 constexpr int privateRankingHeight = 70;
 constexpr int bestTimesHeight = 104;
+// How long a ranked page is awaited before the ranking says it could not be loaded (the request's own
+// time-out, so the wait ends with the tab's sentence, not the network's).
+constexpr double rankingWaitSeconds = 60;
+const QString staleStatsText = QStringLiteral("Could not update: what you see may be out of date.");
+const QString missingStatsText = QStringLiteral("The statistics could not be loaded.");
 
 template <class W>
 W* named(W* widget, const QString& name)
@@ -100,6 +107,19 @@ QImage goalIcon()
 }
 
 QImage placeholderPicture() { return widgets::namedImage(QStringLiteral("white-circle"), QSize(50, 50)); }
+
+widgets::Spinner* waitSpinner(const QString& name, const QString& accessibleName, int side)
+{
+    auto* spinner = named(new widgets::Spinner, name);
+    spinner->setFixedSize(side, side);
+    spinner->setStarSize(QSizeF(side / 8.0, side / 4.0));
+    spinner->setDistance(side / 3.0);
+    spinner->setForeground(Qt::white);
+    spinner->setBackground(Qt::transparent);
+    spinner->setAccessibleName(accessibleName);
+    spinner->hide();
+    return spinner;
+}
 
 QString teamPrivacyTitle(bool isPrivate) { return isPrivate ? QStringLiteral(" Private") : QStringLiteral("Public"); }
 }  // namespace
@@ -305,8 +325,17 @@ QWidget* TeamsViewController::buildStatsPanel()
     addFigure(totalPoints, QStringLiteral("totalPoints"), tr("Points"));
     addFigure(totalAvgPro, QStringLiteral("totalAvgPro"), tr("Average productivity"));
     addFigure(totalActiveTime, QStringLiteral("totalActiveTime"), tr("Active time"));
+    auto* activity = new QHBoxLayout;
+    statsSpinner = waitSpinner(QStringLiteral("statsSpinner"), tr("Loading the team's statistics"), 16);
+    activity->addWidget(statsSpinner);
     memberActiveStatus = label(QStringLiteral("memberActiveStatus"));
-    numbers->addWidget(memberActiveStatus);
+    activity->addWidget(memberActiveStatus, 1);
+    numbers->addLayout(activity);
+    statsNote = label(QStringLiteral("statsNote"));
+    statsNote->setWordWrap(true);
+    statsNote->setStyleSheet(QStringLiteral("color: #F5C26B;"));
+    statsNote->hide();
+    numbers->addWidget(statsNote);
     layout->addLayout(numbers, 1);
 
     speedoMeterView = named(new widgets::SpeedoMeterView, QStringLiteral("speedoMeterView"));
@@ -397,17 +426,21 @@ QWidget* TeamsViewController::buildRankingArea()
     rankingEmptyText->setParent(m_rankedList->viewport());
     rankingEmptyText->setAlignment(Qt::AlignCenter);
     rankingEmptyText->setWordWrap(true);
-    connect(m_rankedModel, &QAbstractItemModel::modelReset, this, &TeamsViewController::showRankingEmptyText);
-    connect(m_rankedModel, &QAbstractItemModel::rowsInserted, this, &TeamsViewController::showRankingEmptyText);
-    connect(m_rankedModel, &QAbstractItemModel::rowsRemoved, this, &TeamsViewController::showRankingEmptyText);
+    // Inside the list the panel's palette does not reach: the panel's text colour, readable on it.
+    rankingEmptyText->setStyleSheet(QStringLiteral("color: %1;").arg(widgets::ScreenPanel::textColor().name()));
+    rankingSpinner = waitSpinner(QStringLiteral("rankingSpinner"), tr("Loading the ranking"), 32);
+    rankingSpinner->setParent(m_rankedList->viewport());
+    connect(m_rankedModel, &QAbstractItemModel::modelReset, this, &TeamsViewController::showRankingStatus);
+    connect(m_rankedModel, &QAbstractItemModel::rowsInserted, this, &TeamsViewController::showRankingStatus);
+    connect(m_rankedModel, &QAbstractItemModel::rowsRemoved, this, &TeamsViewController::showRankingStatus);
     m_rankedList->viewport()->installEventFilter(this);
-    showRankingEmptyText();
+    showRankingStatus();
     layout->addWidget(m_rankedList, 1);
     membersRankingWrapperView->setFixedHeight(publicRankingHeight);
     return membersRankingWrapperView;
 }
 
-void TeamsViewController::perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team)
+void TeamsViewController::perform(TeamAction action, const std::optional<UserTeam>& team)
 {
     if (!m_services.management.isAvailable(action))
         return;
@@ -434,6 +467,12 @@ void TeamsViewController::showError(const QString& message)
     if (auto* banner = widgets::sharedErrorMessageView())
         banner->show(message, MessageType::Error,
                      unreachable ? widgets::ErrorMessageView::untilReplaced : bannerSeconds);
+}
+
+void TeamsViewController::withdrawServerFailure()
+{
+    if (auto* banner = widgets::sharedErrorMessageView())
+        banner->withdraw(server::kCouldNotConnect);
 }
 
 // ---- Life cycle ----
@@ -502,6 +541,7 @@ void TeamsViewController::resetTeamButtons()
 
 void TeamsViewController::resetTeamStatsView()
 {
+    endStatsWait();
     setText(yesterdayTopPerformerProductivity, QStringLiteral("Not available"));
     yesterdayTopPerformerImage->setImage(placeholderPicture());
     setText(teamGoalTital, QStringLiteral("Alliance week goal"));
@@ -538,8 +578,7 @@ void TeamsViewController::fetchTeams()
             populateTeamButtons(std::nullopt);
             return;
         }
-        if (auto* banner = widgets::sharedErrorMessageView())
-            banner->withdraw(server::kCouldNotConnect);
+        withdrawServerFailure();
         populateTeamButtons(result.data);
     });
 }
@@ -558,8 +597,8 @@ void TeamsViewController::populateTeamButtons(const std::optional<GetTeamsQuery:
     removeTeamButtons();
     m_buttonTeams.clear();
     if (answer) {
-        std::vector<GetTeamsQuery::Data::Team> teams;
-        if (const auto list = answer->teams()) {
+        std::vector<UserTeam> teams;
+        if (const auto list = answer->records()) {
             for (const auto& team : *list) {
                 if (team)
                     teams.push_back(*team);
@@ -652,13 +691,14 @@ void TeamsViewController::selectTeam(int index)
     m_lastSelectedButton = button;
     m_lastSelectedIndex = index;
     m_rankedModel->clear();
+    m_pages.select({}, {}, {});  // nothing of the team before is awaited any more
 
-    const GetTeamsQuery::Data::Team team = m_buttonTeams[std::size_t(index)];
+    const UserTeam team = m_buttonTeams[std::size_t(index)];
     m_currentTeam = team;
     // Rank, stars, goal and top performer are the new team's or none: its answers may not carry them.
     resetTeamStatsView();
     m_rankingFailed = false;
-    showRankingEmptyText();
+    showRankingStatus();
     setText(biographyText, team.bio().value_or(QString()));
     setText(memberActiveStatus, QStringLiteral("Refreshing..."));
     const bool isPrivate = isPrivateTeam(team);
@@ -680,11 +720,11 @@ void TeamsViewController::selectTeam(int index)
                        team.noOfMembers().value_or(QString()));
         loadNextRankedPage();
     } else {
-        m_pages.select({}, {}, {});
         bestTimesGraphContainerView->updateSelectedTeam(team);
     }
     hideTopMembers();
     showTeamStats();
+    startStatsWait();
     fetchTopMembers(team);
     m_cycle.select(team.id());
 }
@@ -699,7 +739,7 @@ void TeamsViewController::layOutForPrivacy(bool isPrivate)
     teamIndividualStatsTabView->setCurrentIndex(isPrivate ? 0 : 1);
 }
 
-void TeamsViewController::showControlsFor(const GetTeamsQuery::Data::Team& team)
+void TeamsViewController::showControlsFor(const UserTeam& team)
 {
     const bool ownerOrAdmin = VelmoraUtils::isUserOwnerOrAdmin(team);
     const bool mayInvite = ownerOrAdmin || team.usersCanInvite().value_or(false);
@@ -714,8 +754,43 @@ void TeamsViewController::showControlsFor(const GetTeamsQuery::Data::Team& team)
 
 void TeamsViewController::didReceiveTeamStats(const QVariantMap& stats)
 {
-    if (m_cycle.receive(stats))
-        showTeamStats();
+    if (!m_cycle.receive(stats))
+        return;
+    endStatsWait();
+    showTeamStats();
+}
+
+void TeamsViewController::startStatsWait()
+{
+    endStatsWait();
+    if (!m_selectedTeamId || m_services.userState() != UserState::Authorized)
+        return;  // nothing is asked
+    statsSpinner->setAnimate(true);
+    std::weak_ptr<bool> alive = m_alive;
+    m_statsDeadline = m_services.clock.schedule(TeamStatsCycle::tickSeconds * m_services.timerScale, false,
+                                                [this, alive] {
+                                                    if (!alive.expired())
+                                                        statsTimedOut();
+                                                });
+}
+
+void TeamsViewController::endStatsWait()
+{
+    m_statsDeadline.reset();
+    statsSpinner->setAnimate(false);
+    statsNote->hide();
+}
+
+void TeamsViewController::statsTimedOut()
+{
+    LOG_INFO("No team statistics answered within a tick");
+    statsSpinner->setAnimate(false);
+    // Numbers of an earlier answer stay, marked; without them the panel says there are none.
+    const bool earlier = m_selectedTeamId && m_cycle.lastStats(*m_selectedTeamId);
+    if (!earlier)
+        setText(memberActiveStatus, QStringLiteral("0 of 0 active now"));
+    setText(statsNote, earlier ? staleStatsText : missingStatsText);
+    statsNote->show();
 }
 
 void TeamsViewController::showTeamStats()
@@ -808,7 +883,7 @@ void TeamsViewController::hideTopMembers()
     plusMemberLabel->hide();
 }
 
-void TeamsViewController::fetchTopMembers(const GetTeamsQuery::Data::Team& team)
+void TeamsViewController::fetchTopMembers(const UserTeam& team)
 {
     std::weak_ptr<bool> alive = m_alive;
     m_services.backend.fetchTopMembers(
@@ -868,8 +943,27 @@ void TeamsViewController::loadNextRankedPage()
             if (!alive.expired())
                 rankedPageAnswered(request, answer, error);
         });
-    if (!sent)
+    if (!sent) {
         m_pages.pageFailed(*request);
+        return;
+    }
+    m_rankingDeadline = m_services.clock.schedule(rankingWaitSeconds * m_services.timerScale, false,
+                                                  [this, alive, request = *request] {
+                                                      if (!alive.expired())
+                                                          rankingTimedOut(request);
+                                                  });
+    showRankingStatus();
+}
+
+void TeamsViewController::rankingTimedOut(const RankedMemberPages::Request& request)
+{
+    if (!m_pages.isAwaited(request))
+        return;
+    LOG_ERROR("Unable to load public team members - no answer in time");
+    m_pages.pageFailed(request);
+    showError(server::kCouldNotConnect);
+    m_rankingFailed = true;
+    showRankingStatus();
 }
 
 void TeamsViewController::rankedPageAnswered(const RankedMemberPages::Request& request, const QVariant& answer,
@@ -877,17 +971,18 @@ void TeamsViewController::rankedPageAnswered(const RankedMemberPages::Request& r
 {
     if (error) {
         LOG_ERROR(QStringLiteral("Unable to load public team members - ") + *error);
-        if (m_pages.isCurrent(request)) {
+        if (m_pages.isAwaited(request)) {
             showError(*error);
             m_rankingFailed = true;
-            showRankingEmptyText();
         }
         m_pages.pageFailed(request);
+        showRankingStatus();
         return;
     }
     const int before = int(m_pages.rows().size());
     switch (m_pages.pageArrived(request, answer)) {
     case RankedMemberPages::Arrival::appended:
+        withdrawServerFailure();
         if (request.startFromMember)
             m_rankedModel->setMembers(m_pages.rows(), userId());
         else
@@ -902,22 +997,31 @@ void TeamsViewController::rankedPageAnswered(const RankedMemberPages::Request& r
         LOG_ERROR("Unable to load public team members - the answer is not a page of members");
         showError(QStringLiteral("Failed. Please try again."));
         m_rankingFailed = true;
-        showRankingEmptyText();
         break;
     }
+    showRankingStatus();
 }
 
-void TeamsViewController::showRankingEmptyText()
+void TeamsViewController::showRankingStatus()
 {
+    const QRect area = m_rankedList->viewport()->rect();
+    const bool empty = m_rankedModel->rowCount() == 0;
+    const bool loading = m_pages.isLoading();
     setText(rankingEmptyText, m_rankingFailed ? tr("The ranking could not be loaded.") : tr("No one is ranked yet."));
-    rankingEmptyText->setGeometry(m_rankedList->viewport()->rect().adjusted(8, 0, -8, 0));
-    rankingEmptyText->setVisible(m_rankedModel->rowCount() == 0);
+    rankingEmptyText->setGeometry(area.adjusted(8, 0, -8, 0));
+    rankingEmptyText->setVisible(empty && !loading);
+    // A page on its way: the spinner in the empty list's middle, or under the rows already shown.
+    QRect spinner(QPoint(0, 0), rankingSpinner->size());
+    spinner.moveCenter(empty ? area.center() : QPoint(area.center().x(), area.bottom() - spinner.height() / 2 - 2));
+    rankingSpinner->setGeometry(spinner);
+    rankingSpinner->setAnimate(loading);
+    rankingSpinner->raise();
 }
 
 bool TeamsViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_rankedList && watched == m_rankedList->viewport() && event->type() == QEvent::Resize)
-        showRankingEmptyText();
+        showRankingStatus();
     return BaseViewController::eventFilter(watched, event);
 }
 

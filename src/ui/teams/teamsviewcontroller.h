@@ -43,6 +43,7 @@ class FlatButton;
 class HoverableFlatButtonView;
 class ImageView;
 class SpeedoMeterView;
+class Spinner;
 }  // namespace widgets
 
 struct TeamsServices {
@@ -101,7 +102,7 @@ private:
     void removeTeamButtons();
     void selectTeam(int index);
     void layOutForPrivacy(bool isPrivate);
-    void showControlsFor(const GetTeamsQuery::Data::Team& team);
+    void showControlsFor(const UserTeam& team);
 
     void restoreWindowSize();
     void requestHeight(int height);
@@ -109,24 +110,32 @@ private:
     void resetTeamStatsView();
 
     void showTeamStats();
+    // The selected team's statistics are awaited: the spinner turns until an answer, or for one tick.
+    void startStatsWait();
+    void endStatsWait();
+    void statsTimedOut();
     void updateTeamGoalsAndPoints(const TeamStatsReading& reading);
     void showTeamStars(int stars);
     void updateTopPerformerView(const TeamStatsReading& reading);
 
     void hideTopMembers();
-    void fetchTopMembers(const GetTeamsQuery::Data::Team& team);
+    void fetchTopMembers(const UserTeam& team);
     void showTopMembers(const TopMembersStrip& strip);
     void showPicture(widgets::ImageView* view, const QString& address, const QImage& placeholder);
 
     void loadNextRankedPage();
     void rankedPageAnswered(const RankedMemberPages::Request& request, const QVariant& answer,
                             const std::optional<QString>& error);
+    void rankingTimedOut(const RankedMemberPages::Request& request);
     void rankedListScrolled(int y);
-    void showRankingEmptyText();
+    // The spinner while a page is on its way; without rows and without a page awaited, why the list is empty.
+    void showRankingStatus();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void perform(TeamAction action, const std::optional<GetTeamsQuery::Data::Team>& team);
+    void perform(TeamAction action, const std::optional<UserTeam>& team);
     void showError(const QString& message);
+    // The server answered: a banner saying it could not be reached is no longer true.
+    void withdrawServerFailure();
     void observe(const QString& name, std::function<void()> reaction);
     QString userId() const;
 
@@ -137,16 +146,18 @@ private:
     QSize m_originalSize;
     int m_requestedHeight = 0;
 
-    std::vector<GetTeamsQuery::Data::Team> m_buttonTeams;  // entry 0: the add entry
+    std::vector<UserTeam> m_buttonTeams;  // entry 0: the add entry
     std::vector<widgets::HoverableFlatButtonView*> m_buttons;
     QPointer<widgets::FlatButton> m_lastSelectedButton;
     std::optional<int> m_lastSelectedIndex;
     std::optional<QString> m_selectedTeamId;
-    std::optional<GetTeamsQuery::Data::Team> m_currentTeam;
+    std::optional<UserTeam> m_currentTeam;
     int m_lastScrollY = 0;
     int m_queuedPageLoads = 0;
     int m_starCount = -1;
     bool m_rankingFailed = false;
+    TimerPtr m_statsDeadline;
+    TimerPtr m_rankingDeadline;
     std::vector<ScopedObserver> m_observers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
@@ -170,6 +181,9 @@ public:
     QLabel* totalAvgPro = nullptr;
     QLabel* totalActiveTime = nullptr;
     QLabel* memberActiveStatus = nullptr;
+    widgets::Spinner* statsSpinner = nullptr;
+    // Under the figures once their wait has ended without an answer.
+    QLabel* statsNote = nullptr;
     widgets::SpeedoMeterView* speedoMeterView = nullptr;
     QStackedWidget* teamStatsTabView = nullptr;
     QLabel* teamGoalTital = nullptr;
@@ -188,6 +202,7 @@ public:
     QListView* m_rankedList = nullptr;
     // Over the ranked list while it has no rows: why it is empty.
     QLabel* rankingEmptyText = nullptr;
+    widgets::Spinner* rankingSpinner = nullptr;
     BestTimesViewWrapper* bestTimesGraphContainerView = nullptr;
 
 private:

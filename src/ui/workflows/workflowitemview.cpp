@@ -3,7 +3,7 @@
 #include "foundation/log.h"
 #include "ui/workflows/workflowservices.h"
 #include "widgets/applicationicon.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +35,7 @@ void WorkflowItemView::refreshView()
 {
     if (!m_lineView) {
         // Made once: from the bottom edge up into the circle, towards the tile below.
-        m_lineView = new widgets::CustomBackgroundNSView(this);
+        m_lineView = new widgets::BackgroundView(this);
         m_lineView->setBackgroundColor(QColor(Qt::white));
         m_lineView->setGeometry((width() - lineWidth) / 2, height() - lineHeight, lineWidth, lineHeight);
         m_lineView->hide();

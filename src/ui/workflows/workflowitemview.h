@@ -15,7 +15,7 @@ class QToolButton;
 namespace velmora {
 
 namespace widgets {
-class CustomBackgroundNSView;
+class BackgroundView;
 }
 
 struct WorkflowServices;
@@ -47,7 +47,7 @@ public:
     virtual void deleteButtonClicked();
 
     QToolButton* deleteButton() const { return m_deleteButton; }
-    widgets::CustomBackgroundNSView* lineView() const { return m_lineView; }
+    widgets::BackgroundView* lineView() const { return m_lineView; }
     bool isPlusTile() const { return !workflowApp; }
 
 protected:
@@ -62,7 +62,7 @@ private:
     QRect iconRect() const;
 
     WorkflowServices& m_services;
-    widgets::CustomBackgroundNSView* m_lineView = nullptr;
+    widgets::BackgroundView* m_lineView = nullptr;
     QToolButton* m_deleteButton = nullptr;
 };
 

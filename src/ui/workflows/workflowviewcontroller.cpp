@@ -7,7 +7,7 @@
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
 #include "tracking/workflowhelper.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 #include "widgets/errormessageview.h"
 #include "widgets/flatbutton.h"
 #include "widgets/screenpanel.h"
@@ -38,9 +38,9 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
     , m_collectionView(new QScrollArea(this))
     , m_collectionContent(new QWidget)
     , m_collectionLayout(new QHBoxLayout(m_collectionContent))
-    , m_noWorkFlowBackgroundView(new widgets::CustomBackgroundNSView(this))
+    , m_noWorkFlowBackgroundView(new widgets::BackgroundView(this))
     , m_noWorkflowLabel(new QLabel(emptyPanelText, m_noWorkFlowBackgroundView))
-    , m_doneButtonBackgroundView(new widgets::CustomBackgroundNSView(this))
+    , m_doneButtonBackgroundView(new widgets::BackgroundView(this))
     , m_doneButton(new widgets::FlatButton(QStringLiteral("Done"), m_doneButtonBackgroundView))
     , m_backButton(new QPushButton(QStringLiteral("Back"), this))
 {

@@ -18,7 +18,7 @@ class QScrollArea;
 namespace velmora {
 
 namespace widgets {
-class CustomBackgroundNSView;
+class BackgroundView;
 }
 
 class WorkflowViewController : public BaseViewController, public WorkflowCollectionViewItemDelegate {
@@ -49,8 +49,8 @@ public:
     bool canUserAddNewWorkflow() const { return m_canUserAddNewWorkflow; }
     // The cards shown, in order.
     const std::vector<WorkflowCollectionViewItem*>& cards() const { return m_cards; }
-    widgets::CustomBackgroundNSView* noWorkFlowBackgroundView() const { return m_noWorkFlowBackgroundView; }
-    widgets::CustomBackgroundNSView* doneButtonBackgroundView() const { return m_doneButtonBackgroundView; }
+    widgets::BackgroundView* noWorkFlowBackgroundView() const { return m_noWorkFlowBackgroundView; }
+    widgets::BackgroundView* doneButtonBackgroundView() const { return m_doneButtonBackgroundView; }
     QLabel* noWorkflowLabel() const { return m_noWorkflowLabel; }
     QPushButton* doneButton() const { return m_doneButton; }
     QPushButton* backButton() const { return m_backButton; }
@@ -75,9 +75,9 @@ private:
     QScrollArea* m_collectionView;
     QWidget* m_collectionContent;
     QHBoxLayout* m_collectionLayout;
-    widgets::CustomBackgroundNSView* m_noWorkFlowBackgroundView;
+    widgets::BackgroundView* m_noWorkFlowBackgroundView;
     QLabel* m_noWorkflowLabel;
-    widgets::CustomBackgroundNSView* m_doneButtonBackgroundView;
+    widgets::BackgroundView* m_doneButtonBackgroundView;
     QPushButton* m_doneButton;
     QPushButton* m_backButton;
     ScopedObserver m_userStateObserver;

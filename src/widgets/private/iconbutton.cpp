@@ -1,14 +1,14 @@
 #include "widgets/private/iconbutton.h"
 
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/widgetimages.h"
 
 namespace velmora::widgets {
 
-HoverableNSButton* makeIconButton(const QString& imageName, const QString& toolTip, int side, int iconSide,
+HoverableImageButton* makeIconButton(const QString& imageName, const QString& toolTip, int side, int iconSide,
                                   QWidget* parent)
 {
-    auto* button = new HoverableNSButton(parent);
+    auto* button = new HoverableImageButton(parent);
     button->setImage(namedIcon(imageName));
     button->setFlat(true);
     button->setFixedSize(side, side);

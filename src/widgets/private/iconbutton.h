@@ -5,10 +5,10 @@ class QWidget;
 
 namespace velmora::widgets {
 
-class HoverableNSButton;
+class HoverableImageButton;
 
 // A flat, square button showing one of our named images: the small edit, save, add and delete buttons.
-HoverableNSButton* makeIconButton(const QString& imageName, const QString& toolTip, int side, int iconSide,
+HoverableImageButton* makeIconButton(const QString& imageName, const QString& toolTip, int side, int iconSide,
                                   QWidget* parent = nullptr);
 
 }  // namespace velmora::widgets

@@ -11,7 +11,7 @@
 #include "platform/fake/fakeupdatechecker.h"
 #include "ui/profile/accountprofile.h"
 #include "ui/profile/serverprofilerequests.h"
-#include "ui/profile/userprofilevc.h"
+#include "ui/profile/profilescreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
@@ -52,7 +52,7 @@ protected:
     }
 
     // Ada signed in with her channel up, and the profile tab made.
-    UserProfileVC& open(const VelmoraUser& stored)
+    ProfileScreen& open(const VelmoraUser& stored)
     {
         storeSession(stored, adaToken);
         AccountService& service = make();
@@ -62,7 +62,7 @@ protected:
         EXPECT_TRUE(pumpUntil([this] { return serverServices->reachability().reachableFlag(); }));
         profileAccount = std::make_unique<AccountProfile>(service);
         profileRequests = std::make_unique<ServerProfileRequests>(*serverServices, *productServer, *snapshot, mainQueue());
-        screen = std::make_unique<UserProfileVC>(
+        screen = std::make_unique<ProfileScreen>(
             ProfileScreenServices{*profileAccount, *profileRequests, NotificationCenter::defaultCenter(), mainQueue(), secrets,
                                   [this] { return socket && socket->isConnected(); },
                                   [this] { socket->sendScreenSwitchedCommand(QStringLiteral("profile")); },
@@ -107,12 +107,12 @@ protected:
     platform::FakeUpdateChecker updateChecker;
     std::unique_ptr<AccountProfile> profileAccount;
     std::unique_ptr<ServerProfileRequests> profileRequests;
-    std::unique_ptr<UserProfileVC> screen;
+    std::unique_ptr<ProfileScreen> screen;
 };
 
 TEST_F(ProfileWire, anAuthorizedUserOnTheChannelAsksForTheFiguresAndShowsTheServersAnswer)
 {
-    UserProfileVC& profile = open(ada());
+    ProfileScreen& profile = open(ada());
     const json received = waitForReceived(server(), "ViewChangedEvent", 1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received.at(0).at("payload").at("view"), "profile");
@@ -134,7 +134,7 @@ TEST_F(ProfileWire, anAuthorizedUserOnTheChannelAsksForTheFiguresAndShowsTheServ
 
 TEST_F(ProfileWire, withoutTheChannelTheLocalFiguresShowAndAPendingChangeShowsTheNewAddress)
 {
-    UserProfileVC& profile = open(ada());
+    ProfileScreen& profile = open(ada());
     profile.userDidEnterText(QStringLiteral("ada.new@example.test"), profile.profleEmailTextView());
     ASSERT_TRUE(idle());
     socket->dropSocket();
@@ -150,7 +150,7 @@ TEST_F(ProfileWire, withoutTheChannelTheLocalFiguresShowAndAPendingChangeShowsTh
 
 TEST_F(ProfileWire, aNewNameIsSavedOnTheServerAndInTheUserAndAFailurePutsTheOldOneBack)
 {
-    UserProfileVC& profile = open(ada());
+    ProfileScreen& profile = open(ada());
     profile.userDidEnterText(QStringLiteral("Ada L."), profile.profleTitleTextView());
     EXPECT_EQ(bannerText("Name updated successfully."), "Name updated successfully.");
     EXPECT_EQ(bodies("PUT", "^/users/65f1a0000000000000000001$"), json::array({{{"fullname", "Ada L."}}}));
@@ -172,7 +172,7 @@ TEST_F(ProfileWire, aNewNameIsSavedOnTheServerAndInTheUserAndAFailurePutsTheOldO
 
 TEST_F(ProfileWire, aNewAddressIsCheckedRequestedAndConfirmedOverTheChannel)
 {
-    UserProfileVC& profile = open(ada());
+    ProfileScreen& profile = open(ada());
     profile.userDidEnterText(QStringLiteral("  ada.new@example.test "), profile.profleEmailTextView());
     EXPECT_EQ(bannerText("An email has been sent to ada.new@example.test"), "An email has been sent to ada.new@example.test");
     const json check = requests("POST", "^/auth/check-email$");
@@ -220,7 +220,7 @@ TEST_F(ProfileWire, refusedAddressesChangeNothing)
          [] { server().addFault({{"match", {{"path", "^/users/change-email$"}}}, {"status", 503}, {"times", 1}}); },
          QStringLiteral("Invalid response status code 503 received."), 1},
     };
-    UserProfileVC& profile = open(ada());
+    ProfileScreen& profile = open(ada());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server().clearFaults();
@@ -266,7 +266,7 @@ TEST_F(ProfileWire, aChangeWhoseAnswerIsLostIsSentOnceAndReportedUnconfirmed)
 
 TEST_F(ProfileWire, theVerifiedAddressAgainClearsTheWaitingOne)
 {
-    UserProfileVC& profile = open(ada(QStringLiteral("ada.new@example.test")));
+    ProfileScreen& profile = open(ada(QStringLiteral("ada.new@example.test")));
     profile.userDidEnterText(adaEmail, profile.profleEmailTextView());
     EXPECT_EQ(bannerText("Email updated successfully."), "Email updated successfully.");
     EXPECT_EQ(bodies("PUT", "^/users/65f1a0000000000000000001$"), json::array({{{"newemailforchange", ""}}}));
@@ -281,7 +281,7 @@ TEST_F(ProfileWire, aPictureGoesWholeAsPngThenTheUserIsReadAgainAndAFailurePutsT
     picture.fill(Qt::darkCyan);
     const QString path = folder.filePath(QStringLiteral("me.jpg"));
     ASSERT_TRUE(picture.save(path, "JPG"));
-    UserProfileVC& profile = open(ada());
+    ProfileScreen& profile = open(ada());
     const std::size_t reads = requests("GET", "^/users/me$").size();
     profile.userDidChangeProfilePicture(path);
     EXPECT_EQ(bannerText("Updated profile image."), "Updated profile image.");
@@ -335,7 +335,7 @@ TEST_F(ProfileWire, theResendLinkReportsWhatTheServerSaid)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UserProfileVC& profile = open(ada());
+        ProfileScreen& profile = open(ada());
         if (c.changeFirst) {
             profile.userDidEnterText(QStringLiteral("ada.new@example.test"), profile.profleEmailTextView());
             EXPECT_TRUE(idle());
@@ -354,7 +354,7 @@ TEST_F(ProfileWire, theResendLinkReportsWhatTheServerSaid)
 
 TEST_F(ProfileWire, theChangePasswordLinkCarriesTheDeviceTokenWhenOneIsKept)
 {
-    UserProfileVC& profile = open(ada());
+    ProfileScreen& profile = open(ada());
     SettingsMenu& menu = *profile.appSettingsMenu();
     menu.setConfirmation([](const QString&, const QString&, const QString&, const QString&,
                             std::function<void(bool)> done) { done(true); });

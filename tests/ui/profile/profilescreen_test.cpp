@@ -10,7 +10,7 @@
 #include "platform/fake/fakesecretstore.h"
 #include "platform/fake/fakeupdatechecker.h"
 #include "foundation/executor.h"
-#include "ui/profile/userprofilevc.h"
+#include "ui/profile/profilescreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
@@ -45,11 +45,11 @@ struct Harness {
     QStringList iconRequests;  // "path|name"
     std::function<void()> connectLinkedIn;
     std::function<bool()> linkedInConfigured;
-    std::unique_ptr<UserProfileVC> screen;
+    std::unique_ptr<ProfileScreen> screen;
 
-    UserProfileVC& make()
+    ProfileScreen& make()
     {
-        screen = std::make_unique<UserProfileVC>(
+        screen = std::make_unique<ProfileScreen>(
             ProfileScreenServices{
                 account, requests, notifications, mainQueue(), secrets, [this] { return connected; },
                 [this] { ++notices; },
@@ -75,7 +75,7 @@ struct Harness {
     }
 };
 
-QString lines(UserProfileVC& screen)
+QString lines(ProfileScreen& screen)
 {
     return QStringList{screen.totalPointsLabel()->text(), screen.totalTimeActiveLabel()->text(),
                        screen.averageInfoLabel()->text()}
@@ -116,7 +116,7 @@ private slots:
         QFETCH(int, notices);
         Harness h;
         h.account.user = user(QStringLiteral("ada@example.test"));
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.totalPointsLabel()->setText(QStringLiteral("before"));
         screen.totalTimeActiveLabel()->clear();
         screen.averageInfoLabel()->clear();
@@ -143,7 +143,7 @@ private slots:
         Harness h;
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"), std::nullopt);
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.profleTitleTextView()->textField()->setText(QStringLiteral("old"));
         screen.viewWillAppear();
         QCOMPARE(screen.profleTitleTextView()->textField()->text(), QString());
@@ -155,7 +155,7 @@ private slots:
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
         h.tasks = {{QStringLiteral("Terminal"), 3600}, {QStringLiteral("Google Chrome"), 3660}, {QStringLiteral("Files"), 30}};
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.viewWillAppear();
         const QStringList expected{"1H 1m|Chrome", "1H |Terminal", "0m|Files"};
         for (int slot = 0; slot < 3; ++slot)
@@ -185,7 +185,7 @@ private slots:
             h.account.user = user(QStringLiteral("ada@example.test"));
             if (stored)
                 h.secrets.secrets.insert(kLinkedInTokenKey, "token");
-            UserProfileVC& screen = h.make();
+            ProfileScreen& screen = h.make();
             screen.viewWillAppear();
             QCOMPARE(screen.connectedToLinkedInLabel()->isHidden(), !stored);
         }
@@ -199,7 +199,7 @@ private slots:
             h.account.user = user(QStringLiteral("ada@example.test"));
             h.connectLinkedIn = [] {};
             h.linkedInConfigured = [configured] { return configured; };
-            UserProfileVC& screen = h.make();
+            ProfileScreen& screen = h.make();
             screen.viewWillAppear();
             QTRY_COMPARE(screen.connectWithLinkedInButton()->isHidden(), !configured);
             QVERIFY(screen.connectedToLinkedInLabel()->isHidden());
@@ -254,7 +254,7 @@ private slots:
             h.account.user->newemailforchange = waiting;
         if (refused)
             h.requests.answers.push_back({false, QStringLiteral("Refused.")});
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.viewWillAppear();
         widgets::UserProfileTextView* line = nameField ? screen.profleTitleTextView() : screen.profleEmailTextView();
         line->textField()->setText(typed);
@@ -270,7 +270,7 @@ private slots:
         Harness h;
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.viewWillAppear();
         screen.userDidEnterText(QStringLiteral("ada.new@example.test"), screen.profleEmailTextView());
         screen.userDidEnterText(QStringLiteral("ada.other@example.test"), screen.profleEmailTextView());
@@ -286,7 +286,7 @@ private slots:
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
         h.requests.hold = true;
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.viewWillAppear();
         screen.userDidEnterText(QStringLiteral("Ada L."), screen.profleTitleTextView());
         QVERIFY(screen.loaderView()->animate());
@@ -302,7 +302,7 @@ private slots:
         Harness h;
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.viewWillAppear();
         QVERIFY(screen.allowsArrowKeyTabSwitch());
         screen.profleEmailTextView()->setEditing(true);
@@ -320,7 +320,7 @@ private slots:
         Harness h;
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         screen.viewWillAppear();
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("notes.png")));
@@ -337,7 +337,7 @@ private slots:
     void theSettingsButtonIsNamedAndInTheFocusChain()
     {
         Harness h;
-        UserProfileVC& screen = h.make();
+        ProfileScreen& screen = h.make();
         QCOMPARE(screen.settingsButton()->accessibleName(), QStringLiteral("Settings"));
         QVERIFY(screen.settingsButton()->focusPolicy() & Qt::TabFocus);
     }

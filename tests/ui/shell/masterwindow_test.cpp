@@ -7,7 +7,7 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/windowplacement.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -57,7 +57,7 @@ private slots:
             QVERIFY(master()->viewControllerSizes.contains(rawValue(tab)));
         }
         QVERIFY(master()->teamsViewController == master()->viewControllers[rawValue(TabIdentifier::TeamsTabID)]);
-        QVERIFY(master()->userProfileVC == master()->viewControllers[rawValue(TabIdentifier::UserProfileTabID)]);
+        QVERIFY(master()->profileScreen == master()->viewControllers[rawValue(TabIdentifier::UserProfileTabID)]);
         for (auto tab : {TabIdentifier::StatsTabID, TabIdentifier::PersonalStatsTabID})
             QVERIFY(master()->viewControllers.count(rawValue(tab)));
         master()->selectTab(TabIdentifier::SettingsTabID);
@@ -254,8 +254,8 @@ private slots:
 
     void tabButtonsShowHoverAndSelectedImages()
     {
-        auto* teams = qobject_cast<widgets::HoverableNSButton*>(master()->tabButton(300));
-        auto* store = qobject_cast<widgets::HoverableNSButton*>(master()->tabButton(200));
+        auto* teams = qobject_cast<widgets::HoverableImageButton*>(master()->tabButton(300));
+        auto* store = qobject_cast<widgets::HoverableImageButton*>(master()->tabButton(200));
         QVERIFY(teams && store && teams->hoverImage());
         master()->changeTab(store);
         const qint64 plain = teams->originalImage->cacheKey();

@@ -68,18 +68,18 @@ private slots:
     {
         auto flow = makeFlow();
         QCOMPARE(flow->pageCount(), 4);
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("ActivityOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("ActivityOnboardPage"));
         click(*flow, "nextButton");
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardPage"));
         click(*flow, "nextButton");
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardPage"));
         QCOMPARE(m_permission.opened, 1);
         click(*flow, "readMoreButton");
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("ReadMoreInfoOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("ReadMoreInfoOnboardPage"));
         m_permission.trusted = true;
         click(*flow, "nextButton");
         QCOMPARE(m_trackingStarts, 1);
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardPage"));
         click(*flow, "nextButton");
         QCOMPARE(m_completions, std::vector<bool>{true});
     }
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(fading);
         QVERIFY(fading->isVisible());
         QVERIFY(!fading->pixmap().isNull());
-        QVERIFY(flow->findChild<QWidget*>("PermissionOnboardVC")->isVisible());
+        QVERIFY(flow->findChild<QWidget*>("PermissionOnboardPage")->isVisible());
         QTRY_VERIFY(!flow->findChild<QLabel*>(OnboardFlowViewController::crossFadeName));
     }
 
@@ -103,15 +103,15 @@ private slots:
         auto flow = makeFlow();
         click(*flow, "nextButton");
         m_permission.change(true);
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardPage"));
         m_permission.change(false);
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("FinishOnboardPage"));
     }
 
     void permissionPageGivesThePlatformsReason()
     {
         auto flow = makeFlow();
-        auto* page = flow->findChild<QWidget*>("PermissionOnboardVC");
+        auto* page = flow->findChild<QWidget*>("PermissionOnboardPage");
         bool found = false;
         for (auto* label : page->findChildren<QLabel*>())
             found |= label->text() == "Velmora needs an X11 session to track activities.";
@@ -135,7 +135,7 @@ private slots:
         auto flow = makeFlow();
         flow->show();
         QVERIFY(QTest::qWaitForWindowActive(flow.get()));
-        const QStringList pages{"ActivityOnboardVC", "PermissionOnboardVC", "FinishOnboardVC"};
+        const QStringList pages{"ActivityOnboardPage", "PermissionOnboardPage", "FinishOnboardPage"};
         for (int step = 0; step < pages.size(); ++step) {
             QCOMPARE(flow->currentPageIdentifier(), pages[step]);
             auto* page = flow->findChild<QWidget*>(pages[step]);
@@ -153,7 +153,7 @@ private slots:
         flow->show();
         QVERIFY(QTest::qWaitForWindowActive(flow.get()));
         QTest::keyClick(flow.get(), Qt::Key_Enter);
-        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardVC"));
+        QCOMPARE(flow->currentPageIdentifier(), QStringLiteral("PermissionOnboardPage"));
         QCOMPARE(m_quits, 0);
     }
 
@@ -162,7 +162,7 @@ private slots:
         auto flow = makeFlow();
         QCOMPARE(flow->minimumSize(), flow->maximumSize());
         for (auto* page : flow->findChildren<OnboardGIFViewController*>()) {
-            const bool last = page->objectName() == QStringLiteral("FinishOnboardVC");
+            const bool last = page->objectName() == QStringLiteral("FinishOnboardPage");
             QCOMPARE(page->findChild<QPushButton*>("quitButton") == nullptr, last);
         }
     }

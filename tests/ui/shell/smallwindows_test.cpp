@@ -2,7 +2,7 @@
 #include "foundation/version.h"
 #include "shelltestsupport.h"
 #include "ui/shell/aboutwindow.h"
-#include "ui/shell/infopopovervc.h"
+#include "ui/shell/infopopover.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +31,7 @@ private slots:
 
     void infoPopoverButtonsReportTheirTag()
     {
-        auto& popover = InfoPopoverVC::shared();
+        auto& popover = InfoPopover::shared();
         popover.addButton("No", 0);
         popover.addButton("Yes", 1);
         std::vector<bool> answers;
@@ -52,14 +52,14 @@ private slots:
 
     void infoPopoverIsDarkFitsItsTextAndMovesToAnotherInfoButton()
     {
-        auto& popover = InfoPopoverVC::shared();
+        auto& popover = InfoPopover::shared();
         QWidget window;
         window.resize(400, 200);
         auto* first = new QPushButton("?", &window);
         auto* second = new QPushButton("?", &window);
         first->setGeometry(40, 20, 20, 20);
         second->setGeometry(300, 20, 20, 20);
-        InfoPopoverVC::markAsInfoButton(second);
+        InfoPopover::markAsInfoButton(second);
         int secondClicks = 0;
         QObject::connect(second, &QPushButton::clicked, [&] {
             ++secondClicks;

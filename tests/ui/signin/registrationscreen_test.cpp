@@ -5,11 +5,11 @@
 #include "account/socialloginproviderbase.h"
 #include "foundation/constants.h"
 #include "ui/shell/aboutwindow.h"
-#include "ui/signin/userregistrationvc.h"
+#include "ui/signin/registrationscreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/spinner.h"
-#include "widgets/useravtarview.h"
+#include "widgets/useravatarview.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,14 +22,14 @@
 using namespace velmora;
 using namespace velmora::signin::testing;
 
-class RegistrationScreen : public SignInWire {
+class RegistrationScreenTest : public SignInWire {
 protected:
     void SetUp() override
     {
         SignInWire::SetUp();
         banner = std::make_unique<widgets::ErrorMessageView>(account.clock);
         widgets::setSharedErrorMessageView(banner.get());
-        screen = std::make_unique<UserRegistrationVC>(services(), [this](QWidget*, std::function<void(bool)> answer) {
+        screen = std::make_unique<RegistrationScreen>(services(), [this](QWidget*, std::function<void(bool)> answer) {
             ++questions;
             answer(startOver);
         });
@@ -80,12 +80,12 @@ protected:
     }
 
     std::unique_ptr<widgets::ErrorMessageView> banner;
-    std::unique_ptr<UserRegistrationVC> screen;
+    std::unique_ptr<RegistrationScreen> screen;
     bool startOver = true;
     int questions = 0;
 };
 
-TEST_F(RegistrationScreen, theEmailStepAcceptsOneFreeAddress)
+TEST_F(RegistrationScreenTest, theEmailStepAcceptsOneFreeAddress)
 {
     struct Case {
         const char* typed;
@@ -118,7 +118,7 @@ TEST_F(RegistrationScreen, theEmailStepAcceptsOneFreeAddress)
     EXPECT_FALSE(screen->backButton()->isHidden());
 }
 
-TEST_F(RegistrationScreen, eachStepMovesOnOnlyWhenComplete)
+TEST_F(RegistrationScreenTest, eachStepMovesOnOnlyWhenComplete)
 {
     emailField()->setText(QStringLiteral("new@example.test"));
     press();
@@ -172,7 +172,7 @@ TEST_F(RegistrationScreen, eachStepMovesOnOnlyWhenComplete)
     EXPECT_EQ(screen->visibleView(), screen->usernameView());
 }
 
-TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
+TEST_F(RegistrationScreenTest, registeringWithoutAPictureEndsOnTheFinishedView)
 {
     const QString password = QString::fromUtf8("Ab1!\"\\😀x");
     walkToPicture(password);
@@ -197,10 +197,10 @@ TEST_F(RegistrationScreen, registeringWithoutAPictureEndsOnTheFinishedView)
     EXPECT_TRUE(settleUntil([&] { return account.service->isWaitingForDeviceToken(); }));
 }
 
-TEST_F(RegistrationScreen, theLinkedInButtonSaysWhenItComesOnScreenAndWhenItLeaves)
+TEST_F(RegistrationScreenTest, theLinkedInButtonSaysWhenItComesOnScreenAndWhenItLeaves)
 {
     enableLinkedIn(QStringLiteral("a4e3"));
-    screen = std::make_unique<UserRegistrationVC>(services(), [](QWidget*, std::function<void(bool)> answer) {
+    screen = std::make_unique<RegistrationScreen>(services(), [](QWidget*, std::function<void(bool)> answer) {
         answer(true);
     });
     screen->screenDidAppear();
@@ -217,7 +217,7 @@ TEST_F(RegistrationScreen, theLinkedInButtonSaysWhenItComesOnScreenAndWhenItLeav
     EXPECT_EQ(linkedInButtonShown, QList<bool>({true, false, true, false, true, false}));
 }
 
-TEST_F(RegistrationScreen, aPictureAndTheOffersGoWithTheRegistration)
+TEST_F(RegistrationScreenTest, aPictureAndTheOffersGoWithTheRegistration)
 {
     QTemporaryDir pictures;
     const QString path = pictures.filePath(QStringLiteral("me.png"));
@@ -225,7 +225,7 @@ TEST_F(RegistrationScreen, aPictureAndTheOffersGoWithTheRegistration)
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(path));
     walkToPicture();
-    widgets::UserAvtarView* avatar = screen->profilePictureView()->userAvtarView();
+    widgets::UserAvatarView* avatar = screen->profilePictureView()->userAvatarView();
     avatar->setPictureChooser([path] { return std::optional<QStringList>(QStringList{path}); });
     avatar->userDidClickAddButton();
     ASSERT_TRUE(screen->userModel().profileImage.has_value());
@@ -239,7 +239,7 @@ TEST_F(RegistrationScreen, aPictureAndTheOffersGoWithTheRegistration)
     EXPECT_EQ(json::parse(parts.at(0).at("text").get<std::string>()).at("sendoffers"), true);
 }
 
-TEST_F(RegistrationScreen, aRefusedRegistrationSaysWhy)
+TEST_F(RegistrationScreenTest, aRefusedRegistrationSaysWhy)
 {
     walkToPicture();
     server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/local/register$"}}},
@@ -255,7 +255,7 @@ TEST_F(RegistrationScreen, aRefusedRegistrationSaysWhy)
     EXPECT_FALSE(masterLoader);
 }
 
-TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
+TEST_F(RegistrationScreenTest, startingOverForgetsEverythingOnlyAfterYes)
 {
     walkToPicture();
     press();
@@ -283,7 +283,7 @@ TEST_F(RegistrationScreen, startingOverForgetsEverythingOnlyAfterYes)
     EXPECT_EQ(line(), "Invalid email address!");
 }
 
-TEST_F(RegistrationScreen, theFinishedViewResendsTheConfirmationMail)
+TEST_F(RegistrationScreenTest, theFinishedViewResendsTheConfirmationMail)
 {
     walkToPicture();
     press();
@@ -315,7 +315,7 @@ TEST_F(RegistrationScreen, theFinishedViewResendsTheConfirmationMail)
     EXPECT_EQ(server().requests({"base", "", "^/auth/resend-email-confirmation$"}).size(), sent);
 }
 
-TEST_F(RegistrationScreen, appearingWhileAwaitingConfirmationShowsTheFinishedView)
+TEST_F(RegistrationScreenTest, appearingWhileAwaitingConfirmationShowsTheFinishedView)
 {
     auto user = velmora::testing::fixtureUser(false);
     account.storeSession(user, QStringLiteral("jwt-cleo-0003"));
@@ -327,7 +327,7 @@ TEST_F(RegistrationScreen, appearingWhileAwaitingConfirmationShowsTheFinishedVie
     EXPECT_TRUE(screen->buttonArea()->isHidden());
 }
 
-TEST_F(RegistrationScreen, withoutAServerItSaysSoBelowTheButtonWhoseTitleStays)
+TEST_F(RegistrationScreenTest, withoutAServerItSaysSoBelowTheButtonWhoseTitleStays)
 {
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
     emailField()->setText(QStringLiteral("new@example.test"));
@@ -344,7 +344,7 @@ TEST_F(RegistrationScreen, withoutAServerItSaysSoBelowTheButtonWhoseTitleStays)
     EXPECT_TRUE(allRequests().empty());
 }
 
-TEST_F(RegistrationScreen, withoutLinkedInSettingsNoLinkedInButtonIsOffered)
+TEST_F(RegistrationScreenTest, withoutLinkedInSettingsNoLinkedInButtonIsOffered)
 {
     screen->show();
     EXPECT_TRUE(screen->linkedInButton()->isHidden() || screen->socialArea()->isHidden());
@@ -357,17 +357,17 @@ TEST_F(RegistrationScreen, withoutLinkedInSettingsNoLinkedInButtonIsOffered)
 
     // Configured, the same screen offers it at its next appearance.
     enableLinkedIn(QStringLiteral("a4e3"));
-    UserRegistrationVC configured(services());
+    RegistrationScreen configured(services());
     configured.show();
     configured.screenDidAppear();
     EXPECT_TRUE(configured.linkedInButton()->isVisible());
 }
 
-TEST_F(RegistrationScreen, linkedInSignsInAKnownMemberAndEveryOtherEndingSaysSo)
+TEST_F(RegistrationScreenTest, linkedInSignsInAKnownMemberAndEveryOtherEndingSaysSo)
 {
     const QString pairs = QStringLiteral("a4e3");
     enableLinkedIn(pairs);
-    screen = std::make_unique<UserRegistrationVC>(services());
+    screen = std::make_unique<RegistrationScreen>(services());
     screen->screenDidAppear();
     const std::string derived = SocialLoginProviderBase::derivedPassword("fay@example.test", pairs).toStdString();
     server().userHook("65f1a0000000000000000006", "password", {{"password", derived}});
@@ -400,18 +400,18 @@ TEST_F(RegistrationScreen, linkedInSignsInAKnownMemberAndEveryOtherEndingSaysSo)
     EXPECT_FALSE(stored.contains("li-at-") || stored.contains("jwt-fay") || stored.contains(QByteArray::fromStdString(derived)));
 }
 
-TEST_F(RegistrationScreen, legalPagesOpenOnlyWhenSet)
+TEST_F(RegistrationScreenTest, legalPagesOpenOnlyWhenSet)
 {
     EXPECT_FALSE(screen->privacyButton()->isEnabled());
     settings().setValues({{QStringLiteral("PRIVACY_POLICY_URL"), QStringLiteral("https://legal.example.test/privacy")},
                           {QStringLiteral("TERMS_AND_CONDITIONS_URL"), QStringLiteral("https://legal.example.test/terms")}});
-    UserRegistrationVC fresh(services());
+    RegistrationScreen fresh(services());
     fresh.privacyButton()->click();
     fresh.termsButton()->click();
     EXPECT_EQ(openedUrls, (QList<QUrl>{QUrl("https://legal.example.test/privacy"), QUrl("https://legal.example.test/terms")}));
 }
 
-TEST_F(RegistrationScreen, legalPagesOpenOnlyWebAddressesAsTheAboutWindowDoes)
+TEST_F(RegistrationScreenTest, legalPagesOpenOnlyWebAddressesAsTheAboutWindowDoes)
 {
     const std::pair<const char*, bool> cases[] = {
         {"https://legal.example.test/privacy", true}, {"http://legal.example.test/privacy", true},
@@ -423,7 +423,7 @@ TEST_F(RegistrationScreen, legalPagesOpenOnlyWebAddressesAsTheAboutWindowDoes)
         SCOPED_TRACE(address);
         openedUrls.clear();
         settings().setValues({{QStringLiteral("PRIVACY_POLICY_URL"), QString::fromLatin1(address)}});
-        UserRegistrationVC fresh(services());
+        RegistrationScreen fresh(services());
         EXPECT_EQ(fresh.privacyButton()->isEnabled(), opens);
         fresh.privacyButton()->click();
         EXPECT_EQ(openedUrls.size(), opens ? 1 : 0);
@@ -431,7 +431,7 @@ TEST_F(RegistrationScreen, legalPagesOpenOnlyWebAddressesAsTheAboutWindowDoes)
     }
 }
 
-TEST_F(RegistrationScreen, anAddressEditedDuringItsCheckIsCheckedAgainAndOnlyTheCheckedOneIsRegistered)
+TEST_F(RegistrationScreenTest, anAddressEditedDuringItsCheckIsCheckedAgainAndOnlyTheCheckedOneIsRegistered)
 {
     server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/check-email$"}}}, {"delayMs", 1500}, {"times", 1}});
     emailField()->setText(QStringLiteral("new@example.test"));

@@ -5,7 +5,7 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/placeholderscreen.h"
 #include "ui/shell/shellports.h"
-#include "ui/signin/userloginvc.h"
+#include "ui/signin/signinscreen.h"
 #include "widgets/spinner.h"
 
 #include <QApplication>
@@ -18,12 +18,12 @@
 using namespace velmora;
 using namespace velmora::signin::testing;
 
-class SignInScreen : public SignInWire {
+class SignInScreenTest : public SignInWire {
 protected:
     void SetUp() override
     {
         SignInWire::SetUp();
-        screen = std::make_unique<UserLoginVC>(services());
+        screen = std::make_unique<SignInScreen>(services());
         screen->screenDidAppear();
     }
 
@@ -45,10 +45,10 @@ protected:
         });
     }
 
-    std::unique_ptr<UserLoginVC> screen;
+    std::unique_ptr<SignInScreen> screen;
 };
 
-TEST_F(SignInScreen, refusesAnythingButOneAddressWithoutSending)
+TEST_F(SignInScreenTest, refusesAnythingButOneAddressWithoutSending)
 {
     for (const char* typed : {"ada@example", "hello ada@example.test bye", ""}) {
         SCOPED_TRACE(typed);
@@ -64,7 +64,7 @@ TEST_F(SignInScreen, refusesAnythingButOneAddressWithoutSending)
     EXPECT_TRUE(allRequests().empty());
 }
 
-TEST_F(SignInScreen, aSuccessfulSignInStoresTheSessionAndEmptiesThePassword)
+TEST_F(SignInScreenTest, aSuccessfulSignInStoresTheSessionAndEmptiesThePassword)
 {
     velmora::testing::PostedNotifications posted({notifications::EmailVerificationSuccessful});
     type(QStringLiteral(" ada@example.test "), fixture::adaPassword);
@@ -85,7 +85,7 @@ TEST_F(SignInScreen, aSuccessfulSignInStoresTheSessionAndEmptiesThePassword)
     EXPECT_FALSE(stored.contains(fixture::adaPassword));
 }
 
-TEST_F(SignInScreen, aRefusalShowsTheServersTextAndEndsTheAttempt)
+TEST_F(SignInScreenTest, aRefusalShowsTheServersTextAndEndsTheAttempt)
 {
     struct Case {
         const char* name;
@@ -115,7 +115,7 @@ TEST_F(SignInScreen, aRefusalShowsTheServersTextAndEndsTheAttempt)
     }
 }
 
-TEST_F(SignInScreen, aSecondPressDuringASlowAnswerSendsNothing)
+TEST_F(SignInScreenTest, aSecondPressDuringASlowAnswerSendsNothing)
 {
     server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/local$"}}}, {"delayMs", 2000}, {"times", 1}});
     type(fixture::adaEmail, fixture::adaPassword);
@@ -127,7 +127,7 @@ TEST_F(SignInScreen, aSecondPressDuringASlowAnswerSendsNothing)
     EXPECT_EQ(account.service->getUserState(), UserState::Authorized);
 }
 
-TEST_F(SignInScreen, withoutAServerItSaysSoAndSendsNothing)
+TEST_F(SignInScreenTest, withoutAServerItSaysSoAndSendsNothing)
 {
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
     type(fixture::adaEmail, fixture::adaPassword);
@@ -141,7 +141,7 @@ TEST_F(SignInScreen, withoutAServerItSaysSoAndSendsNothing)
     EXPECT_TRUE(allRequests().empty());
 }
 
-TEST_F(SignInScreen, theResetRequestReportsOnTheButton)
+TEST_F(SignInScreenTest, theResetRequestReportsOnTheButton)
 {
     struct Case {
         const char* name;
@@ -187,7 +187,7 @@ TEST_F(SignInScreen, theResetRequestReportsOnTheButton)
     }
 }
 
-TEST_F(SignInScreen, backLeavesTheResetStepQuietlyAndTheScreenWithANotification)
+TEST_F(SignInScreenTest, backLeavesTheResetStepQuietlyAndTheScreenWithANotification)
 {
     velmora::testing::PostedNotifications posted({notifications::LoginScreenBackButtonPressed});
     screen->resetPasswordButton()->click();
@@ -199,7 +199,7 @@ TEST_F(SignInScreen, backLeavesTheResetStepQuietlyAndTheScreenWithANotification)
     EXPECT_EQ(posted.count(notifications::LoginScreenBackButtonPressed), 1);
 }
 
-TEST_F(SignInScreen, thePasswordIsExactlyWhatTheFieldHolds)
+TEST_F(SignInScreenTest, thePasswordIsExactlyWhatTheFieldHolds)
 {
     QLineEdit* field = password();
     field->setFocus();
@@ -222,7 +222,7 @@ TEST_F(SignInScreen, thePasswordIsExactlyWhatTheFieldHolds)
     EXPECT_FALSE(QApplication::clipboard()->text().contains(QStringLiteral("Sret")));
 }
 
-TEST_F(SignInScreen, returnInThePasswordFieldSignsInAndMovesTheFocusToTheButton)
+TEST_F(SignInScreenTest, returnInThePasswordFieldSignsInAndMovesTheFocusToTheButton)
 {
     screen->show();
     screen->activateWindow();
@@ -246,11 +246,11 @@ public:
 };
 }  // namespace
 
-TEST_F(SignInScreen, aSignInScreenOpenedAnewStartsClean)
+TEST_F(SignInScreenTest, aSignInScreenOpenedAnewStartsClean)
 {
     StateOnlyAccount state;
     MasterViewController master(state);
-    auto* login = new UserLoginVC(services());
+    auto* login = new SignInScreen(services());
     master.addTab(login, TabIdentifier::UserLoginTabID);
     master.addTab(new PlaceholderScreen(QStringLiteral("Profile"), QSize(300, 400)), TabIdentifier::UserProfileTabID);
     master.selectTab(TabIdentifier::UserLoginTabID);

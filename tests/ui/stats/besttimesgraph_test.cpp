@@ -33,8 +33,8 @@ BestTimesResponse reply(std::vector<BestTimes> individual, std::vector<BestTimes
     return response;
 }
 
-const GetTeamsQuery::Data::Team teamA(QStringLiteral("a"), QStringLiteral("Alpha"));
-const GetTeamsQuery::Data::Team teamB(QStringLiteral("b"), QStringLiteral("Beta"));
+const UserTeam teamA(QStringLiteral("a"), QStringLiteral("Alpha"));
+const UserTeam teamB(QStringLiteral("b"), QStringLiteral("Beta"));
 
 }  // namespace
 

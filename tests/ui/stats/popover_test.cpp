@@ -6,7 +6,7 @@
 #include "tracking/laststats.h"
 #include "ui/stats/productivitystatscontroller.h"
 #include "widgets/elidinglabel.h"
-#include "widgets/staticprogrssbar.h"
+#include "widgets/staticprogressbar.h"
 #include "widgets/taskiconimageview.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 // their answers; one request per action; the row buttons from the keyboard.
 #include "foundation/manualclock.h"
 #include "support/spinuntil.h"
-#include "teams/cannedteammembersbackend.h"
+#include "teams/fake/cannedteammembersbackend.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/teams/teammembersscreen.h"
 #include "widgets/errormessageview.h"
@@ -38,11 +38,11 @@ public:
     QList<std::pair<QString, MessageType>> messages;
 };
 
-GetTeamsQuery::Data::Team teamAs(const QString& id, const QString& ownType)
+UserTeam teamAs(const QString& id, const QString& ownType)
 {
-    std::vector<std::optional<GetTeamsQuery::Data::Team::Member>> own{
-        GetTeamsQuery::Data::Team::Member(QStringLiteral("own"), ENUM_MEMBER_TYPE::fromRawValue(ownType))};
-    return GetTeamsQuery::Data::Team(id, id, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, own);
+    std::vector<std::optional<UserTeam::Member>> own{
+        UserTeam::Member(QStringLiteral("own"), ENUM_MEMBER_TYPE::fromRawValue(ownType))};
+    return UserTeam(id, id, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, own);
 }
 
 class TeamMembersScreenTest : public ::testing::Test {

@@ -70,18 +70,18 @@ protected:
         defaults->setValue(sessionkeys::userId, userId);
     }
     // The signed-in user's team as the team list gives it (the list comes from the cache once asked).
-    GetTeamsQuery::Data::Team team(const QString& id)
+    UserTeam team(const QString& id)
     {
         std::optional<GraphQLResult<GetTeamsQuery::Data>> answer;
         graphQL->fetch(GetTeamsQuery(defaults->string(sessionkeys::userId)), CachePolicy::CacheElseServer,
                        [&](const GraphQLResult<GetTeamsQuery::Data>& result) { answer = result; });
         EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }));
-        const auto teams = answer && answer->data ? answer->data->teams() : std::nullopt;
-        for (const auto& entry : teams.value_or(std::vector<std::optional<GetTeamsQuery::Data::Team>>{}))
+        const auto teams = answer && answer->data ? answer->data->records() : std::nullopt;
+        for (const auto& entry : teams.value_or(std::vector<std::optional<UserTeam>>{}))
             if (entry && entry->id() == id)
                 return *entry;
         ADD_FAILURE() << "no team " << id.toStdString() << ": " << (answer ? answer->error.toStdString() : "no answer");
-        return GetTeamsQuery::Data::Team(id, id);
+        return UserTeam(id, id);
     }
     json graphQLCalls(const std::string& operation) { return server().requests({"", "", "", operation}); }
     bool open(const QString& teamId, PendingRequestKind kind = PendingRequestKind::join)

@@ -4,7 +4,7 @@
 #include "teamswiresupport.h"
 
 #include "foundation/constants.h"
-#include "teams/cannedteamsbackend.h"
+#include "teams/fake/cannedteamsbackend.h"
 #include "teams/serverteammembersbackend.h"
 #include "teams/teamrequests.h"
 #include "ui/shell/confirmationpopup.h"

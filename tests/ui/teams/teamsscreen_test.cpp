@@ -4,7 +4,7 @@
 #include "teamstestsupport.h"
 
 #include "foundation/constants.h"
-#include "teams/cannedteamsbackend.h"
+#include "teams/fake/cannedteamsbackend.h"
 #include "teams/teaminfo.h"
 #include "ui/teams/disablablescrollview.h"
 #include "ui/teams/rankedmembersmodel.h"
@@ -12,6 +12,7 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
 #include "widgets/speedometerview.h"
+#include "widgets/spinner.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -86,6 +87,7 @@ TEST_F(TeamsScreen, AnAccountNotYetActiveGetsTheTeamsButNoStatisticsNorBanner)
 {
     backend.fillWithSampleTeams();
     TeamsViewController& screen = appear(UserState::PendingActivation);
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; })) << "the ranking came in time";
     EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
     EXPECT_EQ(screen.selectedTeamId(), alpha);
     for (int tick = 0; tick < 9; ++tick)
@@ -182,7 +184,7 @@ TEST_F(TeamsScreen, ControlsFollowTheUsersRoleAndStayDisabled)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.role) + (c.usersCanInvite ? " who may invite" : ""));
-        RecordList<GetTeamsQuery::Data::Team> list{std::in_place};
+        RecordList<UserTeam> list{std::in_place};
         list->push_back(CannedTeamsBackend::sampleTeam(alpha, "Alpha", "public", c.role, "60", c.usersCanInvite));
         backend.teams = GetTeamsQuery::Data(list);
         TeamsViewController& screen = appear();
@@ -197,7 +199,7 @@ TEST_F(TeamsScreen, ControlsFollowTheUsersRoleAndStayDisabled)
 
 TEST_F(TeamsScreen, AReloadKeepsTheSelectedTeamByIdElseByPlace)
 {
-    using Team = GetTeamsQuery::Data::Team;
+    using Team = UserTeam;
     auto teams = [](std::initializer_list<const char*> names) {
         RecordList<Team> list{std::in_place};
         for (const char* name : names)
@@ -224,7 +226,7 @@ TEST_F(TeamsScreen, AReloadKeepsTheSelectedTeamByIdElseByPlace)
 TEST_F(TeamsScreen, NoTeamShowsTheOnboardingAndEmptiesTheMemberships)
 {
     TeamInfo::save(harness.defaults, {{alpha, QStringLiteral("m-1")}});
-    backend.teams = GetTeamsQuery::Data(RecordList<GetTeamsQuery::Data::Team>{std::in_place});
+    backend.teams = GetTeamsQuery::Data(RecordList<UserTeam>{std::in_place});
     TeamsViewController& screen = appear();
     EXPECT_EQ(buttonTitles(), QStringList{"+ Join or create new team"});
     EXPECT_TRUE(screen.noTeamOnboardView->isVisible());
@@ -241,6 +243,81 @@ TEST_F(TeamsScreen, AFailedTeamListShowsWhyAndKeepsTheMemberships)
     EXPECT_TRUE(screen.teamButtons().empty());
     EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
     EXPECT_EQ(TeamInfo::load(harness.defaults), (TeamMemberships{{alpha, QStringLiteral("m-1")}}));
+}
+
+// A ranked page that does not come: the spinner turns for the request's time-out, then the list says it
+// could not be loaded and the banner says why until a page comes.
+TEST_F(TeamsScreen, AHangingRankingTurnsItsSpinnerThenSaysItCouldNotBeLoaded)
+{
+    backend.fillWithSampleTeams();
+    backend.holdRankedPages = true;
+    TeamsViewController& screen = appear();
+    ASSERT_EQ(backend.pageRequests.size(), 1u);
+    EXPECT_TRUE(screen.rankingSpinner->isVisible());
+    EXPECT_TRUE(screen.rankingSpinner->animate());
+    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
+    harness.clock.advance(59);
+    settle();
+    EXPECT_TRUE(screen.rankingSpinner->animate()) << "still within the wait";
+    EXPECT_TRUE(harness.bannerText().isEmpty());
+
+    harness.clock.advance(1);
+    settle();
+    EXPECT_FALSE(screen.rankingSpinner->isVisible());
+    EXPECT_TRUE(screen.rankingEmptyText->isVisible());
+    EXPECT_EQ(screen.rankingEmptyText->text(), "The ranking could not be loaded.");
+    EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
+    harness.clock.advance(30);
+    settle();
+    EXPECT_EQ(harness.bannerText(), "Could not connect to the server.") << "the failure stays said";
+
+    backend.holdRankedPages = false;
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));  // no offline banner over the one tested
+    screen.clickTeamButton(2);
+    screen.clickTeamButton(1);
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    settle();
+    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
+    EXPECT_FALSE(screen.rankingSpinner->isVisible());
+    EXPECT_TRUE(harness.bannerText().isEmpty()) << "a page came: the failure is no longer true";
+}
+
+// Statistics that do not come within a tick end their wait: numbers from an earlier answer stay, marked as
+// possibly out of date; without them the panel says there are none. The next answer takes the note away.
+TEST_F(TeamsScreen, StatisticsThatDoNotComeEndTheirWaitWithASentence)
+{
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "numbers from before" : "no numbers");
+        TeamsScreenHarness own{QStringLiteral("u-1")};
+        CannedTeamsBackend teams;
+        teams.fillWithSampleTeams();
+        TeamsViewController& screen = own.make(teams);
+        screen.screenDidAppear();
+        settle();
+        if (earlier) {
+            screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+            screen.clickTeamButton(2);
+            screen.clickTeamButton(1);
+            settle();
+            EXPECT_EQ(own.text("totalPoints"), "1234") << "Alpha's last numbers at once";
+        }
+        EXPECT_TRUE(screen.statsSpinner->isVisible());
+        EXPECT_FALSE(screen.statsNote->isVisible());
+
+        own.clock.advance(TeamStatsCycle::tickSeconds);
+        settle();
+        EXPECT_FALSE(screen.statsSpinner->isVisible());
+        EXPECT_TRUE(screen.statsNote->isVisible());
+        EXPECT_EQ(own.text("statsNote"), earlier ? "Could not update: what you see may be out of date."
+                                                 : "The statistics could not be loaded.");
+        EXPECT_EQ(own.text("totalPoints"), earlier ? "1234" : "0");
+        EXPECT_EQ(own.text("memberActiveStatus"), earlier ? "3 of 60 active now" : "0 of 0 active now");
+
+        screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+        settle();
+        EXPECT_FALSE(screen.statsNote->isVisible());
+        EXPECT_FALSE(screen.statsSpinner->isVisible());
+    }
 }
 
 TEST_F(TeamsScreen, SignOutEmptiesThePanel)
@@ -272,7 +349,7 @@ TEST_F(TeamsScreen, ANewlySelectedTeamShowsNothingOfThePreviousOne)
 {
     backend.fillWithSampleTeams();
     const QString delta = QStringLiteral("65f1b00000000000000000d4");
-    auto teams = backend.teams->teams();
+    auto teams = backend.teams->records();
     teams->push_back(CannedTeamsBackend::sampleTeam(delta, QStringLiteral("Delta"), QStringLiteral("public"),
                                                     QStringLiteral("owner"), QStringLiteral("1"), true));
     backend.teams = GetTeamsQuery::Data(teams);
@@ -306,7 +383,7 @@ TEST_F(TeamsScreen, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
 {
     struct OneChild final : TeamManagement {
         bool isAvailable(TeamAction) const override { return false; }
-        void perform(TeamAction, const std::optional<GetTeamsQuery::Data::Team>&, TeamsScreenPort&) override {}
+        void perform(TeamAction, const std::optional<UserTeam>&, TeamsScreenPort&) override {}
         bool open = false;
         int closedForSignOut = 0;
         bool hasOpenChild() const override { return open; }

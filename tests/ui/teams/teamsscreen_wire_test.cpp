@@ -9,6 +9,7 @@
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
+#include "widgets/spinner.h"
 
 #include <QListView>
 #include <QScrollBar>
@@ -161,6 +162,33 @@ TEST_F(TeamsScreenWire, APageArrivingAfterAnotherTeamWasSelectedIsDropped)
     screen.clickTeamButton(2);
     velmora::testing::settle(3000);
     EXPECT_EQ(screen.rankedMembers().rowCount(), 0) << "no Alpha row in Beta's list";
+}
+
+// A page slower than the wait: the ranking says it could not be loaded, the page arriving afterwards adds
+// nothing, and back on the tab the page is asked again and shown.
+TEST_F(TeamsScreenWire, APageLaterThanItsWaitIsGivenUpAndAskedAgainOnReturn)
+{
+    server().addFault({{"match", {{"service", "base"}, {"path", pagePath}}}, {"delayMs", 2500}, {"times", 1}});
+    TeamsViewController& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    ASSERT_TRUE(spinUntil([&] { return !pages().empty(); }));
+    EXPECT_TRUE(screen.rankingSpinner->isVisible());
+    harness->clock.advance(60);
+    velmora::testing::settle();
+    EXPECT_FALSE(screen.rankingSpinner->isVisible());
+    EXPECT_EQ(harness->text("rankingEmptyText"), "The ranking could not be loaded.");
+    EXPECT_EQ(harness->bannerText(), "Could not connect to the server.");
+
+    ASSERT_EQ(pages(1).size(), 1u) << "the late page was answered";
+    velmora::testing::settle(300);
+    EXPECT_EQ(screen.rankedMembers().rowCount(), 0) << "a page given up on adds nothing";
+    EXPECT_TRUE(screen.rankingEmptyText->isVisible());
+
+    appear();
+    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    EXPECT_EQ(pages(2).size(), 2u);
+    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
+    EXPECT_TRUE(harness->bannerText().isEmpty());
 }
 
 TEST_F(TeamsScreenWire, APrivateTeamAsksForItsBestTimesAndNoRankedPage)

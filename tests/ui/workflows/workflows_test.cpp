@@ -9,7 +9,7 @@
 #include "foundation/userdefaults.h"
 #include "tracking/workflowhelper.h"
 #include "ui/workflows/workflowviewcontroller.h"
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 #include "widgets/elidinglineedit.h"
 
 #include <QLabel>

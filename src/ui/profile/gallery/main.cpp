@@ -11,7 +11,7 @@
 #include "ui/feedback/senddebuglogwindowcontroller.h"
 #include "ui/profile/banner.h"
 #include "ui/profile/unansweredrequests.h"
-#include "ui/profile/userprofilevc.h"
+#include "ui/profile/profilescreen.h"
 #include "ui/shell/screengallery.h"
 #include "widgets/applicationicon.h"
 #include "widgets/materialprogress.h"
@@ -51,9 +51,9 @@ struct Scene {
     platform::FakeDoNotDisturb doNotDisturb;
     platform::FakeUpdateChecker updateChecker;
 
-    UserProfileVC* make()
+    ProfileScreen* make()
     {
-        return new UserProfileVC(
+        return new ProfileScreen(
             ProfileScreenServices{
                 account, requests, notifications, mainQueue(), secrets, [] { return false; }, [] {},
                 [] {
@@ -88,7 +88,7 @@ bool saveMenu(const QDir& out, const QString& name, Scene& scene, UserState stat
     scene.account.state = state;
     scene.account.user = ada();
     scene.suite.setValue(QStringLiteral("OPEN_AT_LOGIN"), true);
-    std::unique_ptr<UserProfileVC> screen(scene.make());
+    std::unique_ptr<ProfileScreen> screen(scene.make());
     SettingsMenu* menu = screen->appSettingsMenu();
     menu->refresh();
     menu->adjustSize();
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     Scene* signedIn = scene();
     signedIn->account.user = ada();
     signedIn->secrets.secrets.insert(kLinkedInTokenKey, "token");
-    UserProfileVC* withFigures = signedIn->make();
+    ProfileScreen* withFigures = signedIn->make();
     gallery.stage(QStringLiteral("profile-signed-in"), withFigures, TabIdentifier::UserProfileTabID);
     withFigures->updateLifetimeStats({{"points", 4200}, {"bonusPoints", 150}, {"activeTime", 360000}, {"productivity", 63.4}});
 
@@ -131,7 +131,7 @@ int main(int argc, char* argv[])
 
     Scene* loading = scene();
     loading->account.user = ada();
-    UserProfileVC* busy = loading->make();
+    ProfileScreen* busy = loading->make();
     gallery.stage(QStringLiteral("profile-loading"), busy, TabIdentifier::UserProfileTabID);
     busy->loaderView()->setAnimate(true);
 
@@ -160,7 +160,7 @@ int main(int argc, char* argv[])
         if (send)
             controller.sendDebugLog();
         ScreenGallery::settle(150);
-        return controller.window()->grab().save(out->filePath(name + QStringLiteral(".png")));
+        return gallery.saveWindow(controller.window(), name);
     };
     saved = feedbackShot(QStringLiteral("feedback-empty"), 0, false) && saved;
     saved = feedbackShot(QStringLiteral("feedback-four-stars"), 4, false) && saved;

@@ -39,7 +39,7 @@ bool saveTrayIcons(const QDir& out)
     return sheet.scaled(sheet.size() * 2).save(out.filePath(QStringLiteral("tray-icons.png")));
 }
 
-bool saveOnboardingPages(const QDir& out)
+bool saveOnboardingPages(const ScreenGallery& gallery)
 {
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath(QStringLiteral("Velmora.conf")));
@@ -53,7 +53,7 @@ bool saveOnboardingPages(const QDir& out)
     for (int page = 0; page < flow.pageCount(); ++page) {
         ScreenGallery::settle(OnboardFlowViewController::crossFadeMilliseconds + 100);
         const QString name = QStringLiteral("onboarding-%1-%2").arg(page + 1).arg(flow.currentPageIdentifier());
-        ok &= flow.grab().save(out.filePath(name + QStringLiteral(".png")));
+        ok &= gallery.saveWindow(&flow, name);
         flow.showNextPage(true);
     }
     return ok;
@@ -68,10 +68,10 @@ int main(int argc, char* argv[])
                                                  QStringLiteral("Renders the shell's windows to PNG files."));
     if (!out)
         return 2;
-    bool ok = saveTrayIcons(*out);
-    ok &= saveOnboardingPages(*out);
-
     ScreenGallery gallery(QStringLiteral("velmora-shell-gallery"), *out);
+    bool ok = saveTrayIcons(*out);
+    ok &= saveOnboardingPages(gallery);
+
     gallery.setUserState(UserState::NoProfile);
     for (TabIdentifier tab : {TabIdentifier::StoreTabID, TabIdentifier::TeamsTabID, TabIdentifier::UserProfileTabID,
                               TabIdentifier::UserRegistrationTabID}) {

@@ -22,8 +22,8 @@
 #include "signinwindowpicture.h"
 #include "ui/shell/screengallery.h"
 #include "ui/signin/signinbutton.h"
-#include "ui/signin/userloginvc.h"
-#include "ui/signin/userregistrationvc.h"
+#include "ui/signin/signinscreen.h"
+#include "ui/signin/registrationscreen.h"
 #include "widgets/spinner.h"
 
 #include <QLineEdit>
@@ -97,17 +97,17 @@ int main(int argc, char** argv)
     ScreenGallery gallery(program, *out);
     gallery.setUserState(UserState::NoProfile);
     const auto login = [&](const QString& name) {
-        auto* screen = new UserLoginVC(services);
+        auto* screen = new SignInScreen(services);
         gallery.stage(name, screen, TabIdentifier::UserLoginTabID);
         return screen;
     };
     const auto registration = [&](const QString& name) {
-        auto* screen = new UserRegistrationVC(services, noAnswer);
+        auto* screen = new RegistrationScreen(services, noAnswer);
         gallery.stage(name, screen, TabIdentifier::UserRegistrationTabID);
         screen->screenDidAppear();
         return screen;
     };
-    const auto fillLogin = [](UserLoginVC* screen, const QString& email) {
+    const auto fillLogin = [](SignInScreen* screen, const QString& email) {
         screen->usernameView()->emailTextField()->setText(email);
         screen->passwordTextField()->setText(QStringLiteral("Ada!Secret1"));
         return screen;
@@ -151,9 +151,9 @@ int main(int argc, char** argv)
             stack->setCurrentWidget(view);
         return screen;
     };
-    const auto nameStep = [](UserRegistrationVC* s) { return static_cast<QWidget*>(s->fullnameView()); };
-    const auto passwordStep = [](UserRegistrationVC* s) { return static_cast<QWidget*>(s->passwordView()); };
-    const auto pictureStep = [](UserRegistrationVC* s) { return static_cast<QWidget*>(s->profilePictureView()); };
+    const auto nameStep = [](RegistrationScreen* s) { return static_cast<QWidget*>(s->fullnameView()); };
+    const auto passwordStep = [](RegistrationScreen* s) { return static_cast<QWidget*>(s->passwordView()); };
+    const auto pictureStep = [](RegistrationScreen* s) { return static_cast<QWidget*>(s->profilePictureView()); };
     step(QStringLiteral("registration-name-empty"), nameStep);
     auto* name = step(QStringLiteral("registration-name-error"), nameStep);
     name->fullnameView()->commonTextField()->setText(QStringLiteral("Z"));

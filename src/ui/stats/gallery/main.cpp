@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         (new QVBoxLayout(screen))->addWidget(view);
         view->setupGraphHostingView();
         gallery.stage(name, screen, TabIdentifier::TeamsTabID);
-        view->updateSelectedTeam(GetTeamsQuery::Data::Team(QStringLiteral("65f1b0000000000000000002"), QStringLiteral("Beta")));
+        view->updateSelectedTeam(UserTeam(QStringLiteral("65f1b0000000000000000002"), QStringLiteral("Beta")));
         clock.advance(BestTimesViewWrapper::requestDelay);
         ScreenGallery::settle();
         if (hoverAt)

@@ -6,8 +6,8 @@
 #include "foundation/manualclock.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
-#include "teams/cannedteammembersbackend.h"
-#include "teams/cannedteamsbackend.h"
+#include "teams/fake/cannedteammembersbackend.h"
+#include "teams/fake/cannedteamsbackend.h"
 #include "ui/shell/confirmationpopup.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/screengallery.h"
@@ -80,13 +80,25 @@ int main(int argc, char** argv)
 
     stage(QStringLiteral("teams-signed-out"), UserState::NoProfile, [](CannedTeamsBackend&) {});
     stage(QStringLiteral("teams-no-team"), UserState::Authorized,
-          [](CannedTeamsBackend& b) { b.teams = GetTeamsQuery::Data(RecordList<GetTeamsQuery::Data::Team>{std::in_place}); });
+          [](CannedTeamsBackend& b) { b.teams = GetTeamsQuery::Data(RecordList<UserTeam>{std::in_place}); });
     stage(QStringLiteral("teams-loading"), UserState::Authorized, [](CannedTeamsBackend& b) {
         b.fillWithSampleTeams();
         b.holdTeams = true;
     });
     withStats(stage(QStringLiteral("teams-public-team"), UserState::Authorized,
                     [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); }),
+              CannedTeamsBackend::alphaId);
+    // Names longer than their rows: shortened only where the row ends.
+    const QString longName = QStringLiteral("Maximilian Featherstonehaugh-Wolfeschlegelsteinhausen");
+    withStats(stage(QStringLiteral("teams-long-names"), UserState::Authorized,
+                    [&longName](CannedTeamsBackend& b) {
+                        b.fillWithSampleTeams();
+                        QVariantList& ranked = b.rankedMembers[CannedTeamsBackend::alphaId];
+                        QVariantMap second = ranked[1].toMap();
+                        second[QStringLiteral("user")] =
+                            QVariantMap{{QStringLiteral("id"), QStringLiteral("u-2")}, {QStringLiteral("fullname"), longName}};
+                        ranked[1] = second;
+                    }),
               CannedTeamsBackend::alphaId);
     {
         Stage s = stage(QStringLiteral("teams-private-team"), UserState::Authorized,
@@ -109,9 +121,30 @@ int main(int argc, char** argv)
             clock.advance(60);
         ScreenGallery::settle();
     }
+    // A server that hangs: the ranking and the statistics awaited, then their waits ended; Beta's numbers
+    // from before shown while its new ones do not come.
+    auto hanging = [](CannedTeamsBackend& b) {
+        b.fillWithSampleTeams();
+        b.holdRankedPages = true;
+    };
+    stage(QStringLiteral("teams-wait-ended"), UserState::Authorized, hanging);
+    clock.advance(60);
+    ScreenGallery::settle();
+    {
+        Stage s = stage(QStringLiteral("teams-out-of-date"), UserState::Authorized,
+                        [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
+        s.screen->clickTeamButton(2);
+        withStats(s, CannedTeamsBackend::betaId);
+        s.screen->clickTeamButton(1);
+        s.screen->clickTeamButton(2);
+        clock.advance(60);
+        ScreenGallery::settle();
+    }
     // The members screen over the owner's Alpha, without and with join requests.
     CannedTeamMembersBackend membersBackend;
     membersBackend.members[CannedTeamsBackend::alphaId] = CannedTeamMembersBackend::sampleMembers(12);
+    membersBackend.members[CannedTeamsBackend::alphaId][2] =
+        CannedTeamMembersBackend::sampleMember(QStringLiteral("m03"), longName, QStringLiteral("member"));
     auto membersStage = [&](const QString& name) {
         Stage s = stage(name, UserState::Authorized, [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
         MasterViewController* window = s.window;
@@ -135,7 +168,8 @@ int main(int argc, char** argv)
         CannedTeamMembersBackend::sampleRequest(QStringLiteral("r1"), QStringLiteral("Eve Example"),
                                                 CannedTeamsBackend::alphaId),
         CannedTeamMembersBackend::sampleRequest(QStringLiteral("r2"), QStringLiteral("Fay Sample"),
-                                                CannedTeamsBackend::alphaId)};
+                                                CannedTeamsBackend::alphaId),
+        CannedTeamMembersBackend::sampleRequest(QStringLiteral("r3"), longName, CannedTeamsBackend::alphaId)};
     membersStage(QStringLiteral("teams-members-requests"));
 
     // The screens that change teams, over the owner's teams; nothing is sent from the gallery.
@@ -193,6 +227,7 @@ int main(int argc, char** argv)
     changeStage(QStringLiteral("teams-leave-popup"), [&alpha](TeamScreens& screens, Stage& s) {
         screens.perform(TeamAction::leave, alpha, *s.screen);
     });
+    stage(QStringLiteral("teams-waiting"), UserState::Authorized, hanging);  // after the clock's last step
     {
         // Last, so that its window keeps the keyboard: the ring round the row button the keys are on.
         TeamMembersScreen* members = membersStage(QStringLiteral("teams-members-keyboard"));

@@ -1,4 +1,4 @@
-#include "teams/cannedteamsbackend.h"
+#include "teams/fake/cannedteamsbackend.h"
 
 #include "foundation/executor.h"
 
@@ -34,8 +34,8 @@ void CannedTeamsBackend::fetchRequestedTeams(const QString&, RequestedTeamsHandl
 
 void CannedTeamsBackend::fillWithSampleTeamsToJoin()
 {
-    using Team = GetAllOtherTeamsToJoinQuery::Data::Team;
-    using Request = GetAlreadyRequestedTeamsQuery::Data::Memberreq;
+    using Team = TeamToJoin;
+    using Request = SentMemberRequest;
     const ENUM_TEAM_PRIVACY open = ENUM_TEAM_PRIVACY::public_;
     const ENUM_TEAM_PRIVACY closed = ENUM_TEAM_PRIVACY::private_;
     RecordList<Team> teams{std::in_place};
@@ -64,6 +64,8 @@ bool CannedTeamsBackend::sendRankedPage(const RankedMemberPages::Request& reques
     if (!signedIn)
         return false;
     pageRequests.push_back(request);
+    if (holdRankedPages)
+        return true;
     const QVariantList all = rankedMembers.value(request.teamId);
     const QVariantMap page{{"teamId", request.teamId},
                            {"members", all.mid(qsizetype(request.pageIndex) * RankedMemberPages::pageSize,
@@ -83,12 +85,12 @@ void CannedTeamsBackend::loadImage(const QUrl&, std::function<void(QImage)> done
     mainQueue().async([done = std::move(done)] { done(QImage()); });
 }
 
-GetTeamsQuery::Data::Team CannedTeamsBackend::sampleTeam(const QString& id, const QString& name,
-                                                         const QString& privacy, const QString& memberType,
-                                                         const QString& noOfMembers, bool usersCanInvite,
-                                                         const QString& goal)
+UserTeam CannedTeamsBackend::sampleTeam(const QString& id, const QString& name,
+                                        const QString& privacy, const QString& memberType,
+                                        const QString& noOfMembers, bool usersCanInvite,
+                                        const QString& goal)
 {
-    using Team = GetTeamsQuery::Data::Team;
+    using Team = UserTeam;
     RecordList<Team::Goal> goals{std::in_place};
     if (!goal.isEmpty())
         goals->push_back(Team::Goal(std::nullopt, goal));
@@ -100,14 +102,14 @@ GetTeamsQuery::Data::Team CannedTeamsBackend::sampleTeam(const QString& id, cons
 
 void CannedTeamsBackend::fillWithSampleTeams()
 {
-    RecordList<GetTeamsQuery::Data::Team> list{std::in_place};
+    RecordList<UserTeam> list{std::in_place};
     list->push_back(sampleTeam(alphaId, QStringLiteral("Alpha"), QStringLiteral("public"), QStringLiteral("owner"),
                                QStringLiteral("60"), true, QStringLiteral("3000")));
     list->push_back(sampleTeam(betaId, QStringLiteral("Beta"), QStringLiteral("private"), QStringLiteral("admin"),
                                QStringLiteral("3"), false, QStringLiteral("5000")));
     teams = GetTeamsQuery::Data(list);
 
-    using Member = TeamMembersByIdQuery::Data::Team::Member;
+    using Member = TeamWithMembers::Member;
     RecordList<Member> top{std::in_place};
     QVariantList ranked;
     for (int i = 1; i <= 60; ++i) {
@@ -123,7 +125,7 @@ void CannedTeamsBackend::fillWithSampleTeams()
                                   {"type", i == 1 ? "owner" : "member"},
                                   {"user", QVariantMap{{"id", user}, {"fullname", name}}}});
     }
-    topMembers.insert(alphaId, TeamMembersByIdQuery::Data(TeamMembersByIdQuery::Data::Team(alphaId, top)));
+    topMembers.insert(alphaId, TeamMembersByIdQuery::Data(TeamWithMembers(alphaId, top)));
     rankedMembers.insert(alphaId, ranked);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/signin/userregistrationvc.h"
+#include "ui/signin/registrationscreen.h"
 
 #include "account/accountservice.h"
 #include "account/apploginprovider.h"
@@ -41,7 +41,7 @@ QPushButton* linkButton(const QString& title, QWidget* parent)
 }
 }  // namespace
 
-UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFinished::Confirm confirm,
+RegistrationScreen::RegistrationScreen(SignInServices services, RegistrationFinished::Confirm confirm,
                                        QWidget* parent)
     : BaseViewController(parent)
     , m_services(std::move(services))
@@ -111,14 +111,14 @@ UserRegistrationVC::UserRegistrationVC(SignInServices services, RegistrationFini
     m_loaderView->setAnimate(false);
 }
 
-UserRegistrationVC::~UserRegistrationVC()
+RegistrationScreen::~RegistrationScreen()
 {
     m_usernameView->delegate = nullptr;
     if (m_linkedInButtonShown && m_services.linkedInButtonShown)
         m_services.linkedInButtonShown(false);
 }
 
-bool UserRegistrationVC::eventFilter(QObject* watched, QEvent* event)
+bool RegistrationScreen::eventFilter(QObject* watched, QEvent* event)
 {
     // The button is shown and hidden with this screen, its window and the social area.
     if (watched == m_linkedInButton && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
@@ -132,9 +132,9 @@ bool UserRegistrationVC::eventFilter(QObject* watched, QEvent* event)
     return BaseViewController::eventFilter(watched, event);
 }
 
-QWidget* UserRegistrationVC::visibleView() const { return m_contrainerView->currentWidget(); }
+QWidget* RegistrationScreen::visibleView() const { return m_contrainerView->currentWidget(); }
 
-void UserRegistrationVC::setupStepViews()
+void RegistrationScreen::setupStepViews()
 {
     for (QWidget* old : std::initializer_list<QWidget*>{m_fullnameView, m_passwordView, m_profilePictureView,
                                                         m_registrationDoneView}) {
@@ -171,7 +171,7 @@ void UserRegistrationVC::setupStepViews()
                               .has_value());
 }
 
-void UserRegistrationVC::screenDidAppear()
+void RegistrationScreen::screenDidAppear()
 {
     updateSocialArea();
     if (auto* step = qobject_cast<widgets::BaseView*>(visibleView()))
@@ -195,27 +195,27 @@ void UserRegistrationVC::screenDidAppear()
     }
 }
 
-void UserRegistrationVC::setSignupButtonEnabled(bool enabled, bool showsBackButton)
+void RegistrationScreen::setSignupButtonEnabled(bool enabled, bool showsBackButton)
 {
     m_signupButton->setReady(enabled);
     m_backButton->setVisible(showsBackButton);
 }
 
-void UserRegistrationVC::switchTo(QWidget* view)
+void RegistrationScreen::switchTo(QWidget* view)
 {
     m_contrainerView->setCurrentWidget(view);
     updateSocialArea();
     m_buttonArea->setVisible(view != m_registrationDoneView);
 }
 
-void UserRegistrationVC::updateSocialArea()
+void RegistrationScreen::updateSocialArea()
 {
     const QWidget* view = visibleView();
     const bool socialStep = view == m_usernameView || view == m_fullnameView || view == m_passwordView;
     m_socialArea->setVisible(socialStep && m_services.offersLinkedIn());
 }
 
-void UserRegistrationVC::showView(QWidget* view, bool evenIfShown)
+void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
 {
     if (view == visibleView() && !evenIfShown) {
         if (view == m_registrationDoneView)
@@ -231,7 +231,7 @@ void UserRegistrationVC::showView(QWidget* view, bool evenIfShown)
         step->focusView();
 }
 
-void UserRegistrationVC::nextButtonClicked()
+void RegistrationScreen::nextButtonClicked()
 {
     QWidget* step = visibleView();
     if (step == m_usernameView) {
@@ -256,7 +256,7 @@ void UserRegistrationVC::nextButtonClicked()
     }
 }
 
-void UserRegistrationVC::checkAddressAndContinue()
+void RegistrationScreen::checkAddressAndContinue()
 {
     const auto email = acceptedEmailAddress(m_username);
     if (!email) {
@@ -295,7 +295,7 @@ void UserRegistrationVC::checkAddressAndContinue()
     });
 }
 
-void UserRegistrationVC::backButtonClicked()
+void RegistrationScreen::backButtonClicked()
 {
     QWidget* step = visibleView();
     if (step == m_fullnameView) {
@@ -319,7 +319,7 @@ void UserRegistrationVC::backButtonClicked()
     }
 }
 
-void UserRegistrationVC::registerUser()
+void RegistrationScreen::registerUser()
 {
     if (m_services.account.isLoginOrRegisterInProgress())
         return;
@@ -329,14 +329,14 @@ void UserRegistrationVC::registerUser()
         return;
     }
     m_loaderView->setAnimate(true);
-    m_userModel.sendNewsletter = m_profilePictureView->userAvtarView()->shouldSendOffers;
+    m_userModel.sendNewsletter = m_profilePictureView->userAvatarView()->shouldSendOffers;
     auto provider = std::make_shared<AppLoginProvider>(m_services.rest);
     provider->userInfo = std::make_shared<const UserInfo>(m_userModel);
     m_services.account.setDelegate(this, this);
     m_services.account.registerWithProvider(provider);
 }
 
-void UserRegistrationVC::signInWithLinkedIn()
+void RegistrationScreen::signInWithLinkedIn()
 {
     if (m_services.account.isLoginOrRegisterInProgress())
         return;
@@ -358,14 +358,14 @@ void UserRegistrationVC::signInWithLinkedIn()
     m_services.account.registerWithProvider(*provider);
 }
 
-void UserRegistrationVC::openLegalPage(const QString& key)
+void RegistrationScreen::openLegalPage(const QString& key)
 {
     const auto url = AboutWindow::legalPageUrl(m_services.defaults, key);
     if (url && m_services.openUrl)
         m_services.openUrl(*url);
 }
 
-void UserRegistrationVC::usernameDidChange(const std::optional<QString>& text)
+void RegistrationScreen::usernameDidChange(const std::optional<QString>& text)
 {
     // The address registered is the one the availability check accepted, set when it answers.
     m_username = text.value_or(QString());
@@ -377,13 +377,13 @@ void UserRegistrationVC::usernameDidChange(const std::optional<QString>& text)
     }
 }
 
-void UserRegistrationVC::usernameDidEndEditing(const std::optional<QString>&)
+void RegistrationScreen::usernameDidEndEditing(const std::optional<QString>&)
 {
     m_signupButton->setFocus(Qt::OtherFocusReason);
     nextButtonClicked();
 }
 
-bool UserRegistrationVC::commonTextFieldDidChange(const QString& fieldName, const QString& text)
+bool RegistrationScreen::commonTextFieldDidChange(const QString& fieldName, const QString& text)
 {
     if (fieldName != fullNameField)
         return true;
@@ -397,7 +397,7 @@ bool UserRegistrationVC::commonTextFieldDidChange(const QString& fieldName, cons
     return false;
 }
 
-void UserRegistrationVC::fullNameReturnPressed()
+void RegistrationScreen::fullNameReturnPressed()
 {
     if (!commonTextFieldDidChange(fullNameField, m_fullnameView->commonTextField()->text()))
         return;
@@ -405,7 +405,7 @@ void UserRegistrationVC::fullNameReturnPressed()
     nextButtonClicked();
 }
 
-void UserRegistrationVC::passwordDidChange(const QString& password, PasswordStrength,
+void RegistrationScreen::passwordDidChange(const QString& password, PasswordStrength,
                                            const std::optional<QString>& message)
 {
     // An emptied field forgets the password: Continue must not send one the user can no longer see.
@@ -419,15 +419,15 @@ void UserRegistrationVC::passwordDidChange(const QString& password, PasswordStre
     }
 }
 
-void UserRegistrationVC::passwordDidEndEditing(const QString&)
+void RegistrationScreen::passwordDidEndEditing(const QString&)
 {
     m_signupButton->setFocus(Qt::OtherFocusReason);
     nextButtonClicked();
 }
 
-void UserRegistrationVC::profilePictureDidChange(const std::optional<QString>& path)
+void RegistrationScreen::profilePictureDidChange(const std::optional<QString>& path)
 {
-    const QImage picture = m_profilePictureView->userAvtarView()->profileImageView()->image();
+    const QImage picture = m_profilePictureView->userAvatarView()->profileImageView()->image();
     const bool usable = path && !path->isEmpty() && !picture.isNull();
     m_userModel.profileImageURL = usable ? path : std::nullopt;
     m_userModel.profileImage = usable ? std::optional<QImage>(picture) : std::nullopt;
@@ -436,7 +436,7 @@ void UserRegistrationVC::profilePictureDidChange(const std::optional<QString>& p
         m_signupButton->showContinue();
 }
 
-void UserRegistrationVC::userWantsToCreateNewUser()
+void RegistrationScreen::userWantsToCreateNewUser()
 {
     setupStepViews();
     // Nothing of the abandoned account is kept for the next one.
@@ -448,22 +448,22 @@ void UserRegistrationVC::userWantsToCreateNewUser()
     showView(m_usernameView, true);
 }
 
-void UserRegistrationVC::stopLoaders()
+void RegistrationScreen::stopLoaders()
 {
     m_services.showMasterLoader(false);
     m_loaderView->setAnimate(false);
 }
 
-void UserRegistrationVC::userDidLogin(const VelmoraUser& user, const QString&)
+void RegistrationScreen::userDidLogin(const VelmoraUser& user, const QString&)
 {
     LOG_DEBUG(QStringLiteral("Signed in with a social account, user ") + user.id);
     m_services.notifications.post(notifications::EmailVerificationSuccessful);
     stopLoaders();
 }
 
-void UserRegistrationVC::userLoginDidFail(const QString&) { stopLoaders(); }
+void RegistrationScreen::userLoginDidFail(const QString&) { stopLoaders(); }
 
-void UserRegistrationVC::userRegistrationDidFinish(const VelmoraUser& user, const QString&)
+void RegistrationScreen::userRegistrationDidFinish(const VelmoraUser& user, const QString&)
 {
     LOG_DEBUG(QStringLiteral("Registered user ") + user.id);
     m_services.showMasterLoader(false);
@@ -475,7 +475,7 @@ void UserRegistrationVC::userRegistrationDidFinish(const VelmoraUser& user, cons
     });
 }
 
-void UserRegistrationVC::userRegistrationDidFail(const QString& message)
+void RegistrationScreen::userRegistrationDidFail(const QString& message)
 {
     stopLoaders();
     m_signupButton->showError(message.isEmpty() ? QStringLiteral("Registration failed, please try again.") : message);

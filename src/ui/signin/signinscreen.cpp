@@ -1,4 +1,4 @@
-#include "ui/signin/userloginvc.h"
+#include "ui/signin/signinscreen.h"
 
 #include "account/accountservice.h"
 #include "account/apploginprovider.h"
@@ -31,7 +31,7 @@ const QString somethingWentWrong = QStringLiteral("Something went wrong, please 
 
 }  // namespace
 
-UserLoginVC::UserLoginVC(SignInServices services, QWidget* parent)
+SignInScreen::SignInScreen(SignInServices services, QWidget* parent)
     : BaseViewController(parent)
     , m_services(std::move(services))
     , m_usernameView(new widgets::UsernameView(this))
@@ -98,13 +98,13 @@ UserLoginVC::UserLoginVC(SignInServices services, QWidget* parent)
     m_loaderView->setAnimate(false);
 }
 
-UserLoginVC::~UserLoginVC()
+SignInScreen::~SignInScreen()
 {
     m_usernameView->delegate = nullptr;
     m_resetPasswordView->delegate = nullptr;
 }
 
-void UserLoginVC::screenDidAppear()
+void SignInScreen::screenDidAppear()
 {
     if (m_usernameView->emailTextField()->text().isEmpty())
         m_usernameView->focusView();
@@ -116,7 +116,7 @@ void UserLoginVC::screenDidAppear()
     m_services.account.setDelegate(this, this);
 }
 
-void UserLoginVC::screenDidDisappear()
+void SignInScreen::screenDidDisappear()
 {
     m_usernameView->emailTextField()->clear();
     m_passwordTextField->clear();
@@ -129,9 +129,9 @@ void UserLoginVC::screenDidDisappear()
     m_loginButton->showContinue();
 }
 
-bool UserLoginVC::isShowingResetStep() const { return m_containerView->currentWidget() == m_resetPasswordView; }
+bool SignInScreen::isShowingResetStep() const { return m_containerView->currentWidget() == m_resetPasswordView; }
 
-void UserLoginVC::showStep(widgets::BaseView* view)
+void SignInScreen::showStep(widgets::BaseView* view)
 {
     m_containerView->setCurrentWidget(view == m_usernameView ? m_signInStep : static_cast<QWidget*>(view));
     m_containerView->setFixedHeight(view == m_usernameView ? 115 : 90);
@@ -140,7 +140,7 @@ void UserLoginVC::showStep(widgets::BaseView* view)
     m_loginButton->showContinue();
 }
 
-void UserLoginVC::updateLoginButtonState()
+void SignInScreen::updateLoginButtonState()
 {
     if (acceptedEmailAddress(m_username) && !m_passwordTextField->text().isEmpty()) {
         m_loginButton->setReady(true);
@@ -150,7 +150,7 @@ void UserLoginVC::updateLoginButtonState()
     }
 }
 
-bool UserLoginVC::refuseWithoutServer()
+bool SignInScreen::refuseWithoutServer()
 {
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (base)
@@ -159,13 +159,13 @@ bool UserLoginVC::refuseWithoutServer()
     return true;
 }
 
-void UserLoginVC::resetPasswordButtonClicked()
+void SignInScreen::resetPasswordButtonClicked()
 {
     showStep(m_resetPasswordView);
     m_resetPasswordButton->hide();
 }
 
-void UserLoginVC::backButtonClicked()
+void SignInScreen::backButtonClicked()
 {
     m_loginButton->setFocus(Qt::OtherFocusReason);
     if (isShowingResetStep()) {
@@ -176,7 +176,7 @@ void UserLoginVC::backButtonClicked()
     m_services.notifications.post(notifications::LoginScreenBackButtonPressed);
 }
 
-void UserLoginVC::nextButtonClicked()
+void SignInScreen::nextButtonClicked()
 {
     m_loginButton->setFocus(Qt::OtherFocusReason);
     if (isShowingResetStep()) {
@@ -189,7 +189,7 @@ void UserLoginVC::nextButtonClicked()
         m_loginButton->showError(kInvalidEmailMessage);
 }
 
-void UserLoginVC::loginUser()
+void SignInScreen::loginUser()
 {
     if (m_services.account.isLoginOrRegisterInProgress())
         return;
@@ -214,13 +214,13 @@ void UserLoginVC::loginUser()
     });
 }
 
-void UserLoginVC::stopLoaders()
+void SignInScreen::stopLoaders()
 {
     m_loaderView->setAnimate(false);
     m_services.showMasterLoader(false);
 }
 
-void UserLoginVC::userDidLogin(const VelmoraUser& user, const QString&)
+void SignInScreen::userDidLogin(const VelmoraUser& user, const QString&)
 {
     LOG_INFO(QStringLiteral("Signed in user ") + user.id);
     // The next person at this computer must not find the previous password in the field.
@@ -229,31 +229,31 @@ void UserLoginVC::userDidLogin(const VelmoraUser& user, const QString&)
     stopLoaders();
 }
 
-void UserLoginVC::userLoginDidFail(const QString& message)
+void SignInScreen::userLoginDidFail(const QString& message)
 {
     m_loginButton->showError(message);
     stopLoaders();
 }
 
-void UserLoginVC::usernameDidChange(const std::optional<QString>& text)
+void SignInScreen::usernameDidChange(const std::optional<QString>& text)
 {
     m_username = text.value_or(QString());
     updateLoginButtonState();
 }
 
-void UserLoginVC::usernameDidEndEditing(const std::optional<QString>& text)
+void SignInScreen::usernameDidEndEditing(const std::optional<QString>& text)
 {
     if (!text.value_or(QString()).isEmpty())
         m_passwordTextField->setFocus(Qt::OtherFocusReason);
 }
 
-void UserLoginVC::forgotPasswordEmailDidChange(const QString& text)
+void SignInScreen::forgotPasswordEmailDidChange(const QString& text)
 {
     m_loginButton->setReady(acceptedEmailAddress(text).has_value());
     m_loginButton->showContinue();
 }
 
-void UserLoginVC::forgotPasswordEmailDidEndEditing(const QString& text)
+void SignInScreen::forgotPasswordEmailDidEndEditing(const QString& text)
 {
     if (!acceptedEmailAddress(text)) {
         m_loginButton->setReady(false);
@@ -263,7 +263,7 @@ void UserLoginVC::forgotPasswordEmailDidEndEditing(const QString& text)
     processForgotPasswordRequest();
 }
 
-void UserLoginVC::processForgotPasswordRequest()
+void SignInScreen::processForgotPasswordRequest()
 {
     const auto email = acceptedEmailAddress(m_resetPasswordView->emailField()->text());
     if (!email) {
@@ -293,7 +293,7 @@ void UserLoginVC::processForgotPasswordRequest()
                                   server::Delivery::Once);
 }
 
-void UserLoginVC::resetAnswered(const std::optional<QByteArray>& body, const std::optional<QString>& failure)
+void SignInScreen::resetAnswered(const std::optional<QByteArray>& body, const std::optional<QString>& failure)
 {
     m_loaderView->setAnimate(false);
     if (failure || !body) {

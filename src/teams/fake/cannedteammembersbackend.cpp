@@ -1,4 +1,4 @@
-#include "teams/cannedteammembersbackend.h"
+#include "teams/fake/cannedteammembersbackend.h"
 
 #include "foundation/executor.h"
 
@@ -29,7 +29,7 @@ void CannedTeamMembersBackend::fetchMembers(const TeamMembersByIdQuery& query, P
         RecordList<TeamMember> page{std::in_place};
         for (std::size_t i = start; i < all.size() && i < start + limit; ++i)
             page->push_back(all[i]);
-        result.data.emplace(TeamMembersByIdQuery::Data::Team(query.teamID, page));
+        result.data.emplace(TeamWithMembers(query.teamID, page));
     } else {
         result.error = QStringLiteral("The members could not be loaded.");
     }

@@ -6,10 +6,10 @@ namespace velmora::widgets {
 
 // A flat percentage bar over a thinner track, coloured by level: the live scores and the password
 // strength.
-class StaticProgrssBar : public QWidget {
+class StaticProgressBar : public QWidget {
     Q_OBJECT
 public:
-    explicit StaticProgrssBar(QWidget* parent = nullptr);
+    explicit StaticProgressBar(QWidget* parent = nullptr);
 
     QColor backgroundLayerFillColor() const { return m_backgroundLayerFillColor; }
     void setBackgroundLayerFillColor(const QColor& color);

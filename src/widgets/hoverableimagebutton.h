@@ -9,11 +9,11 @@ namespace velmora::widgets {
 // A button that shows a hover image and the pointing-hand cursor while the pointer is over it. It shows
 // its alternate image while checked. Leaving puts back the images it had when it was first shown (or
 // when rememberOriginalImages() was called), even if they were changed in between.
-class HoverableNSButton : public QPushButton {
+class HoverableImageButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit HoverableNSButton(QWidget* parent = nullptr);
-    explicit HoverableNSButton(const QString& title, QWidget* parent = nullptr);
+    explicit HoverableImageButton(QWidget* parent = nullptr);
+    explicit HoverableImageButton(const QString& title, QWidget* parent = nullptr);
 
     QIcon image() const { return m_image; }
     void setImage(const QIcon& image);

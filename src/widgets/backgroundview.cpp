@@ -1,4 +1,4 @@
-#include "widgets/custombackgroundnsview.h"
+#include "widgets/backgroundview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,41 +6,41 @@
 
 namespace velmora::widgets {
 
-CustomBackgroundNSView::CustomBackgroundNSView(QWidget* parent)
+BackgroundView::BackgroundView(QWidget* parent)
     : QWidget(parent)
 {
 }
 
-void CustomBackgroundNSView::setBackgroundColor(std::optional<QColor> color)
+void BackgroundView::setBackgroundColor(std::optional<QColor> color)
 {
     m_backgroundColor = color;
     update();
 }
 
-void CustomBackgroundNSView::setBackgroundImage(const QImage& image)
+void BackgroundView::setBackgroundImage(const QImage& image)
 {
     m_backgroundImage = image;
     applyBackgroundImage();
 }
 
-void CustomBackgroundNSView::setShouldOnlyResizeAspectImage(bool fit)
+void BackgroundView::setShouldOnlyResizeAspectImage(bool fit)
 {
     m_shouldOnlyResizeAspectImage = fit;
     applyBackgroundImage();
 }
 
-void CustomBackgroundNSView::applyBackgroundImage()
+void BackgroundView::applyBackgroundImage()
 {
     update();
 }
 
-void CustomBackgroundNSView::setBackgroundCornerRadius(double radius)
+void BackgroundView::setBackgroundCornerRadius(double radius)
 {
     m_cornerRadius = radius;
     update();
 }
 
-QRectF CustomBackgroundNSView::backgroundImageRect() const
+QRectF BackgroundView::backgroundImageRect() const
 {
     if (m_backgroundImage.isNull())
         return {};
@@ -50,7 +50,7 @@ QRectF CustomBackgroundNSView::backgroundImageRect() const
     return QRectF(QPointF((width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0), scaled);
 }
 
-void CustomBackgroundNSView::paintEvent(QPaintEvent*)
+void BackgroundView::paintEvent(QPaintEvent*)
 {
     if (m_backgroundImage.isNull() && !m_backgroundColor)
         return;
@@ -74,8 +74,8 @@ void DisableUIEventBackgroundView::mouseMoveEvent(QMouseEvent* event) { event->a
 void DisableUIEventBackgroundView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void DisableUIEventBackgroundView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
-CornorBackgroundView::CornorBackgroundView(QWidget* parent)
-    : CustomBackgroundNSView(parent)
+RoundedBackgroundView::RoundedBackgroundView(QWidget* parent)
+    : BackgroundView(parent)
 {
     setBackgroundCornerRadius(10.0);
 }

@@ -1,4 +1,4 @@
-#include "widgets/staticprogrssbar.h"
+#include "widgets/staticprogressbar.h"
 
 #include "foundation/constants.h"
 
@@ -8,28 +8,28 @@
 
 namespace velmora::widgets {
 
-StaticProgrssBar::StaticProgrssBar(QWidget* parent)
+StaticProgressBar::StaticProgressBar(QWidget* parent)
     : QWidget(parent)
 {
     setProgress(2.0);
 }
 
-void StaticProgrssBar::setBackgroundLayerFillColor(const QColor& color)
+void StaticProgressBar::setBackgroundLayerFillColor(const QColor& color)
 {
     m_backgroundLayerFillColor = color;
     update();
 }
 
-void StaticProgrssBar::setForegroundLayerFillColor(const QColor& color)
+void StaticProgressBar::setForegroundLayerFillColor(const QColor& color)
 {
     m_foregroundLayerFillColor = color;
     update();
 }
 
-void StaticProgrssBar::setProgress(double value) { applyProgress(value, 33.0, 66.0); }
-void StaticProgrssBar::setStrengthProgress(double value) { applyProgress(value, 50.0, 100.0); }
+void StaticProgressBar::setProgress(double value) { applyProgress(value, 33.0, 66.0); }
+void StaticProgressBar::setStrengthProgress(double value) { applyProgress(value, 50.0, 100.0); }
 
-void StaticProgrssBar::applyProgress(double value, double mediumFrom, double highFrom)
+void StaticProgressBar::applyProgress(double value, double mediumFrom, double highFrom)
 {
     m_progress = value > 0.0 ? value : 0.0;  // NaN fails the comparison too
     if (m_progress >= highFrom)
@@ -41,19 +41,19 @@ void StaticProgrssBar::applyProgress(double value, double mediumFrom, double hig
     update();
 }
 
-QRectF StaticProgrssBar::trackRect() const
+QRectF StaticProgressBar::trackRect() const
 {
     const double h = height();
     return QRectF(0.0, 0.275 * h, std::max(0, width() - 1), 0.45 * h);
 }
 
-QRectF StaticProgrssBar::barRect() const
+QRectF StaticProgressBar::barRect() const
 {
     const double barWidth = std::min(double(width()), width() * m_progress / 100.0);
     return QRectF(0.0, 0.0, barWidth, height());
 }
 
-void StaticProgrssBar::paintEvent(QPaintEvent*)
+void StaticProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -25,7 +25,7 @@ namespace widgets {
 class Spinner;
 }
 
-class UserRegistrationVC : public BaseViewController,
+class RegistrationScreen : public BaseViewController,
                            public AccountServiceDelegate,
                            public widgets::UsernameViewDelegate,
                            public PasswordViewDelegate,
@@ -35,9 +35,9 @@ class UserRegistrationVC : public BaseViewController,
     Q_OBJECT
 public:
     // Asks the Yes/No question of starting over; the standard sheet when not set (tests answer themselves).
-    explicit UserRegistrationVC(SignInServices services, RegistrationFinished::Confirm confirm = {},
+    explicit RegistrationScreen(SignInServices services, RegistrationFinished::Confirm confirm = {},
                                 QWidget* parent = nullptr);
-    ~UserRegistrationVC() override;
+    ~RegistrationScreen() override;
 
     void screenDidAppear() override;
     bool allowsArrowKeyTabSwitch() const override { return false; }

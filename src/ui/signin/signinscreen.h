@@ -20,14 +20,14 @@ namespace widgets {
 class Spinner;
 }
 
-class UserLoginVC : public BaseViewController,
+class SignInScreen : public BaseViewController,
                     public widgets::UsernameViewDelegate,
                     public ForgotPasswordFormDelegate,
                     public AccountServiceDelegate {
     Q_OBJECT
 public:
-    explicit UserLoginVC(SignInServices services, QWidget* parent = nullptr);
-    ~UserLoginVC() override;
+    explicit SignInScreen(SignInServices services, QWidget* parent = nullptr);
+    ~SignInScreen() override;
 
     void screenDidAppear() override;
     // Left for another screen: the next visit starts clean, without the last address, password or message.

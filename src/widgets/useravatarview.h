@@ -13,9 +13,9 @@ namespace velmora::widgets {
 
 class ImageView;
 
-class UserAvtarViewDelegate {
+class UserAvatarViewDelegate {
 public:
-    virtual ~UserAvtarViewDelegate() = default;
+    virtual ~UserAvatarViewDelegate() = default;
     // The file of the newly chosen picture, or none when the picture was deleted.
     virtual void userDidChangeProfilePicture(const std::optional<QString>& path) = 0;
     // The edit button was clicked; called before the picture chooser opens.
@@ -24,12 +24,12 @@ public:
 
 // The profile-picture control: a round picture with a white border, add, edit and delete buttons that
 // come and go with the pointer, and a send-offers check box.
-class UserAvtarView : public QWidget {
+class UserAvatarView : public QWidget {
     Q_OBJECT
 public:
     using PictureChooser = std::function<std::optional<QStringList>()>;
 
-    explicit UserAvtarView(QWidget* parent = nullptr);
+    explicit UserAvatarView(QWidget* parent = nullptr);
 
     ImageView* profileImageView() const { return m_profileImageView; }
     QAbstractButton* deleteButton() const { return m_deleteButton; }
@@ -37,7 +37,7 @@ public:
     QAbstractButton* addButton() const { return m_addButton; }
     QCheckBox* sendfOffersButton() const { return m_sendfOffersButton; }
     // Not owned; must outlive the view or be cleared first.
-    UserAvtarViewDelegate* delegate = nullptr;
+    UserAvatarViewDelegate* delegate = nullptr;
     std::optional<QString> profilePicturePath;
     bool shouldSendOffers = false;
     // -1 keeps the edit button hidden.

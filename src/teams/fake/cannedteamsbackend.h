@@ -20,8 +20,10 @@ public:
     std::vector<TeamsHandler> heldTeamFetches;
     // Per team id: the top members answer.
     QHash<QString, TeamMembersByIdQuery::Data> topMembers;
-    // Per team id: every member of the ranked list; pages are cut from it.
+    // Per team id: every member of the ranked list; pages are cut from it. While `holdRankedPages` is true
+    // the pages are asked but never answered (a server that hangs).
     QHash<QString, QVariantList> rankedMembers;
+    bool holdRankedPages = false;
     bool signedIn = true;
     // The find-and-join lists.
     GetAllOtherTeamsToJoinQuery::Data teamsToJoin;
@@ -47,9 +49,9 @@ public:
     // Sample teams of a signed-in user: Alpha (public, 60 members, he owns it) and Beta (private, a week
     // goal of 5000, he is an admin), with their top members and Alpha's ranked members.
     void fillWithSampleTeams();
-    static GetTeamsQuery::Data::Team sampleTeam(const QString& id, const QString& name, const QString& privacy,
-                                                const QString& memberType, const QString& noOfMembers,
-                                                bool usersCanInvite, const QString& goal = {});
+    static UserTeam sampleTeam(const QString& id, const QString& name, const QString& privacy,
+                               const QString& memberType, const QString& noOfMembers,
+                               bool usersCanInvite, const QString& goal = {});
     // Teams to join in each row state (join, request access, request sent).
     void fillWithSampleTeamsToJoin();
     // The live statistics the server sends for the sample teams.

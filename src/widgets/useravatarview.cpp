@@ -1,9 +1,9 @@
-#include "widgets/useravtarview.h"
+#include "widgets/useravatarview.h"
 
 #include "foundation/log.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/dialogs.h"
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 #include "widgets/imagehelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/private/iconbutton.h"
@@ -16,7 +16,7 @@
 
 namespace velmora::widgets {
 
-UserAvtarView::UserAvtarView(QWidget* parent)
+UserAvatarView::UserAvatarView(QWidget* parent)
     : QWidget(parent)
     , m_profileImageView(new ImageView(this))
     , m_deleteButton(makeIconButton(QStringLiteral("delete-icon"), tr("Remove picture"), 28, 24, this))
@@ -26,14 +26,14 @@ UserAvtarView::UserAvtarView(QWidget* parent)
     , m_pictureChooser([this] { return selectProfilePicture(this); })
 {
     m_profileImageView->setImage(namedImage(QStringLiteral("white-circle"), QSize(128, 128)));
-    connect(m_addButton, &QAbstractButton::clicked, this, &UserAvtarView::userDidClickAddButton);
-    connect(m_editButton, &QAbstractButton::clicked, this, &UserAvtarView::userDidClickEditButton);
-    connect(m_deleteButton, &QAbstractButton::clicked, this, &UserAvtarView::userDidClickDeleteButton);
-    connect(m_sendfOffersButton, &QAbstractButton::clicked, this, &UserAvtarView::userDidClickSendOffersButton);
+    connect(m_addButton, &QAbstractButton::clicked, this, &UserAvatarView::userDidClickAddButton);
+    connect(m_editButton, &QAbstractButton::clicked, this, &UserAvatarView::userDidClickEditButton);
+    connect(m_deleteButton, &QAbstractButton::clicked, this, &UserAvatarView::userDidClickDeleteButton);
+    connect(m_sendfOffersButton, &QAbstractButton::clicked, this, &UserAvatarView::userDidClickSendOffersButton);
     setMinimumSize(120, 150);
 }
 
-void UserAvtarView::setupAvatarView()
+void UserAvatarView::setupAvatarView()
 {
     m_deleteButton->hide();
     m_editButton->hide();
@@ -41,7 +41,7 @@ void UserAvtarView::setupAvatarView()
     m_profileImageView->setCircular(true, 1.0, Qt::white);
 }
 
-void UserAvtarView::userDidClickAddButton()
+void UserAvatarView::userDidClickAddButton()
 {
     const auto chosen = m_pictureChooser ? m_pictureChooser() : std::nullopt;
     if (!chosen || chosen->isEmpty())
@@ -52,7 +52,7 @@ void UserAvtarView::userDidClickAddButton()
     const QImage picture = reader.read();
     if (picture.isNull()) {
         // An unreadable file changes nothing: the earlier picture and path stay.
-        LOG_ERROR(QStringLiteral("UserAvtarView: cannot read the picture %1: %2....").arg(path, reader.errorString()));
+        LOG_ERROR(QStringLiteral("UserAvatarView: cannot read the picture %1: %2....").arg(path, reader.errorString()));
         return;
     }
     m_profileImageView->setImage(croppedToSquare(picture));
@@ -62,14 +62,14 @@ void UserAvtarView::userDidClickAddButton()
         delegate->userDidChangeProfilePicture(path);
 }
 
-void UserAvtarView::userDidClickEditButton()
+void UserAvatarView::userDidClickEditButton()
 {
     if (delegate)
         delegate->userDidClickEditProfilePicture();
     userDidClickAddButton();
 }
 
-void UserAvtarView::userDidClickDeleteButton()
+void UserAvatarView::userDidClickDeleteButton()
 {
     m_profileImageView->setImage(namedImage(QStringLiteral("white-circle"), QSize(128, 128)));
     m_addButton->show();
@@ -79,26 +79,26 @@ void UserAvtarView::userDidClickDeleteButton()
         delegate->userDidChangeProfilePicture(std::nullopt);
 }
 
-void UserAvtarView::userDidClickSendOffersButton()
+void UserAvatarView::userDidClickSendOffersButton()
 {
     shouldSendOffers = m_sendfOffersButton->isChecked();
 }
 
-void UserAvtarView::enterEvent(QEnterEvent* event)
+void UserAvatarView::enterEvent(QEnterEvent* event)
 {
     m_editButton->setVisible(editButtonTag != -1);
     m_deleteButton->setVisible(profilePicturePath && !profilePicturePath->isEmpty());
     QWidget::enterEvent(event);
 }
 
-void UserAvtarView::leaveEvent(QEvent* event)
+void UserAvatarView::leaveEvent(QEvent* event)
 {
     m_editButton->hide();
     m_deleteButton->hide();
     QWidget::leaveEvent(event);
 }
 
-void UserAvtarView::resizeEvent(QResizeEvent* event)
+void UserAvatarView::resizeEvent(QResizeEvent* event)
 {
     const int checkHeight = m_sendfOffersButton->sizeHint().height();
     const int side = std::max(0, std::min(width(), height() - checkHeight - 6));

@@ -10,10 +10,10 @@ class QLabel;
 
 namespace velmora {
 
-class InfoPopoverVC : public QFrame {
+class InfoPopover : public QFrame {
     Q_OBJECT
 public:
-    static InfoPopoverVC& shared();
+    static InfoPopover& shared();
     // Marks a button that opens the popover: while the popover explains another button, a click on this
     // one closes it and opens this one's explanation at once.
     static void markAsInfoButton(QAbstractButton* button);
@@ -32,7 +32,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    explicit InfoPopoverVC(QWidget* parent = nullptr);
+    explicit InfoPopover(QWidget* parent = nullptr);
     void fitTextField();
 
     QPointer<QWidget> m_anchor;

@@ -9,10 +9,10 @@ namespace velmora::widgets {
 
 // A view that paints a background colour, or shows a background image instead (fitted inside the view,
 // or filling it cropped). The image wins over the colour.
-class CustomBackgroundNSView : public QWidget {
+class BackgroundView : public QWidget {
     Q_OBJECT
 public:
-    explicit CustomBackgroundNSView(QWidget* parent = nullptr);
+    explicit BackgroundView(QWidget* parent = nullptr);
 
     std::optional<QColor> backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(std::optional<QColor> color);
@@ -40,10 +40,10 @@ private:
 };
 
 // Swallows mouse clicks and drags so that nothing behind it receives them.
-class DisableUIEventBackgroundView : public CustomBackgroundNSView {
+class DisableUIEventBackgroundView : public BackgroundView {
     Q_OBJECT
 public:
-    using CustomBackgroundNSView::CustomBackgroundNSView;
+    using BackgroundView::BackgroundView;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -53,10 +53,10 @@ protected:
 };
 
 // A background view with corners rounded by 10 points: popups and store cards.
-class CornorBackgroundView : public CustomBackgroundNSView {
+class RoundedBackgroundView : public BackgroundView {
     Q_OBJECT
 public:
-    explicit CornorBackgroundView(QWidget* parent = nullptr);
+    explicit RoundedBackgroundView(QWidget* parent = nullptr);
 };
 
 }  // namespace velmora::widgets

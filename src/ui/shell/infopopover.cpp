@@ -1,4 +1,4 @@
-#include "ui/shell/infopopovervc.h"
+#include "ui/shell/infopopover.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,23 +18,23 @@ constexpr int maximumTextWidth = 260;
 const char* const explainsProperty = "explainedByInfoPopover";
 }  // namespace
 
-InfoPopoverVC& InfoPopoverVC::shared()
+InfoPopover& InfoPopover::shared()
 {
-    static auto* popover = new InfoPopoverVC;  // lives for the process
+    static auto* popover = new InfoPopover;  // lives for the process
     return *popover;
 }
 
-void InfoPopoverVC::markAsInfoButton(QAbstractButton* button) { button->setProperty(explainsProperty, true); }
+void InfoPopover::markAsInfoButton(QAbstractButton* button) { button->setProperty(explainsProperty, true); }
 
-InfoPopoverVC::InfoPopoverVC(QWidget* parent)
+InfoPopover::InfoPopover(QWidget* parent)
     : QFrame(parent, Qt::Popup)
     , infoTextField(new QLabel(this))
 {
-    setObjectName(QStringLiteral("InfoPopoverVC"));
+    setObjectName(QStringLiteral("InfoPopover"));
     // The dark appearance: light text on a dark rounded panel.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#InfoPopoverVC { background: #1E2430; border: 1px solid #4A5568; border-radius: 6px; }"
-                                 "#InfoPopoverVC QLabel { color: white; }"));
+    setStyleSheet(QStringLiteral("#InfoPopover { background: #1E2430; border: 1px solid #4A5568; border-radius: 6px; }"
+                                 "#InfoPopover QLabel { color: white; }"));
     // A click outside closes the popover and goes no further; a click on another info button opens that one.
     setAttribute(Qt::WA_NoMouseReplay);
     infoTextField->setWordWrap(true);
@@ -43,7 +43,7 @@ InfoPopoverVC::InfoPopoverVC(QWidget* parent)
     layout->addWidget(infoTextField);
 }
 
-void InfoPopoverVC::fitTextField()
+void InfoPopover::fitTextField()
 {
     const int natural = infoTextField->fontMetrics().horizontalAdvance(infoTextField->text());
     const int width = std::clamp(natural + 2, 1, maximumTextWidth);
@@ -51,7 +51,7 @@ void InfoPopoverVC::fitTextField()
     infoTextField->setFixedHeight(infoTextField->heightForWidth(width));
 }
 
-void InfoPopoverVC::showPopover(const QString& text, QWidget* sender, std::function<void(bool)> completion)
+void InfoPopover::showPopover(const QString& text, QWidget* sender, std::function<void(bool)> completion)
 {
     infoTextField->setText(text);
     fitTextField();
@@ -75,7 +75,7 @@ void InfoPopoverVC::showPopover(const QString& text, QWidget* sender, std::funct
     show();
 }
 
-void InfoPopoverVC::mousePressEvent(QMouseEvent* event)
+void InfoPopover::mousePressEvent(QMouseEvent* event)
 {
     if (rect().contains(event->position().toPoint())) {
         QFrame::mousePressEvent(event);
@@ -88,21 +88,21 @@ void InfoPopoverVC::mousePressEvent(QMouseEvent* event)
         other->click();
 }
 
-void InfoPopoverVC::addButton(const QString& text, int tag)
+void InfoPopover::addButton(const QString& text, int tag)
 {
     auto* button = new QPushButton(text, this);
     layout()->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, tag] { popoverButtonClicked(tag); });
 }
 
-void InfoPopoverVC::popoverButtonClicked(int tag)
+void InfoPopover::popoverButtonClicked(int tag)
 {
     close();
     if (m_completionHandler)
         m_completionHandler(tag != 0);
 }
 
-void InfoPopoverVC::hideEvent(QHideEvent* event)
+void InfoPopover::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
     if (QWidget* active = parentWidget() ? parentWidget()->window() : nullptr)

@@ -1,39 +1,39 @@
-#include "widgets/hoverablensbutton.h"
+#include "widgets/hoverableimagebutton.h"
 
 namespace velmora::widgets {
 
-HoverableNSButton::HoverableNSButton(QWidget* parent)
-    : HoverableNSButton(QString(), parent)
+HoverableImageButton::HoverableImageButton(QWidget* parent)
+    : HoverableImageButton(QString(), parent)
 {
 }
 
-HoverableNSButton::HoverableNSButton(const QString& title, QWidget* parent)
+HoverableImageButton::HoverableImageButton(const QString& title, QWidget* parent)
     : QPushButton(title, parent)
 {
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::toggled, this, &HoverableNSButton::showCurrentImage);
+    connect(this, &QAbstractButton::toggled, this, &HoverableImageButton::showCurrentImage);
 }
 
-void HoverableNSButton::setImage(const QIcon& image)
+void HoverableImageButton::setImage(const QIcon& image)
 {
     m_image = image;
     showCurrentImage();
 }
 
-void HoverableNSButton::setAlternateImage(const QIcon& image)
+void HoverableImageButton::setAlternateImage(const QIcon& image)
 {
     m_alternateImage = image;
     showCurrentImage();
 }
 
-void HoverableNSButton::rememberOriginalImages()
+void HoverableImageButton::rememberOriginalImages()
 {
     m_remembered = true;
     originalImage = m_image.isNull() ? std::nullopt : std::optional<QIcon>(m_image);
     originalAlternateImage = m_alternateImage.isNull() ? std::nullopt : std::optional<QIcon>(m_alternateImage);
 }
 
-void HoverableNSButton::setShowHandCursor(bool show)
+void HoverableImageButton::setShowHandCursor(bool show)
 {
     m_showHandCursor = show;
     if (show)
@@ -42,21 +42,21 @@ void HoverableNSButton::setShowHandCursor(bool show)
         unsetCursor();
 }
 
-void HoverableNSButton::showEvent(QShowEvent* event)
+void HoverableImageButton::showEvent(QShowEvent* event)
 {
     if (!m_remembered)
         rememberOriginalImages();
     QPushButton::showEvent(event);
 }
 
-void HoverableNSButton::enterEvent(QEnterEvent* event)
+void HoverableImageButton::enterEvent(QEnterEvent* event)
 {
     if (m_hoverImage && !isChecked())
         setImage(*m_hoverImage);
     QPushButton::enterEvent(event);
 }
 
-void HoverableNSButton::leaveEvent(QEvent* event)
+void HoverableImageButton::leaveEvent(QEvent* event)
 {
     if (originalImage)
         m_image = *originalImage;
@@ -66,7 +66,7 @@ void HoverableNSButton::leaveEvent(QEvent* event)
     QPushButton::leaveEvent(event);
 }
 
-void HoverableNSButton::showCurrentImage()
+void HoverableImageButton::showCurrentImage()
 {
     setIcon(isChecked() && !m_alternateImage.isNull() ? m_alternateImage : m_image);
 }

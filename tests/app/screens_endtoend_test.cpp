@@ -1,0 +1,109 @@
+// Every screen of the real program's master window looked at as its user sees it, on the headless desktop
+// (1280x800, the tray at the bottom) against the product-server double: signed in, each tab and each of the
+// Teams tab's child screens; signed out, the sign-in and registration screens. On each, the screen check
+// (run inside the program by the screen probe) finds nothing: the window lies inside the screen's available
+// area, no widget reaches past it, every text stands out from what is painted behind it and none is cut off
+// while its row has room. The screens are reached with clicks from outside.
+#include "keyboardendtoend.h"
+#include "screenprobeclient.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace velmora::testsupport;
+
+namespace {
+
+// One step of a walk: the widgets clicked in turn (by object name, name for screen readers or text) to
+// reach the screen from the one before, the window's title then (a tab key or a title), and, for a
+// screen filled from the server, a widget that shows once it is filled.
+struct Screen {
+    const char* name;
+    QStringList clicks;
+    QString title;
+    QString filledWhenShown = {};
+};
+
+// The tab buttons, by object name.
+const QString weekTab = QStringLiteral("tabButton250");
+const QString profileTab = QStringLiteral("tabButton150");
+const QString storeTab = QStringLiteral("tabButton200");
+const QString teamsTab = QStringLiteral("tabButton300");
+
+const std::vector<Screen> signedInScreens{
+    {"Statistics", {}, "StatsTabID"},
+    {"Workflows", {"workFlowButton"}, "WorkFlowTabID"},
+    {"Week", {weekTab}, "PersonalStatsTabID"},
+    {"Profile", {profileTab}, "UserProfileTabID"},
+    {"Store", {storeTab}, "StoreTabID"},
+    {"Teams", {teamsTab}, "TeamsTabID", "settingsButton"},
+    {"team settings", {"settingsButton"}, "TeamsTabID", "editMembersButton"},
+    {"members", {"editMembersButton"}, "TeamsTabID", "Requests to join"},
+    {"invite", {"closeButton", "backButton", "inviteMemberButton"}, "TeamsTabID", "Send invite"},
+    {"find and join", {"Back", "+ Add"}, "TeamsTabID", "Create new team"},
+    {"create", {"Create new team"}, "TeamsTabID", "Team name"},
+};
+
+const std::vector<Screen> signedOutScreens{
+    {"Create your account", {weekTab}, "UserRegistrationTabID"},
+    {"Sign in", {"Sign in with e-mail"}, "UserLoginTabID"},
+};
+
+class ScreensEndToEnd : public KeyboardEndToEnd {
+protected:
+    ScreensEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-screens-test-bus")) {}
+
+    // The program with the probe in it, its window brought up by a second start on the Statistics tab.
+    void openWindow()
+    {
+        program.setProcessEnvironment(probeEnvironment(programEnvironment(home.path(), bus.address), probeSocket));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(VELMORA_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10'000));
+        ASSERT_TRUE(pumpUntil([this] { return bus.ownsName(QStringLiteral("org.velmora.Velmora")); }, 60))
+            << "the program did not come up";
+        start(second);
+        ASSERT_TRUE(second.waitForFinished(15'000));
+        ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
+    }
+
+    // Each screen in turn: reached, settled, and looked at; every screen's faults are named.
+    void walk(const std::vector<Screen>& screens)
+    {
+        for (const Screen& screen : screens) {
+            for (const QString& widget : screen.clicks)
+                ASSERT_TRUE(probe.click(widget)) << "no " << widget.toStdString() << " on the way to " << screen.name;
+            ASSERT_TRUE(pumpUntil([&] { return windowShown(screen.title); }, 20)) << screen.name << " did not show";
+            if (!screen.filledWhenShown.isEmpty()) {
+                ASSERT_TRUE(pumpUntil([&] { return probe.find(screen.filledWhenShown).has_value(); }, 20))
+                    << screen.name << " was not filled";
+            }
+            pumpFor(1500);  // the window's resize, the answers for the screen
+            // A window still moving or a list still filling is looked at again until it has settled.
+            QStringList faults;
+            pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 10);
+            EXPECT_TRUE(faults.isEmpty()) << screen.name << ":\n" << faults.join('\n').toStdString();
+        }
+    }
+
+    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
+    ScreenProbeClient probe{probeSocket};
+};
+
+TEST_F(ScreensEndToEnd, everyScreenOfTheSignedInWindowLooksRight)
+{
+    storeAdasSession();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"base", "GET", "^/users/me$"}).empty(); }))
+        << "no refresh of the stored user";
+    walk(signedInScreens);
+}
+
+TEST_F(ScreensEndToEnd, theSignInAndRegistrationScreensLookRight)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    walk(signedOutScreens);
+}
+
+}  // namespace
