@@ -33,7 +33,9 @@ ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplic
     });
 
     m_searchField->setPlaceholderText(tr("Search"));
+    m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setClearButtonEnabled(true);
+    m_list->setAccessibleName(tr("Applications"));
     m_list->setIconSize(QSize(32, 32));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     for (std::size_t i = 0; i < m_apps.size(); ++i) {

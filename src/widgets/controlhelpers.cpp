@@ -24,8 +24,9 @@ void setPlaceholderColor(QLineEdit* field, const QColor& color)
         font.setPointSizeF(font.pointSizeF() - 1.0);
     label->setFont(font);
     QPalette labelPalette = label->palette();
-    // The placeholder's colour, in the shade that reads on the field.
-    const QColor shown = readableShade(color, field->palette().color(QPalette::Base));
+    // The placeholder's colour, in the shade that reads on the field; with some room to spare, as the
+    // smoothed edges of its small letters rarely show the full colour.
+    const QColor shown = readableShade(color, field->palette().color(QPalette::Base), readableContrast + 0.5);
     labelPalette.setColor(QPalette::WindowText, shown);
     labelPalette.setColor(QPalette::Text, shown);
     label->setPalette(labelPalette);

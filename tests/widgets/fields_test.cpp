@@ -86,9 +86,9 @@ private Q_SLOTS:
         auto* label = field.findChild<QLabel*>(QStringLiteral("placeholderLabel"));
         QVERIFY(label);
         QCOMPARE(label->font().pointSizeF(), 12.0);
-        // Its colour, in the shade that reads on the field.
-        QCOMPARE(label->palette().color(QPalette::WindowText),
-                 readableShade(Qt::lightGray, field.palette().color(QPalette::Base)));
+        // Its colour, in a shade that reads on the field.
+        QVERIFY(contrastRatio(label->palette().color(QPalette::WindowText), field.palette().color(QPalette::Base))
+                >= readableContrast);
         QCOMPARE(label->text(), QStringLiteral("E-mail"));
         field.show();
         QVERIFY(label->isVisible());

@@ -3,7 +3,7 @@
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 #include "ui/shell/shellports.h"
 #include "widgets/errormessageview.h"
 

@@ -125,7 +125,14 @@ void RankedMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawImage(avatar, image);
     painter->setClipping(false);
 
-    const QRect nameRect(r.left() + 86, r.top(), 160, r.height());
+    // The name takes the row up to what follows it: the marker, the role's badge or the points.
+    const int columns = r.right() - 8;
+    int nameEnd = columns - 170 - painter->fontMetrics().horizontalAdvance(row.points);
+    if (row.role != RankedMemberRow::Role::member)
+        nameEnd = r.left() + 272;
+    if (row.offer != RankedMemberRow::Offer::none)
+        nameEnd = markerRect(r).left();
+    const QRect nameRect(r.left() + 86, r.top(), nameEnd - 8 - (r.left() + 86), r.height());
     painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
                       painter->fontMetrics().elidedText(row.name, Qt::ElideRight, nameRect.width()));
     if (row.offer != RankedMemberRow::Offer::none) {
@@ -141,7 +148,6 @@ void RankedMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawRoundedRect(badge, 3, 3);
         painter->setPen(Qt::white);
     }
-    const int columns = r.right() - 8;
     painter->drawText(QRect(columns - 250, r.top(), 80, r.height()), Qt::AlignVCenter | Qt::AlignRight, row.points);
     painter->drawText(QRect(columns - 160, r.top(), 90, r.height()), Qt::AlignVCenter | Qt::AlignRight, row.activeTime);
     painter->drawText(QRect(columns - 60, r.top(), 60, r.height()), Qt::AlignVCenter | Qt::AlignRight, row.productivity);

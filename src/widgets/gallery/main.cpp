@@ -1,4 +1,5 @@
-// velmora-gallery --out DIR: renders every reusable view in its main states to PNG files, offscreen.
+// velmora-gallery --out DIR [--check]: renders every reusable view in its main states to PNG files, offscreen
+// unless QT_QPA_PLATFORM says otherwise; with --check it also looks at each as a user would.
 #include "platform/fake/fakeaccessibility.h"
 #include "platform/fake/fakeinstalledapplications.h"
 #include "widgets/applicationpickerdialog.h"
@@ -13,7 +14,9 @@
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
 #include "widgets/progressbar.h"
+#include "widgets/readablecolour.h"
 #include "widgets/rotatingarc.h"
+#include "widgets/screencheck.h"
 #include "widgets/screenpanel.h"
 #include "widgets/shootingstars.h"
 #include "widgets/speedometerview.h"
@@ -55,8 +58,9 @@ const QColor darkPanel = ScreenPanel::backgroundColor();
 
 class Gallery {
 public:
-    explicit Gallery(QDir out)
+    Gallery(QDir out, bool check)
         : m_out(std::move(out))
+        , m_check(check)
     {
     }
 
@@ -102,6 +106,12 @@ public:
                 std::fprintf(stderr, "velmora-gallery: cannot write %s\n", qPrintable(path));
                 ok = false;
             }
+            if (!m_check)
+                continue;
+            for (const QString& fault : ScreenCheck::faults(frame.get())) {
+                std::fprintf(stderr, "velmora-gallery: %s: %s\n", qPrintable(name), qPrintable(fault));
+                ok = false;
+            }
         }
         std::printf("velmora-gallery: %zu images in %s\n", m_staged.size(), qPrintable(m_out.absolutePath()));
         m_staged.clear();
@@ -110,6 +120,7 @@ public:
 
 private:
     QDir m_out;
+    bool m_check;
     std::vector<std::pair<QString, std::unique_ptr<QWidget>>> m_staged;
 };
 
@@ -202,12 +213,14 @@ void stageFieldsAndButtons(Gallery& gallery)
     field->fieldName = QStringLiteral("FullName");
     field->placeholderString = QStringLiteral("Full name");
     field->setupView();
+    field->commonTextField()->setAccessibleName(QStringLiteral("Full name"));  // as the screen using it names it
 
     for (const char* state : {"rest", "hover", "editing"}) {
         auto* line = gallery.stage(QStringLiteral("profile-line-%1").arg(QLatin1String(state)), new UserProfileTextView,
                                    QSize(240, 30), Panel::Screen);
         line->textField()->setText(QStringLiteral("Ada Lovelace"));
         line->setupView();
+        line->textField()->setAccessibleName(QStringLiteral("Full name"));
         if (qstrcmp(state, "hover") == 0)
             hover(line);
         else if (qstrcmp(state, "editing") == 0)
@@ -231,7 +244,8 @@ void stageFieldsAndButtons(Gallery& gallery)
 
     auto* link = gallery.stage(QStringLiteral("clickable-label"), new ClickableLabelTextField(QStringLiteral("Forgot password?")),
                                QSize(140, 24));
-    link->setStyleSheet(QStringLiteral("color: #4A90D9; text-decoration: underline;"));
+    link->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;")
+                            .arg(readableShade(QColor(0x4A, 0x90, 0xD9), lightPanel).name()));
 
     auto* icon = gallery.stage(QStringLiteral("task-icon"), new TaskIconImageView, QSize(40, 40), Panel::Screen);
     icon->imageView()->setImage(namedImage(QStringLiteral("generic-app"), QSize(64, 64)));
@@ -278,7 +292,8 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietOffscreenNotes);
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -287,6 +302,11 @@ int main(int argc, char** argv)
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
                                        QStringLiteral("DIR"));
     parser.addOption(outOption);
+    const QCommandLineOption checkOption(QStringLiteral("check"),
+                                         QStringLiteral("Also look at every view as a user would: it fails on a window "
+                                                        "past the screen's edge, a widget past its window, faint, "
+                                                        "cut-off or unnamed texts and controls."));
+    parser.addOption(checkOption);
     parser.process(app);
     if (!parser.isSet(outOption)) {
         std::fprintf(stderr, "velmora-gallery: --out DIR is required\n");
@@ -298,7 +318,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Gallery gallery(out);
+    Gallery gallery(out, parser.isSet(checkOption));
     platform::FakeAccessibility permission;
     permission.setTrusted(false);
     const platform::FakeInstalledApplications apps({

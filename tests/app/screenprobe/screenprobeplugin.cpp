@@ -5,7 +5,7 @@
 //   "find NAME" -> {"x": X, "y": Y}: the middle, on the screen, of the shown widget whose object name,
 //                  name for screen readers or text is NAME ({} when none is shown).
 // The test clicks there with xdotool, so the program is still driven only from outside.
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>

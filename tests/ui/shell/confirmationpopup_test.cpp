@@ -1,7 +1,7 @@
 // The confirmation popup: each showing runs only its own steps, its background takes every click over the
 // caller's area, and the keyboard focus goes back where it was.
 #include "ui/shell/confirmationpopup.h"
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "ui/store/receiptpopup.h"
 #include "ui/store/recentpurchasestab.h"
 #include "ui/store/stalelistnote.h"
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 #include "ui/store/storeviewcontroller.h"
 #include "widgets/flatbutton.h"
 

@@ -6,7 +6,7 @@
 
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 #include "ui/shell/shellports.h"
 #include "ui/store/availableproductstab.h"
 #include "ui/store/cardgrid.h"

@@ -89,6 +89,18 @@ int main(int argc, char** argv)
     withStats(stage(QStringLiteral("teams-public-team"), UserState::Authorized,
                     [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); }),
               CannedTeamsBackend::alphaId);
+    // Names longer than their rows: shortened only where the row ends.
+    const QString longName = QStringLiteral("Maximilian Featherstonehaugh-Wolfeschlegelsteinhausen");
+    withStats(stage(QStringLiteral("teams-long-names"), UserState::Authorized,
+                    [&longName](CannedTeamsBackend& b) {
+                        b.fillWithSampleTeams();
+                        QVariantList& ranked = b.rankedMembers[CannedTeamsBackend::alphaId];
+                        QVariantMap second = ranked[1].toMap();
+                        second[QStringLiteral("user")] =
+                            QVariantMap{{QStringLiteral("id"), QStringLiteral("u-2")}, {QStringLiteral("fullname"), longName}};
+                        ranked[1] = second;
+                    }),
+              CannedTeamsBackend::alphaId);
     {
         Stage s = stage(QStringLiteral("teams-private-team"), UserState::Authorized,
                         [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
@@ -132,6 +144,8 @@ int main(int argc, char** argv)
     // The members screen over the owner's Alpha, without and with join requests.
     CannedTeamMembersBackend membersBackend;
     membersBackend.members[CannedTeamsBackend::alphaId] = CannedTeamMembersBackend::sampleMembers(12);
+    membersBackend.members[CannedTeamsBackend::alphaId][2] =
+        CannedTeamMembersBackend::sampleMember(QStringLiteral("m03"), longName, QStringLiteral("member"));
     auto membersStage = [&](const QString& name) {
         Stage s = stage(name, UserState::Authorized, [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
         MasterViewController* window = s.window;
@@ -155,7 +169,8 @@ int main(int argc, char** argv)
         CannedTeamMembersBackend::sampleRequest(QStringLiteral("r1"), QStringLiteral("Eve Example"),
                                                 CannedTeamsBackend::alphaId),
         CannedTeamMembersBackend::sampleRequest(QStringLiteral("r2"), QStringLiteral("Fay Sample"),
-                                                CannedTeamsBackend::alphaId)};
+                                                CannedTeamsBackend::alphaId),
+        CannedTeamMembersBackend::sampleRequest(QStringLiteral("r3"), longName, CannedTeamsBackend::alphaId)};
     membersStage(QStringLiteral("teams-members-requests"));
 
     // The screens that change teams, over the owner's teams; nothing is sent from the gallery.

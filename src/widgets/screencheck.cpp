@@ -1,5 +1,6 @@
-#include "ui/shell/screencheck.h"
+#include "widgets/screencheck.h"
 
+#include "widgets/paintedtext.h"
 #include "widgets/readablecolour.h"
 
 #include <QAbstractButton>
@@ -171,6 +172,30 @@ void checkCutOff(const QWidget* widget, QStringList& found)
     }
 }
 
+// A list paints its rows itself: a text it shortened with three dots while nothing painted to its right
+// (up to the list's edge) would have kept it from showing more.
+void checkShortenedRows(QAbstractItemView* view, QStringList& found)
+{
+    QWidget* rows = view->viewport();
+    const widgets::PaintedItems painted = widgets::recordPainting(rows);
+    const double spare = rows->fontMetrics().horizontalAdvance(QStringLiteral("MMM"));
+    for (const auto& text : painted.texts) {
+        if (!text.text.endsWith(QChar(0x2026)) && !text.text.endsWith(QStringLiteral("...")))
+            continue;
+        double room = rows->width();
+        const auto limit = [&](const QRectF& other) {
+            if (other.left() >= text.area.right() - 1 && other.top() < text.area.bottom() && other.bottom() > text.area.top())
+                room = std::min(room, other.left());
+        };
+        for (const QRectF& shape : painted.shapes)
+            limit(shape);
+        for (const auto& other : painted.texts)
+            limit(other.area);
+        if (room - text.area.right() > spare)
+            found << describe(view, text.text) + QStringLiteral(" is shortened while its row has room");
+    }
+}
+
 bool isControl(const QWidget* widget)
 {
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
@@ -249,8 +274,11 @@ QStringList faults(QWidget* window)
         if (!window->rect().contains(part))
             found << describe(widget) + QStringLiteral(" reaches past its window");
         checkContrast(widget, window, picture, found);
-        if (!widget->visibleRegion().isEmpty() && !isCovered(widget, widget->rect(), window))
+        if (!widget->visibleRegion().isEmpty() && !isCovered(widget, widget->rect(), window)) {
             checkCutOff(widget, found);
+            if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+                checkShortenedRows(view, found);
+        }
         checkAccessibleName(widget, found);
     }
     return found;

@@ -1,8 +1,8 @@
 #pragma once
 // Looks at a window as its user sees it and names what is wrong: the window reaching past the screen's
 // available area, a visible widget reaching past its window, a text too faint against what is painted
-// behind it (measured on the window's picture), a text cut off, a control without a name for screen
-// readers. The galleries run it over every picture they render, and tests run it over real windows.
+// behind it (measured on the window's picture), a text cut off (or shortened by a list while its row has
+// room), a control without a name for screen readers. The galleries run it over every picture they render, and tests run it over real windows.
 #include <QColor>
 #include <QImage>
 #include <QRect>
