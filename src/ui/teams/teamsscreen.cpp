@@ -168,7 +168,8 @@ QWidget* TeamsScreen::buildTeamDetails()
     newMemberRequestButton->hide();
     connect(settingsButton, &QPushButton::clicked, this, [this] { perform(TeamAction::settings, m_currentTeam); });
     connect(inviteMemberButton, &QPushButton::clicked, this, [this] { perform(TeamAction::invite, m_currentTeam); });
-    connect(newMemberRequestButton, &QPushButton::clicked, this, [this] { perform(TeamAction::pendingRequests, m_currentTeam); });
+    connect(newMemberRequestButton, &QPushButton::clicked, this,
+            [this] { perform(TeamAction::pendingRequests, m_currentTeam); });
     header->addWidget(privateButton);
     header->addWidget(settingsButton);
     header->addWidget(inviteMemberButton);

@@ -52,7 +52,8 @@ protected:
     int visibleStars() const
     {
         int count = 0;
-        for (auto* star : harness.screen->stats().teamStarsStackView->findChildren<widgets::ImageView*>(QStringLiteral("star")))
+        QWidget* stars = harness.screen->stats().teamStarsStackView;
+        for (auto* star : stars->findChildren<widgets::ImageView*>(QStringLiteral("star")))
             count += star->isVisibleTo(harness.screen.get()) ? 1 : 0;
         return count;
     }
@@ -87,7 +88,8 @@ TEST_F(TeamsScreenTest, AnAccountNotYetActiveGetsTheTeamsButNoStatisticsNorBanne
 {
     backend.fillWithSampleTeams();
     TeamsScreen& screen = appear(UserState::PendingActivation);
-    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; })) << "the ranking came in time";
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }))
+        << "the ranking came in time";
     EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
     EXPECT_EQ(screen.selector().selectedTeamId(), alpha);
     for (int tick = 0; tick < 9; ++tick)
@@ -192,7 +194,8 @@ TEST_F(TeamsScreenTest, ControlsFollowTheUsersRoleAndStayDisabled)
         EXPECT_EQ(screen.inviteMemberButton->isVisible(), c.invite);
         EXPECT_FALSE(screen.settingsButton->isEnabled());
         EXPECT_FALSE(screen.inviteMemberButton->isEnabled());
-        EXPECT_FALSE(screen.selector().teamButtons().front()->buttonToAdd()->isEnabled()) << "find or create comes later";
+        EXPECT_FALSE(screen.selector().teamButtons().front()->buttonToAdd()->isEnabled())
+            << "find or create comes later";
         EXPECT_EQ(screen.settingsButton->accessibleName(), "Settings");
     }
 }
