@@ -4,7 +4,7 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/notificationservice.h"
-#include "ui/teams/teamsscreen.h"
+#include "ui/teams/teamstab.h"
 
 namespace velmora {
 
@@ -30,7 +30,7 @@ void ShellAccountView::showNotification(const QString& text, const QString& titl
 
 void ShellAccountView::didReceiveTeamStats(const QVariantMap& stats)
 {
-    if (TeamsViewController* screen = teamsScreen())
+    if (TeamsScreen* screen = teamsScreen())
         screen->didReceiveTeamStats(stats);
     else
         LOG_DEBUG("AccountService: team statistics arrived, but there is no teams screen to show them....");

@@ -35,7 +35,7 @@
 #include "teams/teamrequests.h"
 #include "ui/teams/teammembersfactory.h"
 #include "ui/teams/teamscreens.h"
-#include "ui/teams/teamsscreen.h"
+#include "ui/teams/teamstab.h"
 #include "terminationsignals.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"

@@ -55,7 +55,7 @@ protected:
         TeamsWire::TearDown();
     }
 
-    TeamsViewController& appear()
+    TeamsScreen& appear()
     {
         if (!harness->screen) {
             harness->make(*backend);
@@ -72,7 +72,7 @@ protected:
     QStringList buttonTitles() const
     {
         QStringList titles;
-        for (auto* view : harness->screen->teamButtons())
+        for (auto* view : harness->screen->selector().teamButtons())
             titles.append(view->buttonToAdd()->text());
         return titles;
     }
@@ -105,8 +105,8 @@ protected:
     FindTeamsScreen* openFindTeams()
     {
         appear();
-        EXPECT_TRUE(spinUntil([&] { return harness->screen->teamButtons().size() >= 2; }));
-        harness->screen->clickTeamButton(0);
+        EXPECT_TRUE(spinUntil([&] { return harness->screen->selector().teamButtons().size() >= 2; }));
+        harness->screen->selector().clickTeamButton(0);
         return waitForTop<FindTeamsScreen>();
     }
     static json teamJson(const QString& id, const char* name, const char* privacy, json count)
@@ -126,7 +126,7 @@ TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWit
     appear();
     ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
     delayAnswers("^/left-team/");
-    auto* betaButton = harness->screen->teamButtons()[2];
+    auto* betaButton = harness->screen->selector().teamButtons()[2];
     betaButton->editButton()->click();
     ASSERT_TRUE(popup->isShowing());
     EXPECT_EQ(popup->message(), "Are you sure you want to leave this team?");
@@ -142,7 +142,7 @@ TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWit
     EXPECT_EQ(left[0].at("method"), "DELETE");
     EXPECT_EQ(left[0].at("path"), "/left-team/" + std::string(fixture::adaId) + "/" + beta.toStdString());
     EXPECT_TRUE(bannerShows("You left the team."));
-    EXPECT_EQ(harness->screen->selectedTeamId(), alpha);
+    EXPECT_EQ(harness->screen->selector().selectedTeamId(), alpha);
     EXPECT_FALSE(loaderShown);
 }
 
@@ -150,7 +150,7 @@ TEST_F(TeamScreensWire, KeepTeamOnlyClosesThePopup)
 {
     appear();
     ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
-    harness->screen->teamButtons()[2]->editButton()->click();
+    harness->screen->selector().teamButtons()[2]->editButton()->click();
     popup->cancelButton()->click();
     EXPECT_FALSE(popup->isShowing());
     settle(300);
@@ -211,7 +211,7 @@ TEST_F(TeamScreensWire, CreatingATeamOpensTheInviteStepAndEachClickSendsOnce)
     invite->saveButton->click();
     EXPECT_FALSE(screens->hasOpenChild());
     ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta", "Delta"}));
-    EXPECT_EQ(harness->screen->selectedTeamId(), delta);
+    EXPECT_EQ(harness->screen->selector().selectedTeamId(), delta);
     EXPECT_FALSE(loaderShown);
 }
 
@@ -293,8 +293,8 @@ TEST_F(TeamScreensWire, TeamsCountedZeroAreHiddenAndTheSearchAppliesToEveryList)
                                                                        teamJson("t3", "No count", "secret", nullptr),
                                                                        teamJson("t4", "Seven", "private", "7")})}}}}}});
     appear();
-    ASSERT_TRUE(spinUntil([&] { return harness->screen->teamButtons().size() >= 2; }));
-    harness->screen->clickTeamButton(0);
+    ASSERT_TRUE(spinUntil([&] { return harness->screen->selector().teamButtons().size() >= 2; }));
+    harness->screen->selector().clickTeamButton(0);
     auto* find = waitForTop<FindTeamsScreen>();
     ASSERT_TRUE(find);
     find->searchField->setText(QStringLiteral("SEV"));  // typed before the list arrives
@@ -330,7 +330,7 @@ TEST_F(TeamScreensWire, JoiningActsOnTheTeamClickedEvenWhenTheListIsReorderedMea
     const json reordered = json::array({teamJson(gamma, "Gamma", "private", "2"), teamJson(epsilon, "Epsilon", "public", "1")});
     server().setGraphqlRaw({{"operationName", "GetAllOtherTeamsToJoin"}, {"json", {{"data", {{"teams", reordered}}}}}});
     delayAnswers("^/request-access$");
-    harness->screen->clickTeamButton(0);
+    harness->screen->selector().clickTeamButton(0);
     find = waitForTop<FindTeamsScreen>();
     ASSERT_TRUE(find);
     ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 2; }));
@@ -343,14 +343,14 @@ TEST_F(TeamScreensWire, JoiningActsOnTheTeamClickedEvenWhenTheListIsReorderedMea
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_EQ(joined[0].at("body").at("json"), json({{"teamID", epsilon.toStdString()}}));
     ASSERT_TRUE(spinUntil([&] { return buttonTitles().contains("Epsilon"); }));
-    EXPECT_EQ(harness->screen->selectedTeamId(), epsilon);
+    EXPECT_EQ(harness->screen->selector().selectedTeamId(), epsilon);
 }
 
 TEST_F(TeamScreensWire, EditingATeamPutsItsSettingsAndAPublicTeamAsksFirst)
 {
     appear();
     ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
-    harness->screen->clickTeamButton(2);  // Beta: private, ada is an admin
+    harness->screen->selector().clickTeamButton(2);  // Beta: private, ada is an admin
     harness->screen->settingsButton->click();
     auto* settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);

@@ -28,12 +28,12 @@ namespace {
 const QString alpha = CannedTeamsBackend::alphaId;
 const QString beta = CannedTeamsBackend::betaId;
 
-class TeamsScreen : public ::testing::Test {
+class TeamsScreenTest : public ::testing::Test {
 protected:
     TeamsScreenHarness harness{QStringLiteral("u-1")};
     CannedTeamsBackend backend;
 
-    TeamsViewController& appear(UserState state = UserState::Authorized)
+    TeamsScreen& appear(UserState state = UserState::Authorized)
     {
         harness.state = state;
         if (!harness.screen)
@@ -45,20 +45,21 @@ protected:
     QStringList buttonTitles() const
     {
         QStringList titles;
-        for (auto* view : harness.screen->teamButtons())
+        for (auto* view : harness.screen->selector().teamButtons())
             titles.append(view->buttonToAdd()->text());
         return titles;
     }
     int visibleStars() const
     {
         int count = 0;
-        for (auto* star : harness.screen->teamStarsStackView->findChildren<widgets::ImageView*>(QStringLiteral("star")))
+        QWidget* stars = harness.screen->stats().teamStarsStackView;
+        for (auto* star : stars->findChildren<widgets::ImageView*>(QStringLiteral("star")))
             count += star->isVisibleTo(harness.screen.get()) ? 1 : 0;
         return count;
     }
 };
 
-TEST_F(TeamsScreen, WithoutProfileOrServerShowsThePromptAndAsksNothing)
+TEST_F(TeamsScreenTest, WithoutProfileOrServerShowsThePromptAndAsksNothing)
 {
     const struct {
         const char* name;
@@ -72,33 +73,34 @@ TEST_F(TeamsScreen, WithoutProfileOrServerShowsThePromptAndAsksNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         backend.configured = c.configured;
-        TeamsViewController& screen = appear(UserState::NoProfile);
+        TeamsScreen& screen = appear(UserState::NoProfile);
         EXPECT_TRUE(screen.customLoginView->isVisible());
         EXPECT_FALSE(screen.contentView->isVisible());
         EXPECT_EQ(screen.signInText->text(), c.text);
         EXPECT_EQ(screen.createAccountButton->isVisible(), c.button);
-        EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
+        EXPECT_EQ(screen.requestedHeight(), TeamsScreen::compactHeight);
         EXPECT_TRUE(backend.teamFetches.isEmpty());
         EXPECT_TRUE(backend.statsRequests.isEmpty());
     }
 }
 
-TEST_F(TeamsScreen, AnAccountNotYetActiveGetsTheTeamsButNoStatisticsNorBanner)
+TEST_F(TeamsScreenTest, AnAccountNotYetActiveGetsTheTeamsButNoStatisticsNorBanner)
 {
     backend.fillWithSampleTeams();
-    TeamsViewController& screen = appear(UserState::PendingActivation);
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; })) << "the ranking came in time";
+    TeamsScreen& screen = appear(UserState::PendingActivation);
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }))
+        << "the ranking came in time";
     EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
-    EXPECT_EQ(screen.selectedTeamId(), alpha);
+    EXPECT_EQ(screen.selector().selectedTeamId(), alpha);
     for (int tick = 0; tick < 9; ++tick)
         harness.clock.advance(TeamStatsCycle::tickSeconds);
     settle();
     EXPECT_TRUE(backend.statsRequests.isEmpty());
     EXPECT_TRUE(harness.bannerText().isEmpty());
-    EXPECT_EQ(screen.statsCycle().attempts(), 0);
+    EXPECT_EQ(screen.stats().cycle().attempts(), 0);
 }
 
-TEST_F(TeamsScreen, ASilentServerGetsTheOfflineBannerEveryFourthTick)
+TEST_F(TeamsScreenTest, ASilentServerGetsTheOfflineBannerEveryFourthTick)
 {
     backend.fillWithSampleTeams();
     appear();
@@ -110,10 +112,10 @@ TEST_F(TeamsScreen, ASilentServerGetsTheOfflineBannerEveryFourthTick)
     EXPECT_EQ(harness.bannerText(), "The Internet connection appears to be offline.");
 }
 
-TEST_F(TeamsScreen, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
+TEST_F(TeamsScreenTest, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
 {
     backend.fillWithSampleTeams();
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
     settle();
     EXPECT_EQ(harness.text("memberActiveStatus"), "3 of 60 active now");
@@ -126,25 +128,25 @@ TEST_F(TeamsScreen, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
     EXPECT_EQ(harness.text("teamRankTextField"), "Top 5%");
     EXPECT_EQ(harness.text("teamPositionTextField"), "Number 3 of 12");
     EXPECT_EQ(visibleStars(), 6);
-    EXPECT_EQ(screen.speedoMeterView->needleAngle(), 1.0);
+    EXPECT_EQ(screen.stats().speedoMeterView->needleAngle(), 1.0);
     EXPECT_EQ(screen.privateButton->text(), "Public");
     EXPECT_EQ(harness.text("rankingColummLabel"), "Ranking");
     int pictures = 0;
-    for (auto* picture : screen.memberPics)
+    for (auto* picture : screen.topMembers().memberPics)
         pictures += picture->isVisible() ? 1 : 0;
     EXPECT_EQ(pictures, 5);
-    EXPECT_TRUE(screen.plusMemberLabel->isVisible());
-    EXPECT_EQ(screen.plusMemberLabel->text(), "+ 55");
-    EXPECT_EQ(screen.rankedMembers().rowCount(), 50);
-    EXPECT_EQ(screen.rankedMembers().member(0).name, "Ada Example");
+    EXPECT_TRUE(screen.topMembers().plusMemberLabel->isVisible());
+    EXPECT_EQ(screen.topMembers().plusMemberLabel->text(), "+ 55");
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 50);
+    EXPECT_EQ(screen.ranking().rankedMembers().member(0).name, "Ada Example");
 }
 
-TEST_F(TeamsScreen, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheStatistics)
+TEST_F(TeamsScreenTest, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheStatistics)
 {
     backend.fillWithSampleTeams();
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     const auto pagesBefore = backend.pageRequests.size();
-    screen.clickTeamButton(2);
+    screen.selector().clickTeamButton(2);
     harness.clock.advance(1);
     settle();
     EXPECT_EQ(backend.pageRequests.size(), pagesBefore) << "no ranked page for a private team";
@@ -157,20 +159,20 @@ TEST_F(TeamsScreen, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheStatis
     EXPECT_EQ(screen.privateButton->text(), " Private");
     EXPECT_EQ(harness.text("rankingColummLabel"), "Your private score");
     EXPECT_FALSE(screen.newMemberRequestButton->isVisible());
-    EXPECT_EQ(screen.rankedMembers().rowCount(), 3);
-    EXPECT_EQ(screen.speedoMeterView->needleAngle(), -135.0);
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 3);
+    EXPECT_EQ(screen.stats().speedoMeterView->needleAngle(), -135.0);
 
     // An answer for the team no longer selected is not drawn, but the last one of a team shows at once.
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
     EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
-    screen.clickTeamButton(1);
+    screen.selector().clickTeamButton(1);
     EXPECT_EQ(harness.text("totalActiveTime"), "0");
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
-    screen.clickTeamButton(2);
+    screen.selector().clickTeamButton(2);
     EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
 }
 
-TEST_F(TeamsScreen, ControlsFollowTheUsersRoleAndStayDisabled)
+TEST_F(TeamsScreenTest, ControlsFollowTheUsersRoleAndStayDisabled)
 {
     const struct {
         const char* role;
@@ -187,17 +189,18 @@ TEST_F(TeamsScreen, ControlsFollowTheUsersRoleAndStayDisabled)
         RecordList<UserTeam> list{std::in_place};
         list->push_back(CannedTeamsBackend::sampleTeam(alpha, "Alpha", "public", c.role, "60", c.usersCanInvite));
         backend.teams = GetTeamsQuery::Data(list);
-        TeamsViewController& screen = appear();
+        TeamsScreen& screen = appear();
         EXPECT_EQ(screen.settingsButton->isVisible(), c.settings);
         EXPECT_EQ(screen.inviteMemberButton->isVisible(), c.invite);
         EXPECT_FALSE(screen.settingsButton->isEnabled());
         EXPECT_FALSE(screen.inviteMemberButton->isEnabled());
-        EXPECT_FALSE(screen.teamButtons().front()->buttonToAdd()->isEnabled()) << "find or create comes later";
+        EXPECT_FALSE(screen.selector().teamButtons().front()->buttonToAdd()->isEnabled())
+            << "find or create comes later";
         EXPECT_EQ(screen.settingsButton->accessibleName(), "Settings");
     }
 }
 
-TEST_F(TeamsScreen, AReloadKeepsTheSelectedTeamByIdElseByPlace)
+TEST_F(TeamsScreenTest, AReloadKeepsTheSelectedTeamByIdElseByPlace)
 {
     using Team = UserTeam;
     auto teams = [](std::initializer_list<const char*> names) {
@@ -207,65 +210,65 @@ TEST_F(TeamsScreen, AReloadKeepsTheSelectedTeamByIdElseByPlace)
         return GetTeamsQuery::Data(list);
     };
     backend.teams = teams({"A", "B", "C"});
-    TeamsViewController& screen = appear();
-    EXPECT_EQ(screen.selectedTeamId(), "id-A");
-    screen.clickTeamButton(2);
+    TeamsScreen& screen = appear();
+    EXPECT_EQ(screen.selector().selectedTeamId(), "id-A");
+    screen.selector().clickTeamButton(2);
     backend.teams = teams({"C", "B", "A"});
     appear();
     EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "C", "B", "A"}));
-    EXPECT_EQ(screen.selectedTeamId(), "id-B") << "kept by id";
-    screen.clickTeamButton(3);
+    EXPECT_EQ(screen.selector().selectedTeamId(), "id-B") << "kept by id";
+    screen.selector().clickTeamButton(3);
     backend.teams = teams({"C", "D", "E"});
     appear();
-    EXPECT_EQ(screen.selectedTeamId(), "id-E") << "gone: the team now at its place";
+    EXPECT_EQ(screen.selector().selectedTeamId(), "id-E") << "gone: the team now at its place";
     backend.teams = teams({"F"});
     appear();
-    EXPECT_EQ(screen.selectedTeamId(), "id-F") << "its place is gone too: the first team";
+    EXPECT_EQ(screen.selector().selectedTeamId(), "id-F") << "its place is gone too: the first team";
 }
 
-TEST_F(TeamsScreen, NoTeamShowsTheOnboardingAndEmptiesTheMemberships)
+TEST_F(TeamsScreenTest, NoTeamShowsTheOnboardingAndEmptiesTheMemberships)
 {
     TeamInfo::save(harness.defaults, {{alpha, QStringLiteral("m-1")}});
     backend.teams = GetTeamsQuery::Data(RecordList<UserTeam>{std::in_place});
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     EXPECT_EQ(buttonTitles(), QStringList{"+ Join or create new team"});
     EXPECT_TRUE(screen.noTeamOnboardView->isVisible());
     EXPECT_FALSE(screen.teamDetailsView->isVisible());
-    EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
+    EXPECT_EQ(screen.requestedHeight(), TeamsScreen::compactHeight);
     EXPECT_EQ(TeamInfo::load(harness.defaults), TeamMemberships{});
 }
 
-TEST_F(TeamsScreen, AFailedTeamListShowsWhyAndKeepsTheMemberships)
+TEST_F(TeamsScreenTest, AFailedTeamListShowsWhyAndKeepsTheMemberships)
 {
     TeamInfo::save(harness.defaults, {{alpha, QStringLiteral("m-1")}});
     backend.teamsError = QStringLiteral("Could not connect to the server.");
-    TeamsViewController& screen = appear();
-    EXPECT_TRUE(screen.teamButtons().empty());
+    TeamsScreen& screen = appear();
+    EXPECT_TRUE(screen.selector().teamButtons().empty());
     EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
     EXPECT_EQ(TeamInfo::load(harness.defaults), (TeamMemberships{{alpha, QStringLiteral("m-1")}}));
 }
 
 // A ranked page that does not come: the spinner turns for the request's time-out, then the list says it
 // could not be loaded and the banner says why until a page comes.
-TEST_F(TeamsScreen, AHangingRankingTurnsItsSpinnerThenSaysItCouldNotBeLoaded)
+TEST_F(TeamsScreenTest, AHangingRankingTurnsItsSpinnerThenSaysItCouldNotBeLoaded)
 {
     backend.fillWithSampleTeams();
     backend.holdRankedPages = true;
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_EQ(backend.pageRequests.size(), 1u);
-    EXPECT_TRUE(screen.rankingSpinner->isVisible());
-    EXPECT_TRUE(screen.rankingSpinner->animate());
-    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
+    EXPECT_TRUE(screen.ranking().rankingSpinner->isVisible());
+    EXPECT_TRUE(screen.ranking().rankingSpinner->animate());
+    EXPECT_FALSE(screen.ranking().rankingEmptyText->isVisible());
     harness.clock.advance(59);
     settle();
-    EXPECT_TRUE(screen.rankingSpinner->animate()) << "still within the wait";
+    EXPECT_TRUE(screen.ranking().rankingSpinner->animate()) << "still within the wait";
     EXPECT_TRUE(harness.bannerText().isEmpty());
 
     harness.clock.advance(1);
     settle();
-    EXPECT_FALSE(screen.rankingSpinner->isVisible());
-    EXPECT_TRUE(screen.rankingEmptyText->isVisible());
-    EXPECT_EQ(screen.rankingEmptyText->text(), "The ranking could not be loaded.");
+    EXPECT_FALSE(screen.ranking().rankingSpinner->isVisible());
+    EXPECT_TRUE(screen.ranking().rankingEmptyText->isVisible());
+    EXPECT_EQ(screen.ranking().rankingEmptyText->text(), "The ranking could not be loaded.");
     EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
     harness.clock.advance(30);
     settle();
@@ -273,41 +276,41 @@ TEST_F(TeamsScreen, AHangingRankingTurnsItsSpinnerThenSaysItCouldNotBeLoaded)
 
     backend.holdRankedPages = false;
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));  // no offline banner over the one tested
-    screen.clickTeamButton(2);
-    screen.clickTeamButton(1);
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    screen.selector().clickTeamButton(2);
+    screen.selector().clickTeamButton(1);
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }));
     settle();
-    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
-    EXPECT_FALSE(screen.rankingSpinner->isVisible());
+    EXPECT_FALSE(screen.ranking().rankingEmptyText->isVisible());
+    EXPECT_FALSE(screen.ranking().rankingSpinner->isVisible());
     EXPECT_TRUE(harness.bannerText().isEmpty()) << "a page came: the failure is no longer true";
 }
 
 // Statistics that do not come within a tick end their wait: numbers from an earlier answer stay, marked as
 // possibly out of date; without them the panel says there are none. The next answer takes the note away.
-TEST_F(TeamsScreen, StatisticsThatDoNotComeEndTheirWaitWithASentence)
+TEST_F(TeamsScreenTest, StatisticsThatDoNotComeEndTheirWaitWithASentence)
 {
     for (const bool earlier : {false, true}) {
         SCOPED_TRACE(earlier ? "numbers from before" : "no numbers");
         TeamsScreenHarness own{QStringLiteral("u-1")};
         CannedTeamsBackend teams;
         teams.fillWithSampleTeams();
-        TeamsViewController& screen = own.make(teams);
+        TeamsScreen& screen = own.make(teams);
         screen.screenDidAppear();
         settle();
         if (earlier) {
             screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
-            screen.clickTeamButton(2);
-            screen.clickTeamButton(1);
+            screen.selector().clickTeamButton(2);
+            screen.selector().clickTeamButton(1);
             settle();
             EXPECT_EQ(own.text("totalPoints"), "1234") << "Alpha's last numbers at once";
         }
-        EXPECT_TRUE(screen.statsSpinner->isVisible());
-        EXPECT_FALSE(screen.statsNote->isVisible());
+        EXPECT_TRUE(screen.stats().statsSpinner->isVisible());
+        EXPECT_FALSE(screen.stats().statsNote->isVisible());
 
         own.clock.advance(TeamStatsCycle::tickSeconds);
         settle();
-        EXPECT_FALSE(screen.statsSpinner->isVisible());
-        EXPECT_TRUE(screen.statsNote->isVisible());
+        EXPECT_FALSE(screen.stats().statsSpinner->isVisible());
+        EXPECT_TRUE(screen.stats().statsNote->isVisible());
         EXPECT_EQ(own.text("statsNote"), earlier ? "Could not update: what you see may be out of date."
                                                  : "The statistics could not be loaded.");
         EXPECT_EQ(own.text("totalPoints"), earlier ? "1234" : "0");
@@ -315,15 +318,15 @@ TEST_F(TeamsScreen, StatisticsThatDoNotComeEndTheirWaitWithASentence)
 
         screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
         settle();
-        EXPECT_FALSE(screen.statsNote->isVisible());
-        EXPECT_FALSE(screen.statsSpinner->isVisible());
+        EXPECT_FALSE(screen.stats().statsNote->isVisible());
+        EXPECT_FALSE(screen.stats().statsSpinner->isVisible());
     }
 }
 
-TEST_F(TeamsScreen, SignOutEmptiesThePanel)
+TEST_F(TeamsScreenTest, SignOutEmptiesThePanel)
 {
     backend.fillWithSampleTeams();
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
     ASSERT_EQ(visibleStars(), 6);
     harness.notifications.post(notifications::UserDidLogout);
@@ -338,14 +341,14 @@ TEST_F(TeamsScreen, SignOutEmptiesThePanel)
     for (const auto& t : texts)
         EXPECT_EQ(harness.text(t.label), t.text) << t.label;
     EXPECT_EQ(visibleStars(), 0);
-    EXPECT_EQ(screen.speedoMeterView->needleAngle(), -135.0);
-    EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
-    EXPECT_FALSE(screen.statsCycle().isRunning());
+    EXPECT_EQ(screen.stats().speedoMeterView->needleAngle(), -135.0);
+    EXPECT_EQ(screen.requestedHeight(), TeamsScreen::compactHeight);
+    EXPECT_FALSE(screen.stats().cycle().isRunning());
 }
 
 // A team whose answers carry no rank, position or top performer (just created, or not yet ranked) shows
 // none, not those of the team selected before; its empty ranking shows the screen's own colour and says so.
-TEST_F(TeamsScreen, ANewlySelectedTeamShowsNothingOfThePreviousOne)
+TEST_F(TeamsScreenTest, ANewlySelectedTeamShowsNothingOfThePreviousOne)
 {
     backend.fillWithSampleTeams();
     const QString delta = QStringLiteral("65f1b00000000000000000d4");
@@ -353,13 +356,13 @@ TEST_F(TeamsScreen, ANewlySelectedTeamShowsNothingOfThePreviousOne)
     teams->push_back(CannedTeamsBackend::sampleTeam(delta, QStringLiteral("Delta"), QStringLiteral("public"),
                                                     QStringLiteral("owner"), QStringLiteral("1"), true));
     backend.teams = GetTeamsQuery::Data(teams);
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
     ASSERT_EQ(visibleStars(), 6);
     ASSERT_EQ(harness.text("teamRankTextField"), "Top 5%");
     ASSERT_FALSE(harness.screen->findChild<QLabel*>(QStringLiteral("rankingEmptyText"))->isVisible());
 
-    screen.clickTeamButton(3);
+    screen.selector().clickTeamButton(3);
     screen.didReceiveTeamStats({{"teamID", delta}, {"totalPoints", 0}, {"avgProductivity", 0}, {"activeTime", 0},
                                 {"activeMembers", 1}, {"totalMembers", 1}, {"liveMemberAvgProductivity", 0}});
     settle();
@@ -367,11 +370,11 @@ TEST_F(TeamsScreen, ANewlySelectedTeamShowsNothingOfThePreviousOne)
     EXPECT_EQ(harness.text("teamPositionTextField"), "Not Ranked");
     EXPECT_EQ(visibleStars(), 0);
     EXPECT_EQ(harness.text("yesterdayTopPerformerProductivity"), "Not available");
-    EXPECT_EQ(screen.rankedMembers().rowCount(), 0);
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 0);
     auto* emptyText = harness.screen->findChild<QLabel*>(QStringLiteral("rankingEmptyText"));
     EXPECT_TRUE(emptyText->isVisible());
     EXPECT_EQ(emptyText->text(), "No one is ranked yet.");
-    QListView* list = screen.rankedMembersView();
+    QListView* list = screen.ranking().rankedMembersView();
     const QImage shown = screen.grab().toImage();
     const QPoint belowRows = list->mapTo(&screen, QPoint(4, list->height() - 4));
     EXPECT_EQ(QColor(shown.pixel(belowRows)), screen.palette().color(QPalette::Window)) << "not the list's white base";
@@ -379,7 +382,7 @@ TEST_F(TeamsScreen, ANewlySelectedTeamShowsNothingOfThePreviousOne)
 
 // Switching tabs and back while a child screen lies over the dashboard refreshes nothing under it; a
 // sign-out closes the child screens, so the next account never sees them.
-TEST_F(TeamsScreen, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
+TEST_F(TeamsScreenTest, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
 {
     struct OneChild final : TeamManagement {
         bool isAvailable(TeamAction) const override { return false; }
@@ -391,7 +394,7 @@ TEST_F(TeamsScreen, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
     } management;
     harness.management = &management;
     backend.fillWithSampleTeams();
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     management.open = true;
     screen.setCompactWindowSize();  // as opening a child screen does
     const auto fetches = backend.teamFetches.size();
@@ -401,7 +404,7 @@ TEST_F(TeamsScreen, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
     EXPECT_EQ(backend.teamFetches.size(), fetches);
     EXPECT_EQ(backend.pageRequests.size(), pages);
     EXPECT_EQ(backend.statsRequests.size(), stats);
-    EXPECT_EQ(screen.requestedHeight(), TeamsViewController::compactHeight);
+    EXPECT_EQ(screen.requestedHeight(), TeamsScreen::compactHeight);
     EXPECT_FALSE(screen.allowsArrowKeyTabSwitch());
 
     harness.notifications.post(notifications::UserDidLogout);
@@ -409,7 +412,7 @@ TEST_F(TeamsScreen, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
     EXPECT_EQ(management.closedForSignOut, 1);
 }
 
-TEST_F(TeamsScreen, ATeamEventClearsTheCacheAndFetchesTheTeamsAgain)
+TEST_F(TeamsScreenTest, ATeamEventClearsTheCacheAndFetchesTheTeamsAgain)
 {
     backend.fillWithSampleTeams();
     appear();
@@ -421,13 +424,13 @@ TEST_F(TeamsScreen, ATeamEventClearsTheCacheAndFetchesTheTeamsAgain)
     EXPECT_EQ(backend.cacheClears, clears + 1);
 }
 
-TEST_F(TeamsScreen, TheRankedListLoadsTheNextPageOnlyAfterScrollingDown)
+TEST_F(TeamsScreenTest, TheRankedListLoadsTheNextPageOnlyAfterScrollingDown)
 {
     backend.fillWithSampleTeams();
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_EQ(backend.pageRequests.size(), 1u);
     EXPECT_TRUE(backend.pageRequests[0].startFromMember);
-    QScrollBar* bar = screen.rankedMembersView()->verticalScrollBar();
+    QScrollBar* bar = screen.ranking().rankedMembersView()->verticalScrollBar();
     ASSERT_TRUE(spinUntil([bar] { return bar->maximum() > 100; })) << "the rows are laid out";
     bar->setValue(20);
     settle();
@@ -437,7 +440,7 @@ TEST_F(TeamsScreen, TheRankedListLoadsTheNextPageOnlyAfterScrollingDown)
     ASSERT_EQ(backend.pageRequests.size(), 2u);
     EXPECT_EQ(backend.pageRequests[1].pageIndex, 1);
     EXPECT_FALSE(backend.pageRequests[1].startFromMember);
-    EXPECT_EQ(screen.rankedMembers().rowCount(), 60);
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 60);
     bar->setValue(bar->maximum());
     settle();
     EXPECT_EQ(backend.pageRequests.size(), 2u) << "all members loaded";

@@ -29,7 +29,7 @@ const std::string pagePath = "^/get-ranked-public-team-members-new$";
 
 class TeamsScreenWire : public velmora::testing::TeamsWire {
 protected:
-    TeamsViewController& appear(UserState state = UserState::Authorized)
+    TeamsScreen& appear(UserState state = UserState::Authorized)
     {
         harness->state = state;
         if (!harness->screen)
@@ -39,12 +39,12 @@ protected:
     }
     bool waitForButtons(std::size_t count)
     {
-        return spinUntil([&] { return harness->screen->teamButtons().size() == count; });
+        return spinUntil([&] { return harness->screen->selector().teamButtons().size() == count; });
     }
     QStringList buttonTitles() const
     {
         QStringList titles;
-        for (auto* view : harness->screen->teamButtons())
+        for (auto* view : harness->screen->selector().teamButtons())
             titles.append(view->buttonToAdd()->text());
         return titles;
     }
@@ -53,7 +53,7 @@ protected:
         return server().requests({"", "", "", operation});
     }
     json pages(int count = 0) { return server().requests({"base", "", pagePath}, count, std::chrono::seconds(count ? 20 : 0)); }
-    QScrollBar* scrollBar() { return harness->screen->rankedMembersView()->verticalScrollBar(); }
+    QScrollBar* scrollBar() { return harness->screen->ranking().rankedMembersView()->verticalScrollBar(); }
     // The list lays its rows out a little later than they arrive: waits until it can scroll that far.
     void scrollTo(int y)
     {
@@ -72,11 +72,11 @@ TEST_F(TeamsScreenWire, WithoutProfileNoTeamQueryIsSent)
 
 TEST_F(TeamsScreenWire, TheTeamListFillsTheButtonsAndMembershipsAndIsAnsweredFromTheCacheLater)
 {
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_TRUE(waitForButtons(3));
     EXPECT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
     EXPECT_EQ(TeamInfo::load(harness->defaults), (TeamMemberships{{alpha, adaInAlpha}, {beta, adaInBeta}}));
-    EXPECT_EQ(screen.selectedTeamId(), alpha);
+    EXPECT_EQ(screen.selector().selectedTeamId(), alpha);
 
     const json first = pages(1);
     ASSERT_EQ(first.size(), 1u);
@@ -88,20 +88,20 @@ TEST_F(TeamsScreenWire, TheTeamListFillsTheButtonsAndMembershipsAndIsAnsweredFro
     ASSERT_TRUE(spinUntil([&] { return !graphQLCalls("TeamMembersByID").empty(); }));
     const json top = graphQLCalls("TeamMembersByID");
     EXPECT_EQ(top[0].at("body").at("json").at("variables").at("limit"), 5);
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }));
 
     appear();
     ASSERT_TRUE(waitForButtons(3));
     velmora::testing::settle(300);
     EXPECT_EQ(graphQLCalls("GetTeams").size(), 1u) << "back on the tab the cache answers";
-    EXPECT_EQ(screen.selectedTeamId(), alpha);
+    EXPECT_EQ(screen.selector().selectedTeamId(), alpha);
 }
 
 TEST_F(TeamsScreenWire, AReloadInAnotherOrderKeepsTheSelectedTeam)
 {
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_TRUE(waitForButtons(3));
-    screen.clickTeamButton(2);
+    screen.selector().clickTeamButton(2);
     auto team = [](const QString& id, const char* name, const char* privacy, const QString& membership) {
         return json{{"__typename", "Team"}, {"id", id.toStdString()}, {"name", name}, {"privacy", privacy}, {"bio", ""}, {"noOfMembers", "3"},
                     {"usersCanInvite", false}, {"goals", json::array()},
@@ -115,18 +115,18 @@ TEST_F(TeamsScreenWire, AReloadInAnotherOrderKeepsTheSelectedTeam)
     backend->clearCache();
     appear();
     ASSERT_TRUE(spinUntil([&] { return buttonTitles() == QStringList{"+ Add", "Beta", "Alpha"}; }));
-    EXPECT_EQ(screen.selectedTeamId(), beta);
+    EXPECT_EQ(screen.selector().selectedTeamId(), beta);
     EXPECT_EQ(graphQLCalls("GetTeams").size(), 2u);
 }
 
 TEST_F(TeamsScreenWire, FurtherPagesComeOnScrollUntilEveryMemberIsLoaded)
 {
-    TeamsViewController& screen = appear();
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    TeamsScreen& screen = appear();
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }));
     velmora::testing::settle(200);
     EXPECT_EQ(pages().size(), 1u) << "page 1 only after scrolling";
     scrollTo(40);
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 60; }));
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 60; }));
     const json both = pages(2);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[1].at("body").at("json").at("pageIndex"), 1);
@@ -138,16 +138,16 @@ TEST_F(TeamsScreenWire, FurtherPagesComeOnScrollUntilEveryMemberIsLoaded)
 
 TEST_F(TeamsScreenWire, AFailedPageIsReportedAndAskedAgainOnTheNextScroll)
 {
-    TeamsViewController& screen = appear();
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    TeamsScreen& screen = appear();
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }));
     server().addFault({{"match", {{"service", "base"}, {"path", pagePath}}}, {"status", 500},
                        {"body", {{"message", "down"}}}, {"times", 1}});
     scrollTo(40);
     ASSERT_TRUE(spinUntil([&] { return !harness->bannerText().isEmpty(); }));
     EXPECT_EQ(harness->bannerText(), "Invalid response status code 500 received.");
-    EXPECT_EQ(screen.rankedMembers().rowCount(), 50);
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 50);
     scrollTo(80);
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 60; }));
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 60; }));
     const json all = pages(3);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[2].at("body").at("json").at("pageIndex"), 1);
@@ -156,12 +156,12 @@ TEST_F(TeamsScreenWire, AFailedPageIsReportedAndAskedAgainOnTheNextScroll)
 TEST_F(TeamsScreenWire, APageArrivingAfterAnotherTeamWasSelectedIsDropped)
 {
     server().addFault({{"match", {{"service", "base"}, {"path", pagePath}}}, {"delayMs", 2000}, {"times", 1}});
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_TRUE(waitForButtons(3));
     ASSERT_EQ(pages(1).size(), 1u);
-    screen.clickTeamButton(2);
+    screen.selector().clickTeamButton(2);
     velmora::testing::settle(3000);
-    EXPECT_EQ(screen.rankedMembers().rowCount(), 0) << "no Alpha row in Beta's list";
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 0) << "no Alpha row in Beta's list";
 }
 
 // A page slower than the wait: the ranking says it could not be loaded, the page arriving afterwards adds
@@ -169,34 +169,34 @@ TEST_F(TeamsScreenWire, APageArrivingAfterAnotherTeamWasSelectedIsDropped)
 TEST_F(TeamsScreenWire, APageLaterThanItsWaitIsGivenUpAndAskedAgainOnReturn)
 {
     server().addFault({{"match", {{"service", "base"}, {"path", pagePath}}}, {"delayMs", 2500}, {"times", 1}});
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_TRUE(waitForButtons(3));
     ASSERT_TRUE(spinUntil([&] { return !pages().empty(); }));
-    EXPECT_TRUE(screen.rankingSpinner->isVisible());
+    EXPECT_TRUE(screen.ranking().rankingSpinner->isVisible());
     harness->clock.advance(60);
     velmora::testing::settle();
-    EXPECT_FALSE(screen.rankingSpinner->isVisible());
+    EXPECT_FALSE(screen.ranking().rankingSpinner->isVisible());
     EXPECT_EQ(harness->text("rankingEmptyText"), "The ranking could not be loaded.");
     EXPECT_EQ(harness->bannerText(), "Could not connect to the server.");
 
     ASSERT_EQ(pages(1).size(), 1u) << "the late page was answered";
     velmora::testing::settle(300);
-    EXPECT_EQ(screen.rankedMembers().rowCount(), 0) << "a page given up on adds nothing";
-    EXPECT_TRUE(screen.rankingEmptyText->isVisible());
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 0) << "a page given up on adds nothing";
+    EXPECT_TRUE(screen.ranking().rankingEmptyText->isVisible());
 
     appear();
-    ASSERT_TRUE(spinUntil([&] { return screen.rankedMembers().rowCount() == 50; }));
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }));
     EXPECT_EQ(pages(2).size(), 2u);
-    EXPECT_FALSE(screen.rankingEmptyText->isVisible());
+    EXPECT_FALSE(screen.ranking().rankingEmptyText->isVisible());
     EXPECT_TRUE(harness->bannerText().isEmpty());
 }
 
 TEST_F(TeamsScreenWire, APrivateTeamAsksForItsBestTimesAndNoRankedPage)
 {
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_TRUE(waitForButtons(3));
     ASSERT_EQ(pages(1).size(), 1u);
-    screen.clickTeamButton(2);
+    screen.selector().clickTeamButton(2);
     harness->clock.advance(1);
     const json times = journal("^/best-time-team$");
     ASSERT_EQ(times.size(), 1u);
@@ -207,14 +207,14 @@ TEST_F(TeamsScreenWire, APrivateTeamAsksForItsBestTimesAndNoRankedPage)
 
 TEST_F(TeamsScreenWire, TheTopMembersShowTheServersThumbnailsNotTheFullPictures)
 {
-    TeamsViewController& screen = appear();
+    TeamsScreen& screen = appear();
     ASSERT_TRUE(waitForButtons(3));
-    screen.clickTeamButton(2);  // Beta: ben, ada (the one with a picture) and cleo
+    screen.selector().clickTeamButton(2);  // Beta: ben, ada (the one with a picture) and cleo
     harness->clock.advance(1);
     // The strip asks for its pictures once its answer is on the main thread: the wait keeps it running.
     ASSERT_TRUE(spinUntil([&] { return !server().requests({"base", "GET", "^/uploads/thumbnail_ada\\.png$"}).empty(); }));
     const auto shown = [&] {
-        for (auto* picture : screen.memberPics)
+        for (auto* picture : screen.topMembers().memberPics)
             if (picture->property("pictureUrl").toString().endsWith("/uploads/thumbnail_ada.png")
                 && picture->image().size() == QSize(32, 32))  // the thumbnail, not the placeholder
                 return true;

@@ -8,7 +8,11 @@
 #include "teams/teamsbackend.h"
 #include "ui/teams/teammanagement.h"
 #include "support/spinuntil.h"
-#include "ui/teams/teamsviewcontroller.h"
+#include "ui/teams/teamranking.h"
+#include "ui/teams/teamsscreen.h"
+#include "ui/teams/teamselector.h"
+#include "ui/teams/teamstatspanel.h"
+#include "ui/teams/topmembersview.h"
 #include "widgets/errormessageview.h"
 
 #include <QLabel>
@@ -37,7 +41,7 @@ struct TeamsScreenHarness {
     NoTeamManagement noManagement;
     // The team screens the teams screen opens; none can be opened unless a test sets its own.
     TeamManagement* management = &noManagement;
-    std::unique_ptr<TeamsViewController> screen;
+    std::unique_ptr<TeamsScreen> screen;
 
     explicit TeamsScreenHarness(const QString& userId)
     {
@@ -49,9 +53,9 @@ struct TeamsScreenHarness {
         screen.reset();
         widgets::setSharedErrorMessageView(nullptr);
     }
-    TeamsViewController& make(TeamsBackend& backend)
+    TeamsScreen& make(TeamsBackend& backend)
     {
-        screen = std::make_unique<TeamsViewController>(
+        screen = std::make_unique<TeamsScreen>(
             TeamsServices{backend, defaults, clock, notifications, [this] { return state; }, [] { return nullptr; },
                           *management});
         screen->show();

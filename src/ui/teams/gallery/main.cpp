@@ -20,7 +20,8 @@
 #include "ui/teams/teamscreens.h"
 #include "ui/teams/teamsettingsscreen.h"
 #include "ui/teams/teammembersscreen.h"
-#include "ui/teams/teamsviewcontroller.h"
+#include "ui/teams/teamsscreen.h"
+#include "ui/teams/teamselector.h"
 #include "widgets/errormessageview.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
 
     struct Stage {
         MasterViewController* window;
-        TeamsViewController* screen;
+        TeamsScreen* screen;
         CannedTeamsBackend* backend;
     };
     auto stage = [&](const QString& name, UserState state, std::function<void(CannedTeamsBackend&)> prepare) {
@@ -65,9 +66,9 @@ int main(int argc, char** argv)
         prepare(*backend);
         MasterViewController* window = gallery.newWindow(name);
         widgets::setSharedErrorMessageView(window->errorMessageView);
-        auto* screen = new TeamsViewController(TeamsServices{*backend, defaults, clock, notifications,
-                                                             [state] { return state; }, [window] { return window; },
-                                                             management});
+        auto* screen = new TeamsScreen(TeamsServices{*backend, defaults, clock, notifications,
+                                                     [state] { return state; }, [window] { return window; },
+                                                     management});
         gallery.setUserState(state);
         gallery.show(window, screen, TabIdentifier::TeamsTabID);
         ScreenGallery::settle();
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     {
         Stage s = stage(QStringLiteral("teams-private-team"), UserState::Authorized,
                         [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
-        s.screen->clickTeamButton(2);
+        s.screen->selector().clickTeamButton(2);
         withStats(s, CannedTeamsBackend::betaId);
     }
     {
@@ -133,10 +134,10 @@ int main(int argc, char** argv)
     {
         Stage s = stage(QStringLiteral("teams-out-of-date"), UserState::Authorized,
                         [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
-        s.screen->clickTeamButton(2);
+        s.screen->selector().clickTeamButton(2);
         withStats(s, CannedTeamsBackend::betaId);
-        s.screen->clickTeamButton(1);
-        s.screen->clickTeamButton(2);
+        s.screen->selector().clickTeamButton(1);
+        s.screen->selector().clickTeamButton(2);
         clock.advance(60);
         ScreenGallery::settle();
     }

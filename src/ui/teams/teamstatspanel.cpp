@@ -1,0 +1,302 @@
+#include "ui/teams/teamstatspanel.h"
+
+#include "foundation/log.h"
+#include "teams/teamlist.h"
+#include "teams/teamsbackend.h"
+#include "teams/teamstanding.h"
+#include "ui/teams/teamsviewparts.h"
+#include "widgets/imagehelpers.h"
+#include "widgets/imageview.h"
+#include "widgets/speedometerview.h"
+#include "widgets/spinner.h"
+#include "widgets/widgetimages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+using namespace teamsview;
+
+namespace {
+const QString offlineMessage = QStringLiteral("The Internet connection appears to be offline.");
+const QString staleStatsText = QStringLiteral("Could not update: what you see may be out of date.");
+const QString missingStatsText = QStringLiteral("The statistics could not be loaded.");
+const QColor goalColor(255, 193, 25);
+
+// The goal icon: a cup drawn in white, so the fill tints it from the bottom.
+QImage goalIcon()
+{
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 255, 255, 90));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(10, 4, 28, 26), 6, 6);
+    painter.drawRect(QRectF(21, 30, 6, 8));
+    painter.drawRoundedRect(QRectF(13, 38, 22, 6), 2, 2);
+    return image;
+}
+}  // namespace
+
+TeamStatsPanel::TeamStatsPanel(Services services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_cycle(m_services.clock, TeamStatsCycle::tickSeconds * m_services.timerScale,
+              TeamStatsCycle::Hooks{
+                  [this] { return m_services.userState() == UserState::Authorized; },
+                  [this](const QString& teamId) { m_services.backend.requestTeamStats(teamId); },
+                  [this] { Q_EMIT tickWithoutAnswer(); },
+                  [] { showError(offlineMessage); },
+              })
+{
+    setObjectName(QStringLiteral("teamStatsPanel"));
+    buildInterface();
+    reset();
+}
+
+TeamStatsPanel::~TeamStatsPanel()
+{
+    m_alive.reset();
+    m_cycle.stop();
+}
+
+void TeamStatsPanel::buildInterface()
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* numbers = new QVBoxLayout;
+    auto addFigure = [&](QLabel*& field, const QString& name, const QString& caption) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(label(name + QStringLiteral("Caption"), caption));
+        field = label(name);
+        row->addWidget(field, 1, Qt::AlignRight);
+        numbers->addLayout(row);
+    };
+    addFigure(totalPoints, QStringLiteral("totalPoints"), tr("Points"));
+    addFigure(totalAvgPro, QStringLiteral("totalAvgPro"), tr("Average productivity"));
+    addFigure(totalActiveTime, QStringLiteral("totalActiveTime"), tr("Active time"));
+    auto* activity = new QHBoxLayout;
+    statsSpinner = waitSpinner(QStringLiteral("statsSpinner"), tr("Loading the team's statistics"), 16);
+    activity->addWidget(statsSpinner);
+    memberActiveStatus = label(QStringLiteral("memberActiveStatus"));
+    activity->addWidget(memberActiveStatus, 1);
+    numbers->addLayout(activity);
+    statsNote = label(QStringLiteral("statsNote"));
+    statsNote->setWordWrap(true);
+    statsNote->setStyleSheet(QStringLiteral("color: #F5C26B;"));
+    statsNote->hide();
+    numbers->addWidget(statsNote);
+    layout->addLayout(numbers, 1);
+
+    speedoMeterView = named(new widgets::SpeedoMeterView, QStringLiteral("speedoMeterView"));
+    speedoMeterView->setFixedSize(120, 80);
+    speedoMeterView->setAccessibleName(tr("Live average productivity"));
+    layout->addWidget(speedoMeterView);
+
+    teamStatsTabView = named(new QStackedWidget, QStringLiteral("teamStatsTabView"));
+    auto* privateTab = named(new QWidget, QStringLiteral("private-team-view"));
+    auto* goal = new QHBoxLayout(privateTab);
+    teamGoalInfo = named(new widgets::ImageView, QStringLiteral("teamGoalInfo"));
+    teamGoalInfo->setFixedSize(40, 40);
+    goal->addWidget(teamGoalInfo);
+    auto* goalTexts = new QVBoxLayout;
+    goalTexts->addWidget(teamGoalTital = label(QStringLiteral("teamGoalTital")));
+    goalTexts->addWidget(teamGoalPoints = label(QStringLiteral("teamGoalPoints")));
+    goal->addLayout(goalTexts, 1);
+    auto* publicTab = named(new QWidget, QStringLiteral("public-team-view"));
+    auto* rank = new QVBoxLayout(publicTab);
+    rank->addWidget(teamRankTextField = label(QStringLiteral("teamRankTextField")));
+    rank->addWidget(teamPositionTextField = label(QStringLiteral("teamPositionTextField")));
+    teamStarsStackView = named(new QWidget, QStringLiteral("teamStarsStackView"));
+    auto* stars = new QHBoxLayout(teamStarsStackView);
+    stars->setContentsMargins(0, 0, 0, 0);
+    stars->setSpacing(0);
+    stars->addStretch(1);
+    rank->addWidget(teamStarsStackView);
+    teamStatsTabView->addWidget(privateTab);
+    teamStatsTabView->addWidget(publicTab);
+    teamStatsTabView->setMinimumWidth(160);
+    layout->addWidget(teamStatsTabView, 1);
+
+    teamIndividualStatsTabView = named(new QStackedWidget, QStringLiteral("teamIndividualStatsTabView"));
+    teamIndividualStatsTabView->addWidget(named(new QWidget, QStringLiteral("private-team-view")));
+    auto* performer = named(new QWidget, QStringLiteral("public-team-view"));
+    auto* top = new QVBoxLayout(performer);
+    top->addWidget(label(QStringLiteral("yesterdayTopPerformerCaption"), tr("Yesterday's top performer")));
+    auto* who = new QHBoxLayout;
+    yesterdayTopPerformerImage = named(new widgets::ImageView, QStringLiteral("yesterdayTopPerformerImage"));
+    yesterdayTopPerformerImage->setFixedSize(32, 32);
+    yesterdayTopPerformerImage->setCircular(true);
+    who->addWidget(yesterdayTopPerformerImage);
+    who->addWidget(yesterdayTopPerformerProductivity = label(QStringLiteral("yesterdayTopPerformerProductivity")), 1);
+    yesterdayTopPerformerProductivity->setWordWrap(true);
+    top->addLayout(who);
+    teamIndividualStatsTabView->addWidget(performer);
+    teamIndividualStatsTabView->setFixedWidth(200);
+    layout->addWidget(teamIndividualStatsTabView);
+    // A private team has no top performer: its goal takes the room instead of an empty column.
+    teamIndividualStatsTabView->hide();
+    connect(teamIndividualStatsTabView, &QStackedWidget::currentChanged, teamIndividualStatsTabView,
+            [view = teamIndividualStatsTabView](int page) { view->setVisible(page != 0); });
+}
+
+void TeamStatsPanel::select(const UserTeam& team)
+{
+    m_team = team;
+    // Rank, stars, goal and top performer are the new team's or none: its answers may not carry them.
+    reset();
+    setText(memberActiveStatus, QStringLiteral("Refreshing..."));
+    const bool isPrivate = isPrivateTeam(team);
+    teamStatsTabView->setCurrentIndex(isPrivate ? 0 : 1);
+    teamIndividualStatsTabView->setCurrentIndex(isPrivate ? 0 : 1);
+    setText(totalPoints, QStringLiteral("0"));
+    setText(totalAvgPro, QStringLiteral("0"));
+    setText(totalActiveTime, QStringLiteral("0"));
+    if (team.id().isEmpty())
+        return;
+    showTeamStats();
+    startStatsWait();
+    m_cycle.select(team.id());
+}
+
+void TeamStatsPanel::reset()
+{
+    endStatsWait();
+    setText(yesterdayTopPerformerProductivity, QStringLiteral("Not available"));
+    yesterdayTopPerformerImage->setImage(placeholderPicture());
+    setText(teamGoalTital, QStringLiteral("Alliance week goal"));
+    setText(teamGoalPoints, QStringLiteral("0 of 0 points"));
+    teamGoalInfo->setImage(widgets::tinted(goalIcon(), goalColor, 0));
+    speedoMeterView->rotateNeedle(-135);
+    setText(memberActiveStatus, QStringLiteral("0 of 0 active now"));
+    setText(totalPoints, QStringLiteral("0"));
+    setText(totalAvgPro, QStringLiteral("0%"));
+    setText(totalActiveTime, QStringLiteral("0m"));
+    showTeamStars(0);
+    setText(teamRankTextField, QStringLiteral("Not Ranked"));
+    setText(teamPositionTextField, QStringLiteral("Not Ranked"));
+}
+
+void TeamStatsPanel::receive(const QVariantMap& stats)
+{
+    if (!m_cycle.receive(stats))
+        return;
+    endStatsWait();
+    showTeamStats();
+}
+
+void TeamStatsPanel::startStatsWait()
+{
+    endStatsWait();
+    if (m_services.userState() != UserState::Authorized)
+        return;  // nothing is asked
+    statsSpinner->setAnimate(true);
+    std::weak_ptr<bool> alive = m_alive;
+    m_statsDeadline = m_services.clock.schedule(TeamStatsCycle::tickSeconds * m_services.timerScale, false,
+                                                [this, alive] {
+                                                    if (!alive.expired())
+                                                        statsTimedOut();
+                                                });
+}
+
+void TeamStatsPanel::endStatsWait()
+{
+    m_statsDeadline.reset();
+    statsSpinner->setAnimate(false);
+    statsNote->hide();
+}
+
+void TeamStatsPanel::statsTimedOut()
+{
+    LOG_INFO("No team statistics answered within a tick");
+    statsSpinner->setAnimate(false);
+    // Figures of an earlier answer stay, marked; without them the panel says there are none.
+    const bool earlier = m_team && m_cycle.lastStats(m_team->id());
+    if (!earlier)
+        setText(memberActiveStatus, QStringLiteral("0 of 0 active now"));
+    setText(statsNote, earlier ? staleStatsText : missingStatsText);
+    statsNote->show();
+}
+
+void TeamStatsPanel::showTeamStats()
+{
+    if (!m_team)
+        return;
+    const auto stats = m_cycle.lastStats(m_team->id());
+    if (!stats)
+        return;
+    const TeamStatsReading reading = readTeamStats(*stats);
+    if (reading.needle)
+        speedoMeterView->rotateNeedle(*reading.needle);
+    setText(memberActiveStatus, reading.activeMembers);
+    setText(totalPoints, QString::number(reading.totalPoints));
+    setText(totalAvgPro, reading.averageProductivity);
+    setText(totalActiveTime, reading.activeTime);
+    Q_EMIT pendingRequestsRead(reading.pendingRequests.value_or(QString()));
+    updateTeamGoalsAndPoints(reading);
+    updateTopPerformerView(reading);
+    if (isPrivateTeam(*m_team) && reading.members && !reading.members->isEmpty())
+        Q_EMIT privateMembersRead(*reading.members);
+}
+
+void TeamStatsPanel::updateTeamGoalsAndPoints(const TeamStatsReading& reading)
+{
+    if (isPrivateTeam(*m_team)) {
+        teamStatsTabView->setCurrentIndex(0);
+        const auto goal = weekGoalOf(*m_team, reading.totalPoints);
+        if (!goal)
+            return;
+        setText(teamGoalTital, goal->title);
+        setText(teamGoalPoints, goal->points);
+        teamGoalInfo->setImage(widgets::tinted(goalIcon(), goalColor, goal->fillFraction));
+        return;
+    }
+    teamStatsTabView->setCurrentIndex(1);
+    if (!reading.standing)
+        return;
+    showTeamStars(starsForTopPercent(reading.standing->topPercent));
+    const RankTexts texts = rankTexts(*reading.standing);
+    setText(teamRankTextField, texts.rank);
+    if (texts.position)
+        setText(teamPositionTextField, *texts.position);
+}
+
+void TeamStatsPanel::showTeamStars(int stars)
+{
+    if (stars == m_starCount)
+        return;
+    m_starCount = stars;
+    auto* layout = static_cast<QHBoxLayout*>(teamStarsStackView->layout());
+    for (auto* star : teamStarsStackView->findChildren<widgets::ImageView*>(Qt::FindDirectChildrenOnly))
+        delete star;
+    const QImage image = widgets::namedImage(QStringLiteral("star-icon"), QSize(15, 15));
+    for (int i = 0; i < stars; ++i) {
+        auto* star = named(new widgets::ImageView(teamStarsStackView), QStringLiteral("star"));
+        star->setFixedSize(15, 15);
+        star->setImage(image);
+        layout->insertWidget(i, star);
+        star->show();
+    }
+    teamStarsStackView->setAccessibleName(tr("%n stars", nullptr, stars));
+}
+
+void TeamStatsPanel::updateTopPerformerView(const TeamStatsReading& reading)
+{
+    if (isPrivateTeam(*m_team)) {
+        teamIndividualStatsTabView->setCurrentIndex(0);
+        return;
+    }
+    teamIndividualStatsTabView->setCurrentIndex(1);
+    if (!reading.topPerformer)
+        return;
+    setText(yesterdayTopPerformerProductivity, reading.topPerformer->text);
+    showPicture(m_services.backend, yesterdayTopPerformerImage, reading.topPerformer->pictureUrl.value_or(QString()));
+}
+
+}  // namespace velmora

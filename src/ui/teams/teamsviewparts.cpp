@@ -1,0 +1,92 @@
+#include "ui/teams/teamsviewparts.h"
+
+#include "foundation/enums.h"
+#include "server/connectionfailure.h"
+#include "teams/teamsbackend.h"
+#include "widgets/errormessageview.h"
+#include "widgets/imageview.h"
+#include "widgets/spinner.h"
+#include "widgets/widgetimages.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace velmora::teamsview {
+
+namespace {
+constexpr int bannerSeconds = 5;
+}
+
+QLabel* label(const QString& name, const QString& text)
+{
+    auto* field = named(new QLabel, name);
+    field->setTextFormat(Qt::PlainText);
+    setText(field, text);
+    return field;
+}
+
+void setText(QLabel* field, const QString& text)
+{
+    field->setText(text);
+    field->setAccessibleName(text);
+}
+
+void setTitle(QAbstractButton* button, const QString& title)
+{
+    button->setText(title);
+    button->setAccessibleName(title);
+}
+
+QPushButton* button(const QString& name, const QString& title)
+{
+    auto* control = named(new QPushButton, name);
+    setTitle(control, title);
+    return control;
+}
+
+QImage placeholderPicture() { return widgets::namedImage(QStringLiteral("white-circle"), QSize(50, 50)); }
+
+void showPicture(TeamsBackend& backend, widgets::ImageView* view, const QString& address)
+{
+    view->setImage(placeholderPicture());
+    view->setProperty("pictureUrl", address);
+    const QUrl url(address);
+    if (address.isEmpty() || !url.isValid())
+        return;
+    QPointer<widgets::ImageView> target(view);
+    backend.loadImage(url, [target, address](QImage image) {
+        // A view that shows another picture by now keeps it.
+        if (target && !image.isNull() && target->property("pictureUrl").toString() == address)
+            target->setImage(image);
+    });
+}
+
+widgets::Spinner* waitSpinner(const QString& name, const QString& accessibleName, int side)
+{
+    auto* spinner = named(new widgets::Spinner, name);
+    spinner->setFixedSize(side, side);
+    spinner->setStarSize(QSizeF(side / 8.0, side / 4.0));
+    spinner->setDistance(side / 3.0);
+    spinner->setForeground(Qt::white);
+    spinner->setBackground(Qt::transparent);
+    spinner->setAccessibleName(accessibleName);
+    spinner->hide();
+    return spinner;
+}
+
+void showError(const QString& message)
+{
+    const bool unreachable = message == server::kCouldNotConnect;
+    if (auto* banner = widgets::sharedErrorMessageView())
+        banner->show(message, MessageType::Error,
+                     unreachable ? widgets::ErrorMessageView::untilReplaced : bannerSeconds);
+}
+
+void withdrawServerFailure()
+{
+    if (auto* banner = widgets::sharedErrorMessageView())
+        banner->withdraw(server::kCouldNotConnect);
+}
+
+}  // namespace velmora::teamsview

@@ -1,0 +1,49 @@
+#pragma once
+// What the parts of the teams tab share: labels and buttons whose text is also their name for screen
+// readers, the member picture loaded into an image view, the spinner of a wait, and the tab's banner.
+#include <QString>
+
+class QAbstractButton;
+class QImage;
+class QLabel;
+class QPushButton;
+
+namespace velmora {
+
+class TeamsBackend;
+
+namespace widgets {
+class ImageView;
+class Spinner;
+}  // namespace widgets
+
+namespace teamsview {
+
+template <class W>
+W* named(W* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A plain-text label: names, bios and messages from outside are never markup.
+QLabel* label(const QString& name, const QString& text = {});
+void setText(QLabel* field, const QString& text);
+void setTitle(QAbstractButton* button, const QString& title);
+QPushButton* button(const QString& name, const QString& title);
+
+QImage placeholderPicture();
+// Shows the placeholder, then the picture at `address` once loaded, unless the view shows another by then.
+void showPicture(TeamsBackend& backend, widgets::ImageView* view, const QString& address);
+
+// A hidden white spinner of `side` points, for a wait on the dark panel.
+widgets::Spinner* waitSpinner(const QString& name, const QString& accessibleName, int side);
+
+// The banner: a server out of reach stays said until the teams load again or the user leaves the tab, any
+// other failure for a few seconds.
+void showError(const QString& message);
+// The server answered: a banner saying it could not be reached is no longer true.
+void withdrawServerFailure();
+
+}  // namespace teamsview
+}  // namespace velmora
