@@ -176,9 +176,7 @@ TEST_F(SignInEndToEnd, aWaitingSignInWindowEndsWhenTheRegistrationScreenGoesAndW
     EXPECT_TRUE(pumpUntil([&] { return std::none_of(standby.begin(), standby.end(), processRunning); }, 30));
 }
 
-// Off until mended: Escape in the master window no longer ends a running LinkedIn attempt (the window stays
-// open); the refused callback is covered by the sign-in window tests.
-TEST_F(SignInEndToEnd, DISABLED_aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndEscapeCancelsARunningOne)
+TEST_F(SignInEndToEnd, aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndEscapeCancelsARunningOne)
 {
     configureLinkedIn(pairs);
     // The redirect page sends the window to a callback of another attempt: the program refuses it.
@@ -212,6 +210,7 @@ TEST_F(SignInEndToEnd, DISABLED_aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndE
     // The window waits for the user; Escape in the master window cancels the attempt and closes it.
     start(second);
     ASSERT_TRUE(second.waitForFinished(15'000));
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 10));
     ASSERT_TRUE(pumpUntil(
         [] {
             activateWindow("UserRegistrationTabID");

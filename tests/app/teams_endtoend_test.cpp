@@ -8,6 +8,7 @@
 // again, and a new team shows nothing of the team selected before. A server that hangs: the ranking and
 // the statistics show that they are awaited, and their waits end with a sentence.
 #include "programendtoend.h"
+#include "screenprobeclient.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -131,6 +132,11 @@ protected:
         pumpFor(500);
     }
     int rankedPagesSent() { return int(sent("POST", "^/get-ranked-public-team-members-new$").size()); }
+    // Whether a ranked page was asked, also one the server has not answered.
+    bool rankedPagesAsked()
+    {
+        return !server.requests({"base", "POST", "^/get-ranked-public-team-members-new$"}).empty();
+    }
     // The Teams tab signed in as ada, her teams listed and Alpha's first page of members loaded.
     void openAdasTeams()
     {
@@ -342,8 +348,9 @@ bool areaMoves(const QRect& area)
 }
 
 // With the server holding back the ranked page and the statistics, the ranking's spinner turns and the
-// statistics' spinner too; once their waits have ended both stand still, the ranking says it could not be
-// loaded (in the panel's text colour) and the figures say they are not there.
+// statistics' spinner shows; once their waits have ended (read inside the program by the screen probe) no
+// spinner shows, the ranking says it could not be loaded and the figures that they are not there, and the
+// window passes the screen check.
 TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
 {
     {
@@ -352,23 +359,30 @@ TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
     }
     server.addFault({{"match", {{"path", "^/get-ranked-public-team-members-new$"}}}, {"hang", true}, {"times", 100}});
     server.socketPolicy({{"event", "GetTeamStatsRequest"}, {"autoReply", false}});
-    start(program);
+    const QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
+    const ScreenProbeClient probe(probeSocket);
+    program.setProcessEnvironment(probeEnvironment(programEnvironment(home.path(), bus.address), probeSocket));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(VELMORA_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10'000));
     ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
     ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
-    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"base", "POST", "^/get-ranked-public-team-members-new$"}).empty(); }))
-        << "no ranked members asked";
-    const QRect ranking(20, 330, 680, 200);
-    const QRect statsLine(16, 224, 120, 20);
+    ASSERT_TRUE(pumpUntil([&] { return rankedPagesAsked(); })) << "no ranked members asked";
     pumpFor(1000);
-    EXPECT_TRUE(areaMoves(ranking)) << "no spinner in the ranking";
-    EXPECT_TRUE(areaMoves(statsLine)) << "no spinner by the statistics";
+    EXPECT_TRUE(probe.find("rankingSpinner").has_value()) << "no spinner in the ranking";
+    EXPECT_TRUE(probe.find("statsSpinner").has_value()) << "no spinner by the statistics";
+    const QRect ranking(20, 330, 680, 200);
+    EXPECT_TRUE(areaMoves(ranking)) << "the ranking's spinner stands still";
 
-    ASSERT_TRUE(pumpUntil([&] { return !areaMoves(ranking); }, 40)) << "the ranking's spinner turns on";
-    const QImage ended = windowImage(visibleWindow("TeamsTabID"));
-    EXPECT_GT(pixelsOf(ended.copy(ranking), Qt::white, 40), 40) << "the ranking's wait ended without a sentence";
-    EXPECT_GT(pixelsOf(ended.copy(QRect(16, 224, 290, 50)), QColor(0xF5, 0xC2, 0x6B), 40), 20)
-        << "the statistics say nothing";
-    EXPECT_FALSE(areaMoves(statsLine)) << "the statistics' spinner still turns";
+    ASSERT_TRUE(pumpUntil([&] { return probe.find("The ranking could not be loaded.").has_value(); }, 40))
+        << "the ranking's wait did not end with a sentence";
+    ASSERT_TRUE(pumpUntil([&] { return probe.find("The statistics could not be loaded.").has_value(); }, 10))
+        << "the statistics' wait did not end with a sentence";
+    EXPECT_FALSE(probe.find("rankingSpinner").has_value());
+    EXPECT_FALSE(probe.find("statsSpinner").has_value());
+    EXPECT_FALSE(areaMoves(ranking)) << "the ranking's spinner still turns";
+    const QStringList faults = probe.faults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 }  // namespace

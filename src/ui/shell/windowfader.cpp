@@ -20,7 +20,10 @@ void fadeWindow(QWidget* window, double from, double to)
     window->setWindowOpacity(from);
     window->show();
     window->raise();
-    window->activateWindow();
+    // Only a window that appears takes the focus: one fading away mostly does so because the user went to
+    // another window, which must keep it.
+    if (to > 0.0)
+        window->activateWindow();
     auto* animation = new QPropertyAnimation(window, "windowOpacity", window);
     animation->setObjectName(QLatin1String(animationName));
     animation->setDuration(fadeMilliseconds);

@@ -3,8 +3,9 @@ class QWidget;
 
 namespace velmora::WindowFader {
 
-// Sets the window's opacity to `from` at once, shows it, raises and activates it, and animates the
-// opacity to `to` over 0.1 s. A window faded to 0 is hidden at the end, so it never catches clicks.
+// Sets the window's opacity to `from` at once, shows and raises it (and activates it unless it fades to 0),
+// and animates the opacity to `to` over 0.1 s. A window faded to 0 is hidden at the end, so it never
+// catches clicks.
 void fadeWindow(QWidget* window, double from, double to);
 void fadeInWindow(QWidget* window);
 void fadeOutWindow(QWidget* window);

@@ -210,11 +210,17 @@ void SignInWindow::end(bool abandoned)
     if (!m_attempt)
         return;
     std::unique_ptr<Attempt> attempt = std::move(m_attempt);
-    attempt->process->disconnect(this);
-    stopWindowProgram(attempt->process);
+    QProcess* process = attempt->process;
+    process->disconnect(this);
+    // Told once the window has gone: the window manager moves the focus as it goes, which must not hide
+    // again what the program shows on that news.
+    if (process->state() == QProcess::NotRunning)
+        QMetaObject::invokeMethod(this, &SignInWindow::attemptEnded, Qt::QueuedConnection);
+    else
+        connect(process, &QProcess::finished, this, &SignInWindow::attemptEnded);
+    stopWindowProgram(process);
     if (abandoned && attempt->abandoned)
         attempt->abandoned();
-    emit attemptEnded();
     scheduleStandby();
 }
 

@@ -54,8 +54,8 @@ public:
     static bool mayShow(const QUrl& url) { return maySignInPageShow(url); }
 
 signals:
-    // An attempt's window has gone, however the attempt ended. The window was another program's, so the
-    // program's own windows lost the focus to it.
+    // An attempt's window has gone (its program has ended), however the attempt ended. The window was
+    // another program's, so the program's own windows lost the focus to it.
     void attemptEnded();
 
 private:

@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 
 #include <csignal>
+#include <vector>
 
 using namespace velmora;
 using namespace velmora::server::testing;
@@ -73,8 +74,14 @@ TEST_F(SignInWindowTest, theProvidersOwnPagesStayInTheWindow)
     EXPECT_TRUE(window.isOpen());
     EXPECT_TRUE(callbacks.isEmpty());
     EXPECT_EQ(abandoned, 0);
+    // The news that the window has gone comes once its program has ended, not while its window still shows.
+    std::vector<bool> endedWithTheProgramRunning;
+    QObject::connect(&window, &SignInWindow::attemptEnded,
+                     [&] { endedWithTheProgramRunning.push_back(::kill(pid_t(pid), 0) == 0); });
     window.close();
     EXPECT_TRUE(windowGone(pid));
+    EXPECT_TRUE(spinUntil([&] { return !endedWithTheProgramRunning.empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(endedWithTheProgramRunning, std::vector<bool>{false});
     EXPECT_EQ(abandoned, 0);
 }
 
