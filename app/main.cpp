@@ -65,7 +65,7 @@
 #include "widgets/errormessageview.h"
 #include "ui/profile/accountprofile.h"
 #include "ui/profile/profiletab.h"
-#include "ui/profile/serverprofilerequests.h"
+#include "account/serverprofilerequests.h"
 #include "profilewiring.h"
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 // Calls return at once; the request runs on the network thread and every call completes exactly once,
 // there (only the multipart request's offline answer comes before the call returns). A call whose address
 // or body cannot be used sends nothing and fails with one sentence.
+#include "server/offlinemessage.h"
 #include "server/resterror.h"
 #include "server/serversettings.h"
 
@@ -48,8 +49,6 @@ using MultipartCompletion = std::function<void(bool success, QByteArray body, QS
 // invitation, a purchase) goes `Once`: it is sent at most once, and when it went out and no answer came
 // back the call fails with RestError::Kind::Unconfirmed (a multipart call with that error's sentence).
 enum class Delivery { MayRepeat, Once };
-
-inline const QString kOfflineMessage = QStringLiteral("Failed. The Internet connection appears to be offline.");
 
 struct RestClientOptions {
     int timeoutMs = 60'000;

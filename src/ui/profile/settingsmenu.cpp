@@ -7,7 +7,7 @@
 #include "platform/donotdisturb.h"
 #include "platform/loginitems.h"
 #include "platform/updatechecker.h"
-#include "server/restclient.h"
+#include "server/offlinemessage.h"
 #include "ui/profile/banner.h"
 #include "ui/profile/emailaddress.h"
 #include "ui/shell/appdelegate.h"

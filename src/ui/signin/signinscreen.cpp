@@ -3,12 +3,10 @@
 #include "account/accountservice.h"
 #include "account/apploginprovider.h"
 #include "account/emailaddress.h"
+#include "account/passwordreset.h"
 #include "foundation/constants.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
-#include "foundation/redact.h"
-#include "server/errorbodies.h"
-#include "server/restclient.h"
 #include "server/serversettings.h"
 #include "ui/signin/passwordfield.h"
 #include "ui/signin/mainthread.h"
@@ -272,42 +270,21 @@ void SignInScreen::processForgotPasswordRequest()
     }
     if (refuseWithoutServer())
         return;
-    QVariantMap body{{QStringLiteral("email"), *email}};
     const QString deviceToken = m_services.deviceToken ? m_services.deviceToken() : QString();
-    if (!deviceToken.isEmpty())
-        body.insert(QStringLiteral("accessToken"), deviceToken);
     m_loaderView->setAnimate(true);
-    const server::ServerSettings settings(m_services.defaults);
-    m_services.rest.postRequestTo(server::serverUrl(settings, QStringLiteral("/auth/forgot-password")), body,
-                                  [this, guard = QPointer<QObject>(this)](std::optional<QByteArray> reply,
-                                                                          std::optional<server::RestError> error) {
-                                      std::optional<QString> failure;
-                                      if (error) {
-                                          LOG_ERROR("Unable to process reset password request - " + error->description);
-                                          failure = error->kind == server::RestError::Kind::Unconfirmed
-                                                        ? error->description
-                                                        : somethingWentWrong;
-                                      }
-                                      onMainWhileAlive(guard, [this, reply, failure] { resetAnswered(reply, failure); });
-                                  },
-                                  server::Delivery::Once);
+    requestPasswordReset(m_services.rest, m_services.defaults, *email, deviceToken,
+                         [this, guard = QPointer<QObject>(this)](PasswordResetAnswer answer) {
+                             onMainWhileAlive(guard, [this, answer] { resetAnswered(answer); });
+                         });
 }
 
-void SignInScreen::resetAnswered(const std::optional<QByteArray>& body, const std::optional<QString>& failure)
+void SignInScreen::resetAnswered(const PasswordResetAnswer& answer)
 {
     m_loaderView->setAnimate(false);
-    if (failure || !body) {
-        m_loginButton->showError(failure.value_or(somethingWentWrong));
-        return;
-    }
-    const auto ok = server::OKJsonResponseObject::decode(*body);
-    if (ok && ok->ok) {
+    if (answer.sent)
         m_loginButton->showDone(QStringLiteral("An email now has been sent with reset link."));
-        return;
-    }
-    LOG_ERROR("Can't request reset password - " + redact::redactedText(QString::fromUtf8(*body)));
-    const QString message = server::getErrorMessage(body);
-    m_loginButton->showError(message.isEmpty() ? somethingWentWrong : message);
+    else
+        m_loginButton->showError(answer.message.isEmpty() ? somethingWentWrong : answer.message);
 }
 
 }  // namespace velmora

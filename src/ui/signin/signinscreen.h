@@ -16,6 +16,7 @@ class QStackedWidget;
 namespace velmora {
 
 class SignInButton;
+struct PasswordResetAnswer;
 namespace widgets {
 class Spinner;
 }
@@ -64,7 +65,7 @@ private:
     bool refuseWithoutServer();
     void stopLoaders();
     // `failure`: the sentence for a request that got no answer.
-    void resetAnswered(const std::optional<QByteArray>& body, const std::optional<QString>& failure);
+    void resetAnswered(const PasswordResetAnswer& answer);
 
     SignInServices m_services;
     widgets::UsernameView* m_usernameView;

@@ -10,7 +10,7 @@
 #include "platform/fake/fakeloginitems.h"
 #include "platform/fake/fakeupdatechecker.h"
 #include "ui/profile/accountprofile.h"
-#include "ui/profile/serverprofilerequests.h"
+#include "account/serverprofilerequests.h"
 #include "ui/profile/profilescreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"

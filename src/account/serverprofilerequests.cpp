@@ -1,4 +1,4 @@
-#include "ui/profile/serverprofilerequests.h"
+#include "account/serverprofilerequests.h"
 
 #include "account/productuserserver.h"
 #include "foundation/executor.h"

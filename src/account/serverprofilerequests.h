@@ -1,8 +1,8 @@
 #pragma once
 // The profile's requests to the product server through the program's server access; every completion is
 // handed to the main queue.
+#include "account/profilerequests.h"
 #include "server/restclient.h"
-#include "ui/profile/profileports.h"
 
 namespace velmora {
 class Executor;
