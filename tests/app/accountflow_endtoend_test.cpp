@@ -150,19 +150,42 @@ TEST_F(AccountFlowEndToEnd, theFirstStartsOnboardingGoesForwardWithSpaceAndRetur
     EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).value("HAVE_TRIGGERD_ONBOARD_FLOW").toBool());
 }
 
+// Quit on the onboarding's first page ends the program as the tray's Quit does: through its termination steps.
+TEST_F(AccountFlowEndToEnd, quitOnTheOnboardingEndsTheProgramThroughItsTerminationSteps)
+{
+    setSetting("HAVE_TRIGGERD_ONBOARD_FLOW", false);
+    start(program);
+    ASSERT_TRUE(pumpUntil([] { return windowShown("Velmora"); }, 60)) << "no onboarding window";
+    // The focus starts on the way forward; Quit is the button before it.
+    ASSERT_TRUE(pumpUntil(
+        [this] {
+            activateWindow("Velmora");
+            pressKeys({"shift+Tab", "space"}, 200);
+            return pumpUntil([this] { return !programRuns(); }, 3);
+        },
+        30))
+        << "Quit did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(logs().contains("the user asked to quit")) << logs().right(2000).toStdString();
+    EXPECT_TRUE(logs().contains("AppDelegate: termination steps done")) << logs().right(2000).toStdString();
+    EXPECT_FALSE(QSettings(settingsPath(), QSettings::IniFormat).value("HAVE_TRIGGERD_ONBOARD_FLOW").toBool());
+}
+
 // Registration after registration, with the processors busy: the program never ends by itself once an
 // account has been made (it used to, about once in four).
 TEST_F(AccountFlowEndToEnd, registrationsUnderLoadNeverEndTheProgram)
 {
     configureLinkedIn();
     const Load load(std::max(2u, std::thread::hardware_concurrency() / 2));
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         openRegistrationFromTheKeyboard();
         const QString email = QStringLiteral("nova%1@example.test").arg(round);
         const std::string id = registerFromTheKeyboard(email);
         ASSERT_FALSE(id.empty()) << journal("base", "^/auth/").dump();
-        pumpFor(4000);
+        // It used to end about a second after the account was made.
+        pumpFor(2500);
         ASSERT_TRUE(programRuns()) << "the program ended after the registration of " << email.toStdString();
         terminate();
         // An end asked for by a signal names its sender, so that no end goes unexplained.

@@ -19,7 +19,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <cstdlib>
 
 namespace velmora {
 
@@ -325,7 +324,7 @@ void OnboardFlowViewController::quitVelmoraDidClicked()
     if (m_options.quit)
         m_options.quit();
     else
-        std::exit(0);
+        QCoreApplication::quit();
 }
 
 void OnboardFlowViewController::skipButtonDidClicked()

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -132,7 +134,7 @@ void RankedMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         nameEnd = r.left() + 272;
     if (row.offer != RankedMemberRow::Offer::none)
         nameEnd = markerRect(r).left();
-    const QRect nameRect(r.left() + 86, r.top(), nameEnd - 8 - (r.left() + 86), r.height());
+    const QRect nameRect(r.left() + 86, r.top(), std::max(0, nameEnd - 8 - (r.left() + 86)), r.height());
     painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
                       painter->fontMetrics().elidedText(row.name, Qt::ElideRight, nameRect.width()));
     if (row.offer != RankedMemberRow::Offer::none) {
