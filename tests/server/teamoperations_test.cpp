@@ -110,10 +110,12 @@ TEST(TeamAnswers, FailTheWholeFetchOnlyForAMissingRequiredValueOrAFractionInText
         QString error;
         const auto data = readTeams(c.answer, &error);
         EXPECT_EQ(data.has_value(), c.reads) << error.toStdString();
-        if (!c.reads)
+        if (!c.reads) {
             EXPECT_FALSE(error.isEmpty());
-        if (!c.error.isEmpty())
+        }
+        if (!c.error.isEmpty()) {
             EXPECT_EQ(error, c.error);
+        }
     }
 }
 
@@ -158,8 +160,9 @@ TEST(TeamAnswers, ANestedRecordWithoutItsRequiredValueFailsTheFetch)
         SCOPED_TRACE(c.name);
         QString error;
         EXPECT_EQ(readMembers(c.answer, &error).has_value(), c.reads);
-        if (!c.error.isEmpty())
+        if (!c.error.isEmpty()) {
             EXPECT_EQ(error, c.error);
+        }
     }
     const auto data = readMembers(cases[0].answer);
     const auto member = *data->record()->members()->front();
