@@ -50,6 +50,7 @@
 #include "ui/signin/routedoauthcallbacks.h"
 #include "ui/signin/signinscreens.h"
 #include "ui/signin/signinwindow.h"
+#include "account/emailaccountcalls.h"
 #include "account/linkedinloginprovider.h"
 #include "ui/feedback/feedbackopener.h"
 #include "ui/stats/statsscreens.h"
@@ -159,9 +160,10 @@ int main(int argc, char* argv[])
                              systemClock()},
             *config));
     };
+    const EmailAccountCalls emailAccount(serverServices.rest(), UserDefaults::standard());
     registerSignInScreens(
         ScreenFactories::shared(),
-        SignInServices{accountService, serverServices.rest(), UserDefaults::standard(), systemClock(),
+        SignInServices{accountService, emailAccount, UserDefaults::standard(), systemClock(),
                        NotificationCenter::defaultCenter(),
                        [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },

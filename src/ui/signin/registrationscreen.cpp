@@ -2,6 +2,7 @@
 
 #include "account/accountservice.h"
 #include "account/apploginprovider.h"
+#include "account/emailaccountcalls.h"
 #include "account/emailaddress.h"
 #include "account/socialloginproviderbase.h"
 #include "foundation/constants.h"
@@ -330,7 +331,7 @@ void RegistrationScreen::registerUser()
     }
     m_loaderView->setAnimate(true);
     m_userModel.sendNewsletter = m_profilePictureView->userAvatarView()->shouldSendOffers;
-    auto provider = std::make_shared<AppLoginProvider>(m_services.rest);
+    auto provider = m_services.emailAccount.newProvider();
     provider->userInfo = std::make_shared<const UserInfo>(m_userModel);
     m_services.account.setDelegate(this, this);
     m_services.account.registerWithProvider(provider);

@@ -3,7 +3,7 @@
 #include "account/accountservice.h"
 #include "account/apploginprovider.h"
 #include "account/emailaddress.h"
-#include "account/passwordreset.h"
+#include "account/emailaccountcalls.h"
 #include "foundation/constants.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
@@ -200,7 +200,7 @@ void SignInScreen::loginUser()
     m_services.showMasterLoader(true);
     m_loginButton->setReady(false);
     m_loginButton->showContinue();
-    auto provider = std::make_shared<AppLoginProvider>(m_services.rest);
+    auto provider = m_services.emailAccount.newProvider();
     provider->email = *email;
     provider->password = password;
     m_loaderView->setAnimate(true);
@@ -272,10 +272,10 @@ void SignInScreen::processForgotPasswordRequest()
         return;
     const QString deviceToken = m_services.deviceToken ? m_services.deviceToken() : QString();
     m_loaderView->setAnimate(true);
-    requestPasswordReset(m_services.rest, m_services.defaults, *email, deviceToken,
-                         [this, guard = QPointer<QObject>(this)](PasswordResetAnswer answer) {
-                             onMainWhileAlive(guard, [this, answer] { resetAnswered(answer); });
-                         });
+    m_services.emailAccount.requestPasswordReset(*email, deviceToken,
+                                                [this, guard = QPointer<QObject>(this)](PasswordResetAnswer answer) {
+                                                    onMainWhileAlive(guard, [this, answer] { resetAnswered(answer); });
+                                                });
 }
 
 void SignInScreen::resetAnswered(const PasswordResetAnswer& answer)

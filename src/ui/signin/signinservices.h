@@ -11,19 +11,20 @@
 namespace velmora {
 
 class AccountService;
+class EmailAccountCalls;
 class Clock;
 class NotificationCenter;
 class RegistrationProvider;
 class UserDefaults;
 
 namespace server {
-class RestClient;
 class ServerUtils;
 }
 
 struct SignInServices {
     AccountService& account;
-    const server::RestClient& rest;
+    // E-mail sign-in and registration, and the password reset.
+    const EmailAccountCalls& emailAccount;
     UserDefaults& defaults;
     Clock& clock;
     NotificationCenter& notifications;

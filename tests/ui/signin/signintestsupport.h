@@ -5,6 +5,7 @@
 #include "../../account/signinpagedouble.h"
 #include "../../server/wiresupport.h"
 
+#include "account/emailaccountcalls.h"
 #include "account/linkedinloginprovider.h"
 #include "account/linkedinsettings.h"
 #include "account/oauthcallbackrouter.h"
@@ -44,8 +45,10 @@ protected:
 
     SignInServices services()
     {
+        if (!emailAccount)
+            emailAccount = std::make_unique<EmailAccountCalls>(*client, settings());
         return SignInServices{*account.service,
-                              *client,
+                              *emailAccount,
                               settings(),
                               account.clock,
                               NotificationCenter::defaultCenter(),
@@ -99,6 +102,7 @@ protected:
     std::unique_ptr<server::ChecksumKey> checksumKey;
     std::unique_ptr<server::OpenDeviceManager> devices;
     std::unique_ptr<server::ServerUtils> accountCalls;
+    std::unique_ptr<EmailAccountCalls> emailAccount;
     QString deviceToken;
     bool masterLoader = false;
     int droppedSockets = 0;

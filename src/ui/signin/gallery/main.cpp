@@ -4,6 +4,7 @@
 // window with a stand-in provider page served on this machine. No server is configured, so nothing is sent.
 #include "account/accountports.h"
 #include "account/accountservice.h"
+#include "account/emailaccountcalls.h"
 #include "account/sessionkeys.h"
 #include "foundation/executor.h"
 #include "foundation/manualclock.h"
@@ -90,7 +91,8 @@ int main(int argc, char** argv)
     SettableSignedInState signedIn;
     server::ServerUtils accountCalls(
         server::ServerUtilsServices{rest, tokens, signedIn, devices, checksumKey, [] { return true; }, nullptr});
-    const SignInServices services{account, rest, defaults, clock, NotificationCenter::defaultCenter(),
+    const EmailAccountCalls emailAccount(rest, defaults);
+    const SignInServices services{account, emailAccount, defaults, clock, NotificationCenter::defaultCenter(),
                                   [] { return QString(); }, [](bool) {}, accountCalls, [] {}, [](const QUrl&) {}, {}};
     const auto noAnswer = [](QWidget*, std::function<void(bool)> answer) { answer(false); };
 
