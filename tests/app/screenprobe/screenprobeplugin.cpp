@@ -102,7 +102,7 @@ class ScreenProbePlugin final : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "screenprobe.json")
 public:
-    QObject* create(const QString&, const QString& specification) override { return new ScreenProbe(specification); }
+    QObject* create(const QString&, const QString& socketName) override { return new ScreenProbe(socketName); }
 };
 
 #include "screenprobeplugin.moc"

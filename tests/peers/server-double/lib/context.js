@@ -94,12 +94,12 @@ function createContext(options) {
   return ctx;
 }
 
-// Checks a control body against its allowed fields: `spec` maps field → expected type ('boolean', 'number',
+// Checks a control body against its allowed fields: `allowed` maps field → expected type ('boolean', 'number',
 // 'integer', 'string', 'object', 'array', 'any'); an unknown field or a wrong type throws ControlError.
-function checkFields(body, spec) {
+function checkFields(body, allowed) {
   if (!body || typeof body !== 'object' || Array.isArray(body)) throw new ControlError('body');
   for (const [key, value] of Object.entries(body)) {
-    const type = spec[key];
+    const type = allowed[key];
     if (!type) throw new ControlError(key);
     const ok = type === 'any' || (type === 'integer' ? Number.isInteger(value)
       : type === 'array' ? Array.isArray(value)

@@ -6,10 +6,10 @@ const MATCH_KEYS = ['service', 'method', 'path', 'operationName', 'event'];
 const FAULT_KEYS = ['match', 'status', 'headers', 'body', 'delayMs', 'drop', 'hang', 'times'];
 const DROPS = ['close', 'reset', 'midBody'];
 
-function validate(spec) {
-  if (!spec || typeof spec !== 'object' || Array.isArray(spec)) throw new ControlError('body');
-  for (const key of Object.keys(spec)) if (!FAULT_KEYS.includes(key)) throw new ControlError(key);
-  const match = spec.match === undefined ? {} : spec.match;
+function validate(fault) {
+  if (!fault || typeof fault !== 'object' || Array.isArray(fault)) throw new ControlError('body');
+  for (const key of Object.keys(fault)) if (!FAULT_KEYS.includes(key)) throw new ControlError(key);
+  const match = fault.match === undefined ? {} : fault.match;
   if (!match || typeof match !== 'object' || Array.isArray(match)) throw new ControlError('match');
   for (const key of Object.keys(match)) {
     if (!MATCH_KEYS.includes(key)) throw new ControlError(`match.${key}`);
@@ -20,19 +20,19 @@ function validate(spec) {
     try { path = new RegExp(match.path); } catch { throw new ControlError('match.path'); }
   }
   const wholeIn = (key, low, high) => {
-    const value = spec[key];
+    const value = fault[key];
     if (value !== undefined && !(Number.isInteger(value) && value >= low && value <= high)) throw new ControlError(key);
   };
   wholeIn('status', 100, 599);
   wholeIn('delayMs', 0, 600000);
   wholeIn('times', 1, 1000000);
-  if (spec.drop !== undefined && !DROPS.includes(spec.drop)) throw new ControlError('drop');
-  if (spec.hang !== undefined && typeof spec.hang !== 'boolean') throw new ControlError('hang');
-  if (spec.headers !== undefined) {
-    if (!spec.headers || typeof spec.headers !== 'object' || Array.isArray(spec.headers)) throw new ControlError('headers');
-    for (const value of Object.values(spec.headers)) if (typeof value !== 'string') throw new ControlError('headers');
+  if (fault.drop !== undefined && !DROPS.includes(fault.drop)) throw new ControlError('drop');
+  if (fault.hang !== undefined && typeof fault.hang !== 'boolean') throw new ControlError('hang');
+  if (fault.headers !== undefined) {
+    if (!fault.headers || typeof fault.headers !== 'object' || Array.isArray(fault.headers)) throw new ControlError('headers');
+    for (const value of Object.values(fault.headers)) if (typeof value !== 'string') throw new ControlError('headers');
   }
-  return { ...spec, match, path };
+  return { ...fault, match, path };
 }
 
 class Faults {
@@ -43,8 +43,8 @@ class Faults {
     this.nextId = 1;
   }
 
-  add(spec) {
-    const fault = validate(spec);
+  add(body) {
+    const fault = validate(body);
     fault.id = this.nextId++;
     fault.used = 0;
     this.list.push(fault);
