@@ -2,6 +2,7 @@
 
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/owneronly.h"
 #include "foundation/redact.h"
 #include "foundation/threadhandover.h"
 #include "server/networkthread.h"
@@ -10,6 +11,7 @@
 #include "server/serversettings.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -24,6 +26,8 @@ struct ImageLoader::State {
     NetworkThread& network;
     Executor& home;
     QString cacheDirectory;
+    // The program's own folder around the default cache directory; empty for a directory given by the caller.
+    QString ownFolder;
     // Made and used on the network thread only.
     QNetworkAccessManager* manager = nullptr;
     QNetworkDiskCache* cache = nullptr;
@@ -52,8 +56,16 @@ struct ImageLoader::State {
             return;
         manager = new QNetworkAccessManager(network.context());
         followRedirectsWithinOrigin(*manager);
+        // The pictures show what the user looks at: the folders are the user's alone, also those that an
+        // earlier version left open and those the cache makes below its own.
+        if (!ownFolder.isEmpty())
+            owneronly::makeFolder(ownFolder);
+        owneronly::makeFolder(cacheDirectory);
         cache = new QNetworkDiskCache(manager);
         cache->setCacheDirectory(cacheDirectory);
+        QDirIterator folders(cacheDirectory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            owneronly::restrict(folders.next());
         cache->setMaximumCacheSize(100 * 1024 * 1024);
         manager->setCache(cache);
     }
@@ -68,9 +80,9 @@ QThreadPool& decodingPool()
     return pool;
 }
 
-QString defaultCacheDirectory()
+QString defaultOwnFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Velmora/images");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Velmora");
 }
 
 bool isAllowedPictureUrl(const QUrl& url)
@@ -99,9 +111,12 @@ QImage decodePicture(const QByteArray& body, QSize cover)
 }  // namespace
 
 ImageLoader::ImageLoader(NetworkThread& network, Executor& home, QString cacheDirectory)
-    : m_state(std::make_shared<State>(network, home,
-                                      cacheDirectory.isEmpty() ? defaultCacheDirectory() : std::move(cacheDirectory)))
+    : m_state(std::make_shared<State>(network, home, std::move(cacheDirectory)))
 {
+    if (m_state->cacheDirectory.isEmpty()) {
+        m_state->ownFolder = defaultOwnFolder();
+        m_state->cacheDirectory = m_state->ownFolder + QStringLiteral("/images");
+    }
 }
 
 ImageLoader::~ImageLoader()

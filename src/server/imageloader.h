@@ -1,8 +1,8 @@
 #pragma once
 // Pictures behind the URLs the server hands out (profile pictures, team logos, products). One network
-// access manager with a disk cache under the XDG cache folder, on the network thread; https anywhere, plain
-// http only to this computer's loopback address; answers above 5 MiB are refused. A picture that was loaded
-// once comes from the cache afterwards, without a request.
+// access manager with a disk cache under the XDG cache folder (folders only the user may open), on the
+// network thread; https anywhere, plain http only to this computer's loopback address; answers above 5 MiB
+// are refused. A picture that was loaded once comes from the cache afterwards, without a request.
 #include <QImage>
 #include <QSize>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "foundation/redact.h"
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
+#include "foundation/velmorautils.h"
 #include "server/accesstokensource.h"
 #include "server/connectionfailure.h"
 #include "server/restclient.h"
@@ -120,8 +121,11 @@ void StoreService::loadAllProducts(StoreCompletion<StoreProducts> completion) co
               failure);
     if (!ready)
         return completion(std::nullopt, false, failure);
-    // The country goes as stored, encoded as one segment; the enterprise must be a plain server id.
-    const auto country = nonEmpty(m_client.defaults().optionalString(sessionkeys::countryCode));
+    // Only a two-letter code goes into the path (settings from an older version or edited by hand may hold
+    // anything, and ".." would take the enterprise id off it); the enterprise must be a plain server id.
+    auto country = m_client.defaults().optionalString(sessionkeys::countryCode);
+    if (country && !VelmoraUtils::isCountryCode(*country))
+        country.reset();
     auto address = url(QStringLiteral("/get-products-country"), {ready->enterprise});
     if (address) {
         QUrl withCountry = *address;

@@ -45,7 +45,7 @@ public:
     // False when no product server is set up; every request then fails with that one sentence.
     bool isConfigured() const;
 
-    // GET /get-products-country/<enterprise id>/<Country_Code, or "All">.
+    // GET /get-products-country/<enterprise id>/<Country_Code when it is two letters, else "All">.
     void loadAllProducts(StoreCompletion<StoreProducts> completion) const;
     // POST /orders-list {"source": "app", "enterpriseID"}.
     void loadAllRecentOrders(StoreCompletion<RecentOrders> completion) const;

@@ -4,6 +4,10 @@
 #include "foundation/executor.h"
 #include "server/imageloader.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
 using namespace velmora;
 using namespace velmora::server;
 using namespace velmora::server::testing;
@@ -73,4 +77,36 @@ TEST_F(Pictures, unusableAddressesAndAnswersFailCleanly)
     EXPECT_EQ(broken.error, "The picture could not be read.");
     server().clearFaults();
     EXPECT_TRUE(load(loader, upload("missing.png")).image.isNull());
+}
+
+// The cached pictures are the user's alone: the program's cache folder, the pictures' folder and every
+// folder the cache makes below it, also when an earlier version left them open to others.
+TEST_F(Pictures, theCacheFoldersAreTheUsersAlone)
+{
+    const QByteArray xdgCacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cacheDir.path().toUtf8());
+    const QString own = cacheDir.filePath(QStringLiteral("Velmora"));
+    const QString images = own + QStringLiteral("/images");
+    ASSERT_TRUE(QDir().mkpath(images + QStringLiteral("/data8/0")));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                      | QFile::ReadOther | QFile::ExeOther;
+    for (const QString& folder : {own, images, images + QStringLiteral("/data8"), images + QStringLiteral("/data8/0")})
+        ASSERT_TRUE(QFile::setPermissions(folder, open));
+    {
+        ImageLoader loader(network, mainQueue());
+        ASSERT_FALSE(load(loader, upload("ada.png")).image.isNull());
+    }
+    qputenv("XDG_CACHE_HOME", xdgCacheBefore);
+
+    QStringList folders{own, images};
+    QDirIterator below(images, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (below.hasNext())
+        folders << below.next();
+    EXPECT_GT(folders.size(), 3);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    for (const QString& folder : folders) {
+        EXPECT_EQ(QFile::permissions(folder) & others, QFile::Permissions()) << folder.toStdString();
+        EXPECT_TRUE(QFile::permissions(folder) & QFile::ExeOwner) << folder.toStdString();
+    }
 }

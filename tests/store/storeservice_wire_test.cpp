@@ -182,6 +182,8 @@ TEST_F(StoreRequests, SendsEachRequestWithItsPathBodyAndBearerToken)
     }
 }
 
+// A stored code that is not two letters (an older version's, or a settings file edited by hand) asks for
+// "All": it never reaches the path, where ".." would take the enterprise id off it.
 TEST_F(StoreRequests, HostileCountryCodesAndIdsKeepThePathShape)
 {
     const struct {
@@ -189,11 +191,17 @@ TEST_F(StoreRequests, HostileCountryCodesAndIdsKeepThePathShape)
         QString country;
         QString enterprise;
         bool sent;
+        QString segment;
     } cases[] = {
-        {"slashes in the country", QStringLiteral("../x/y"), kE1, true},
-        {"a query and fragment in the country", QStringLiteral("DE?a=1#f"), kE1, true},
-        {"spaces in the country", QStringLiteral("D E"), kE1, true},
-        {"an enterprise with a slash", QStringLiteral("DE"), QStringLiteral("e1/../../x"), false},
+        {"two dots for the country", QStringLiteral(".."), kE1, true, QStringLiteral("All")},
+        {"one dot for the country", QStringLiteral("."), kE1, true, QStringLiteral("All")},
+        {"slashes in the country", QStringLiteral("../x/y"), kE1, true, QStringLiteral("All")},
+        {"a query and fragment in the country", QStringLiteral("DE?a=1#f"), kE1, true, QStringLiteral("All")},
+        {"spaces in the country", QStringLiteral("D E"), kE1, true, QStringLiteral("All")},
+        {"three letters", QStringLiteral("DEU"), kE1, true, QStringLiteral("All")},
+        {"an empty code", QString(""), kE1, true, QStringLiteral("All")},
+        {"lower case letters, as stored", QStringLiteral("de"), kE1, true, QStringLiteral("de")},
+        {"an enterprise with a slash", QStringLiteral("DE"), QStringLiteral("e1/../../x"), false, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +220,7 @@ TEST_F(StoreRequests, HostileCountryCodesAndIdsKeepThePathShape)
         ASSERT_EQ(segments.size(), 4) << path.toStdString();
         EXPECT_EQ(segments[1], QStringLiteral("get-products-country"));
         EXPECT_EQ(segments[2], kE1);
-        EXPECT_EQ(QUrl::fromPercentEncoding(segments[3].toUtf8()), c.country);
+        EXPECT_EQ(segments[3], c.segment);
         EXPECT_TRUE(sent[0].at("query").empty()) << sent[0].at("query").dump();
     }
 }
