@@ -21,7 +21,7 @@ namespace velmora::storeui {
 AvailableProductsTab::AvailableProductsTab(const StoreScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
       m_noProducts(new QLabel(QStringLiteral("Your enterprise offers no products here yet."), this)),
-      m_staleNote(new StaleListNote(this)),
+      m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load the products."), this)),
       m_purchasePopup(new PurchasePopup(services.service, services.images, this)),
       m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this))
 {
@@ -91,6 +91,8 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
         m_grid->cards().front()->setFocus();
     Q_EMIT productsShown();
 }
+
+void AvailableProductsTab::showNotRefreshed() { m_staleNote->markStale(m_storeProducts.has_value()); }
 
 void AvailableProductsTab::reloadCards()
 {

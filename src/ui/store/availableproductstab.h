@@ -32,6 +32,8 @@ public:
     const std::optional<store::Wallet>& wallet() const { return m_wallet; }
 
     void loadAllProducts();
+    // The products were not asked for this time (the banner says why): they show as not fresh.
+    void showNotRefreshed();
     void clearProducts();
     // Opens the popup for the product at `index`: affordable or not, never while a purchase runs.
     void showPurchasePopup(int index);

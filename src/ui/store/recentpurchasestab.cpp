@@ -17,7 +17,8 @@ namespace velmora::storeui {
 
 RecentPurchasesTab::RecentPurchasesTab(const StoreScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
-      m_noOrderText(new QLabel(QStringLiteral("No purchases yet."), this)), m_staleNote(new StaleListNote(this)),
+      m_noOrderText(new QLabel(QStringLiteral("No purchases yet."), this)),
+      m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load your purchases."), this)),
       m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +73,8 @@ void RecentPurchasesTab::showAnswer(std::optional<store::RecentOrders> answer, b
     m_grid->setVisible(!m_noOrderText->isVisible());
     Q_EMIT ordersShown();
 }
+
+void RecentPurchasesTab::showNotRefreshed() { m_staleNote->markStale(m_recentOrders.has_value()); }
 
 void RecentPurchasesTab::clearRecentOrders()
 {

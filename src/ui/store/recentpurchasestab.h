@@ -24,6 +24,8 @@ public:
 
     void setPopupHost(QWidget* host, int top);
     void loadRecentOrders();
+    // The orders were not asked for this time (the banner says why): they show as not fresh.
+    void showNotRefreshed();
     void clearRecentOrders();
     void showReceiptPopup(int index);
     // Shows an order-list answer: a success replaces the cards, a failure goes to the banner.

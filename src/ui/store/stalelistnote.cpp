@@ -3,12 +3,14 @@
 #include "foundation/enums.h"
 #include "widgets/errormessageview.h"
 
+#include <QBoxLayout>
+
 namespace velmora::storeui {
 
 const QString StaleListNote::sentence = QStringLiteral("Could not update: what you see may be out of date.");
 
-StaleListNote::StaleListNote(QWidget* parent)
-    : QLabel(sentence, parent)
+StaleListNote::StaleListNote(QWidget* list, QString notLoadedSentence, QWidget* parent)
+    : QLabel(sentence, parent), m_list(list), m_notLoadedSentence(std::move(notLoadedSentence))
 {
     setObjectName(QStringLiteral("staleListNote"));
     setAlignment(Qt::AlignCenter);
@@ -22,7 +24,14 @@ void StaleListNote::loadFailed(const QString& message, bool earlierListShown)
     m_failure = message;
     if (auto* banner = widgets::sharedErrorMessageView())
         banner->show(message, MessageType::Error, widgets::ErrorMessageView::untilReplaced);
-    setVisible(earlierListShown);
+    markStale(earlierListShown);
+}
+
+void StaleListNote::markStale(bool earlierListShown)
+{
+    setText(earlierListShown ? sentence : m_notLoadedSentence);
+    placeInList(!earlierListShown);
+    show();
 }
 
 void StaleListNote::loadSucceeded()
@@ -36,7 +45,20 @@ void StaleListNote::loadSucceeded()
 void StaleListNote::reset()
 {
     m_failure.clear();
+    placeInList(false);
     hide();
+}
+
+void StaleListNote::placeInList(bool inPlace)
+{
+    // In the list's place the note fills the list's room, its sentence in the middle; over a list it is
+    // one line at the top.
+    if (auto* layout = parentWidget() ? qobject_cast<QBoxLayout*>(parentWidget()->layout()) : nullptr)
+        layout->setStretchFactor(this, inPlace ? 1 : 0);
+    if (!m_list || inPlace == m_listHidden)
+        return;
+    m_list->setVisible(!inPlace);
+    m_listHidden = inPlace;
 }
 
 }  // namespace velmora::storeui

@@ -10,6 +10,7 @@
 #include "store/storeservice.h"
 #include "ui/store/availableproductstab.h"
 #include "ui/store/recentpurchasestab.h"
+#include "ui/store/storepopup.h"
 #include "ui/store/storeviewparts.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
@@ -278,6 +279,20 @@ void StoreViewController::switchTab()
         setSelected(m_recentOrdersButton, true);
         setSelected(m_productButton, false);
         showRecentOrders();
+    }
+}
+
+void StoreViewController::showSelectedTabNotRefreshed()
+{
+    setSelected(m_productButton, productsSelected());
+    setSelected(m_recentOrdersButton, !productsSelected());
+    updateWalletPoints();
+    if (productsSelected()) {
+        m_content->setCurrentWidget(m_productsTab);
+        m_productsTab->showNotRefreshed();
+    } else {
+        m_content->setCurrentWidget(m_ordersTab);
+        m_ordersTab->showNotRefreshed();
     }
 }
 

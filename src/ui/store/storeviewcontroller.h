@@ -41,6 +41,8 @@ public:
     // The tab buttons' action: a click on the selected tab's button sends nothing.
     void segmentAction(QPushButton* sender);
     bool allowsArrowKeyTabSwitch() const override;
+    // Escape goes to the popup in front (the purchase question, the popup, a receipt or its details).
+    bool takeEscape() override;
 
     const std::optional<store::Wallet>& wallet() const { return m_wallet; }
     // The wallet the screen shows, in the wallet line and on the products tab alike.
