@@ -5,6 +5,7 @@
 // pressed; a refused purchase changes nothing. A purchase whose answer brings no wallet leaves the cards
 // going by the wallet the store then loads.
 #include "keyboardendtoend.h"
+#include "screenprobeclient.h"
 
 #include "foundation/constants.h"
 #include "widgets/readablecolour.h"
@@ -157,6 +158,93 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     const QImage after = windowImage(visibleWindow("StoreTabID"));
     EXPECT_LT(pixelsOf(after, paintedPriceBox(velmora::highValueBarColor())), affordableBefore * 3 / 4) << "a card still goes by 1200 points";
     EXPECT_GT(pixelsOf(after, paintedPriceBox(velmora::lowValueBarColor())), outOfReachBefore * 3 / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The master window's id while it shows this tab and holds the keyboard, or "".
+QString activeWindowShowing(const QString& tab)
+{
+    const QString window = visibleWindow(tab);
+    if (window.isEmpty() || runTool("xdotool", {"getactivewindow"}).trimmed() != window)
+        return {};
+    return window;
+}
+
+// ada's stored session, the program with the screen probe in it, the master window brought up by a second
+// start and holding the keyboard on the Store tab, whose cards show.
+class StoreWithProbe : public StoreEndToEnd {
+protected:
+    StoreWithProbe() : probe(home.filePath(QStringLiteral("screen-probe"))) {}
+
+    void openStoreWithItsCards()
+    {
+        storeAdasSession();
+        program.setProcessEnvironment(
+            probeEnvironment(programEnvironment(home.path(), bus.address), home.filePath(QStringLiteral("screen-probe"))));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(VELMORA_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10'000));
+        ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+        start(second);
+        ASSERT_TRUE(second.waitForFinished(15'000));
+        ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
+        activateWindow("StatsTabID");
+        ASSERT_TRUE(pumpUntil([] { return !activeWindowShowing("StatsTabID").isEmpty(); }, 20)) << "the window has no focus";
+        pressKeys({"Right"}, 0);
+        ASSERT_TRUE(pumpUntil([] { return windowShown("StoreTabID"); }, 20)) << "the Store tab did not open";
+        ASSERT_TRUE(pumpUntil([this] { return probe.find("Coffee voucher").has_value(); })) << "no cards";
+    }
+
+    ScreenProbeClient probe;
+};
+
+// The question before a purchase stands alone: the popup's own Buy and Cancel are not shown beside it.
+// Escape closes the question, the next the popup, and only the third hides the window.
+TEST_F(StoreWithProbe, escapeClosesTheQuestionThenThePopupThenTheWindow)
+{
+    openStoreWithItsCards();
+    ASSERT_TRUE(probe.click("Coffee voucher"));
+    ASSERT_TRUE(pumpUntil([this] { return probe.find("Buy").has_value(); })) << "no purchase popup";
+    ASSERT_TRUE(probe.click("Buy"));
+    ASSERT_TRUE(pumpUntil([this] { return probe.find("Confirm").has_value(); })) << "no question";
+    EXPECT_FALSE(probe.find("Buy").has_value()) << "the popup's Buy shows beside the question";
+    const QStringList faults = probe.faults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    ASSERT_TRUE(pumpUntil([] { return !activeWindowShowing("StoreTabID").isEmpty(); }, 20)) << "the window has no focus";
+    pressKeys({"Escape"}, 0);
+    ASSERT_TRUE(pumpUntil([this] { return !probe.find("Confirm").has_value(); })) << "the question stayed";
+    ASSERT_TRUE(pumpUntil([this] { return probe.find("Buy").has_value(); })) << "the popup went with the question";
+    EXPECT_TRUE(windowShown("StoreTabID"));
+
+    pressKeys({"Escape"}, 0);
+    ASSERT_TRUE(pumpUntil([this] { return !probe.find("Buy").has_value(); })) << "the popup stayed";
+    EXPECT_TRUE(probe.find("Coffee voucher").has_value()) << "the window went with the popup";
+
+    pressKeys({"Escape"}, 0);
+    ASSERT_TRUE(pumpUntil([] { return !windowShown("StoreTabID"); }, 20)) << "the window stayed";
+    EXPECT_EQ(sent("POST", "^/purchase-product$"), 0);
+}
+
+// With the server stopped, away to another tab and back: the wallet cannot be had, so the products are not
+// asked for, and the cards from before say they may be out of date.
+TEST_F(StoreWithProbe, cardsFromBeforeTheServerStoppedSayTheyMayBeOutOfDate)
+{
+    openStoreWithItsCards();
+    EXPECT_FALSE(probe.find("staleListNote").has_value());
+    server.addFault({{"match", {{"path", "^/"}}}, {"drop", "reset"}, {"times", 1000}});
+    const int wallets = sent("POST", "^/get-user-wallet$");
+    ASSERT_TRUE(pumpUntil([] { return !activeWindowShowing("StoreTabID").isEmpty(); }, 20)) << "the window has no focus";
+    pressKeys({"Right"}, 0);
+    ASSERT_TRUE(pumpUntil([] { return windowShown("TeamsTabID"); }, 20)) << "the Teams tab did not open";
+    pressKeys({"Left"}, 0);
+    ASSERT_TRUE(pumpUntil([] { return windowShown("StoreTabID"); }, 20)) << "the Store tab did not open again";
+    ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", wallets + 1)) << "the wallet was not asked for";
+    ASSERT_TRUE(pumpUntil([this] { return probe.find("staleListNote").has_value(); })) << "no out-of-date line";
+    EXPECT_TRUE(probe.find("Coffee voucher").has_value());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Escape: local = LocalKey::Escape; break;
     default: break;
     }
-    if (local == LocalKey::Escape && master->cancelRunningSignIn()) {
+    if (local == LocalKey::Escape && (master->cancelRunningSignIn() || master->visibleScreenTookEscape())) {
         m_tracker.handleLocalKeyDown(LocalKey::Other);  // counted, and nothing else
         return true;
     }

@@ -392,6 +392,11 @@ bool MasterViewController::cancelRunningSignIn()
     return fadeAnimatedView && !fadeAnimatedView->isHidden() && m_account.cancelSignIn();
 }
 
+bool MasterViewController::visibleScreenTookEscape()
+{
+    return visibleViewController && visibleViewController->isVisible() && visibleViewController->takeEscape();
+}
+
 ConfirmationPopup* MasterViewController::confirmationPopup() const
 {
     return qobject_cast<ConfirmationPopup*>(teamAlertViewController);

@@ -71,6 +71,8 @@ public:
     // Escape while the loader covers the window for a sign-in that waits in the sign-in window: the sign-in
     // is cancelled. True when it was.
     bool cancelRunningSignIn();
+    // Escape for the screen shown, before the window: true when it closed a popup of its own.
+    bool visibleScreenTookEscape();
 
     QAbstractButton* tabButton(int tag) const;
     const std::vector<QAbstractButton*>& tabIconButtons() const { return m_tabIconButtons; }

@@ -30,6 +30,7 @@ ProductDetailsPopup::ProductDetailsPopup(server::ImageLoader& images, QWidget* p
     layout->addWidget(m_details, 1);
     layout->addWidget(m_close, 0, Qt::AlignRight);
     setDefaultButton(m_close);
+    setEscapeButton(m_close);
     connect(m_close, &QPushButton::clicked, this, &ProductDetailsPopup::closeRequested);
 }
 

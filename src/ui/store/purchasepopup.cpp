@@ -72,6 +72,7 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
     m_confirmation->hide();
 
     setDefaultButton(m_buy);
+    setEscapeButton(m_cancel);
     connect(m_buy, &QPushButton::clicked, this, &PurchasePopup::buyClicked);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_busy)
@@ -121,22 +122,30 @@ void PurchasePopup::buyClicked()
     if (m_busy || !canBuy())
         return;
     m_question->setText(QStringLiteral("Buy %1 for %2 Points?").arg(m_product->name.value_or(QString())).arg(*m_product->price));
+    // A new attempt: what the last one ended in is no longer said.
+    m_outcome->hide();
     showConfirmation(true);
 }
 
 void PurchasePopup::showConfirmation(bool shown)
 {
+    // The question stands alone in the popup's place, with its own Cancel and Confirm: the product's
+    // panel and its buttons come back when it is answered.
     if (shown) {
-        const QSize size(width() - 80, 140);
+        panel()->hide();
+        const QSize size(qMin(width() - 80, 440), 140);
         m_confirmation->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
         m_confirmation->show();
         m_confirmation->raise();
         setDefaultButton(m_confirm);
+        setEscapeButton(m_confirmCancel);
         m_confirm->setFocus();
     } else {
         const bool hadFocus = m_confirmation->isVisible();
         m_confirmation->hide();
+        panel()->show();
         setDefaultButton(m_buy);
+        setEscapeButton(m_cancel);
         if (hadFocus)
             setFocus();
     }

@@ -82,6 +82,7 @@ ReceiptPopup::ReceiptPopup(server::ImageLoader& images, std::function<bool(const
     layout->addLayout(buttons);
 
     setDefaultButton(m_close);
+    setEscapeButton(m_close);
     connect(m_close, &QPushButton::clicked, this, &ReceiptPopup::closeRequested);
     connect(m_copy, &QPushButton::clicked, this, &ReceiptPopup::copyCouponCode);
     connect(m_link, &QPushButton::clicked, this, &ReceiptPopup::openProductLink);

@@ -44,8 +44,27 @@ void StorePopup::dismiss()
     m_returnFocusTo = nullptr;
 }
 
+void StorePopup::escape()
+{
+    const QObjectList inside = children();
+    for (auto child = inside.rbegin(); child != inside.rend(); ++child) {
+        auto* popup = qobject_cast<StorePopup*>(*child);
+        if (popup && popup->isVisible()) {
+            popup->escape();
+            return;
+        }
+    }
+    if (m_escape && m_escape->isVisible() && m_escape->isEnabled())
+        m_escape->click();
+}
+
 void StorePopup::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        escape();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_default && m_default->isEnabled() && m_default->isVisible())
             m_default->click();

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the store's popups: a panel laid over the store screen below its header. Return or Enter
-// presses the popup's default button while that is enabled; Escape is left to the window.
+// presses the popup's default button while that is enabled; Escape presses its escape button (its Cancel or
+// Close), or that of a popup shown inside it, and goes no further.
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
@@ -16,8 +17,14 @@ public:
 
     // The panel's own layout, for the popup's content.
     QVBoxLayout* panelLayout() const { return m_panelLayout; }
+    QFrame* panel() const { return m_panel; }
     QPushButton* defaultButton() const { return m_default; }
     void setDefaultButton(QPushButton* button) { m_default = button; }
+    QPushButton* escapeButton() const { return m_escape; }
+    void setEscapeButton(QPushButton* button) { m_escape = button; }
+    // What Escape does: presses the escape button of the innermost popup shown in this one, when it is shown
+    // and enabled.
+    void escape();
 
     // Lays the popup over `host` below its top `top` pixels and gives it the focus.
     void present(QWidget* host, int top);
@@ -31,6 +38,7 @@ private:
     QFrame* m_panel;
     QVBoxLayout* m_panelLayout;
     QPointer<QPushButton> m_default;
+    QPointer<QPushButton> m_escape;
     QPointer<QWidget> m_returnFocusTo;
 };
 

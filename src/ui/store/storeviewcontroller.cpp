@@ -229,6 +229,9 @@ void StoreViewController::loadWallet(bool thenSwitchTab)
                 guard->m_walletFailure = message.value_or(store::storetext::kWalletFailed);
                 if (banner)
                     banner->show(guard->m_walletFailure, MessageType::Error, widgets::ErrorMessageView::untilReplaced);
+                // The list was to be loaded after the wallet: what the tab shows is not fresh.
+                if (thenSwitchTab)
+                    guard->showSelectedTabNotRefreshed();
                 return;
             }
             if (banner && !guard->m_walletFailure.isEmpty())
@@ -349,5 +352,19 @@ void StoreViewController::setPurchasing(bool purchasing)
 }
 
 bool StoreViewController::allowsArrowKeyTabSwitch() const { return !m_purchasing; }
+
+bool StoreViewController::takeEscape()
+{
+    // The popups lie on this screen, the one raised last in front.
+    const QObjectList laid = children();
+    for (auto child = laid.rbegin(); child != laid.rend(); ++child) {
+        auto* popup = qobject_cast<StorePopup*>(*child);
+        if (popup && popup->isVisible()) {
+            popup->escape();
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace velmora::storeui

@@ -70,6 +70,8 @@ private:
     void loadWallet(bool thenSwitchTab);
     void showAvailableProducts();
     void showRecentOrders();
+    // The selected tab without a load: its list shows as not fresh.
+    void showSelectedTabNotRefreshed();
     void scheduleLoad(std::function<void()> load);
     void setSelected(QPushButton* button, bool selected);
     void clearUserContent();

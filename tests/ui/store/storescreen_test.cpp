@@ -424,6 +424,55 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(sentCount("^/get-products-country"), productLoads);
         QCOMPARE(sentCount("^/get-user-wallet"), walletLoads);
+        // A new attempt starts without the old outcome.
+        popup()->buyButton()->click();
+        QVERIFY(popup()->confirmation()->isVisible());
+        QVERIFY(!popup()->outcome()->isVisibleTo(popup()));
+        popup()->confirmCancelButton()->click();
+        QVERIFY(!popup()->outcome()->isVisibleTo(popup()));
+    }
+
+    // The question stands alone with its one Cancel; Escape closes what is in front, one thing at a time,
+    // and leaves the window to the next Escape when nothing of the store's is open.
+    void theQuestionStandsAloneAndEscapeClosesOneThingAtATime()
+    {
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        m_screen->productsTab()->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        QVERIFY(popup()->confirmation()->isVisible());
+        QStringList shownButtons;
+        for (const QPushButton* button : m_screen->findChildren<QPushButton*>())
+            if (button->isVisible())
+                shownButtons << button->text();
+        QCOMPARE(shownButtons.count(QStringLiteral("Cancel")), 1);
+        QVERIFY(popup()->confirmCancelButton()->isVisible());
+        QVERIFY(!popup()->buyButton()->isVisible());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!popup()->confirmation()->isVisible());
+        QVERIFY(popup()->isVisible());
+        QVERIFY(popup()->buyButton()->isVisible());
+        QVERIFY(m_screen->takeEscape());
+        QVERIFY(!popup()->isVisible());
+        QVERIFY(!m_screen->takeEscape());
+        QCOMPARE(sentCount("^/purchase-product"), 0);
+
+        // A receipt with its details: the details first, then the receipt.
+        m_screen->recentOrdersButton()->click();
+        m_world->clock.advance(0.1);
+        auto* orders = m_screen->ordersTab();
+        QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
+        orders->showReceiptPopup(0);
+        orders->receiptPopup()->detailsButton()->click();
+        QVERIFY(orders->receiptPopup()->details()->isVisible());
+        QVERIFY(m_screen->takeEscape());
+        QVERIFY(!orders->receiptPopup()->details()->isVisible());
+        QVERIFY(orders->receiptPopup()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!orders->receiptPopup()->isVisible());
+        QVERIFY(!m_screen->takeEscape());
     }
 
     void anUnansweredPurchaseAsksToCheckAndReloadsTheWallet()
@@ -487,6 +536,74 @@ private slots:
         m_screen->productsTab()->loadAllProducts();
         QVERIFY(spinUntil([this] { return m_world->bannerText().isEmpty(); }));
         QVERIFY(!m_screen->productsTab()->staleNote()->isVisible());
+    }
+
+    // Lists that could not be loaded say so however the tab was reached: back on the tab with the server
+    // down (the wallet fails, so the list is not even asked for), or signed in again. Cards from before get
+    // the out-of-date line; with none the sentence takes the list's place. Both go once a load succeeds.
+    void listsThatAreNotFreshSaySoWhicheverWayTheTabIsReached_data()
+    {
+        QTest::addColumn<QString>("down");
+        QTest::addColumn<bool>("signInAgain");
+        QTest::addColumn<bool>("orders");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("server down, back on the tab") << "^/" << false << false << StaleListNote::sentence;
+        QTest::newRow("server down, signed in again") << "^/" << true << false << "Could not load the products.";
+        QTest::newRow("products down, signed in again")
+            << "^/get-products-country" << true << false << "Could not load the products.";
+        QTest::newRow("server down, purchases, back on the tab") << "^/" << false << true << StaleListNote::sentence;
+        QTest::newRow("server down, purchases, signed in again")
+            << "^/" << true << true << "Could not load your purchases.";
+    }
+    void listsThatAreNotFreshSaySoWhicheverWayTheTabIsReached()
+    {
+        QFETCH(QString, down);
+        QFETCH(bool, signInAgain);
+        QFETCH(bool, orders);
+        QFETCH(QString, sentence);
+        showAndLoad();
+        auto* products = m_screen->productsTab();
+        auto* purchases = m_screen->ordersTab();
+        if (orders) {
+            m_screen->recentOrdersButton()->click();
+            m_world->clock.advance(0.1);
+            QVERIFY(spinUntil([purchases] { return purchases->recentOrders().has_value(); }));
+        }
+        StaleListNote* note = orders ? purchases->staleNote() : products->staleNote();
+        CardGrid* grid = orders ? purchases->grid() : products->grid();
+        m_world->server.addFault({{"match", {{"path", down.toStdString()}}}, {"drop", "reset"}, {"times", 100}});
+        if (signInAgain) {
+            m_world->signIn(QString());
+            m_world->notifications.post(notifications::UserEnterpriseStateDidChange);
+            QVERIFY(spinUntil([this] { return m_screen->pages()->currentWidget() == m_screen->signedOutPage(); }));
+            m_world->signIn(QStringLiteral("ada"));
+            m_world->notifications.post(notifications::UserEnterpriseStateDidChange);
+        } else {
+            m_screen->hide();
+            m_screen->show();
+        }
+        if (down == QStringLiteral("^/")) {
+            QVERIFY(spinUntil([this] { return !m_world->bannerText().isEmpty(); }));
+        } else {
+            QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
+            m_world->clock.advance(0.1);
+        }
+        QVERIFY(spinUntil([note] { return note->isVisible(); }));
+        QCOMPARE(note->text(), sentence);
+        const bool cardsShown = !signInAgain;
+        QCOMPARE(grid->isVisible(), cardsShown);
+        QCOMPARE(grid->cards().empty(), !cardsShown);
+        QCOMPARE(orders, !m_screen->productsSelected());
+
+        m_world->server.clearFaults();
+        m_screen->hide();
+        m_screen->show();
+        QVERIFY(spinUntil([this, note] {
+            m_world->clock.advance(0.1);  // the list is asked for 0.1 s after the wallet came
+            return !note->isVisible();
+        }));
+        QVERIFY(grid->isVisible());
+        QVERIFY(!grid->cards().empty());
     }
 
     // The purchase answer brings no wallet: the one loaded after it is the products tab's too, so its

@@ -79,6 +79,8 @@ private slots:
         expectNoFaults("products");
         m_store->productsTab()->showPurchasePopup(0);
         expectNoFaults("purchase");
+        m_store->productsTab()->purchasePopup()->buyButton()->click();
+        expectNoFaults("question");
     }
 
     void aServerThatIsDownIsSaidInTheUsersWordsUntilItAnswersAgain()
