@@ -44,15 +44,23 @@ void StorePopup::dismiss()
     m_returnFocusTo = nullptr;
 }
 
+StorePopup* StorePopup::frontmostIn(const QWidget* holder)
+{
+    // Children are kept in stacking order: the one raised last lies in front.
+    const QObjectList laid = holder->children();
+    for (auto child = laid.rbegin(); child != laid.rend(); ++child) {
+        auto* popup = qobject_cast<StorePopup*>(*child);
+        if (popup && popup->isVisible())
+            return popup;
+    }
+    return nullptr;
+}
+
 void StorePopup::escape()
 {
-    const QObjectList inside = children();
-    for (auto child = inside.rbegin(); child != inside.rend(); ++child) {
-        auto* popup = qobject_cast<StorePopup*>(*child);
-        if (popup && popup->isVisible()) {
-            popup->escape();
-            return;
-        }
+    if (StorePopup* inner = frontmostIn(this)) {
+        inner->escape();
+        return;
     }
     if (m_escape && m_escape->isVisible() && m_escape->isEnabled())
         m_escape->click();

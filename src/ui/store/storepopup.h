@@ -25,6 +25,8 @@ public:
     // What Escape does: presses the escape button of the innermost popup shown in this one, when it is shown
     // and enabled.
     void escape();
+    // The popup shown in front among those laid on `holder`, or none.
+    static StorePopup* frontmostIn(const QWidget* holder);
 
     // Lays the popup over `host` below its top `top` pixels and gives it the focus.
     void present(QWidget* host, int top);

@@ -355,16 +355,11 @@ bool StoreViewController::allowsArrowKeyTabSwitch() const { return !m_purchasing
 
 bool StoreViewController::takeEscape()
 {
-    // The popups lie on this screen, the one raised last in front.
-    const QObjectList laid = children();
-    for (auto child = laid.rbegin(); child != laid.rend(); ++child) {
-        auto* popup = qobject_cast<StorePopup*>(*child);
-        if (popup && popup->isVisible()) {
-            popup->escape();
-            return true;
-        }
-    }
-    return false;
+    // The popups are laid on this screen.
+    StorePopup* popup = StorePopup::frontmostIn(this);
+    if (popup)
+        popup->escape();
+    return popup != nullptr;
 }
 
 }  // namespace velmora::storeui
