@@ -266,7 +266,7 @@ void RegistrationScreen::checkAddressAndContinue()
     }
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_signupButton->showContinue();
@@ -326,7 +326,7 @@ void RegistrationScreen::registerUser()
         return;
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_loaderView->setAnimate(true);
@@ -350,7 +350,7 @@ void RegistrationScreen::signInWithLinkedIn()
     }
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_signupButton->showContinue();

@@ -153,7 +153,7 @@ bool SignInScreen::refuseWithoutServer()
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (base)
         return false;
-    m_loginButton->showError(base.error);
+    m_loginButton->showError(server::serverNotSetUpFor(base.error));
     return true;
 }
 

@@ -332,8 +332,8 @@ TEST_F(RegistrationScreenTest, withoutAServerItSaysSoBelowTheButtonWhoseTitleSta
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
     emailField()->setText(QStringLiteral("new@example.test"));
     press();
-    EXPECT_EQ(line(), server::noServerConfiguredMessage());
-    EXPECT_EQ(screen->signupButton()->messageLine()->text(), server::noServerConfiguredMessage());
+    EXPECT_EQ(line(), kServerNotSetUp);
+    EXPECT_EQ(screen->signupButton()->messageLine()->text(), kServerNotSetUp);
     EXPECT_EQ(screen->signupButton()->text(), "Continue");
     // Typing on shows the title and no stale message once the address is good again.
     emailField()->setText(QStringLiteral("new@example.tes"));

@@ -132,12 +132,12 @@ TEST_F(SignInScreenTest, withoutAServerItSaysSoAndSendsNothing)
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
     type(fixture::adaEmail, fixture::adaPassword);
     screen->loginButton()->click();
-    EXPECT_EQ(line(), server::noServerConfiguredMessage());
+    EXPECT_EQ(line(), kServerNotSetUp);
     EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
     screen->resetPasswordButton()->click();
     screen->resetPasswordView()->emailField()->setText(fixture::adaEmail);
     screen->loginButton()->click();
-    EXPECT_EQ(line(), server::noServerConfiguredMessage());
+    EXPECT_EQ(line(), kServerNotSetUp);
     EXPECT_TRUE(allRequests().empty());
 }
 
