@@ -230,6 +230,9 @@ void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
     }
     if (auto* step = qobject_cast<widgets::BaseView*>(view))
         step->focusView();
+    // The picture is optional: the keys start on Continue, which creates the account.
+    if (view == m_profilePictureView)
+        m_signupButton->setFocus(Qt::OtherFocusReason);
 }
 
 void RegistrationScreen::nextButtonClicked()
@@ -380,7 +383,8 @@ void RegistrationScreen::usernameDidChange(const std::optional<QString>& text)
 
 void RegistrationScreen::usernameDidEndEditing(const std::optional<QString>&)
 {
-    m_signupButton->setFocus(Qt::OtherFocusReason);
+    // The keys stay in the field: a refused address is mended there, an accepted one leads to the next step,
+    // which takes them.
     nextButtonClicked();
 }
 
@@ -422,7 +426,7 @@ void RegistrationScreen::passwordDidChange(const QString& password, PasswordStre
 
 void RegistrationScreen::passwordDidEndEditing(const QString&)
 {
-    m_signupButton->setFocus(Qt::OtherFocusReason);
+    // As for the address: a password not yet strong keeps the keys.
     nextButtonClicked();
 }
 

@@ -83,6 +83,12 @@ SignInScreen::SignInScreen(SignInServices services, QWidget* parent)
     // returnPressed: Return or keypad Enter; Tab and clicks end editing without signing in.
     connect(m_passwordTextField, &QLineEdit::returnPressed, this, [this] {
         LOG_DEBUG("controlTextDidEndEditing: password editing done....");
+        if (!acceptedEmailAddress(m_username)) {
+            // Said as the button says it, and the address is where the keys go next, to mend it.
+            m_loginButton->showError(kInvalidEmailMessage);
+            m_usernameView->focusView();
+            return;
+        }
         loginUser();
         widgets::moveCaretToEnd(m_passwordTextField);
         m_loginButton->setFocus(Qt::OtherFocusReason);
