@@ -4,6 +4,7 @@
 #include "ui/workflows/workflowservices.h"
 #include "widgets/applicationicon.h"
 #include "widgets/backgroundview.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/focusring.h"
 
 #include <QAccessibleWidget>
@@ -95,7 +96,7 @@ void WorkflowItemView::refreshView()
         m_lineView->hide();
 
     if (workflowApp) {
-        setToolTip(workflowApp->appName.value_or(QString()));
+        widgets::setPlainToolTip(this, workflowApp->appName.value_or(QString()));
         setAccessibleName(workflowApp->appName.value_or(workflowApp->appID.value_or(QString())));
         setFocusPolicy(Qt::NoFocus);
         layoutDeleteButton();
