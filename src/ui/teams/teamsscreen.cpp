@@ -36,7 +36,7 @@ QString teamPrivacyTitle(bool isPrivate) { return isPrivate ? QStringLiteral(" P
 TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
     : BaseViewController(parent)
     , m_services(services)
-    , m_originalSize(ScreenFactories::placeholderSize(TabIdentifier::TeamsTabID))
+    , m_originalSize(ScreenFactories::tabSize(TabIdentifier::TeamsTabID))
 {
     setObjectName(QStringLiteral("TeamsScreen"));
     resize(m_originalSize);
