@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -212,6 +213,9 @@ void checkPaintedTexts(QWidget* widget, const QWidget* window, const QImage& pic
     const widgets::PaintedItems painted = widgets::recordPainting(widget);
     if (painted.texts.empty())
         return;
+    // A list's rows are named after the list, not after the viewport it paints them on.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    const QWidget* named = area && area->viewport() == widget ? area : widget;
     QList<QRect> children;
     for (const QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (child->isVisible() && !child->isWindow())
@@ -234,7 +238,7 @@ void checkPaintedTexts(QWidget* widget, const QWidget* window, const QImage& pic
         const QColor seen = QColor::fromRgbF(float(text.colour.redF() * opacity + behind.redF() * (1 - opacity)),
                                              float(text.colour.greenF() * opacity + behind.greenF() * (1 - opacity)),
                                              float(text.colour.blueF() * opacity + behind.blueF() * (1 - opacity)));
-        report(widget, text.text, widgets::contrastRatio(seen, behind), neededFor(text.font), found);
+        report(named, text.text, widgets::contrastRatio(seen, behind), neededFor(text.font), found);
     }
 }
 
