@@ -184,7 +184,6 @@ void checkContrast(const QWidget* widget, const QWidget* window, const QImage& p
     const auto shown = shownText(widget);
     if (!shown)
         return;
-    // A label's own area, with a line edit's or a button's frame at most, keeps the text central.
     const QRect area = shown->area & widget->rect();
     if (const auto inPicture = shownArea(widget, area, window, picture))
         measure(widget, shown->text, *inPicture, neededFor(widget->font()), picture, found);
