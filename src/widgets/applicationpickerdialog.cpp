@@ -47,7 +47,7 @@ ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplic
         // instead of the box toggling and the row toggling it back.
         item->setFlags(Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
-        item->setToolTip(app.bundleId);
+        item->setToolTip(plainToolTip(app.bundleId));
         item->setData(appIndexRole, qulonglong(i));
     }
 
