@@ -36,7 +36,7 @@ QString teamPrivacyTitle(bool isPrivate) { return isPrivate ? QStringLiteral(" P
 TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
     : BaseViewController(parent)
     , m_services(services)
-    , m_originalSize(ScreenFactories::placeholderSize(TabIdentifier::TeamsTabID))
+    , m_originalSize(ScreenFactories::tabSize(TabIdentifier::TeamsTabID))
 {
     setObjectName(QStringLiteral("TeamsScreen"));
     resize(m_originalSize);
@@ -234,7 +234,7 @@ void TeamsScreen::screenDidAppear()
 {
     m_stats->resetAttempts();
     if (!m_services.backend.isConfigured()) {
-        setText(signInText, server::noServerConfiguredMessage());
+        setText(signInText, server::serverNotSetUpFor(server::noServerConfiguredMessage()));
         createAccountButton->hide();
         customLoginView->show();
         contentView->hide();
