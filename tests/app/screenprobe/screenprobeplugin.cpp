@@ -3,7 +3,7 @@
 // socket SOCKET it answers, one JSON line to one request line:
 //   "check"     -> {"faults": [...]}: what the screen check finds in every window the program shows;
 //   "find NAME" -> {"x": X, "y": Y}: the middle, on the screen, of the shown widget whose object name,
-//                  name for screen readers or text is NAME ({} when none is shown).
+//                  name for screen readers or text (a button's, else a label's) is NAME ({} when none is shown).
 // The test clicks there with xdotool, so the program is still driven only from outside.
 #include "widgets/screencheck.h"
 
@@ -13,9 +13,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -46,19 +49,33 @@ QJsonObject check()
     return {{QStringLiteral("faults"), faults}};
 }
 
-QJsonObject find(const QString& name)
+bool showsText(const QWidget* widget, const QString& text)
+{
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label && label->text() == text;
+}
+
+// The middle of the first shown widget `matches` accepts.
+QJsonObject findShown(const std::function<bool(const QWidget*)>& matches)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!isShownWindow(window))
             continue;
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!widget->isVisible() || widget->visibleRegion().isEmpty() || !isNamed(widget, name))
+            if (!widget->isVisible() || widget->visibleRegion().isEmpty() || !matches(widget))
                 continue;
             const QPoint middle = widget->mapToGlobal(widget->rect().center());
             return {{QStringLiteral("x"), middle.x()}, {QStringLiteral("y"), middle.y()}};
         }
     }
     return {};
+}
+
+// A widget named so comes before a label that merely shows the text (a title over the button of that name).
+QJsonObject find(const QString& name)
+{
+    const QJsonObject named = findShown([&](const QWidget* widget) { return isNamed(widget, name); });
+    return !named.isEmpty() ? named : findShown([&](const QWidget* widget) { return showsText(widget, name); });
 }
 
 class ScreenProbe final : public QObject {
