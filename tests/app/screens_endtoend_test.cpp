@@ -3,10 +3,13 @@
 // Teams tab's child screens; signed out, the sign-in and registration screens. On each, the screen check
 // (run inside the program by the screen probe) finds nothing: the window lies inside the screen's available
 // area, no widget reaches past it, every text stands out from what is painted behind it and none is cut off
-// while its row has room. The screens are reached with clicks from outside.
+// while its row has room. The screens are reached with clicks from outside. And what the start has to tell
+// the user is read in the window when it first opens.
 #include "keyboardendtoend.h"
 #include "screenprobeclient.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -104,6 +107,26 @@ TEST_F(ScreensEndToEnd, theSignInAndRegistrationScreensLookRight)
 {
     ASSERT_NO_FATAL_FAILURE(openWindow());
     walk(signedOutScreens);
+}
+
+// What the start has to tell the user is read when the window first opens: a damaged database kept aside
+// and a new one started, said in the banner of the Statistics tab.
+TEST_F(ScreensEndToEnd, aDamagedDatabaseKeptAsideIsSaidWhenTheWindowFirstOpens)
+{
+    const QString productFolder = home.filePath(QStringLiteral(".local/share/Velmora"));
+    ASSERT_TRUE(QDir().mkpath(productFolder));
+    QFile notADatabase(productFolder + QStringLiteral("/velmora.db"));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write("my notes\nnot a database\n");
+    notADatabase.close();
+
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    const QStringList kept = QDir(productFolder).entryList({QStringLiteral("velmora.db.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+    const QString sentence =
+        QStringLiteral("Velmora's database could not be read. It was kept as %1 and a new one was started.").arg(kept.front());
+    EXPECT_TRUE(pumpUntil([&] { return probe.find(sentence).has_value(); }, 20))
+        << "the window does not say: " << sentence.toStdString();
 }
 
 }  // namespace
