@@ -64,6 +64,7 @@
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
 #include "widgets/errormessageview.h"
+#include "widgets/focusmarkstyle.h"
 #include "ui/profile/accountprofile.h"
 #include "ui/profile/profiletab.h"
 #include "account/serverprofilerequests.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(
         QIcon::fromTheme(AppDelegate::appId, QIcon(QStringLiteral(":/org.velmora.Velmora.svg"))));
+    widgets::installFocusMarks();
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {
@@ -160,14 +162,14 @@ int main(int argc, char* argv[])
                              systemClock()},
             *config));
     };
-    const EmailAccountCalls emailAccount(serverServices.rest(), UserDefaults::standard());
+    const EmailAccountCalls emailAccount(serverServices.rest(), UserDefaults::standard(), productServer.utils());
     registerSignInScreens(
         ScreenFactories::shared(),
         SignInServices{accountService, emailAccount, UserDefaults::standard(), systemClock(),
                        NotificationCenter::defaultCenter(),
                        [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
-                       productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
+                       [&liveChannel] { liveChannel.dropSocket(); },
                        [](const QUrl& url) { QDesktopServices::openUrl(url); }, linkedInProvider,
                        [&linkedInSettings, window = QPointer<SignInWindow>(&signInWindow)](bool shown) {
                            // A window program waits for the click only while the button can be used.

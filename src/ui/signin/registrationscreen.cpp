@@ -10,7 +10,6 @@
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
 #include "server/serversettings.h"
-#include "server/serverutils.h"
 #include "ui/shell/aboutwindow.h"
 #include "ui/signin/mainthread.h"
 #include "ui/signin/signinbutton.h"
@@ -158,7 +157,7 @@ void RegistrationScreen::setupStepViews()
     m_profilePictureView->setupView();
     m_profilePictureView->delegate = this;
     m_registrationDoneView = new RegistrationFinished(
-        RegistrationFinished::Services{m_services.account, m_services.accountCalls, m_services.defaults,
+        RegistrationFinished::Services{m_services.account, m_services.emailAccount, m_services.defaults,
                                        m_services.dropSocket, m_confirm},
         m_contrainerView);
     m_registrationDoneView->delegate = this;
@@ -230,6 +229,9 @@ void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
     }
     if (auto* step = qobject_cast<widgets::BaseView*>(view))
         step->focusView();
+    // The picture is optional: the keys start on Continue, which creates the account.
+    if (view == m_profilePictureView)
+        m_signupButton->setFocus(Qt::OtherFocusReason);
 }
 
 void RegistrationScreen::nextButtonClicked()
@@ -266,12 +268,12 @@ void RegistrationScreen::checkAddressAndContinue()
     }
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_signupButton->showContinue();
     m_loaderView->setAnimate(true);
-    m_services.accountCalls.checkIfEmailIsAlreadyTaken(*email, [this, checked = *email,
+    m_services.emailAccount.checkIfEmailIsAlreadyTaken(*email, [this, checked = *email,
                                                                 guard = QPointer<QObject>(this)](bool isFree,
                                                                                                  QString message) {
         onMainWhileAlive(guard, [this, checked, isFree, message] {
@@ -326,7 +328,7 @@ void RegistrationScreen::registerUser()
         return;
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_loaderView->setAnimate(true);
@@ -350,7 +352,7 @@ void RegistrationScreen::signInWithLinkedIn()
     }
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_signupButton->showContinue();
@@ -380,7 +382,8 @@ void RegistrationScreen::usernameDidChange(const std::optional<QString>& text)
 
 void RegistrationScreen::usernameDidEndEditing(const std::optional<QString>&)
 {
-    m_signupButton->setFocus(Qt::OtherFocusReason);
+    // The keys stay in the field: a refused address is mended there, an accepted one leads to the next step,
+    // which takes them.
     nextButtonClicked();
 }
 
@@ -422,7 +425,7 @@ void RegistrationScreen::passwordDidChange(const QString& password, PasswordStre
 
 void RegistrationScreen::passwordDidEndEditing(const QString&)
 {
-    m_signupButton->setFocus(Qt::OtherFocusReason);
+    // As for the address: a password not yet strong keeps the keys.
     nextButtonClicked();
 }
 

@@ -3,11 +3,14 @@
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
-#include "ui/shell/placeholderscreen.h"
+#include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/windowplacement.h"
+#include "widgets/focusmarkstyle.h"
 #include "widgets/hoverableimagebutton.h"
+
+#include "support/focusmark.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -37,6 +40,7 @@ class MasterWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
+        installPlaceholderScreens(ScreenFactories::shared());
         MasterWindowController::setAccount(&g_account);
         auto* master = MasterWindowController::shared().contentViewController();
         master->addTab(ScreenFactories::shared().createStatsScreen(), TabIdentifier::StatsTabID);
@@ -86,7 +90,7 @@ private slots:
         master()->changeTab(master()->tabButton(tag));
         QCOMPARE(rawValue(master()->currentTabID()), shown);
         QCOMPARE(master()->window()->windowTitle(), title);
-        QCOMPARE(master()->window()->size(), ScreenFactories::placeholderSize(*fromRawValue<TabIdentifier>(shown)));
+        QCOMPARE(master()->window()->size(), ScreenFactories::tabSize(*fromRawValue<TabIdentifier>(shown)));
         for (auto* button : master()->tabIconButtons())
             QCOMPARE(button->isChecked(), button == master()->tabButton(tag));
         QVERIFY(master()->visibleViewController == master()->viewControllers[shown]);
@@ -277,6 +281,17 @@ private slots:
         QCOMPARE(teams->icon().cacheKey(), plain);
         QCOMPARE(store->icon().cacheKey(), store->originalAlternateImage->cacheKey());
     }
+
+    void everyTabButtonShowsWhenItHasTheFocus()
+    {
+        QWidget* window = master()->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // The selected tab and the others, focused as the program focuses them (not by Tab).
+        const QStringList faults = testsupport::focusMarkFaults(master()->buttonsWrapperView);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 };
 
 class WindowPlacementTest : public QObject {
@@ -312,6 +327,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    widgets::installFocusMarks();
     int status = 0;
     {
         MasterWindowTest test;

@@ -27,6 +27,10 @@ namespace velmora::signin::testing {
 using namespace velmora::server::testing;
 namespace fixture = testsupport::fixture;
 
+// What the user reads without a server: the setting's name stays in the log.
+inline const QString kServerNotSetUp =
+    QStringLiteral("This feature needs the Velmora server, which is not set up on this computer.");
+
 class SignInWire : public ServerWire {
 protected:
     void SetUp() override
@@ -46,7 +50,7 @@ protected:
     SignInServices services()
     {
         if (!emailAccount)
-            emailAccount = std::make_unique<EmailAccountCalls>(*client, settings());
+            emailAccount = std::make_unique<EmailAccountCalls>(*client, settings(), *accountCalls);
         return SignInServices{*account.service,
                               *emailAccount,
                               settings(),
@@ -54,7 +58,6 @@ protected:
                               NotificationCenter::defaultCenter(),
                               [this] { return deviceToken; },
                               [this](bool shown) { masterLoader = shown; },
-                              *accountCalls,
                               [this] { ++droppedSockets; },
                               [this](const QUrl& url) { openedUrls << url; },
                               linkedIn,
