@@ -6,6 +6,9 @@
 #include "programendtoend.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 
@@ -35,6 +38,19 @@ protected:
         QSettings settings(settingsPath(), QSettings::IniFormat);
         settings.setValue("NETWORK_TIMER_SCALE", timerScale);
         settings.sync();
+    }
+
+    // Everything the program has logged so far.
+    QByteArray logs() const
+    {
+        QByteArray text;
+        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                text += file.readAll();
+        }
+        return text;
     }
 
     json registrations() { return server.requests({"base", "POST", "^/devices/register$"}); }
@@ -102,7 +118,8 @@ TEST_F(LiveChannelEndToEnd, aServerDownAtStartKeepsTheStoredUserAndJoinsOnceItIs
         server.setListenerUp(name, false);
     startProgram(program, QStringLiteral(VELMORA_PROGRAM));
     // The start-up load of the user comes 2 s after the launch and finds nobody answering.
-    pumpFor(8000);
+    ASSERT_TRUE(pumpUntil([&] { return logs().contains("Unable to load user data") || program.state() != QProcess::Running; }, 60))
+        << "no start-up load of the user";
     ASSERT_EQ(program.state(), QProcess::Running);
 
     for (const char* name : listeners)

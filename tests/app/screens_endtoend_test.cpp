@@ -57,15 +57,19 @@ protected:
     // The program with the probe in it, its window brought up by a second start on the Statistics tab.
     void openWindow()
     {
-        program.setProcessEnvironment(probeEnvironment(programEnvironment(home.path(), bus.address), probeSocket));
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(program.waitForStarted(10'000));
+        start(program);
         ASSERT_TRUE(pumpUntil([this] { return bus.ownsName(QStringLiteral("org.velmora.Velmora")); }, 60))
             << "the program did not come up";
-        start(second);
-        ASSERT_TRUE(second.waitForFinished(15'000));
-        ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
+        ASSERT_NO_FATAL_FAILURE(showWindow());
+    }
+
+    // The master window neither moves, resizes nor fades.
+    bool windowSettled() const
+    {
+        for (const QJsonValue& window : probe.windows())
+            if (window[QStringLiteral("title")].toString().startsWith(QStringLiteral("Velmora — ")))
+                return window[QStringLiteral("settled")].toBool();
+        return false;
     }
 
     // Each screen in turn: reached, settled, and looked at; every screen's faults are named.
@@ -79,16 +83,13 @@ protected:
                 ASSERT_TRUE(pumpUntil([&] { return probe.find(screen.filledWhenShown).has_value(); }, 20))
                     << screen.name << " was not filled";
             }
-            pumpFor(1500);  // the window's resize, the answers for the screen
-            // A window still moving or a list still filling is looked at again until it has settled.
+            ASSERT_TRUE(pumpUntil([&] { return windowSettled(); }, 60)) << screen.name << ": the window did not settle";
+            // A list still filling is looked at again until it has filled.
             QStringList faults;
-            pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 10);
+            pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 20);
             EXPECT_TRUE(faults.isEmpty()) << screen.name << ":\n" << faults.join('\n').toStdString();
         }
     }
-
-    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
-    ScreenProbeClient probe{probeSocket};
 };
 
 TEST_F(ScreensEndToEnd, everyScreenOfTheSignedInWindowLooksRight)
