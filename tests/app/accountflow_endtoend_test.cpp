@@ -218,10 +218,10 @@ TEST_F(AccountFlowEndToEnd, theWholeWayOfANewUserRunsFromTheKeyboard)
     ASSERT_NO_FATAL_FAILURE(goThroughTheOnboardingWithReturn());
     ASSERT_TRUE(pumpUntil([] { return windowShown("WorkFlowTabID"); }, 60)) << "the onboarding did not lead to the workflows";
 
-    // The workflows' Back leads to the statistics; the arrows lead on to the registration.
+    // On the workflows the Statistics tab button holds the keyboard: Space leads to the statistics; the
+    // arrows lead on to the registration.
     ASSERT_TRUE(probe.activate("WorkFlowTabID")) << probe.focusDescription();
-    ASSERT_TRUE(probe.press({"Tab"}));
-    ASSERT_TRUE(probe.pressOn("Back", {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("tabButton500", {"space"})) << probe.focusDescription();
     ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 60)) << "no way from the workflows to the statistics";
     ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "UserRegistrationTabID"}));
 

@@ -101,6 +101,14 @@ public:
             return "the screen probe did not answer";
         return QJsonDocument(*reply).toJson(QJsonDocument::Compact).toStdString();
     }
+    // Every widget with this name in the shown windows, shown or not, for messages.
+    std::string describe(const QString& name) const
+    {
+        const auto reply = ask(QStringLiteral("named ") + name.section(QLatin1Char('/'), -1));
+        if (!reply)
+            return "the screen probe did not answer";
+        return name.toStdString() + ": " + QJsonDocument(*reply).toJson(QJsonDocument::Compact).toStdString();
+    }
     // The program's shown windows as the probe reports them.
     QJsonArray windows() const
     {

@@ -77,7 +77,8 @@ protected:
     {
         for (const Screen& screen : screens) {
             for (const QString& widget : screen.clicks)
-                ASSERT_TRUE(probe.click(widget)) << "no " << widget.toStdString() << " on the way to " << screen.name;
+                ASSERT_TRUE(probe.click(widget)) << "no " << widget.toStdString() << " on the way to " << screen.name
+                                                 << "\n" << probe.describe(widget) << "\n" << probe.windows().size() << " windows";
             ASSERT_TRUE(pumpUntil([&] { return windowShown(screen.title); }, 20)) << screen.name << " did not show";
             if (!screen.filledWhenShown.isEmpty()) {
                 ASSERT_TRUE(pumpUntil([&] { return probe.find(screen.filledWhenShown).has_value(); }, 20))

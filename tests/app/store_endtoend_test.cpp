@@ -40,12 +40,16 @@ protected:
     }
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
 
-    // Return on the card that has the keyboard opens it, Return on Buy asks, Return on Confirm buys: each key
-    // once its button has the keyboard.
+    // Return on the card that has the keyboard opens it; then the purchase.
     void buyTheFocusedCard()
     {
         ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
         ASSERT_TRUE(probe.press({"Return"}));
+        ASSERT_NO_FATAL_FAILURE(buyInTheOpenCard());
+    }
+    // Return on Buy asks, Return on Confirm buys: each key once its button has the keyboard.
+    void buyInTheOpenCard()
+    {
         ASSERT_TRUE(probe.pressOn("Buy", {"Return"})) << probe.focusDescription();
         ASSERT_TRUE(probe.pressOn("Confirm", {"Return"})) << probe.focusDescription();
     }
@@ -156,9 +160,13 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     server.addFault({{"match", {{"path", "^/get-user-wallet$"}}},
                      {"body", {{"availablePoints", 400}, {"spentPoints", 1200}}},
                      {"times", 1}});
-    // The third card, the cinema ticket: open it, Buy, Confirm; then close the receipt.
-    ASSERT_TRUE(probe.press({"Tab", "Tab"}, 200));
-    ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    // The cinema ticket's card: Tab from card to card until it has the keyboard, open it, Buy, Confirm; then
+    // close the receipt.
+    for (int card = 0; card < 3 && !probe.waitFocus("Cinema ticket", 0); ++card) {
+        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+        ASSERT_TRUE(probe.press({"Tab"}));
+    }
+    ASSERT_TRUE(probe.waitFocus("Cinema ticket")) << probe.focusDescription() << "\n" << probe.describe("Cinema ticket");
     ASSERT_NO_FATAL_FAILURE(buyTheFocusedCard());
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 2)) << "the wallet was not asked for again";

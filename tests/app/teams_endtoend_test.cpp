@@ -34,6 +34,8 @@ const QString leaveBeta = QStringLiteral("teamButton2/editButton");
 // The question that asks before a team is left, and its buttons.
 const QString question = QStringLiteral("TeamAlertViewController");
 const QString confirmQuestion = QStringLiteral("TeamAlertViewController/deleteButton");
+// The members screen's list of join requests.
+const QString requestsToJoin = QStringLiteral("Requests to join");
 
 class TeamsEndToEnd : public ProgramEndToEnd {
 protected:
@@ -163,7 +165,8 @@ protected:
         start(program);
         ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
         ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open: " << probe.focusDescription();
-        ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 60)) << operations("GetTeams").dump();
+        ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 60))
+            << operations("GetTeams").dump() << "\n" << probe.describe("Alpha") << "\n" << probe.describe("teamsButtonScrollView");
         ASSERT_TRUE(waitAnswered("POST", "^/get-ranked-public-team-members-new$", 1)) << "no ranked members asked";
         ASSERT_TRUE(pumpUntil([&] { return windowSettled(); }, 60));
     }
@@ -201,9 +204,15 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     // Alpha, the first team, is selected: its settings, then its members with eve's join request on top.
     ASSERT_TRUE(probe.click("settingsButton")) << "no settings button";
     ASSERT_TRUE(probe.click("editMembersButton")) << "no members button";
-    ASSERT_TRUE(pumpUntil([&] { return !operations("GetPendingRequestTo").empty(); })) << "no members screen";
+    ASSERT_TRUE(pumpUntil([&] {
+        const json asked = operations("GetPendingRequestTo");
+        return !asked.empty() && asked.back().contains("answer");
+    })) << "no members screen";
     EXPECT_TRUE(staysInsideTheWorkArea()) << "settings and members";
-    ASSERT_TRUE(probe.click("Requests to join/acceptButton")) << "no Accept for eve's request";
+    // The list paints its rows' buttons (Accept, then Decline, at the row's end): a click on the middle of
+    // eve's row gives the list the keyboard with her row current and its Accept ready; Return presses it.
+    ASSERT_TRUE(probe.click(requestsToJoin)) << probe.describe(requestsToJoin);
+    ASSERT_TRUE(probe.pressOn(requestsToJoin, {"Return"})) << probe.focusDescription();
     ASSERT_TRUE(waitSent("POST", "^/request-access-app$", 1)) << "no answer to eve's request";
     EXPECT_EQ(sent("POST", "^/request-access-app$")[0]["body"]["json"], json({{"action", "approve"}, {"id", evesRequest}}));
     ASSERT_TRUE(probe.click("TeamMembersScreen/closeButton")) << "no Close on the members screen";
@@ -215,8 +224,9 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     EXPECT_TRUE(staysInsideTheWorkArea()) << "find and join";
     ASSERT_TRUE(probe.typeInto("searchField", "Gam")) << probe.focusDescription();
     delay("^/request-access$");
-    // Tab to Gamma's Request access; Return twice, the second while the answer is on its way.
-    ASSERT_TRUE(step("Tab", "Request access"));
+    // Tab to the list of teams found, Gamma's row current with its Request access; Return twice, the second
+    // while the answer is on its way.
+    ASSERT_TRUE(step("Tab", "teamsTableView"));
     ASSERT_TRUE(probe.press({"Return", "Return"}));
     ASSERT_TRUE(waitAnswered("POST", "^/request-access$", 1)) << "no access request";
     ASSERT_EQ(sent("POST", "^/request-access$").size(), 1u);

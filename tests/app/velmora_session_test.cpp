@@ -147,11 +147,11 @@ class VelmoraSessionTest : public QObject {
     void clickTrayIcon(const QString& icon, const char* button = "1")
     {
         const QString shell = run("xdotool", {"getwindowgeometry", "--shell", icon});
-        const auto size = [&](const char* key) {
-            return QRegularExpression(QStringLiteral("%1=(\\d+)").arg(key)).match(shell).captured(1).toInt();
+        const auto value = [&](const char* key) {
+            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell).captured(1).toInt();
         };
-        run("xdotool", {"mousemove", "--sync", "--window", icon, QString::number(size("WIDTH") / 2),
-                        QString::number(size("HEIGHT") / 2), "click", button});
+        run("xdotool", {"mousemove", QString::number(value("X") + value("WIDTH") / 2),
+                        QString::number(value("Y") + value("HEIGHT") / 2), "click", button});
     }
     static QRect masterWindowFrame()
     {

@@ -13,6 +13,9 @@
 //                   screen readers and text of the widget with the keyboard focus};
 //   "windows"   -> {"windows": [{"title", "active", "opacity", "settled", "rect"}]}: the program's shown
 //                  windows;
+//   "named NAME"-> {"widgets": [...]}: every widget named NAME in the shown windows, shown or not, with its
+//                  class, whether it is visible, what of it shows, its window's title and its place on the
+//                  screen: for the messages of a test that did not find what it looked for;
 //   "input"     -> {"keys": the keys other than modifiers let go in the program's windows, "clicks": the mouse
 //                  buttons let go there}: the test waits for these to grow before it goes on, so that what it
 //                  typed or clicked has been handled.
@@ -111,13 +114,14 @@ QJsonObject placeOf(const QRect& global, bool enabled, bool focus, const QWidget
             {QStringLiteral("settled"), !animating(window)}};
 }
 
-// The shown widgets inside `within` (every shown window when null) named `name`.
-QList<QWidget*> shownNamed(const QList<QWidget*>& within, const QString& name)
+// The visible widgets inside `within` named `name`; with `onScreen`, only those of which something shows
+// (a container, such as a scroll area, can be all covered by what is inside it).
+QList<QWidget*> visibleNamed(const QList<QWidget*>& within, const QString& name, bool onScreen)
 {
     QList<QWidget*> found;
     for (QWidget* parent : within)
         for (QWidget* widget : parent->findChildren<QWidget*>())
-            if (isShown(widget) && isNamed(widget, name))
+            if (widget->isVisible() && (!onScreen || isShown(widget)) && isNamed(widget, name))
                 found.append(widget);
     return found;
 }
@@ -152,8 +156,8 @@ QJsonObject find(const QString& path)
 {
     QList<QWidget*> candidates = shownWindows();
     const QStringList names = path.split(QLatin1Char('/'));
-    for (const QString& name : names)
-        candidates = shownNamed(candidates, name);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        candidates = visibleNamed(candidates, names[i], i + 1 == names.size());
     if (candidates.isEmpty())
         return names.size() == 1 ? menuItem(path) : QJsonObject{};
     QWidget* widget = candidates.first();
@@ -198,6 +202,22 @@ QJsonObject check()
     return {{QStringLiteral("faults"), faults}};
 }
 
+QJsonObject named(const QString& name)
+{
+    QJsonArray found;
+    for (QWidget* window : shownWindows())
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            if (isNamed(widget, name))
+                found.append(QJsonObject{
+                    {QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className())},
+                    {QStringLiteral("visible"), widget->isVisible()},
+                    {QStringLiteral("shows"), rectOf(widget->visibleRegion().boundingRect())},
+                    {QStringLiteral("enabled"), widget->isEnabled()},
+                    {QStringLiteral("window"), window->windowTitle()},
+                    {QStringLiteral("rect"), rectOf(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()))}});
+    return {{QStringLiteral("widgets"), found}};
+}
+
 QJsonObject input()
 {
     return {{QStringLiteral("keys"), inputSeen.keys}, {QStringLiteral("clicks"), inputSeen.clicks}};
@@ -207,6 +227,8 @@ QJsonObject answerTo(const QString& request)
 {
     if (request == QStringLiteral("input"))
         return input();
+    if (request.startsWith(QStringLiteral("named ")))
+        return named(request.mid(6));
     if (request == QStringLiteral("check"))
         return check();
     if (request.startsWith(QStringLiteral("find ")))
