@@ -21,6 +21,8 @@
 
 namespace velmora::testsupport {
 
+// Runs the test's events (the notification server answers meanwhile) until `done` holds, looking again every
+// few milliseconds; false when it still does not after `seconds`.
 inline bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
 {
     QElapsedTimer timer;
@@ -32,14 +34,6 @@ inline bool pumpUntil(const std::function<bool()>& done, int seconds = 40)
         QThread::msleep(20);
     }
     return true;
-}
-
-// Waits the given time with the event loop running (the notification server answers meanwhile).
-inline void pumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    pumpUntil([&] { return timer.elapsed() >= milliseconds; });
 }
 
 // Runs a tool (xdotool) to its end and answers what it printed.

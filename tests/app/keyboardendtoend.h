@@ -134,9 +134,11 @@ protected:
     // ended with Return.
     void typeAddressAndPassword(const QString& email, const QString& password)
     {
-        ASSERT_TRUE(probe.typeInto("E-mail", email)) << "the address field did not take the keys: " << probe.focusDescription();
+        ASSERT_TRUE(probe.typeInto("E-mail", email))
+            << "the address field did not take the keys: " << probe.focusDescription();
         ASSERT_TRUE(probe.press({"Return"}));
-        ASSERT_TRUE(probe.typeInto("Password", password)) << "the password field did not take the keys: " << probe.focusDescription();
+        ASSERT_TRUE(probe.typeInto("Password", password))
+            << "the password field did not take the keys: " << probe.focusDescription();
         ASSERT_TRUE(probe.press({"Return"}));
     }
 

@@ -116,6 +116,15 @@ public:
         return reply ? reply->value(QStringLiteral("windows")).toArray() : QJsonArray();
     }
 
+    // The master window shows in full (faded in) and neither moves, resizes nor fades.
+    bool masterWindowSettled() const
+    {
+        for (const QJsonValue& window : windows())
+            if (window[QStringLiteral("title")].toString().startsWith(QStringLiteral("Velmora — ")))
+                return window[QStringLiteral("settled")].toBool() && window[QStringLiteral("opacity")].toDouble() == 1.0;
+        return false;
+    }
+
     // Waits until the window `title` (or the master window showing that tab) takes the keys.
     bool waitActive(const QString& title, int seconds = patience) const
     {

@@ -63,28 +63,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showWindow());
     }
 
-    // The master window neither moves, resizes nor fades.
-    bool windowSettled() const
-    {
-        for (const QJsonValue& window : probe.windows())
-            if (window[QStringLiteral("title")].toString().startsWith(QStringLiteral("Velmora — ")))
-                return window[QStringLiteral("settled")].toBool();
-        return false;
-    }
 
     // Each screen in turn: reached, settled, and looked at; every screen's faults are named.
     void walk(const std::vector<Screen>& screens)
     {
         for (const Screen& screen : screens) {
             for (const QString& widget : screen.clicks)
-                ASSERT_TRUE(probe.click(widget)) << "no " << widget.toStdString() << " on the way to " << screen.name
-                                                 << "\n" << probe.describe(widget) << "\n" << probe.windows().size() << " windows";
+                ASSERT_TRUE(probe.click(widget))
+                    << "no " << widget.toStdString() << " on the way to " << screen.name << "\n" << probe.describe(widget);
             ASSERT_TRUE(pumpUntil([&] { return windowShown(screen.title); }, 20)) << screen.name << " did not show";
             if (!screen.filledWhenShown.isEmpty()) {
                 ASSERT_TRUE(pumpUntil([&] { return probe.find(screen.filledWhenShown).has_value(); }, 20))
                     << screen.name << " was not filled";
             }
-            ASSERT_TRUE(pumpUntil([&] { return windowSettled(); }, 60)) << screen.name << ": the window did not settle";
+            ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60))
+                << screen.name << ": the window did not settle";
             // A list still filling is looked at again until it has filled.
             QStringList faults;
             pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 20);

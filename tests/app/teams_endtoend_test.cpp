@@ -121,18 +121,11 @@ protected:
     }
     void delay(const std::string& path) { server.addFault({{"match", {{"path", path}}}, {"delayMs", 1000}, {"times", 1}}); }
 
-    // The master window neither moves, resizes nor fades.
-    bool windowSettled() const
-    {
-        for (const QJsonValue& window : probe.windows())
-            if (window[QStringLiteral("title")].toString().startsWith(QStringLiteral("Velmora — ")))
-                return window[QStringLiteral("settled")].toBool();
-        return false;
-    }
     // Once the screen just opened has settled, the whole window lies inside the work area.
     ::testing::AssertionResult staysInsideTheWorkArea()
     {
-        if (pumpUntil([&] { return windowSettled() && workArea().contains(windowGeometry(visibleWindow("TeamsTabID"))); }, 30))
+        const auto inside = [] { return workArea().contains(windowGeometry(visibleWindow("TeamsTabID"))); };
+        if (pumpUntil([&] { return probe.masterWindowSettled() && inside(); }, 30))
             return ::testing::AssertionSuccess();
         const QRect area = workArea();
         const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
@@ -143,7 +136,8 @@ protected:
     // Clicks the tab button and waits until its tab shows.
     bool clickTab(const QString& button, const QString& tab)
     {
-        return probe.click(button) && pumpUntil([&] { return windowShown(tab); }, 60) && pumpUntil([&] { return windowSettled(); }, 60);
+        return probe.click(button) && pumpUntil([&] { return windowShown(tab); }, 60)
+               && pumpUntil([&] { return probe.masterWindowSettled(); }, 60);
     }
     // Presses the key once, then waits until the named widget has the keyboard.
     ::testing::AssertionResult step(const QString& key, const QString& focusThen)
@@ -166,9 +160,10 @@ protected:
         ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
         ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open: " << probe.focusDescription();
         ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 60))
-            << operations("GetTeams").dump() << "\n" << probe.describe("Alpha") << "\n" << probe.describe("teamsButtonScrollView");
+            << operations("GetTeams").dump() << "\n" << probe.describe("Alpha") << "\n"
+            << probe.describe("teamsButtonScrollView");
         ASSERT_TRUE(waitAnswered("POST", "^/get-ranked-public-team-members-new$", 1)) << "no ranked members asked";
-        ASSERT_TRUE(pumpUntil([&] { return windowSettled(); }, 60));
+        ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
     }
     // From find and join, whose search field holds the keyboard: Create new team, a private team with a
     // week goal one step down from 1000 (750), named `name` last; each key once its control has the keyboard.
@@ -308,7 +303,7 @@ TEST_F(TeamsEndToEnd, aChildScreenKeepsEverythingUnderItAsItWas)
     ASSERT_TRUE(probe.click("+ Add"));  // find and join
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
     ASSERT_TRUE(probe.waitShown("Create new team"));
-    ASSERT_TRUE(pumpUntil([&] { return windowSettled(); }, 60));
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
     const QSize childSize = windowGeometry(visibleWindow("TeamsTabID")).size();
     const int pages = rankedPagesSent();
     const auto teamLists = operations("GetTeams").size();
@@ -341,7 +336,7 @@ TEST_F(TeamsEndToEnd, aNewTeamShowsNothingOfThePreviousOne)
     ASSERT_TRUE(step("Tab", "saveButton"));
     ASSERT_TRUE(probe.press({"space"}));  // the invite step's Done
     ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta", "Delta"}); }, 60)) << operations("GetTeams").dump();
-    ASSERT_TRUE(pumpUntil([&] { return windowSettled(); }, 60));
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
 
     // Delta's statistics hold no stars: once its screen is drawn, Alpha's have gone.
     EXPECT_TRUE(pumpUntil([&] { return stars() < 20; }, 60)) << "Delta shows Alpha's stars";

@@ -256,12 +256,7 @@ private slots:
     {
         QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 60'000);
         // The window has faded in and keeps its place and size.
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            for (const QJsonValue& window : m_probe->windows())
-                if (window[QStringLiteral("title")].toString() == MasterViewController::windowTitle(TabIdentifier::StatsTabID))
-                    return window[QStringLiteral("settled")].toBool() && window[QStringLiteral("opacity")].toDouble() == 1.0;
-            return false;
-        }()), 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_probe->masterWindowSettled(), 60'000);
         QRect frame;
         QTRY_VERIFY_WITH_TIMEOUT((frame = masterWindowFrame()).isValid(), 10'000);
         const QImage grab = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
