@@ -117,18 +117,6 @@ protected:
     }
 
     bool programRuns() { return program.state() == QProcess::Running; }
-
-    QByteArray logs() const
-    {
-        QByteArray text;
-        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += file.readAll();
-        }
-        return text;
-    }
 };
 
 // Every page of the first start's onboarding opens with the focus on its way forward: Space and Return move

@@ -41,14 +41,7 @@ protected:
     }
 
     // Starts the program; the first one (`program`) with the screen probe in it.
-    void start(QProcess& process)
-    {
-        const QProcessEnvironment environment = programEnvironment(home.path(), bus.address);
-        process.setProcessEnvironment(&process == &program ? probeEnvironment(environment, probeSocket) : environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(10'000));
-    }
+    void start(QProcess& process) { startProgram(process, QStringLiteral(VELMORA_PROGRAM), &process == &program); }
 
     void terminate()
     {
@@ -144,8 +137,6 @@ protected:
 
     QProcess program;
     QProcess second;
-    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
-    ScreenProbeClient probe{probeSocket};
 };
 
 }  // namespace velmora::testsupport

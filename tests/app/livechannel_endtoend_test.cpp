@@ -6,9 +6,6 @@
 #include "programendtoend.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
 
@@ -38,19 +35,6 @@ protected:
         QSettings settings(settingsPath(), QSettings::IniFormat);
         settings.setValue("NETWORK_TIMER_SCALE", timerScale);
         settings.sync();
-    }
-
-    // Everything the program has logged so far.
-    QByteArray logs() const
-    {
-        QByteArray text;
-        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += file.readAll();
-        }
-        return text;
     }
 
     json registrations() { return server.requests({"base", "POST", "^/devices/register$"}); }

@@ -73,14 +73,7 @@ protected:
     }
 
     // Starts a program; the first start of velmora (`program`) with the screen probe in it.
-    void start(QProcess& process, const QString& path, const QStringList& arguments = {})
-    {
-        const QProcessEnvironment environment = programEnvironment(home.path(), bus.address);
-        process.setProcessEnvironment(&process == &program ? probeEnvironment(environment, probeSocket) : environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(path, arguments);
-        ASSERT_TRUE(process.waitForStarted(10'000));
-    }
+    void start(QProcess& process, const QString& path) { startProgram(process, path, &process == &program); }
 
     bool programRunning()
     {
@@ -140,8 +133,6 @@ protected:
 
     QProcess program;
     QProcess launcher;
-    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
-    ScreenProbeClient probe{probeSocket};
 };
 
 TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsTheProgramBackThroughTheLauncher)

@@ -1,12 +1,17 @@
 #pragma once
 // The base of the tests that run the real program against the product-server double: a home folder of
-// the test's own and a private session bus with the fake notification server.
+// the test's own, a private session bus with the fake notification server, the screen probe to ask the
+// running program about its windows, and what the program has logged.
 #include "desktoptools.h"
 #include "privatesessionbus.h"
+#include "screenprobeclient.h"
 #include "storedsession.h"
 #include "support/programhome.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -46,13 +51,27 @@ protected:
         settings.sync();
     }
 
-    // Starts the program with this test's home and bus.
-    void startProgram(QProcess& process, const QString& path)
+    // Starts the program with this test's home and bus; `withProbe`: with the screen probe in it (one start
+    // at a time, the one that `probe` asks).
+    void startProgram(QProcess& process, const QString& path, bool withProbe = false)
     {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
+        const QProcessEnvironment environment = programEnvironment(home.path(), bus.address);
+        process.setProcessEnvironment(withProbe ? probeEnvironment(environment, probeSocket) : environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(path, {});
         ASSERT_TRUE(process.waitForStarted(10'000));
+    }
+    // Everything the program has logged so far.
+    QByteArray logs() const
+    {
+        QByteArray text;
+        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                text += file.readAll();
+        }
+        return text;
     }
     // Ends each program still running: asked first, killed when it does not go.
     static void stopPrograms(std::initializer_list<QProcess*> processes)
@@ -72,6 +91,8 @@ protected:
     ProductServerDouble& server = *s_server;
     QTemporaryDir home;
     PrivateSessionBus bus;
+    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
+    ScreenProbeClient probe{probeSocket};
 
 private:
     QString m_busName;

@@ -54,14 +54,7 @@ protected:
     }
 
     // Starts velmora; the first start (`program`) with the screen probe in it.
-    void start(QProcess& process)
-    {
-        const QProcessEnvironment environment = programEnvironment(home.path(), bus.address);
-        process.setProcessEnvironment(&process == &program ? probeEnvironment(environment, probeSocket) : environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(process.waitForStarted(10'000));
-    }
+    void start(QProcess& process) { startProgram(process, QStringLiteral(VELMORA_PROGRAM), &process == &program); }
 
     json sent(const std::string& method, const std::string& path) { return server.requests({"base", method, path}); }
     bool waitSent(const std::string& method, const std::string& path, std::size_t count, int seconds = 60)
@@ -188,8 +181,6 @@ protected:
 
     QProcess program;
     QProcess second;
-    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
-    ScreenProbeClient probe{probeSocket};
 };
 
 TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
