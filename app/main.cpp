@@ -160,14 +160,14 @@ int main(int argc, char* argv[])
                              systemClock()},
             *config));
     };
-    const EmailAccountCalls emailAccount(serverServices.rest(), UserDefaults::standard());
+    const EmailAccountCalls emailAccount(serverServices.rest(), UserDefaults::standard(), productServer.utils());
     registerSignInScreens(
         ScreenFactories::shared(),
         SignInServices{accountService, emailAccount, UserDefaults::standard(), systemClock(),
                        NotificationCenter::defaultCenter(),
                        [&devices = serverServices.devices()] { return devices.getOpenDeviceAccessToken(); },
                        [&accountView](bool shown) { shown ? accountView.showLoader() : accountView.hideLoader(); },
-                       productServer.utils(), [&liveChannel] { liveChannel.dropSocket(); },
+                       [&liveChannel] { liveChannel.dropSocket(); },
                        [](const QUrl& url) { QDesktopServices::openUrl(url); }, linkedInProvider,
                        [&linkedInSettings, window = QPointer<SignInWindow>(&signInWindow)](bool shown) {
                            // A window program waits for the click only while the button can be used.

@@ -6,6 +6,7 @@
 // callback, a closed window, a failed page, a callback the router refuses, a refused or failed token
 // request, the user's cancel, or ten minutes on the clock.
 // Main thread only; the completion comes on the main thread.
+#include "account/failuremessage.h"
 #include "account/linkedinsettings.h"
 #include "account/socialloginproviderbase.h"
 #include "foundation/clock.h"
@@ -30,7 +31,6 @@ class SignInPage;
 
 inline const QString kLinkedInProviderName = QStringLiteral("linkedin");
 inline const QString kLinkedInTokenKey = QStringLiteral("linkedin_the_token_key");
-inline const QString kOAuthFailedMessage = QStringLiteral("Something went wrong, please try again.");
 inline const QString kNoEmailAddressMessage = QStringLiteral("Failed to get email address.");
 inline constexpr TimeInterval kSignInAttemptLimit = 10 * 60;
 
@@ -65,7 +65,7 @@ private:
     void tokenGranted();
     void getEmailAddress();
     void getLinkedInProfile();
-    void fail(const QString& why, const QString& message = kOAuthFailedMessage);
+    void fail(const QString& why, const QString& message = kSomethingWentWrong);
     void complete(RegisterResult result);
     QNetworkReply* authorisedGet(const QString& pathAndQuery);
 

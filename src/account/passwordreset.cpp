@@ -1,5 +1,6 @@
 #include "account/passwordreset.h"
 
+#include "account/failuremessage.h"
 #include "foundation/log.h"
 #include "foundation/redact.h"
 #include "server/errorbodies.h"
@@ -20,14 +21,12 @@ void requestPasswordReset(const server::RestClient& rest, const UserDefaults& de
     rest.postRequestTo(
         server::serverUrl(settings, QStringLiteral("/auth/forgot-password")), body,
         [done = std::move(done)](std::optional<QByteArray> reply, std::optional<server::RestError> error) {
-            if (error) {
-                LOG_ERROR("Unable to process reset password request - " + error->description);
+            if (error || !reply) {
+                LOG_ERROR(QStringLiteral("Unable to process reset password request - ")
+                          + (error ? error->description : QStringLiteral("no answer")));
                 // Only a request that may have arrived says so; every other failure is the general sentence.
-                done({false, error->kind == server::RestError::Kind::Unconfirmed ? error->description : QString()});
-                return;
-            }
-            if (!reply) {
-                done({false, {}});
+                const bool unconfirmed = error && error->kind == server::RestError::Kind::Unconfirmed;
+                done({false, unconfirmed ? error->description : kSomethingWentWrong});
                 return;
             }
             if (const auto ok = server::OKJsonResponseObject::decode(*reply); ok && ok->ok) {
@@ -35,7 +34,8 @@ void requestPasswordReset(const server::RestClient& rest, const UserDefaults& de
                 return;
             }
             LOG_ERROR("Can't request reset password - " + redact::redactedText(QString::fromUtf8(*reply)));
-            done({false, server::getErrorMessage(reply)});
+            const QString message = server::getErrorMessage(reply);
+            done({false, message.isEmpty() ? kSomethingWentWrong : message});
         },
         server::Delivery::Once);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The sign-in screen's "Forgot password?" request: POST /auth/forgot-password with the address, and with
-// the device's token when one is kept. It is sent once.
+// The "Forgot password?" request of the sign-in screen and the profile's password change: POST
+// /auth/forgot-password with the address, and with the device's token when one is kept. It is sent once.
 #include <QString>
 
 #include <functional>
@@ -11,7 +11,7 @@ namespace server {
 class RestClient;
 }
 
-// Sent, or not with the sentence to show (empty: the server gave none).
+// Sent, or not with the sentence to show.
 struct PasswordResetAnswer {
     bool sent = false;
     QString message;

@@ -1,5 +1,6 @@
 #include "account/serverprofilerequests.h"
 
+#include "account/passwordreset.h"
 #include "account/productuserserver.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
@@ -112,26 +113,11 @@ void ServerProfileRequests::uploadPicture(const QImage& picture, Completion done
 
 void ServerProfileRequests::requestPasswordChange(const QString& address, Completion done)
 {
-    QVariantMap body{{QStringLiteral("email"), address}};
-    if (const auto deviceToken = m_services.devices().storedDeviceToken(); deviceToken && !deviceToken->isEmpty())
-        body.insert(QStringLiteral("accessToken"), *deviceToken);
-    const server::ServerSettings settings(m_services.rest().defaults());
-    m_services.rest().postRequestTo(
-        server::serverUrl(settings, QStringLiteral("auth/forgot-password")), body,
-        [done = onMain(std::move(done))](std::optional<QByteArray> reply, std::optional<server::RestError> error) {
-            if (error || !reply) {
-                LOG_ERROR(QStringLiteral("Unable to process reset password request - ")
-                          + (error ? error->description : QStringLiteral("no answer")));
-                const bool unconfirmed = error && error->kind == server::RestError::Kind::Unconfirmed;
-                done({false, unconfirmed ? error->description : kSomethingWentWrong});
-                return;
-            }
-            const RequestResult result = okAnswer(reply);
-            if (!result.success)
-                LOG_ERROR(QStringLiteral("Can't request reset password - ") + bodyText(reply));
-            done(result);
-        },
-        server::Delivery::Once);
+    const auto deviceToken = m_services.devices().storedDeviceToken();
+    requestPasswordReset(m_services.rest(), m_services.rest().defaults(), address, deviceToken.value_or(QString()),
+                         [done = onMain(std::move(done))](PasswordResetAnswer answer) {
+                             done({answer.sent, answer.message});
+                         });
 }
 
 }  // namespace velmora::profile

@@ -1,6 +1,7 @@
 #pragma once
 // The profile's requests to the product server through the program's server access; every completion is
 // handed to the main queue.
+#include "account/failuremessage.h"
 #include "account/profilerequests.h"
 #include "server/restclient.h"
 
@@ -14,8 +15,6 @@ class ServerServices;
 }  // namespace velmora
 
 namespace velmora::profile {
-
-inline const QString kSomethingWentWrong = QStringLiteral("Something went wrong, please try again.");
 
 class ServerProfileRequests final : public ProfileRequests {
 public:

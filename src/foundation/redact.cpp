@@ -101,6 +101,21 @@ QString redactedText(const QString& text)
     static const Pattern jsonString(QStringLiteral("\"([^\"\\\\\\n]*)\"\\s*:\\s*\"((?:[^\"\\\\\\n]|\\\\.)*)(?:\"|$)"),
                                     Pattern::MultilineOption);
     static const Pattern jsonNumber(QStringLiteral("\"([^\"\\\\\\n]*)\"\\s*:\\s*(-?[0-9][0-9.eE+-]*)"));
+    // The same inside a string that holds JSON text (an event's data sent as text), where every quote is
+    // escaped, once per level: \"key\":\"value\". The value ends at the first quote escaped as the key's;
+    // it is only looked at, so that the pairs of a deeper level inside it are found too.
+    static const Pattern escapedJsonString(
+        QStringLiteral("(\\\\+)\"([^\"\\\\\\n]*)\\1\"\\s*:\\s*\\1\"(?=(.*?)(?:(?<!\\\\)\\1\"|$))"),
+        Pattern::MultilineOption);
+    static const Pattern escapedJsonNumber(
+        QStringLiteral("(\\\\+)\"([^\"\\\\\\n]*)\\1\"\\s*:\\s*(-?[0-9][0-9.eE+-]*)"));
+    // A map as Qt's debug output writes it: ("key", QVariant(QString, "value")) or ("key", "value"), and
+    // ("key", QVariant(int, 123)).
+    static const Pattern debugMapString(
+        QStringLiteral("\\(\"([^\"\\\\\\n]*)\",\\s*(?:QVariant\\([^\"()\\n]*?,\\s*)?\"((?:[^\"\\\\\\n]|\\\\.)*)(?:\"|$)"),
+        Pattern::MultilineOption);
+    static const Pattern debugMapNumber(
+        QStringLiteral("\\(\"([^\"\\\\\\n]*)\",\\s*(?:QVariant\\([^\"()\\n]*?,\\s*)?(-?[0-9][0-9.eE+-]*)"));
     // key=value (query strings, forms).
     static const Pattern formPair(QStringLiteral("(^|[?&;\\s])([A-Za-z0-9_.-]+)=([^&;\\s\"]*)"));
     // "Key: value" as a header line (the whole rest of the line)...
@@ -119,6 +134,10 @@ QString redactedText(const QString& text)
 
     QString out = replaceAll(text, jsonString, 1, 2);
     out = replaceAll(out, jsonNumber, 1, 2);
+    out = replaceAll(out, escapedJsonString, 2, 3);
+    out = replaceAll(out, escapedJsonNumber, 2, 3);
+    out = replaceAll(out, debugMapString, 1, 2);
+    out = replaceAll(out, debugMapNumber, 1, 2);
     out = replaceAll(out, formPair, 2, 3);
     out = replaceAll(out, headerLine, 1, 3);
     out = replaceAll(out, authorization, 0, 2);

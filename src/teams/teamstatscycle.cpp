@@ -40,9 +40,12 @@ void TeamStatsCycle::tick()
         send();
         return;
     }
+    // An unanswered request is asked again on every tick: it may have been lost while the channel was down or
+    // the server silent, and waiting for it would keep the figures away for ticks after the server is back.
     if (++m_attempts < kOfflineTick) {
         if (m_hooks.reloadTable)
             m_hooks.reloadTable();
+        send();
         return;
     }
     if (m_hooks.showOffline)

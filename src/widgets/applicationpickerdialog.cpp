@@ -2,6 +2,7 @@
 
 #include "platform/installedapplications.h"
 #include "widgets/applicationicon.h"
+#include "widgets/controlhelpers.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplic
         // instead of the box toggling and the row toggling it back.
         item->setFlags(Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
-        item->setToolTip(app.bundleId);
+        item->setToolTip(plainToolTip(app.bundleId));
         item->setData(appIndexRole, qulonglong(i));
     }
 

@@ -65,8 +65,13 @@ void setPlainToolTip(QWidget* widget, const QString& text)
 {
     if (!widget)
         return;
+    widget->setToolTip(plainToolTip(text));
+}
+
+QString plainToolTip(const QString& text)
+{
     // A tooltip that looks like markup is read as markup; escaped inside a paragraph it shows as written.
-    widget->setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text);
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 }  // namespace velmora::widgets

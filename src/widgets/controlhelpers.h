@@ -24,5 +24,7 @@ void setTitleColor(QAbstractButton* button, const QColor& color, bool underlined
 void usePlainText(std::initializer_list<QLabel*> labels);
 // A tooltip that shows `text` as it stands, even when it looks like markup; an empty text removes it.
 void setPlainToolTip(QWidget* widget, const QString& text);
+// The tooltip text that shows `text` as it stands, for an item's tooltip (Qt::ToolTipRole).
+QString plainToolTip(const QString& text);
 
 }  // namespace velmora::widgets

@@ -4,15 +4,27 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace velmora::widgets {
 
+namespace {
+// The alert's texts (often a server's message) show as written, never read as markup or links.
+void usePlainTexts(QMessageBox& alert)
+{
+    alert.setTextFormat(Qt::PlainText);
+    for (QLabel* label : alert.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+}
+}  // namespace
+
 void showInfoAlert(const QString& messageText, const QString& informativeText, QWidget* parent)
 {
     QMessageBox alert(QMessageBox::Warning, messageText, messageText, QMessageBox::Ok, parent);
     alert.setInformativeText(informativeText);
+    usePlainTexts(alert);
     alert.exec();
 }
 
@@ -20,6 +32,7 @@ bool showConfirmAlert(const QString& messageText, const QString& informativeText
 {
     QMessageBox alert(QMessageBox::Warning, messageText, messageText, QMessageBox::NoButton, parent);
     alert.setInformativeText(informativeText);
+    usePlainTexts(alert);
     auto* yes = alert.addButton(QObject::tr("Yes"), QMessageBox::AcceptRole);
     alert.addButton(QObject::tr("No"), QMessageBox::RejectRole);
     alert.setDefaultButton(yes);
@@ -35,6 +48,7 @@ void showSheetAlert(const QString& messageText, const QString& informativeText, 
     auto* alert = new QMessageBox(QMessageBox::Warning, messageText, messageText, QMessageBox::NoButton, window);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setInformativeText(informativeText);
+    usePlainTexts(*alert);
     alert->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     auto* first = alert->addButton(firstButtonTitle, QMessageBox::AcceptRole);
     alert->addButton(secondButtonTitle, QMessageBox::RejectRole);

@@ -1,5 +1,7 @@
 #include "widgets/elidinglineedit.h"
 
+#include "widgets/controlhelpers.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -29,7 +31,7 @@ bool ElidingLineEdit::isElided() const
     return !hasFocus() && fontMetrics().horizontalAdvance(displayText()) > textArea().width();
 }
 
-void ElidingLineEdit::updateToolTip() { setToolTip(isElided() ? text() : QString()); }
+void ElidingLineEdit::updateToolTip() { setPlainToolTip(this, isElided() ? text() : QString()); }
 
 void ElidingLineEdit::paintEvent(QPaintEvent* event)
 {

@@ -148,17 +148,17 @@ TEST_F(LinkedInSignIn, eachWayAnAttemptEndsSaysWhy)
     const json noFault;
     const auto failure = RegisterResult::Kind::failure;
     const Case cases[] = {
-        {"denied", {{"deny", true}}, noFault, false, failure, kOAuthFailedMessage, false},
+        {"denied", {{"deny", true}}, noFault, false, failure, kSomethingWentWrong, false},
         {"no address", {{"emailElements", json::array()}}, noFault, false, failure, kNoEmailAddressMessage, true},
         {"profile fails", json::object(), {{"status", 500}, {"body", json::object()}}, true,
          RegisterResult::Kind::socialLoginSuccess, QString(), true},
         {"code refused", json::object(), {{"status", 400}, {"body", {{"error", "invalid_grant"}}}}, false, failure,
-         kOAuthFailedMessage, false},
+         kSomethingWentWrong, false},
         {"token server error", json::object(), {{"status", 500}, {"body", json::object()}}, false, failure,
-         kOAuthFailedMessage, false},
+         kSomethingWentWrong, false},
         {"token without access_token", json::object(), {{"status", 200}, {"body", {{"expires_in", 60}}}}, false, failure,
-         kOAuthFailedMessage, false},
-        {"token connection dropped", json::object(), {{"drop", "reset"}}, false, failure, kOAuthFailedMessage, false},
+         kSomethingWentWrong, false},
+        {"token connection dropped", json::object(), {{"drop", "reset"}}, false, failure, kSomethingWentWrong, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +216,7 @@ TEST_F(LinkedInSignIn, aCallbackWithoutCodeOrNoneAtAllEndsTheAttempt)
     const QString state = QUrlQuery(browser.opened.at(0)).queryItemValue("state");
     EXPECT_TRUE(router.handleCallbackURL(QUrl("velmora://oauth-velmora-callback?state=" + state)));
     ASSERT_TRUE(finished());
-    EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+    EXPECT_EQ(outcomes.at(0).message, kSomethingWentWrong);
     EXPECT_EQ(tokenRequests(), 0u);
 
     // A wrong state is ignored; ten minutes later the attempt ends.
@@ -227,7 +227,7 @@ TEST_F(LinkedInSignIn, aCallbackWithoutCodeOrNoneAtAllEndsTheAttempt)
     EXPECT_TRUE(outcomes.empty());
     clock.advance(1);
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+    EXPECT_EQ(outcomes.at(0).message, kSomethingWentWrong);
     EXPECT_FALSE(router.isWaiting());
 
     // A closed window ends it at once.
@@ -235,7 +235,7 @@ TEST_F(LinkedInSignIn, aCallbackWithoutCodeOrNoneAtAllEndsTheAttempt)
     start();
     browser.abandoned();
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+    EXPECT_EQ(outcomes.at(0).message, kSomethingWentWrong);
 }
 
 TEST_F(LinkedInSignIn, neitherTheClientSecretNorTheTokenFollowsARedirectToAnotherOrigin)
@@ -247,7 +247,7 @@ TEST_F(LinkedInSignIn, neitherTheClientSecretNorTheTokenFollowsARedirectToAnothe
         QString failure;
     };
     const Step steps[] = {
-        {"token request", "liWww", urls.liWww, "/uas/oauth2/accessToken", "^/uas/oauth2/accessToken$", kOAuthFailedMessage},
+        {"token request", "liWww", urls.liWww, "/uas/oauth2/accessToken", "^/uas/oauth2/accessToken$", kSomethingWentWrong},
         {"e-mail read", "liApi", urls.liApi, "/v2/emailAddress?q=members&projection=(elements*(handle~))",
          "^/v2/emailAddress$", kNoEmailAddressMessage},
     };
@@ -290,7 +290,7 @@ TEST_F(LinkedInSignIn, aWindowCallbackTheRouterRefusesOrACancelEndsTheAttemptAtO
         const QString state = QUrlQuery(browser.opened.last()).queryItemValue("state");
         browser.callback(QUrl(url.endsWith('=') ? url + state : url));
         ASSERT_EQ(outcomes.size(), 1u);
-        EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+        EXPECT_EQ(outcomes.at(0).message, kSomethingWentWrong);
         EXPECT_FALSE(router.isWaiting());
         EXPECT_GT(browser.closes, closes);
     }
@@ -300,7 +300,7 @@ TEST_F(LinkedInSignIn, aWindowCallbackTheRouterRefusesOrACancelEndsTheAttemptAtO
     start();
     provider->cancel();
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes.at(0).message, kOAuthFailedMessage);
+    EXPECT_EQ(outcomes.at(0).message, kSomethingWentWrong);
     EXPECT_FALSE(router.isWaiting());
     provider->cancel();
     EXPECT_EQ(outcomes.size(), 1u);

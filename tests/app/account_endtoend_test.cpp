@@ -142,6 +142,23 @@ TEST_F(AccountEndToEnd, anAccountConfirmedWhileTheProgramRunsSwitchesToItsOwnTok
     terminate();
 }
 
+TEST_F(AccountEndToEnd, aServerMessageReachesTheNotificationServiceAsPlainTextNotMarkup)
+{
+    writeSession();
+    start();
+    ASSERT_TRUE(waitForJoined("device")) << server.socketClients().dump();
+
+    const std::string message =
+        "<b>URGENT</b> <a href=\"https://evil.example/approve\">Click to approve</a> asks to join Alpha & Co.";
+    ASSERT_EQ(server.socketEmit({{"to", cleoEmail}, {"event", "INVITATION_STATUS"}, {"data", {{"message", message}}}}), 1);
+    const QString onTheWire = QStringLiteral(
+        "Invitation status! | &lt;b&gt;URGENT&lt;/b&gt; &lt;a href=\"https://evil.example/approve\"&gt;Click to "
+        "approve&lt;/a&gt; asks to join Alpha &amp; Co.");
+    EXPECT_TRUE(pumpUntil([&] { return bus.notifications->shown.contains(onTheWire); }))
+        << bus.notifications->shown.join(", ").toStdString();
+    terminate();
+}
+
 TEST_F(AccountEndToEnd, aSecondStartWithASignInUrlHandsItToTheRunningProgramAndLeaves)
 {
     writeSession();

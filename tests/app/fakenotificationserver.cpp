@@ -20,7 +20,11 @@ uint FakeNotificationAdaptor::Notify(const QString&, uint, const QString&, const
     return m_nextId++;
 }
 
-QStringList FakeNotificationAdaptor::GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
+// Like the desktops' notification services, it reads markup in a body.
+QStringList FakeNotificationAdaptor::GetCapabilities()
+{
+    return {QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("actions")};
+}
 
 void FakeNotificationAdaptor::CloseNotification(uint) {}
 

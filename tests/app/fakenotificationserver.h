@@ -10,7 +10,7 @@ class FakeNotificationServer : public QObject {
 public:
     explicit FakeNotificationServer(QDBusConnection bus);
     bool isRegistered() const { return m_registered; }
-    QStringList shown;  // "summary | body"
+    QStringList shown;  // "summary | body", the body as it came on the wire
 
 private:
     bool m_registered = false;

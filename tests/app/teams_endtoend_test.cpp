@@ -7,7 +7,8 @@
 // last team list ends with Alpha and Delta; after each child screen the window lies inside the work area.
 // Then: a question goes with the tab that asked it, a child screen keeps what is under it when the tab shows
 // again, and a new team shows nothing of the team selected before. A server that hangs: the ranking and
-// the statistics show that they are awaited, and their waits end with a sentence.
+// the statistics show that they are awaited, their waits end with a sentence, and both come back by
+// themselves once the server answers again.
 #include "programendtoend.h"
 #include "screenprobeclient.h"
 
@@ -357,7 +358,7 @@ bool areaMoves(const QRect& area)
 // With the server holding back the ranked page and the statistics, the ranking's spinner turns and the
 // statistics' spinner shows; once their waits have ended (read inside the program by the screen probe) no
 // spinner shows, the ranking says it could not be loaded and the figures that they are not there, and the
-// window passes the screen check.
+// window passes the screen check. Once the server answers again, both come back by themselves.
 TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
 {
     {
@@ -383,6 +384,22 @@ TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
     EXPECT_FALSE(probe.find("statsSpinner").has_value());
     const QStringList faults = probe.faults();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    // The server answers again: the statistics come back, and the ranking is asked for again by itself and
+    // shown, without its sentence.
+    server.clearFaults();
+    server.socketPolicy({{"event", "GetTeamStatsRequest"}, {"autoReply", true}});
+    const auto pageAnswered = [&] {
+        for (const json& entry : server.requests({"base", "POST", "^/get-ranked-public-team-members-new$"}))
+            if (entry.contains("answer") && entry["answer"].value("status", 0) == 200)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pumpUntil([&] { return !probe.find("The statistics could not be loaded.").has_value(); }, 90))
+        << "the statistics did not come back";
+    EXPECT_TRUE(pumpUntil(pageAnswered, 90)) << "the ranking was not asked for again";
+    EXPECT_TRUE(pumpUntil([&] { return !probe.find("The ranking could not be loaded.").has_value(); }, 30))
+        << "the ranking still says it could not be loaded";
 }
 
 }  // namespace

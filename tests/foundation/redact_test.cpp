@@ -53,12 +53,25 @@ TEST(Redact, textsLoseTheValuesOfSecretKeysAndBearerTokens)
         {"MAC Address: a4:5e:60:c2:9f:1b, Serial: C02XK1ABJG5H, IP: 203.0.113.7",
          "MAC Address: <redacted, 17 chars>, Serial: <redacted, 12 chars>, IP: <redacted, 11 chars>"},
         {"Error: 12:30 at the desk", "Error: 12:30 at the desk"},
+        // JSON written as a string value: its quotes escaped once, or twice one level further in.
+        {R"({"event":"X","data":"{\"jwt\":\"eyJ.abc.def\",\"password\":\"hun\\\"ter\",\"n\":7}"})",
+         R"({"event":"X","data":"{\"jwt\":\"<redacted, 11 chars>\",\"password\":\"<redacted, 10 chars>\",\"n\":7}"})"},
+        {R"({"data":"{\"inner\":\"{\\\"token\\\":\\\"abc123\\\",\\\"checksum\\\":123456}\"}"})",
+         R"({"data":"{\"inner\":\"{\\\"token\\\":\\\"<redacted, 6 chars>\\\",\\\"checksum\\\":<redacted, 6 chars>}\"}"})"},
+        {R"(raw "{\"jwt\":\"eyJ.abc.def)", R"(raw "{\"jwt\":\"<redacted, 11 chars>)"},
+        // Maps as Qt's debug output writes them.
+        {R"(QMap(("email", QVariant(QString, "jane@example.com"))("jwt", QVariant(QString, "eyJ.abc.def"))("n", QVariant(int, 7))))",
+         R"(QMap(("email", QVariant(QString, "jane@example.com"))("jwt", QVariant(QString, "<redacted, 11 chars>"))("n", QVariant(int, 7))))"},
+        {R"(QMap(("checksum", QVariant(qlonglong, 123456789))("password", "hunter22")))",
+         R"(QMap(("checksum", QVariant(qlonglong, <redacted, 9 chars>))("password", "<redacted, 8 chars>")))"},
+        {R"(QMap(("user", QVariant(QVariantMap, QMap(("accesstoken", QVariant(QByteArray, "abc123"))))))",
+         R"(QMap(("user", QVariant(QVariantMap, QMap(("accesstoken", QVariant(QByteArray, "<redacted, 6 chars>"))))))"},
         // A string cut before its closing quote ends at its line: the next line stays.
         {"{\"jwt\":\"jwt-ada-00…\nthe next line\n{\"view\":\"profile\"}",
          "{\"jwt\":\"<redacted, 11 chars>\nthe next line\n{\"view\":\"profile\"}"},
     };
     for (const auto& [text, safe] : cases)
-        EXPECT_EQ(redact::redactedText(text), QString::fromUtf8(safe)) << text;
+        EXPECT_EQ(redact::redactedText(QString::fromUtf8(text)).toStdString(), std::string(safe)) << text;
 }
 
 TEST(Redact, anExcerptIsRedactedWholeBeforeItIsCut)

@@ -4,7 +4,7 @@
 #include "foundation/executor.h"
 #include "foundation/manualclock.h"
 #include "foundation/notificationcenter.h"
-#include "server/networkmonitor.h"
+#include "server/fake/fakenetworkmonitor.h"
 #include "server/reachabilitymanager.h"
 
 #include <atomic>

@@ -1,5 +1,6 @@
-// The live statistics ask once per minute, count the unanswered ticks, and show the offline banner on every
-// fourth tick of silence; answers reset the count and are kept per team.
+// The live statistics ask once per minute, also while an answer is awaited (so a server that answers again
+// is heard at the next tick), count the unanswered ticks, and show the offline banner on every fourth tick
+// of silence; answers reset the count and are kept per team.
 #include "foundation/manualclock.h"
 #include "teams/teamstatscycle.h"
 
@@ -33,12 +34,12 @@ struct CycleFixture {
     }
 };
 
-TEST(TeamStatsCycle, SilentServerSendsAndWarnsOnTheFourTickRule)
+TEST(TeamStatsCycle, ASilentServerIsAskedOnEveryTickAndWarnedOnEveryFourth)
 {
     CycleFixture f;
     f.cycle.select("alpha");
     f.runTicks(9);
-    EXPECT_EQ(f.sentAt, (std::vector<int>{1, 4, 5, 8, 9}));
+    EXPECT_EQ(f.sentAt, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(f.bannerAt, (std::vector<int>{4, 8}));
 }
 
@@ -51,7 +52,8 @@ TEST(TeamStatsCycle, AnAnswerForAnotherTeamResetsTheCountButIsNotKept)
             EXPECT_EQ(f.cycle.receive({{"teamID", "beta"}}), std::nullopt);
         }
     });
-    EXPECT_EQ(f.sentAt, (std::vector<int>{1, 3}));
+    EXPECT_EQ(f.sentAt, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.cycle.attempts(), 1) << "counted anew from the answer";
     EXPECT_EQ(f.cycle.lastStats("beta"), std::nullopt);
 
     const QVariantMap alpha{{"teamID", "alpha"}, {"totalPoints", 5}};
@@ -61,14 +63,15 @@ TEST(TeamStatsCycle, AnAnswerForAnotherTeamResetsTheCountButIsNotKept)
     EXPECT_EQ(f.cycle.lastStats("alpha"), alpha);
 }
 
-TEST(TeamStatsCycle, ASelectionWhileAnAnswerIsAwaitedSendsNothingAtOnce)
+TEST(TeamStatsCycle, ASelectionWhileAnAnswerIsAwaitedAsksForTheNewTeamAtOnce)
 {
     for (int awaitedTicks : {1, 2}) {
         CycleFixture f;
         f.cycle.select("alpha");
         f.runTicks(awaitedTicks);
         f.cycle.select("beta");
-        EXPECT_EQ(f.sentFor, (std::vector<QString>{"alpha"})) << awaitedTicks;
+        ASSERT_EQ(f.sentFor.size(), std::size_t(awaitedTicks + 1)) << awaitedTicks;
+        EXPECT_EQ(f.sentFor.back(), "beta") << awaitedTicks;
         EXPECT_EQ(f.clock.pendingTimers(), 1);
     }
 }

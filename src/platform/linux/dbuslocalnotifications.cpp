@@ -8,6 +8,8 @@
 #include <QDBusServiceWatcher>
 #include <QUuid>
 
+#include <utility>
+
 namespace velmora::platform {
 
 namespace {
@@ -15,6 +17,24 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 const QString clickAction = QStringLiteral("default");
+
+// The body as a service that reads markup shows it as written.
+QString escapedMarkup(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&'))
+            escaped += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<'))
+            escaped += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            escaped += QLatin1String("&gt;");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
 }  // namespace
 
 DBusLocalNotifications::DBusLocalNotifications(QDBusConnection bus, QObject* parent)
@@ -28,6 +48,7 @@ DBusLocalNotifications::DBusLocalNotifications(QDBusConnection bus, QObject* par
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
         m_shown.clear();
         m_serverIds.clear();
+        m_bodyMarkup.reset();
     });
 }
 
@@ -40,14 +61,45 @@ QString DBusLocalNotifications::deliver(const LocalNotification& notification)
 
 void DBusLocalNotifications::send(const QString& identifier, const LocalNotification& notification)
 {
+    m_pending.insert(identifier);
+    if (m_bodyMarkup) {
+        notify(identifier, notification, *m_bodyMarkup);
+        return;
+    }
+    m_waitingForCapabilities.append({identifier, notification});
+    if (!m_askingCapabilities)
+        askCapabilities();
+}
+
+void DBusLocalNotifications::askCapabilities()
+{
+    m_askingCapabilities = true;
+    const QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_askingCapabilities = false;
+        const QDBusPendingReply<QStringList> reply = *watcher;
+        // Without an answer the body is escaped: shown with entities at worst, never read as markup.
+        const bool bodyMarkup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+        if (!reply.isError())
+            m_bodyMarkup = bodyMarkup;
+        const QList<Waiting> waiting = std::exchange(m_waitingForCapabilities, {});
+        for (const Waiting& each : waiting)
+            notify(each.identifier, each.notification, bodyMarkup);
+    });
+}
+
+void DBusLocalNotifications::notify(const QString& identifier, const LocalNotification& notification, bool bodyMarkup)
+{
     QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("org.velmora.Velmora")}};
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), notification.soundName);
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    call << QStringLiteral("Velmora") << uint(0) << QString() << notification.title << notification.text
+    call << QStringLiteral("Velmora") << uint(0) << QString() << notification.title
+         << (bodyMarkup ? escapedMarkup(notification.text) : notification.text)
          << QStringList{clickAction, QStringLiteral("Open")} << hints << int(-1);
 
-    m_pending.insert(identifier);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, identifier, userInfo = notification.userInfo] {

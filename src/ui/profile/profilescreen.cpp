@@ -9,6 +9,7 @@
 #include "ui/profile/lifetimefigures.h"
 #include "ui/shell/shellimages.h"
 #include "widgets/backgroundview.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
@@ -381,7 +382,7 @@ void ProfileScreen::showMostUsedApps()
         m_appLabels[slot]->setText(activeTimeText(seconds));
         const QImage icon = m_services.applicationIcon ? m_services.applicationIcon(path, shown) : QImage();
         m_appIcons[slot]->setPixmap(QPixmap::fromImage(icon));
-        m_appIcons[slot]->setToolTip(shown);
+        widgets::setPlainToolTip(m_appIcons[slot], shown);
         m_appIcons[slot]->setAccessibleName(shown);
     }
 }

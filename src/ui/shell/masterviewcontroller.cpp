@@ -209,7 +209,8 @@ BaseViewController* MasterViewController::screen(TabIdentifier tab)
     if (maker == m_screenMakers.end())
         return nullptr;
     BaseViewController* made = maker->second();
-    addTab(made, tab);
+    if (made)
+        addTab(made, tab);
     return made;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/shell/screenfactories.h"
 
+#include "foundation/log.h"
 #include "ui/shell/confirmationpopup.h"
-#include "ui/shell/placeholderscreen.h"
 
 namespace velmora {
 
@@ -15,18 +15,26 @@ void ScreenFactories::setFactory(TabIdentifier tab, Factory factory) { m_factori
 void ScreenFactories::setStatsFactory(StatsFactory factory) { m_statsFactory = std::move(factory); }
 void ScreenFactories::setConfirmationPopupFactory(PopupFactory factory) { m_popupFactory = std::move(factory); }
 
+bool ScreenFactories::hasFactory(TabIdentifier tab) const
+{
+    const auto found = m_factories.find(tab);
+    return found != m_factories.end() && found->second;
+}
+
 BaseViewController* ScreenFactories::create(TabIdentifier tab) const
 {
-    if (auto found = m_factories.find(tab); found != m_factories.end() && found->second)
-        return found->second();
-    return new PlaceholderScreen(tabTitle(tab), placeholderSize(tab), placeholderText(tab));
+    if (hasFactory(tab))
+        return m_factories.at(tab)();
+    LOG_ERROR(QStringLiteral("ScreenFactories: no screen is registered for tab ") + rawValue(tab));
+    return nullptr;
 }
 
 StatsScreen* ScreenFactories::createStatsScreen() const
 {
     if (m_statsFactory)
         return m_statsFactory();
-    return new PlaceholderStatsScreen(tabTitle(TabIdentifier::StatsTabID), placeholderSize(TabIdentifier::StatsTabID));
+    LOG_ERROR("ScreenFactories: no statistics screen is registered");
+    return nullptr;
 }
 
 QWidget* ScreenFactories::createConfirmationPopup(QWidget* parent) const
@@ -36,7 +44,7 @@ QWidget* ScreenFactories::createConfirmationPopup(QWidget* parent) const
     return new ConfirmationPopup(parent);
 }
 
-QSize ScreenFactories::placeholderSize(TabIdentifier tab)
+QSize ScreenFactories::tabSize(TabIdentifier tab)
 {
     switch (tab) {
     case TabIdentifier::StatsTabID: return {400, 560};
@@ -51,45 +59,6 @@ QSize ScreenFactories::placeholderSize(TabIdentifier tab)
     case TabIdentifier::Unkown: break;
     }
     return {400, 500};
-}
-
-QString ScreenFactories::placeholderText(TabIdentifier tab)
-{
-    switch (tab) {
-    case TabIdentifier::StoreTabID:
-        return QStringLiteral("The points store will show here: spend the points you earn. It needs a Velmora account.");
-    case TabIdentifier::TeamsTabID:
-        return QStringLiteral("Your teams will show here, with their goals, rankings and live statistics. They need "
-                              "a Velmora account.");
-    case TabIdentifier::UserProfileTabID:
-        return QStringLiteral("Your profile and settings will show here. They need a Velmora account.");
-    case TabIdentifier::UserRegistrationTabID:
-    case TabIdentifier::UserLoginTabID:
-    case TabIdentifier::PersonalStatsTabID:
-        return QStringLiteral("Signing in will show here: your weekly statistics need a Velmora account.");
-    case TabIdentifier::StatsTabID:
-    case TabIdentifier::WorkFlowTabID:
-    case TabIdentifier::SettingsTabID:
-    case TabIdentifier::Unkown: break;
-    }
-    return {};
-}
-
-QString ScreenFactories::tabTitle(TabIdentifier tab)
-{
-    switch (tab) {
-    case TabIdentifier::StatsTabID: return QStringLiteral("Statistics");
-    case TabIdentifier::PersonalStatsTabID: return QStringLiteral("Personal statistics");
-    case TabIdentifier::StoreTabID: return QStringLiteral("Store");
-    case TabIdentifier::TeamsTabID: return QStringLiteral("Teams");
-    case TabIdentifier::UserProfileTabID: return QStringLiteral("Profile");
-    case TabIdentifier::UserRegistrationTabID: return QStringLiteral("Registration");
-    case TabIdentifier::UserLoginTabID: return QStringLiteral("Sign in");
-    case TabIdentifier::WorkFlowTabID: return QStringLiteral("Workflows");
-    case TabIdentifier::SettingsTabID: return QStringLiteral("Settings");
-    case TabIdentifier::Unkown: break;
-    }
-    return {};
 }
 
 }  // namespace velmora

@@ -1,11 +1,9 @@
 #pragma once
 // The tab hosts: which screen each tab of the master window gets. The screens' own folders register
-// their factories before the master window is first built; a tab without one gets an empty screen with
-// its title.
+// their factories before the master window is first built; a tab without one has no screen.
 #include "foundation/enums.h"
 
 #include <QSize>
-#include <QString>
 #include <functional>
 #include <map>
 
@@ -29,15 +27,16 @@ public:
     void setStatsFactory(StatsFactory factory);
     void setConfirmationPopupFactory(PopupFactory factory);
 
+    bool hasFactory(TabIdentifier tab) const;
+    bool hasStatsFactory() const { return bool(m_statsFactory); }
+
+    // Nothing (and an error in the log) for a tab without a factory.
     BaseViewController* create(TabIdentifier tab) const;
     StatsScreen* createStatsScreen() const;
     QWidget* createConfirmationPopup(QWidget* parent) const;
 
-    // The size of a tab's placeholder screen, and its title.
-    static QSize placeholderSize(TabIdentifier tab);
-    static QString tabTitle(TabIdentifier tab);
-    // One line on what a tab whose screen is not built yet will hold; empty for the others.
-    static QString placeholderText(TabIdentifier tab);
+    // The size a tab's screen starts with.
+    static QSize tabSize(TabIdentifier tab);
 
 private:
     std::map<TabIdentifier, Factory> m_factories;

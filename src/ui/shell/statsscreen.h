@@ -1,6 +1,5 @@
 #pragma once
-// What the shell asks of the live statistics screen. The statistics screens implement it; until they
-// are built, PlaceholderStatsScreen stands in.
+// What the shell asks of the live statistics screen. The statistics screens implement it.
 #include "foundation/serialqueue.h"
 #include "ui/shell/baseviewcontroller.h"
 

@@ -66,7 +66,8 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
 
     auto& factories = ScreenFactories::shared();
     productivityStatsViewController = factories.createStatsScreen();
-    masterController->addTab(productivityStatsViewController, TabIdentifier::StatsTabID);
+    if (productivityStatsViewController)
+        masterController->addTab(productivityStatsViewController, TabIdentifier::StatsTabID);
     updateStatusItemIcon(StatsLevel::Low);
     masterController->addTabOnDemand(TabIdentifier::PersonalStatsTabID,
                                      [&factories] { return factories.create(TabIdentifier::PersonalStatsTabID); });

@@ -1,10 +1,10 @@
 #include "ui/signin/registrationfinished.h"
 
 #include "account/accountservice.h"
+#include "account/emailaccountcalls.h"
 #include "account/sessionkeys.h"
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
-#include "server/serverutils.h"
 #include "ui/signin/mainthread.h"
 #include "widgets/dialogs.h"
 #include "widgets/errormessageview.h"
@@ -73,7 +73,7 @@ void RegistrationFinished::sendAgainClicked()
         return;
     }
     m_loaderView->setAnimate(true);
-    m_services.accountCalls.sendAccountConfirmationEmailAgain(
+    m_services.emailAccount.sendAccountConfirmationEmailAgain(
         address, [this, guard = QPointer<QObject>(this)](bool success, QString message) {
             onMainWhileAlive(guard, [this, success, message] { confirmationEmailResent(success, message); });
         });

@@ -15,10 +15,8 @@ class QPushButton;
 namespace velmora {
 
 class AccountService;
+class EmailAccountCalls;
 class UserDefaults;
-namespace server {
-class ServerUtils;
-}
 namespace widgets {
 class Spinner;
 }
@@ -39,7 +37,7 @@ public:
     using Confirm = std::function<void(QWidget* window, std::function<void(bool)> answer)>;
     struct Services {
         AccountService& account;
-        const server::ServerUtils& accountCalls;
+        const EmailAccountCalls& emailAccount;
         const UserDefaults& defaults;
         std::function<void()> dropSocket;
         Confirm confirm;  // the standard Yes/No sheet when not set

@@ -10,7 +10,6 @@
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
 #include "server/serversettings.h"
-#include "server/serverutils.h"
 #include "ui/shell/aboutwindow.h"
 #include "ui/signin/mainthread.h"
 #include "ui/signin/signinbutton.h"
@@ -158,7 +157,7 @@ void RegistrationScreen::setupStepViews()
     m_profilePictureView->setupView();
     m_profilePictureView->delegate = this;
     m_registrationDoneView = new RegistrationFinished(
-        RegistrationFinished::Services{m_services.account, m_services.accountCalls, m_services.defaults,
+        RegistrationFinished::Services{m_services.account, m_services.emailAccount, m_services.defaults,
                                        m_services.dropSocket, m_confirm},
         m_contrainerView);
     m_registrationDoneView->delegate = this;
@@ -271,7 +270,7 @@ void RegistrationScreen::checkAddressAndContinue()
     }
     m_signupButton->showContinue();
     m_loaderView->setAnimate(true);
-    m_services.accountCalls.checkIfEmailIsAlreadyTaken(*email, [this, checked = *email,
+    m_services.emailAccount.checkIfEmailIsAlreadyTaken(*email, [this, checked = *email,
                                                                 guard = QPointer<QObject>(this)](bool isFree,
                                                                                                  QString message) {
         onMainWhileAlive(guard, [this, checked, isFree, message] {

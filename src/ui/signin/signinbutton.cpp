@@ -31,6 +31,7 @@ SignInButton::SignInButton(QWidget* parent)
     setAutoDefault(false);
     setAccessibleName(continueTitle);
     setButtonColor(notReadyColor);
+    m_messageLine->setTextFormat(Qt::PlainText);  // often the server's own words
     m_messageLine->setWordWrap(true);
     m_messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Room for one line even while empty, so that a message does not move what is below it.

@@ -24,11 +24,6 @@
 
 namespace velmora {
 
-namespace {
-const QString somethingWentWrong = QStringLiteral("Something went wrong, please try again.");
-
-}  // namespace
-
 SignInScreen::SignInScreen(SignInServices services, QWidget* parent)
     : BaseViewController(parent)
     , m_services(std::move(services))
@@ -284,7 +279,7 @@ void SignInScreen::resetAnswered(const PasswordResetAnswer& answer)
     if (answer.sent)
         m_loginButton->showDone(QStringLiteral("An email now has been sent with reset link."));
     else
-        m_loginButton->showError(answer.message.isEmpty() ? somethingWentWrong : answer.message);
+        m_loginButton->showError(answer.message);
 }
 
 }  // namespace velmora

@@ -17,13 +17,9 @@ class NotificationCenter;
 class RegistrationProvider;
 class UserDefaults;
 
-namespace server {
-class ServerUtils;
-}
-
 struct SignInServices {
     AccountService& account;
-    // E-mail sign-in and registration, and the password reset.
+    // E-mail sign-in and registration, the address check, the confirmation mail and the password reset.
     const EmailAccountCalls& emailAccount;
     UserDefaults& defaults;
     Clock& clock;
@@ -32,8 +28,6 @@ struct SignInServices {
     std::function<QString()> deviceToken;
     // The master window's loader and fade view.
     std::function<void(bool shown)> showMasterLoader;
-    // The e-mail check and the confirmation mail.
-    const server::ServerUtils& accountCalls;
     // Closes the live channel (starting over with a new account).
     std::function<void()> dropSocket;
     // Opens a page in the default browser.

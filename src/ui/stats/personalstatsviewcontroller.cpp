@@ -1,6 +1,9 @@
 #include "ui/stats/personalstatsviewcontroller.h"
 
+#include "database/dbmanager.h"
 #include "foundation/clock.h"
+#include "foundation/constants.h"
+#include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/velmorautils.h"
 #include "ui/stats/graphscontainerview.h"
@@ -90,13 +93,27 @@ PersonalStatsViewController::PersonalStatsViewController(std::function<DBManager
     connect(back, &QPushButton::clicked, this, [this, back] { weekDidChange(back); });
     connect(next, &QPushButton::clicked, this, [this, next] { weekDidChange(next); });
     graphContrainerView->setupGraph();
+
+    // Each calculation writes the day's row, the first one of a user who has just signed in included: the
+    // shown week is read again, as an appearance would.
+    auto& center = NotificationCenter::defaultCenter();
+    m_calculationObserver = ScopedObserver(
+        center, center.addObserver(notifications::StatsCalculated, nullptr, &mainQueue(), [this](const Notification&) {
+            if (isVisible())
+                screenDidAppear();
+        }));
 }
 
 WeekDetails PersonalStatsViewController::currentWeek() const { return WeekDetails::of(m_clock.nowDateTime()); }
 
+std::optional<QString> PersonalStatsViewController::signedInUser() const
+{
+    return m_database().signedInState()->loggedInUserId();
+}
+
 void PersonalStatsViewController::screenDidAppear()
 {
-    if (m_weekInUse) {
+    if (m_weekInUse && m_weekInUseUser == signedInUser()) {
         loadDetailsForWeek(*m_weekInUse);
         return;
     }
@@ -109,6 +126,7 @@ void PersonalStatsViewController::loadDetailsForWeek(const WeekDetails& week)
     const ComparedWeekStats result = GraphStatsHelper(m_database(), m_clock).getComparedStatsForWeek(week);
     if (result.stats) {
         m_weekInUse = week;
+        m_weekInUseUser = signedInUser();
         m_weekInUseStats = result.stats;
         graphContrainerView->setPresentingWeekInfo(*result.stats);
         updateWeekSummary();

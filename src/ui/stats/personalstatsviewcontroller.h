@@ -1,6 +1,7 @@
 #pragma once
 // The personal statistics tab: one calendar week at a time with its title, stars, four summary lines
 // compared with the week before, and the week's graphs; back and next page through the weeks.
+#include "foundation/notificationcenter.h"
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/stats/graphstatsweeklyinfo.h"
 #include "ui/stats/weekdetails.h"
@@ -29,6 +30,8 @@ public:
     // `database` is asked for the manager on the first load: the screen is made before the program opens it.
     PersonalStatsViewController(std::function<DBManager&()> database, const Clock& clock, QWidget* parent = nullptr);
 
+    // Loads the week in use again, or the current week on the first appearance and for another signed-in
+    // user than the one the week was loaded for.
     void screenDidAppear() override;
     // The paging buttons' action.
     void weekDidChange(QAbstractButton* sender);
@@ -51,11 +54,15 @@ private:
     void updateWeekSummary();
     void clearWeekSummary();
     WeekDetails currentWeek() const;
+    std::optional<QString> signedInUser() const;
 
     std::function<DBManager&()> m_database;
     const Clock& m_clock;
     std::optional<WeekDetails> m_weekInUse;
     std::optional<GraphStatsWeeklyInfo> m_weekInUseStats;
+    // Whose rows the week in use shows (nobody: the rows recorded while signed out).
+    std::optional<QString> m_weekInUseUser;
+    ScopedObserver m_calculationObserver;
 };
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the statistics screens in the master window's tabs: the live statistics popover and the personal
-// weekly statistics screen replace the shell's placeholders.
+// weekly statistics screen.
 #include "foundation/enums.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "ui/teams/rankedmembersmodel.h"
 
 #include "teams/memberthumbnails.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/widgetimages.h"
 
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ QVariant RankedMembersModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return QStringList{row.rank, row.name, row.points, row.activeTime, row.productivity}.join(QLatin1Char(' '));
-    case Qt::ToolTipRole: return row.name;
+    case Qt::ToolTipRole: return widgets::plainToolTip(row.name);
     case Qt::SizeHintRole: return QSize(0, rowHeight);
     default: return {};
     }

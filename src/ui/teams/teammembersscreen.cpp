@@ -160,8 +160,7 @@ void TeamMembersScreen::open(const UserTeam& team, PendingRequestKind kind)
     showRequests({});
     loadPendingRequests();
     loadMembers();
-    m_filtered = m_members;
-    m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
+    showFilteredMembers();
 }
 
 void TeamMembersScreen::loadMembers()
@@ -198,9 +197,7 @@ void TeamMembersScreen::showMembers(std::vector<TeamMember> members)
 {
     m_members = std::move(members);
     memberCountLabel->setText(memberCountText(m_members.size()));
-    // A new list shows whole; the search text stays in the field until the next edit.
-    m_filtered = m_members;
-    m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
+    showFilteredMembers();
 }
 
 void TeamMembersScreen::loadPendingRequests()
@@ -248,6 +245,8 @@ void TeamMembersScreen::filterMembers(const QString& text)
     m_filtered = velmora::filterMembers(m_members, text);
     m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
 }
+
+void TeamMembersScreen::showFilteredMembers() { filterMembers(searchField->text()); }
 
 void TeamMembersScreen::refreshRows()
 {
@@ -367,16 +366,15 @@ void TeamMembersScreen::removeMember(const TeamMember& member)
 
 void TeamMembersScreen::updateMember(const QString& membershipId, const std::function<bool(TeamMember&)>& update)
 {
-    for (auto* list : {&m_members, &m_filtered}) {
-        for (auto it = list->begin(); it != list->end(); ++it) {
-            if (it->id() != membershipId)
-                continue;
-            if (!update(*it))
-                list->erase(it);
-            break;
-        }
+    const auto member = std::find_if(m_members.begin(), m_members.end(),
+                                     [&](const TeamMember& row) { return row.id() == membershipId; });
+    if (member == m_members.end())
+        return;
+    if (!update(*member)) {
+        m_members.erase(member);
+        memberCountLabel->setText(memberCountText(m_members.size()));
     }
-    m_membersModel->setMembers(m_filtered, managesTeam(m_viewer));
+    showFilteredMembers();
 }
 
 // ---- Requests ----

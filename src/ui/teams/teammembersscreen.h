@@ -82,6 +82,8 @@ private:
     void loadPendingRequests();
     void showRequests(std::vector<PendingRequest> requests);
     void filterMembers(const QString& text);
+    // The members that match the search text in the field, whatever changed the list.
+    void showFilteredMembers();
     void refreshRows();
 
     void askThenOffer(MemberAction action, int row);
@@ -89,7 +91,7 @@ private:
     void removeMember(const TeamMember& member);
     void ask(const MemberActionCheck& check, std::function<void()> confirmed);
     bool refuse(const MemberActionCheck& check);
-    // Flags or drops the membership in both lists.
+    // Flags or drops the membership; the list shown keeps its filter and the count follows.
     void updateMember(const QString& membershipId, const std::function<bool(TeamMember&)>& update);
 
     void callStarted();

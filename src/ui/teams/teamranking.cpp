@@ -104,6 +104,14 @@ void TeamRanking::setPrivateMembers(const QVariantList& members)
 
 void TeamRanking::reload() { m_rankedModel->reload(); }
 
+void TeamRanking::reloadIfFailed()
+{
+    if (!m_rankingFailed || !m_pages.rows().isEmpty() || m_pages.isLoading())
+        return;
+    LOG_INFO("The server answers again, asking for the ranking that could not be loaded....");
+    loadNextRankedPage();
+}
+
 void TeamRanking::loadNextRankedPage()
 {
     if (!m_team || isPrivateTeam(*m_team))
@@ -157,6 +165,7 @@ void TeamRanking::rankedPageAnswered(const RankedMemberPages::Request& request, 
     switch (m_pages.pageArrived(request, answer)) {
     case RankedMemberPages::Arrival::appended:
         withdrawServerFailure();
+        m_rankingFailed = false;
         if (request.startFromMember)
             m_rankedModel->setMembers(m_pages.rows(), m_services.userId());
         else

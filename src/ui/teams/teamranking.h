@@ -1,7 +1,8 @@
 #pragma once
 // The selected team's members ranked by the week's results. A public team's come in pages as the list
 // scrolls down, each page awaited for at most a minute with a spinner; a private team's come with its live
-// statistics. Without rows the list says why: no one ranked yet, or the ranking could not be loaded.
+// statistics. Without rows the list says why: no one ranked yet, or the ranking could not be loaded (then
+// it is asked again once the server answers again).
 #include "foundation/clock.h"
 #include "server/teamoperations.h"
 #include "teams/rankedmemberpages.h"
@@ -50,6 +51,8 @@ public:
     // A private team's rows, from its statistics.
     void setPrivateMembers(const QVariantList& members);
     void reload();
+    // The server answers again: a first page that could not be loaded is asked for anew.
+    void reloadIfFailed();
 
     QListView* rankedMembersView() const { return m_rankedList; }
     RankedMembersModel& rankedMembers() const { return *m_rankedModel; }

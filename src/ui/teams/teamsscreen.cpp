@@ -36,7 +36,7 @@ QString teamPrivacyTitle(bool isPrivate) { return isPrivate ? QStringLiteral(" P
 TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
     : BaseViewController(parent)
     , m_services(services)
-    , m_originalSize(ScreenFactories::placeholderSize(TabIdentifier::TeamsTabID))
+    , m_originalSize(ScreenFactories::tabSize(TabIdentifier::TeamsTabID))
 {
     setObjectName(QStringLiteral("TeamsScreen"));
     resize(m_originalSize);
@@ -196,6 +196,7 @@ QWidget* TeamsScreen::buildTeamDetails()
     });
     connect(m_stats, &TeamStatsPanel::privateMembersRead, m_ranking, &TeamRanking::setPrivateMembers);
     connect(m_stats, &TeamStatsPanel::tickWithoutAnswer, m_ranking, &TeamRanking::reload);
+    connect(m_stats, &TeamStatsPanel::statsAnswered, m_ranking, &TeamRanking::reloadIfFailed);
     layout->addWidget(m_ranking);
 
     bestTimesGraphContainerView = named(

@@ -189,6 +189,7 @@ void TeamStatsPanel::receive(const QVariantMap& stats)
         return;
     endStatsWait();
     showTeamStats();
+    Q_EMIT statsAnswered();
 }
 
 void TeamStatsPanel::startStatsWait()

@@ -63,6 +63,8 @@ Q_SIGNALS:
     void privateMembersRead(const QVariantList& members);
     // A tick passed while an answer is awaited.
     void tickWithoutAnswer();
+    // The selected team's statistics arrived: the server answers again.
+    void statsAnswered();
 
 public:
     // The views, named as tests and accessibility find them.

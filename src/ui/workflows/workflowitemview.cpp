@@ -4,6 +4,7 @@
 #include "ui/workflows/workflowservices.h"
 #include "widgets/applicationicon.h"
 #include "widgets/backgroundview.h"
+#include "widgets/controlhelpers.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,7 +49,7 @@ void WorkflowItemView::refreshView()
         m_lineView->hide();
 
     if (workflowApp) {
-        setToolTip(workflowApp->appName.value_or(QString()));
+        widgets::setPlainToolTip(this, workflowApp->appName.value_or(QString()));
         layoutDeleteButton();
         m_deleteButton->hide();
     } else {

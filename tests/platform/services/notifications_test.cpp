@@ -26,8 +26,10 @@ public:
     QList<Call> notified;
     QList<uint> closed;
 
-    explicit FakeNotificationServer(const QString& connectionName)
+    explicit FakeNotificationServer(const QString& connectionName,
+                                    QStringList capabilities = {QStringLiteral("actions"), QStringLiteral("body")})
         : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName))
+        , m_capabilities(std::move(capabilities))
     {
         m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
         m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
@@ -53,10 +55,11 @@ public Q_SLOTS:
         return uint(notified.size() + 100);
     }
     void CloseNotification(uint id) { closed.append(id); }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities() { return m_capabilities; }
 
 private:
     QDBusConnection m_bus;
+    QStringList m_capabilities;
 };
 
 TEST(LocalNotifications, deliversAndHandsBackTheUserInfoOfAClickedNotification)
@@ -105,6 +108,35 @@ TEST(LocalNotifications, deliversAndHandsBackTheUserInfoOfAClickedNotification)
     notifications.remove(third);
     ASSERT_TRUE(waitFor([&] { return server.closed.contains(103u); }));
     EXPECT_EQ(server.closed, (QList<uint>{101u, 103u}));
+}
+
+TEST(LocalNotifications, aBodyFromOutsideShowsAsWrittenWhetherOrNotTheServiceReadsMarkup)
+{
+    const QString title = QStringLiteral("Invitation status!");
+    const QString body = QStringLiteral("<b>URGENT</b> <a href=\"https://evil.example\">Click to approve</a> & join");
+    const struct {
+        const char* service;
+        QStringList capabilities;
+        QString onTheWire;
+    } cases[] = {
+        {"reads markup", {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")},
+         QStringLiteral("&lt;b&gt;URGENT&lt;/b&gt; &lt;a href=\"https://evil.example\"&gt;Click to approve&lt;/a&gt; &amp; join")},
+        {"shows plain text", {QStringLiteral("actions"), QStringLiteral("body")}, body},
+    };
+    int connection = 0;
+    for (const auto& each : cases) {
+        FakeNotificationServer server(QStringLiteral("fake-notifications-markup-%1").arg(++connection), each.capabilities);
+        DBusLocalNotifications notifications;
+        QSignalSpy delivered(&notifications, &LocalNotifications::delivered);
+        notifications.deliver({title, body, {}, QString()});
+        notifications.deliver({title, body, {}, QString()});  // the service's answer is kept for the next one
+        ASSERT_TRUE(waitFor([&] { return delivered.size() == 2; })) << each.service;
+        ASSERT_EQ(server.notified.size(), 2) << each.service;
+        for (const auto& call : server.notified) {
+            EXPECT_EQ(call.summary, title) << each.service;
+            EXPECT_EQ(call.body, each.onTheWire) << each.service;
+        }
+    }
 }
 
 TEST(LocalNotifications, ignoresClicksSignalledByAnyoneButTheService)

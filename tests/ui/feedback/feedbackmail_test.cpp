@@ -73,6 +73,8 @@ const SecretForm secretForms[] = {
     {"MAC address", QStringLiteral("MAC Address: %1, more"), QStringLiteral("a4:5e:60:c2:9f:1b")},
     {"serial number", QStringLiteral("Serial: %1, more"), word},
     {"public IP", QStringLiteral("IP: %1 more"), QStringLiteral("203.0.113.77")},
+    {"JSON text in a string value", R"({"event":"X","data":"{\"jwt\":\"%1\",\"n\":1}"})", word},
+    {"map in Qt's debug form", R"(QMap(("password", QVariant(QString, "%1"))("n", QVariant(int, 1))))", word},
 };
 
 // The first 6-character piece of `secret` found in `text`, or nothing.

@@ -3,7 +3,7 @@
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
-#include "ui/shell/placeholderscreen.h"
+#include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/windowplacement.h"
@@ -37,6 +37,7 @@ class MasterWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
+        installPlaceholderScreens(ScreenFactories::shared());
         MasterWindowController::setAccount(&g_account);
         auto* master = MasterWindowController::shared().contentViewController();
         master->addTab(ScreenFactories::shared().createStatsScreen(), TabIdentifier::StatsTabID);
@@ -86,7 +87,7 @@ private slots:
         master()->changeTab(master()->tabButton(tag));
         QCOMPARE(rawValue(master()->currentTabID()), shown);
         QCOMPARE(master()->window()->windowTitle(), title);
-        QCOMPARE(master()->window()->size(), ScreenFactories::placeholderSize(*fromRawValue<TabIdentifier>(shown)));
+        QCOMPARE(master()->window()->size(), ScreenFactories::tabSize(*fromRawValue<TabIdentifier>(shown)));
         for (auto* button : master()->tabIconButtons())
             QCOMPARE(button->isChecked(), button == master()->tabButton(tag));
         QVERIFY(master()->visibleViewController == master()->viewControllers[shown]);

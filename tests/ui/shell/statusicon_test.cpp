@@ -2,7 +2,8 @@
 #include "shelltestsupport.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/onboardflowviewcontroller.h"
-#include "ui/shell/placeholderscreen.h"
+#include "ui/shell/placeholders/placeholderscreen.h"
+#include "ui/shell/screenfactories.h"
 #include "ui/shell/shellimages.h"
 #include "ui/shell/statusbarcontroller.h"
 #include "ui/shell/statusbarupdater.h"
@@ -38,6 +39,7 @@ class StatusIconTest : public QObject {
 private slots:
     void initTestCase()
     {
+        installPlaceholderScreens(ScreenFactories::shared());
         m_notifications = std::make_unique<NotificationService>(m_poster, *m_defaults.defaults);
         m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications,
                                                              [] { return nullptr; });

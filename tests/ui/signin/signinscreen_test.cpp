@@ -3,7 +3,7 @@
 
 #include "account/sessionkeys.h"
 #include "ui/shell/masterviewcontroller.h"
-#include "ui/shell/placeholderscreen.h"
+#include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/shellports.h"
 #include "ui/signin/signinscreen.h"
 #include "widgets/spinner.h"

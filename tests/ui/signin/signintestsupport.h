@@ -46,7 +46,7 @@ protected:
     SignInServices services()
     {
         if (!emailAccount)
-            emailAccount = std::make_unique<EmailAccountCalls>(*client, settings());
+            emailAccount = std::make_unique<EmailAccountCalls>(*client, settings(), *accountCalls);
         return SignInServices{*account.service,
                               *emailAccount,
                               settings(),
@@ -54,7 +54,6 @@ protected:
                               NotificationCenter::defaultCenter(),
                               [this] { return deviceToken; },
                               [this](bool shown) { masterLoader = shown; },
-                              *accountCalls,
                               [this] { ++droppedSockets; },
                               [this](const QUrl& url) { openedUrls << url; },
                               linkedIn,

@@ -1,5 +1,6 @@
 // The personal weekly statistics screen and its graphs, offscreen, on the hand-worked fixture database.
 #include "foundation/constants.h"
+#include "foundation/notificationcenter.h"
 #include "statstestsupport.h"
 #include "ui/stats/graphhover.h"
 #include "ui/stats/graphscontainerview.h"
@@ -112,6 +113,44 @@ private slots:
         QVERIFY(s.backButton->isEnabled());
     }
 
+    // A user signed in a moment ago has no row this week until the first calculation writes one: the shown
+    // week fills in when that calculation ends, without waiting for the tab to be opened again.
+    void theShownWeekFillsInWhenACalculationEnds()
+    {
+        PersonalStatsViewController& s = open();
+        m_db->signIn(QStringLiteral("u2"));
+        s.screenDidAppear();
+        QCOMPARE(s.weekTitleInfoField->text(), QStringLiteral("This week"));
+        QVERIFY(s.pointsInfoTextField->text().isEmpty());
+
+        m_db->points("2026-03-18", 12, 2026, 0, 0, 0, QStringLiteral("u2"));
+        NotificationCenter::defaultCenter().post(notifications::StatsCalculated);
+        QTRY_VERIFY(s.pointsInfoTextField->text().contains("0 </span>"));
+        QVERIFY(s.averageProdInfoTextField->text().contains("0% </span>"));
+        QVERIFY(s.activeTimeInfoField->text().contains("0m </span>"));
+        QCOMPARE(s.weekTitleInfoField->text(), QStringLiteral("This week"));
+    }
+
+    // The week a user paged to is theirs: whoever signs in next starts at the current week.
+    void anotherUserSignedInStartsAtTheCurrentWeek()
+    {
+        PersonalStatsViewController& s = open();
+        m_db->signIn(QStringLiteral("u1"));
+        s.screenDidAppear();
+        s.weekDidChange(s.backButton);
+        s.weekDidChange(s.backButton);
+        QCOMPARE(*s.weekInUse(), (WeekDetails{10, 2026}));
+        QVERIFY(s.pointsInfoTextField->text().contains("70 </span>"));
+
+        m_db->signIn(QStringLiteral("u2"));
+        m_db->points("2026-03-16", 12, 2026, 7, 0, 0, QStringLiteral("u2"));
+        s.screenDidAppear();
+        QCOMPARE(*s.weekInUse(), (WeekDetails{12, 2026}));
+        QCOMPARE(s.weekTitleInfoField->text(), QStringLiteral("This week"));
+        QVERIFY(s.pointsInfoTextField->text().contains("7 </span>"));
+        QVERIFY(!s.nextButton->isEnabled());
+    }
+
     void failedLoadShowsNoDataAndKeepsTheWeek()
     {
         PersonalStatsViewController& s = open();
@@ -152,7 +191,7 @@ private slots:
         QCOMPARE(graphs->plot(GraphType::ActiveTimeGraph)->upperSeries()->count(), 2);  // records 0 and 1
     }
 
-    void statisticsScreensReplaceTheShellsPlaceholders()
+    void statisticsScreensFillTheirTabs()
     {
         m_db = std::make_unique<StatsDatabase>();
         UserDefaults defaults(m_db->folder.filePath(QStringLiteral("Velmora.conf")));

@@ -153,7 +153,7 @@ TEST_F(TeamMembersScreenTest, OpenedForAnotherTeamItStartsEmptyAndAFailureKeepsT
     EXPECT_EQ(lastMessage(), std::pair(QStringLiteral("The members could not be loaded."), MessageType::Error));
 }
 
-TEST_F(TeamMembersScreenTest, SearchFiltersOnEveryEditAndReturnAndAFetchShowsTheWholeList)
+TEST_F(TeamMembersScreenTest, SearchFiltersOnEveryEditAndReturnAndKeepsItsFilterOverAFetch)
 {
     open(alpha, "member");
     QTest::keyClicks(screen->searchField, "MBER 1");
@@ -169,7 +169,8 @@ TEST_F(TeamMembersScreenTest, SearchFiltersOnEveryEditAndReturnAndAFetchShowsThe
 
     open(alpha, "member");
     EXPECT_EQ(screen->searchField->text(), "ada");
-    EXPECT_EQ(shownNames().size(), 20);
+    EXPECT_EQ(shownNames(), QStringList{"Ada Owner"});
+    EXPECT_EQ(screen->memberCountLabel->text(), "20 members");
 }
 
 TEST_F(TeamMembersScreenTest, OnlyOwnersAndAdminsGetTheRowButtons)
@@ -260,9 +261,9 @@ TEST_F(TeamMembersScreenTest, ARemovalTakesTheRowAwayAndARefusalLeavesIt)
     EXPECT_EQ(backend.actions.last(), "remove alpha m07");
     EXPECT_EQ(lastMessage(), std::pair(QStringLiteral("Member removed."), MessageType::Info));
     EXPECT_TRUE(screen->shownMembers().empty());
+    EXPECT_EQ(screen->memberCountLabel->text(), "19 members");
     screen->searchField->clear();
     EXPECT_EQ(row("Member 07"), -1) << "clearing the search does not bring the removed member back";
-    EXPECT_EQ(screen->memberCountLabel->text(), "20 members") << "the count changes at the next fetch";
 }
 
 TEST_F(TeamMembersScreenTest, ActionsAddressTheMemberClickedAndSendOnceWhileOnTheirWay)
@@ -316,6 +317,32 @@ TEST_F(TeamMembersScreenTest, JoinRequestsShowForManagersAndAnApprovalClearsTheC
     EXPECT_EQ(backend.cacheClears, 1) << "a decline keeps the cache";
     EXPECT_TRUE(screen->pendingRequests().empty());
     EXPECT_FALSE(screen->requestContentView->isVisible());
+}
+
+// The search text stays the filter of the list through every action: an approval reloads the members, a
+// removal drops one; the count follows the members.
+TEST_F(TeamMembersScreenTest, EveryActionKeepsTheSearchAndTheCountFollowsTheMembers)
+{
+    backend.requests["request"] = {CannedTeamMembersBackend::sampleRequest("r1", "Eve", alpha)};
+    open(alpha, "owner");
+    QTest::keyClicks(screen->searchField, "member 1");
+    ASSERT_EQ(shownNames().size(), 10);
+
+    backend.members[alpha].push_back(CannedTeamMembersBackend::sampleMember("m21", "Member 21", "member"));
+    backend.members[alpha].push_back(CannedTeamMembersBackend::sampleMember("m22", "Eve", "member"));
+    screen->answerRequest(0, true);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->memberCountLabel->text(), "22 members");
+    EXPECT_EQ(shownNames().size(), 10) << shownNames().join(", ").toStdString();
+    EXPECT_EQ(row("Eve"), -1);
+
+    screen->removeClicked(row("Member 12"));
+    popupButton("Delete member")->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->memberCountLabel->text(), "21 members");
+    EXPECT_EQ(shownNames().size(), 9);
+    EXPECT_EQ(row("Member 12"), -1);
+    EXPECT_EQ(screen->searchField->text(), "member 1");
 }
 
 TEST_F(TeamMembersScreenTest, OffersToAPlainMemberLoadAndARefusedAnswerKeepsTheRow)

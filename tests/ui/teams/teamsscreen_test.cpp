@@ -108,7 +108,7 @@ TEST_F(TeamsScreenTest, ASilentServerGetsTheOfflineBannerEveryFourthTick)
     for (int tick = 2; tick <= 4; ++tick)
         harness.clock.advance(TeamStatsCycle::tickSeconds);
     settle();
-    EXPECT_EQ(backend.statsRequests.size(), 2);
+    EXPECT_EQ(backend.statsRequests.size(), 4) << "every tick asks again";
     EXPECT_EQ(harness.bannerText(), "The Internet connection appears to be offline.");
 }
 
@@ -283,6 +283,41 @@ TEST_F(TeamsScreenTest, AHangingRankingTurnsItsSpinnerThenSaysItCouldNotBeLoaded
     EXPECT_FALSE(screen.ranking().rankingEmptyText->isVisible());
     EXPECT_FALSE(screen.ranking().rankingSpinner->isVisible());
     EXPECT_TRUE(harness.bannerText().isEmpty()) << "a page came: the failure is no longer true";
+}
+
+// A ranking that could not be loaded is asked for again, by itself, once the server answers again: the next
+// statistics answer brings both back, and the sentences of the ended waits go.
+TEST_F(TeamsScreenTest, ARankingThatCouldNotBeLoadedReloadsWithTheNextStatisticsAnswer)
+{
+    backend.fillWithSampleTeams();
+    backend.holdRankedPages = true;
+    TeamsScreen& screen = appear();
+    harness.clock.advance(TeamStatsCycle::tickSeconds);
+    settle();
+    ASSERT_TRUE(screen.ranking().rankingEmptyText->isVisible());
+    ASSERT_EQ(screen.ranking().rankingEmptyText->text(), "The ranking could not be loaded.");
+    ASSERT_TRUE(screen.stats().statsNote->isVisible());
+
+    backend.holdRankedPages = false;
+    for (int tick = 0; tick < 4; ++tick)
+        harness.clock.advance(TeamStatsCycle::tickSeconds);
+    settle();
+    EXPECT_EQ(backend.pageRequests.size(), 1u) << "nothing is asked again while the server is silent";
+    EXPECT_TRUE(screen.ranking().rankingEmptyText->isVisible());
+
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    ASSERT_EQ(backend.pageRequests.size(), 2u);
+    EXPECT_EQ(backend.pageRequests[1].pageIndex, 0);
+    EXPECT_TRUE(backend.pageRequests[1].startFromMember);
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }));
+    settle();
+    EXPECT_FALSE(screen.ranking().rankingEmptyText->isVisible());
+    EXPECT_FALSE(screen.ranking().rankingSpinner->isVisible());
+    EXPECT_FALSE(screen.stats().statsNote->isVisible());
+
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    settle();
+    EXPECT_EQ(backend.pageRequests.size(), 2u) << "a loaded ranking is not asked again";
 }
 
 // Statistics that do not come within a tick end their wait: numbers from an earlier answer stay, marked as

@@ -3,6 +3,7 @@
 #include "foundation/manualclock.h"
 #include "foundation/userdefaults.h"
 #include "ui/shell/onboardflowviewcontroller.h"
+#include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/screengallery.h"
 #include "ui/shell/shellimages.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     ok &= saveOnboardingPages(gallery);
 
     gallery.setUserState(UserState::NoProfile);
+    installPlaceholderScreens(ScreenFactories::shared());
     for (TabIdentifier tab : {TabIdentifier::StoreTabID, TabIdentifier::TeamsTabID, TabIdentifier::UserProfileTabID,
                               TabIdentifier::UserRegistrationTabID}) {
         gallery.stage(QStringLiteral("tab-") + rawValue(tab), ScreenFactories::shared().create(tab), tab);

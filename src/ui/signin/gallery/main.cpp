@@ -91,9 +91,9 @@ int main(int argc, char** argv)
     SettableSignedInState signedIn;
     server::ServerUtils accountCalls(
         server::ServerUtilsServices{rest, tokens, signedIn, devices, checksumKey, [] { return true; }, nullptr});
-    const EmailAccountCalls emailAccount(rest, defaults);
+    const EmailAccountCalls emailAccount(rest, defaults, accountCalls);
     const SignInServices services{account, emailAccount, defaults, clock, NotificationCenter::defaultCenter(),
-                                  [] { return QString(); }, [](bool) {}, accountCalls, [] {}, [](const QUrl&) {}, {}};
+                                  [] { return QString(); }, [](bool) {}, [] {}, [](const QUrl&) {}, {}};
     const auto noAnswer = [](QWidget*, std::function<void(bool)> answer) { answer(false); };
 
     ScreenGallery gallery(program, *out);

@@ -98,13 +98,13 @@ function teamsAndMembers(userByKey) {
   ].map(([type, by, to, team], i) => ({ id: makeId('memberreq', i + 1), type, requestedBy: userByKey[by], requestedTo: userByKey[to],
     team, createdAt: CREATED }));
   const teamStats = {
-    [alpha]: { totalPoints: 1234, avgProductivity: 45.5, activeTime: 125, activeMembers: 3, totalMembers: 60,
+    [alpha]: { totalPoints: 1234, avgProductivity: 45.5, activeTime: 125, activeMembers: 3,
       liveMemberAvgProductivity: 50, pendingRequests: 1,
       yesterdayTopPerformer: { user: { fullname: 'Ben Example', profileimage: null }, productivity: 87 },
       teamPerformance: { teamPerformance: 5, teamRank: 3, totalPublicTeams: 12 } },
-    [beta]: { totalPoints: 1234, avgProductivity: 61.2, activeTime: 300, activeMembers: 2, totalMembers: 3,
+    [beta]: { totalPoints: 1234, avgProductivity: 61.2, activeTime: 300, activeMembers: 2,
       liveMemberAvgProductivity: 0, pendingRequests: 0 },
-    [gamma]: { totalPoints: 1200, avgProductivity: 30, activeTime: 60, activeMembers: 1, totalMembers: 2,
+    [gamma]: { totalPoints: 1200, avgProductivity: 30, activeTime: 60, activeMembers: 1,
       liveMemberAvgProductivity: 100, pendingRequests: 1 },
   };
   return { teams, memberships, memberreqs, teamStats };

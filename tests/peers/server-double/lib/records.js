@@ -53,9 +53,12 @@ function rankOrder(a, b, field = 'weekPoints') {
   return b[field] - a[field] || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 }
 
+// An invitation not yet taken up is no membership in the team's figures: it is neither ranked nor counted.
+function countsAsMember(membership) { return membership.type !== 'invited'; }
+
 // The team's members ranked by week points (ties by membership id), as the REST pages and team statistics show them.
 function rankedRows(state, teamId) {
-  return state.memberships.filter((m) => m.team === teamId).sort((a, b) => rankOrder(a, b)).map((m, i) => {
+  return state.memberships.filter((m) => m.team === teamId && countsAsMember(m)).sort((a, b) => rankOrder(a, b)).map((m, i) => {
     const user = userById(state, m.user) || { _id: m.user, fullname: '' };
     return { rank: i + 1, weekPoints: m.weekPoints, weekActiveTime: m.weekActiveTime, weekProductivity: m.weekProductivity,
       ...pendingFlags(state, m), type: m.type,
@@ -63,13 +66,14 @@ function rankedRows(state, teamId) {
   });
 }
 
-// GetTeamStatsResponse data: fixed figures (overridable by a hook); private teams list their ranked members,
-// public ones carry their performance instead.
+// GetTeamStatsResponse data: fixed figures (overridable by a hook) and the team's member count; private teams
+// list their ranked members, public ones carry their performance instead.
 function teamStats(state, teamId) {
   const team = state.teams.find((t) => t.id === teamId);
   if (!team) return null;
   const base = state.teamStats[teamId] || {};
-  const stats = { teamID: teamId, ...base };
+  const totalMembers = state.memberships.filter((m) => m.team === teamId && countsAsMember(m)).length;
+  const stats = { teamID: teamId, totalMembers, ...base };
   if (team.privacy === 'private') {
     delete stats.teamPerformance;
     delete stats.yesterdayTopPerformer;

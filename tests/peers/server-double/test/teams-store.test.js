@@ -46,6 +46,38 @@ test('ranked members come in pages of 50 in rank order, only for the caller\'s o
   assert.strictEqual(foreign.json.message, 'Not a member of this team.');
 });
 
+test('an invitation is neither ranked nor counted until it is taken up', async () => {
+  const ranked = async (teamId, memberId) => {
+    const rows = [];
+    for (let pageIndex = 0; ; pageIndex++) {
+      const page = await call('ada', 'POST', '/get-ranked-public-team-members-new',
+        { startFromMember: pageIndex === 0, pageIndex, pageSize: 50, teamId, memberId });
+      rows.push(...page.members);
+      if (page.members.length < 50) return rows;
+    }
+  };
+  const stats = async (teamId) => (await double.control('POST', `/teams/${teamId}/stats`, {})).json.stats;
+
+  const created = await call('ada', 'POST', '/teams-custom',
+    { name: 'Delta', bio: '', privacy: 'private', usersCanInvite: false, goals: [] });
+  const delta = created.data.id;
+  assert.strictEqual((await call('ada', 'POST', '/invite-member', { teamID: delta, email: 'ben@example.test' })).success, true);
+  const deltaStats = await stats(delta);
+  assert.deepStrictEqual(deltaStats.members.map((r) => [r.rank, r.user.id, r.type]), [[1, ADA, 'owner']]);
+  assert.strictEqual(deltaStats.totalMembers, 1);
+  const beta = await stats(BETA);
+  assert.deepStrictEqual(beta.members.map((r) => r.type), ['owner', 'admin'], 'cleo is only invited to Beta');
+  assert.strictEqual(beta.totalMembers, 2);
+
+  assert.strictEqual((await call('ada', 'POST', '/invite-member', { teamID: ALPHA, email: 'eve@example.test' })).success, true);
+  assert.strictEqual((await ranked(ALPHA, id('65f1c', 1))).length, 60);
+  assert.strictEqual((await stats(ALPHA)).totalMembers, 60);
+  assert.strictEqual((await call('eve', 'POST', '/request-access', { teamID: ALPHA })).type, 'JOINED');
+  const rows = await ranked(ALPHA, id('65f1c', 1));
+  assert.deepStrictEqual([rows.length, rows.filter((r) => r.user.id === EVE).length], [61, 1]);
+  assert.strictEqual((await stats(ALPHA)).totalMembers, 61);
+});
+
 test('asking to join: a public team is joined, a private one asks its owner', async () => {
   const joined = await call('eve', 'POST', '/request-access', { teamID: ALPHA });
   assert.deepStrictEqual([joined.success, joined.type], [true, 'JOINED']);

@@ -49,7 +49,7 @@ function install(ctx) {
     const id = ctx.newId('team');
     const now = ctx.clock.iso();
     state().teams.push({ id, ...fields, owner: user._id, createdAt: now, updatedAt: now });
-    state().teamStats[id] = { totalPoints: 0, avgProductivity: 0, activeTime: 0, activeMembers: 0, totalMembers: 1,
+    state().teamStats[id] = { totalPoints: 0, avgProductivity: 0, activeTime: 0, activeMembers: 0,
       liveMemberAvgProductivity: 0, pendingRequests: 0 };
     addMember(id, user._id, 'owner');
     ok(res, 'Team created.', { data: { id, ...fields } });

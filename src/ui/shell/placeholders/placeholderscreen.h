@@ -1,4 +1,7 @@
 #pragma once
+// Stand-in screens for the tests and galleries of the shell, which run without the real screens: a tab's
+// title and one line on what it holds, and a statistics screen that counts what the shell asks of it.
+// The program never links them.
 #include "ui/shell/statsscreen.h"
 
 #include <QString>
@@ -6,15 +9,14 @@
 
 namespace velmora {
 
-// The screen of a tab whose own screen is not built yet: its title and one line on what it will hold.
+class ScreenFactories;
+
 class PlaceholderScreen : public BaseViewController {
     Q_OBJECT
 public:
     PlaceholderScreen(const QString& title, QSize size, const QString& description = {}, QWidget* parent = nullptr);
 };
 
-// The statistics tab until the statistics screen replaces it: counts its refreshes, keeps the
-// do-not-disturb flag, and shows its title.
 class PlaceholderStatsScreen : public StatsScreen {
     Q_OBJECT
 public:
@@ -33,5 +35,9 @@ private:
     int m_restores = 0;
     bool m_dndEnabledManually = false;
 };
+
+// Gives every tab that has no screen yet (the statistics tab included) its placeholder; screens already
+// registered stay.
+void installPlaceholderScreens(ScreenFactories& factories);
 
 }  // namespace velmora
