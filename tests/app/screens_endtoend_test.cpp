@@ -40,7 +40,7 @@ const std::vector<Screen> signedInScreens{
     {"Teams", {teamsTab}, "TeamsTabID", "settingsButton"},
     {"team settings", {"settingsButton"}, "TeamsTabID", "editMembersButton"},
     {"members", {"editMembersButton"}, "TeamsTabID", "Requests to join"},
-    {"invite", {"closeButton", "backButton", "inviteMemberButton"}, "TeamsTabID", "Send invite"},
+    {"invite", {"TeamMembersScreen/closeButton", "TeamSettingsScreen/backButton", "inviteMemberButton"}, "TeamsTabID", "Send invite"},
     {"find and join", {"Back", "+ Add"}, "TeamsTabID", "Create new team"},
     {"create", {"Create new team"}, "TeamsTabID", "Team name"},
 };
