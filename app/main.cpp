@@ -64,6 +64,7 @@
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
 #include "widgets/errormessageview.h"
+#include "widgets/focusmarkstyle.h"
 #include "ui/profile/accountprofile.h"
 #include "ui/profile/profiletab.h"
 #include "account/serverprofilerequests.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(
         QIcon::fromTheme(AppDelegate::appId, QIcon(QStringLiteral(":/org.velmora.Velmora.svg"))));
+    widgets::installFocusMarks();
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {

@@ -129,7 +129,7 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
     const auto endpoint = m_services.endpoint ? m_services.endpoint(&endpointError) : std::nullopt;
     if (!endpoint) {
         LOG_ERROR(QStringLiteral("GraphQL ") + text(request.operationName) + QStringLiteral(" not sent: ") + endpointError);
-        failLater(endpointError);
+        failLater(server::serverNotSetUpMessage());
         return;
     }
     QNetworkRequest httpRequest(*endpoint);

@@ -132,8 +132,9 @@ QString RestClient::timeZone() const { return m_options.timeZone ? m_options.tim
 
 void RestClient::fail(RestError error, RestCompletion completion) const
 {
+    // A settings sentence names the setting: the log keeps it, the caller (and so the user) gets a plain one.
     if (error.kind == RestError::Kind::Settings)
-        logSettingErrorOnce(error.description);
+        error.description = serverNotSetUpFor(error.description);
     else
         LOG_ERROR(error.description);
     m_network.async([error = std::move(error), completion = std::move(completion)] { completion(std::nullopt, error); });
@@ -259,9 +260,10 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
         completion(false, {}, kOfflineMessage);
         return;
     }
-    auto failSoon = [this, &completion](const QString& sentence) {
-        logSettingErrorOnce(sentence);
-        m_network.async([sentence, completion = std::move(completion)] { completion(false, {}, sentence); });
+    auto failSoon = [this, &completion](const QString& settingSentence) {
+        m_network.async([sentence = serverNotSetUpFor(settingSentence), completion = std::move(completion)] {
+            completion(false, {}, sentence);
+        });
     };
     if (!url)
         return failSoon(url.error);

@@ -33,6 +33,17 @@ std::optional<QHostAddress> hostAddress(const QUrl& url)
 
 QString noServerConfiguredMessage() { return QStringLiteral("No product server is configured (SERVER_BASE_URL)."); }
 
+QString serverNotSetUpMessage()
+{
+    return QStringLiteral("This feature needs the Velmora server, which is not set up on this computer.");
+}
+
+QString serverNotSetUpFor(const QString& settingSentence)
+{
+    logSettingErrorOnce(settingSentence);
+    return serverNotSetUpMessage();
+}
+
 bool isLocalHost(const QUrl& url)
 {
     if (isLoopbackHost(url))

@@ -2,8 +2,8 @@
 // The product server's endpoints and keys, read from the standard user defaults at every use, and the rules
 // an address must pass before anything is sent to it: https anywhere; plain http only to a loopback host
 // (127.0.0.0/8, ::1, localhost); the server's base address is an origin without path, query or credentials.
-// Nothing is built in: an empty setting turns the feature off, and the call that needed it fails at once with
-// one sentence naming the setting (logged once per run).
+// Nothing is built in: an empty setting turns the feature off, and the call that needed it fails at once; the
+// log gets one sentence naming the setting (once per run), the user a plain one (serverNotSetUpMessage()).
 #include "platform/webaddress.h"
 
 #include <QString>
@@ -34,8 +34,13 @@ inline const QString kRequestChecksumKey = QStringLiteral("REQUEST_CHECKSUM_KEY"
 inline const QString kNetworkTimerScale = QStringLiteral("NETWORK_TIMER_SCALE");
 }  // namespace settingkeys
 
-// "No product server is configured (SERVER_BASE_URL)."
+// "No product server is configured (SERVER_BASE_URL).": for the log and the docs, never for the user.
 QString noServerConfiguredMessage();
+// What the user reads when a feature cannot reach the product server because the settings give none (or
+// one that cannot be used): "This feature needs the Velmora server, which is not set up on this computer."
+QString serverNotSetUpMessage();
+// Logs `settingSentence` (the one naming the setting) once per run and gives serverNotSetUpMessage().
+QString serverNotSetUpFor(const QString& settingSentence);
 
 // A value that passed its checks, or the one sentence that says why it cannot be used.
 template <class T>

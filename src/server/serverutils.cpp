@@ -125,8 +125,7 @@ void ServerUtils::sendEmailRequest(EmailRequest which, const QString& emailID, C
     const auto key = m_services.checksumKey.value();
     const QString missing = !url ? url.error : !echo ? echo.error : !key ? key.error : QString();
     if (!missing.isEmpty()) {
-        logSettingErrorOnce(missing);
-        completion(false, missing);
+        completion(false, serverNotSetUpFor(missing));
         return;
     }
 

@@ -71,7 +71,7 @@ bool StoreService::isConfigured() const { return server::ServerSettings(m_client
 std::optional<StoreService::Ready> StoreService::check(const Checks& checks, QString& failure) const
 {
     if (!isConfigured()) {
-        failure = server::noServerConfiguredMessage();
+        failure = server::serverNotSetUpFor(server::noServerConfiguredMessage());
         return std::nullopt;
     }
     if (checks.network && !m_reachable()) {

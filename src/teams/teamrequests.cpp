@@ -132,7 +132,7 @@ void TeamRequests::send(Method method, const QString& path, const QStringList& i
 {
     const server::ServerSettings settings(m_client.defaults());
     if (const auto base = settings.baseUrl(); !base)
-        return deliver(m_home, receiver, std::move(done), TeamReply::failed(base.error));
+        return deliver(m_home, receiver, std::move(done), TeamReply::failed(server::serverNotSetUpFor(base.error)));
     const auto url = server::serverUrl(settings, path, ids);
     if (!url) {
         LOG_ERROR(QStringLiteral("Team request not sent to ") + path + QStringLiteral(": ") + url.error);

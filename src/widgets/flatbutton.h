@@ -4,7 +4,8 @@
 
 namespace velmora::widgets {
 
-// A flat, filled button with rounded corners: a title in one colour on a background of another.
+// A flat, filled button with rounded corners: a title in one colour on a background of another. With the
+// keyboard focus it shows the focus ring, and Return or Enter presses it like Space.
 class FlatButton : public QPushButton {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_buttonColor{0x4A, 0x90, 0xD9};

@@ -228,7 +228,7 @@ TEST_F(DeviceAndAccount, accountCallsHandTheirCallersTheRightOutcome)
          offline, false},
         {"check without an echo service", Op::Check,
          [this] { defaults->remove(settingkeys::kPublicIpServiceUrl); }, std::nullopt, false,
-         "No public-IP service is configured (PUBLIC_IP_SERVICE_URL).", false},
+         "This feature needs the Velmora server, which is not set up on this computer.", false},
         {"check of a free address", Op::Check, {}, std::nullopt, true, "Email sent!", true},
         {"check answered ok false", Op::Check, {}, json{{"ok", false}}, true, "Email sent!", true},
         {"check answered ok null", Op::Check, {}, json{{"ok", nullptr}}, true, "Email sent!", true},

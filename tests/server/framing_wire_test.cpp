@@ -346,26 +346,16 @@ TEST_F(Framing, offlineMultipartCompletesBeforeReturningAndSendsNothing)
 
 TEST_F(Framing, unusableSettingsFailAtOnceAndSendNothing)
 {
-    struct Case {
-        const char* base;
-        const char* sentenceStart;
-    };
-    const Case cases[] = {
-        {"", "No product server is configured (SERVER_BASE_URL)."},
-        {"http://192.168.1.20", "The setting SERVER_BASE_URL is not a usable address"},
-        {"https://api.example/v1", "The setting SERVER_BASE_URL is not a usable address"},
-        {"::not a url::", "The setting SERVER_BASE_URL is not a usable address"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.base);
-        defaults->setValue(settingkeys::kServerBaseUrl, QString::fromLatin1(c.base));
+    // The caller may show the sentence to the user: it says what is missing, not which setting (the log does).
+    for (const char* base : {"", "http://192.168.1.20", "https://api.example/v1", "::not a url::"}) {
+        SCOPED_TRACE(base);
+        defaults->setValue(settingkeys::kServerBaseUrl, QString::fromLatin1(base));
         Calls<RawOutcome> calls;
         client->postRequestTo(url("auth/local"), {}, recordInto(calls));
         ASSERT_TRUE(calls.waitForOne());
         ASSERT_TRUE(calls.last().error);
         EXPECT_EQ(calls.last().error->kind, RestError::Kind::Settings);
-        EXPECT_TRUE(calls.last().error->description.startsWith(QString::fromLatin1(c.sentenceStart)))
-            << calls.last().error->description.toStdString();
+        EXPECT_EQ(calls.last().error->description, serverNotSetUpMessage());
     }
     EXPECT_TRUE(allRequests().empty());
     EXPECT_TRUE(allRequests("echo").empty());

@@ -296,7 +296,7 @@ TEST_F(GraphQLWire, WithoutAConfiguredServerAFetchFailsAtOnceAndSendsNothing)
     client = std::make_unique<GraphQLClient>(std::move(services));
     const auto call = fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0);
     EXPECT_FALSE(call.succeeded);
-    EXPECT_EQ(call.error, QStringLiteral("No product server is configured (SERVER_BASE_URL)."));
+    EXPECT_EQ(call.error, QStringLiteral("This feature needs the Velmora server, which is not set up on this computer."));
     EXPECT_EQ(graphqlRequests().size(), 0u);
 }
 

@@ -59,8 +59,9 @@ void AppcastUpdateChecker::checkForUpdates(bool userInitiated)
     }
     const QUrl url(feed, QUrl::StrictMode);
     if (const auto refused = refusedWebAddress(url, feedUrlKey)) {
+        // The log names the setting; the user reads what went wrong.
         LOG_ERROR(QStringLiteral("UpdateChecker: ") + *refused);
-        finish(failure(*refused), userInitiated);
+        finish(failure(QStringLiteral("the address of the update feed cannot be used.")), userInitiated);
         return;
     }
     QNetworkRequest request(url);

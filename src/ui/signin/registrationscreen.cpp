@@ -229,6 +229,9 @@ void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
     }
     if (auto* step = qobject_cast<widgets::BaseView*>(view))
         step->focusView();
+    // The picture is optional: the keys start on Continue, which creates the account.
+    if (view == m_profilePictureView)
+        m_signupButton->setFocus(Qt::OtherFocusReason);
 }
 
 void RegistrationScreen::nextButtonClicked()
@@ -265,7 +268,7 @@ void RegistrationScreen::checkAddressAndContinue()
     }
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_signupButton->showContinue();
@@ -325,7 +328,7 @@ void RegistrationScreen::registerUser()
         return;
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_loaderView->setAnimate(true);
@@ -349,7 +352,7 @@ void RegistrationScreen::signInWithLinkedIn()
     }
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (!base) {
-        m_signupButton->showError(base.error);
+        m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
     m_signupButton->showContinue();
@@ -379,7 +382,8 @@ void RegistrationScreen::usernameDidChange(const std::optional<QString>& text)
 
 void RegistrationScreen::usernameDidEndEditing(const std::optional<QString>&)
 {
-    m_signupButton->setFocus(Qt::OtherFocusReason);
+    // The keys stay in the field: a refused address is mended there, an accepted one leads to the next step,
+    // which takes them.
     nextButtonClicked();
 }
 
@@ -421,7 +425,7 @@ void RegistrationScreen::passwordDidChange(const QString& password, PasswordStre
 
 void RegistrationScreen::passwordDidEndEditing(const QString&)
 {
-    m_signupButton->setFocus(Qt::OtherFocusReason);
+    // As for the address: a password not yet strong keeps the keys.
     nextButtonClicked();
 }
 

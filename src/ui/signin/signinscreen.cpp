@@ -78,6 +78,12 @@ SignInScreen::SignInScreen(SignInServices services, QWidget* parent)
     // returnPressed: Return or keypad Enter; Tab and clicks end editing without signing in.
     connect(m_passwordTextField, &QLineEdit::returnPressed, this, [this] {
         LOG_DEBUG("controlTextDidEndEditing: password editing done....");
+        if (!acceptedEmailAddress(m_username)) {
+            // Said as the button says it, and the address is where the keys go next, to mend it.
+            m_loginButton->showError(kInvalidEmailMessage);
+            m_usernameView->focusView();
+            return;
+        }
         loginUser();
         widgets::moveCaretToEnd(m_passwordTextField);
         m_loginButton->setFocus(Qt::OtherFocusReason);
@@ -148,7 +154,7 @@ bool SignInScreen::refuseWithoutServer()
     const auto base = server::ServerSettings(m_services.defaults).baseUrl();
     if (base)
         return false;
-    m_loginButton->showError(base.error);
+    m_loginButton->showError(server::serverNotSetUpFor(base.error));
     return true;
 }
 

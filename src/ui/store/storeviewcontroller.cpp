@@ -115,7 +115,7 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
             [this] { m_services.notifications.post(notifications::UserDidLogout); });
 
     auto* noServerLayout = new QVBoxLayout(m_noServerPage);
-    noServerLayout->addWidget(centredText(server::noServerConfiguredMessage(), m_noServerPage));
+    noServerLayout->addWidget(centredText(server::serverNotSetUpMessage(), m_noServerPage));
 
     m_pages->addWidget(m_storePage);
     m_pages->addWidget(m_signedOutPage);

@@ -234,7 +234,7 @@ void TeamsScreen::screenDidAppear()
 {
     m_stats->resetAttempts();
     if (!m_services.backend.isConfigured()) {
-        setText(signInText, server::noServerConfiguredMessage());
+        setText(signInText, server::serverNotSetUpFor(server::noServerConfiguredMessage()));
         createAccountButton->hide();
         customLoginView->show();
         contentView->hide();

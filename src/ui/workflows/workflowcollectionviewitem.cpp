@@ -76,6 +76,32 @@ void WorkflowCollectionViewItem::addPlusTile(const QRect& frame, WorkflowItemLev
     tile->refreshView();
     tile->show();
     itemViews[addNewKey] = tile;
+    // Tab goes from the card's name to its plus tile.
+    setTabOrder(m_nameTextField, tile);
+}
+
+bool WorkflowCollectionViewItem::plusTileHasFocus() const
+{
+    const auto plus = itemViews.find(addNewKey);
+    // The window's focus widget: the picker, a window of its own, may hold the keyboard just now.
+    return plus != itemViews.end() && window()->focusWidget() == plus->second;
+}
+
+void WorkflowCollectionViewItem::focusPlusTile()
+{
+    if (const auto plus = itemViews.find(addNewKey); plus != itemViews.end()) {
+        plus->second->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!parentWidget())
+        return;
+    WorkflowCollectionViewItem* next = nullptr;
+    for (auto* card : parentWidget()->findChildren<WorkflowCollectionViewItem*>(Qt::FindDirectChildrenOnly)) {
+        if (card->x() > x() && card->itemViews.count(addNewKey) && (!next || card->x() < next->x()))
+            next = card;
+    }
+    if (next)
+        next->focusPlusTile();
 }
 
 void WorkflowCollectionViewItem::configure(const WorkflowPtr& workflow)
@@ -196,10 +222,13 @@ void WorkflowCollectionViewItem::userDidAddApps(const std::vector<WorkflowAppPtr
         held.push_back(app);
     }
 
+    const bool fromKeyboard = plusTileHasFocus();
     const WorkflowPtr workflow = workflowItem;
     configure(workflow);
     if (delegate)
         delegate->workflowDidAddApps(workflow);
+    if (fromKeyboard)
+        focusPlusTile();
     if (metDuplicate)
         showAlert(QStringLiteral("Info"), QStringLiteral("This app is already in your workflow 😊."));
 }

@@ -5,18 +5,65 @@
 #include "widgets/applicationicon.h"
 #include "widgets/backgroundview.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/focusring.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
 namespace velmora {
 
+namespace {
+
+const QString addApplicationsName = QStringLiteral("Add applications");
+
+// Screen readers meet the plus tile as a button they can press, a tile with an application as its picture.
+class WorkflowItemAccessible final : public QAccessibleWidget {
+public:
+    explicit WorkflowItemAccessible(WorkflowItemView* tile)
+        : QAccessibleWidget(tile, tile->isPlusTile() ? QAccessible::Button : QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override { return tile()->isPlusTile() ? QAccessible::Button : QAccessible::Graphic; }
+    QStringList actionNames() const override
+    {
+        return tile()->isPlusTile() ? QStringList{pressAction()} << QAccessibleWidget::actionNames()
+                                    : QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && tile()->isPlusTile())
+            tile()->press();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    WorkflowItemView* tile() const { return static_cast<WorkflowItemView*>(widget()); }
+};
+
+QAccessibleInterface* accessibleTile(const QString&, QObject* object)
+{
+    if (auto* tile = qobject_cast<WorkflowItemView*>(object))
+        return new WorkflowItemAccessible(tile);
+    return nullptr;
+}
+
+}  // namespace
+
 WorkflowItemView::WorkflowItemView(WorkflowServices& services, const QRect& frame, QWidget* parent)
     : QWidget(parent), m_services(services)
 {
     setGeometry(frame);
     setAttribute(Qt::WA_Hover);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleTile);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
 }
 
 QRect WorkflowItemView::circleRect() const
@@ -50,10 +97,14 @@ void WorkflowItemView::refreshView()
 
     if (workflowApp) {
         widgets::setPlainToolTip(this, workflowApp->appName.value_or(QString()));
+        setAccessibleName(workflowApp->appName.value_or(workflowApp->appID.value_or(QString())));
+        setFocusPolicy(Qt::NoFocus);
         layoutDeleteButton();
         m_deleteButton->hide();
     } else {
         setToolTip(QString());
+        setAccessibleName(addApplicationsName);
+        setFocusPolicy(Qt::StrongFocus);
     }
     update();
 }
@@ -96,6 +147,12 @@ void WorkflowItemView::paintEvent(QPaintEvent*)
         const int arm = iconSide / 3;
         painter.drawLine(c.x() - arm, c.y(), c.x() + arm, c.y());
         painter.drawLine(c.x(), c.y() - arm, c.x(), c.y() + arm);
+        if (hasFocus()) {
+            // Round the white circle, on the panel's colour.
+            painter.setPen(QPen(widgets::focusRingColor(palette().color(QPalette::Window)), 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(round).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
         return;
     }
     painter.drawImage(iconSquare, widgets::applicationImage(workflowApp->appIcon, workflowApp->appName.value_or(QString()),
@@ -120,10 +177,27 @@ void WorkflowItemView::leaveEvent(QEvent* event)
 void WorkflowItemView::mousePressEvent(QMouseEvent* event)
 {
     if (isPlusTile() && event->button() == Qt::LeftButton) {
-        chooseApplications();
+        press();
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void WorkflowItemView::keyPressEvent(QKeyEvent* event)
+{
+    const bool pressKey =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (isPlusTile() && pressKey && !event->isAutoRepeat()) {
+        press();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WorkflowItemView::press()
+{
+    if (isPlusTile())
+        chooseApplications();
 }
 
 void WorkflowItemView::chooseApplications()

@@ -1,7 +1,8 @@
 #pragma once
 // One tile of a workflow card: a white circle with the application's icon (or a plus sign on the tile that
 // adds applications), the line down to the next tile, and a delete button shown while the pointer is over
-// a tile with an application. A click on the plus tile opens the application picker.
+// a tile with an application. The plus tile is a button, "Add applications", for the pointer, the keyboard
+// (Tab reaches it; Return, Enter or Space presses it) and screen readers: it opens the application picker.
 #include "foundation/enums.h"
 #include "platform/appidentity.h"
 #include "tracking/workflowappinfo.h"
@@ -46,6 +47,9 @@ public:
     virtual void addApps(const std::vector<platform::AppIdentity>& chosen);
     virtual void deleteButtonClicked();
 
+    // What the plus tile does when pressed, by any means: the application picker.
+    void press();
+
     QToolButton* deleteButton() const { return m_deleteButton; }
     widgets::BackgroundView* lineView() const { return m_lineView; }
     bool isPlusTile() const { return !workflowApp; }
@@ -55,6 +59,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void chooseApplications();

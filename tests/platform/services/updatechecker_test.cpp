@@ -193,8 +193,11 @@ TEST_F(UpdateCheckerTest, checksNothingWithoutAFeedAddressItMayUse)
         ASSERT_TRUE(result) << url;
         const bool given = QByteArray(url).trimmed().size() > 0;
         EXPECT_EQ(result->outcome, given ? Outcome::Failed : Outcome::NotConfigured) << url;
+        // The user reads a sentence, not the setting's name.
         if (given)
-            EXPECT_TRUE(result->message.contains(QStringLiteral("UPDATE_FEED_URL"))) << url;
+            EXPECT_EQ(result->message,
+                      QStringLiteral("The update check failed: the address of the update feed cannot be used."))
+                << url;
     }
     EXPECT_EQ(m_server.requests, 0);
 }

@@ -7,7 +7,10 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/windowplacement.h"
+#include "widgets/focusmarkstyle.h"
 #include "widgets/hoverableimagebutton.h"
+
+#include "support/focusmark.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -278,6 +281,17 @@ private slots:
         QCOMPARE(teams->icon().cacheKey(), plain);
         QCOMPARE(store->icon().cacheKey(), store->originalAlternateImage->cacheKey());
     }
+
+    void everyTabButtonShowsWhenItHasTheFocus()
+    {
+        QWidget* window = master()->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // The selected tab and the others, focused as the program focuses them (not by Tab).
+        const QStringList faults = testsupport::focusMarkFaults(master()->buttonsWrapperView);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 };
 
 class WindowPlacementTest : public QObject {
@@ -313,6 +327,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    widgets::installFocusMarks();
     int status = 0;
     {
         MasterWindowTest test;

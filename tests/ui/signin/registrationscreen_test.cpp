@@ -1,6 +1,8 @@
 // The registration screen and its finished view with the account service, against the product-server double.
 #include "signintestsupport.h"
 
+#include "support/focusmark.h"
+
 #include "account/sessionkeys.h"
 #include "account/socialloginproviderbase.h"
 #include "foundation/constants.h"
@@ -8,6 +10,7 @@
 #include "ui/signin/registrationscreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
+#include "widgets/screenpanel.h"
 #include "widgets/spinner.h"
 #include "widgets/useravatarview.h"
 
@@ -172,6 +175,60 @@ TEST_F(RegistrationScreenTest, eachStepMovesOnOnlyWhenComplete)
     EXPECT_EQ(screen->visibleView(), screen->usernameView());
 }
 
+TEST_F(RegistrationScreenTest, theKeysStayInARefusedFieldAndReturnOnThePictureCreatesTheAccount)
+{
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const auto focusIn = [](QWidget* field) { return spinUntil([field] { return field->hasFocus(); }); };
+
+    // A refused address: said, and the keys stay in its field.
+    ASSERT_TRUE(focusIn(emailField()));
+    QTest::keyClicks(emailField(), QStringLiteral("ada@"));
+    QTest::keyClick(emailField(), Qt::Key_Return);
+    EXPECT_EQ(line(), "Invalid email address!");
+    EXPECT_TRUE(emailField()->hasFocus());
+    QTest::keyClicks(emailField(), QStringLiteral("new.example.test"));
+    EXPECT_EQ(emailField()->text(), "ada@new.example.test");
+    emailField()->setText(QStringLiteral("new@example.test"));
+    QTest::keyClick(emailField(), Qt::Key_Return);
+    ASSERT_TRUE(settleUntil([this] { return screen->visibleView() == screen->fullnameView(); }));
+    ASSERT_TRUE(focusIn(nameField()));
+    QTest::keyClicks(nameField(), QStringLiteral("Zoe Example"));
+    QTest::keyClick(nameField(), Qt::Key_Return);
+    ASSERT_EQ(screen->visibleView(), screen->passwordView());
+    ASSERT_TRUE(focusIn(passwordField()));
+
+    // A weak password: Return keeps the keys in the field, where the next ones make it strong.
+    QTest::keyClicks(passwordField(), QStringLiteral("abcdefg"));
+    QTest::keyClick(passwordField(), Qt::Key_Return);
+    EXPECT_EQ(screen->visibleView(), screen->passwordView());
+    EXPECT_TRUE(passwordField()->hasFocus());
+    QTest::keyClicks(passwordField(), QStringLiteral("A1!"));
+    QTest::keyClick(passwordField(), Qt::Key_Return);
+    ASSERT_EQ(screen->visibleView(), screen->profilePictureView());
+
+    // The picture step starts on Continue, and Return there creates the account.
+    ASSERT_TRUE(focusIn(screen->signupButton()));
+    QTest::keyClick(screen->signupButton(), Qt::Key_Return);
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    EXPECT_EQ(server().requests({"base", "POST", "^/auth/local/register$"}).size(), 1u);
+}
+
+TEST_F(RegistrationScreenTest, everyControlOfEveryStepShowsWhenItHasTheFocus)
+{
+    widgets::ScreenPanel::applyPanelLook(screen.get());
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const auto faults = [this] { return testsupport::focusMarkFaults(screen.get()).join(QLatin1Char('\n')).toStdString(); };
+    EXPECT_EQ(faults(), "") << "e-mail step";
+    walkToPicture();
+    EXPECT_EQ(faults(), "") << "picture step";
+    screen->backButton()->click();
+    EXPECT_EQ(faults(), "") << "password step";
+}
+
 TEST_F(RegistrationScreenTest, registeringWithoutAPictureEndsOnTheFinishedView)
 {
     const QString password = QString::fromUtf8("Ab1!\"\\😀x");
@@ -332,8 +389,8 @@ TEST_F(RegistrationScreenTest, withoutAServerItSaysSoBelowTheButtonWhoseTitleSta
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
     emailField()->setText(QStringLiteral("new@example.test"));
     press();
-    EXPECT_EQ(line(), server::noServerConfiguredMessage());
-    EXPECT_EQ(screen->signupButton()->messageLine()->text(), server::noServerConfiguredMessage());
+    EXPECT_EQ(line(), kServerNotSetUp);
+    EXPECT_EQ(screen->signupButton()->messageLine()->text(), kServerNotSetUp);
     EXPECT_EQ(screen->signupButton()->text(), "Continue");
     // Typing on shows the title and no stale message once the address is good again.
     emailField()->setText(QStringLiteral("new@example.tes"));

@@ -1,11 +1,14 @@
 // The sign-in screen with the account service, against the product-server double.
 #include "signintestsupport.h"
 
+#include "support/focusmark.h"
+
 #include "account/sessionkeys.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/shellports.h"
 #include "ui/signin/signinscreen.h"
+#include "widgets/screenpanel.h"
 #include "widgets/spinner.h"
 
 #include <QApplication>
@@ -57,11 +60,38 @@ TEST_F(SignInScreenTest, refusesAnythingButOneAddressWithoutSending)
         EXPECT_EQ(line(), "Invalid email address!");
         EXPECT_TRUE(screen->loginButton()->showsError());
     }
-    // Return in the password field with a bad address shows nothing and sends nothing either.
-    type(QStringLiteral("nobody"), fixture::adaPassword);
-    QTest::keyClick(password(), Qt::Key_Return);
-    EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
     EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(SignInScreenTest, returnWithABadAddressRefusesItInPlaceOfTheLastMessage)
+{
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    for (const char* typed : {"ada@", "nobody"}) {
+        SCOPED_TRACE(typed);
+        screen->loginButton()->showError(QStringLiteral("Your account has been blocked by an administrator"));
+        type(QString::fromUtf8(typed), fixture::adaPassword);
+        password()->setFocus();
+        QTest::keyClick(password(), Qt::Key_Return);
+        EXPECT_EQ(line(), "Invalid email address!");
+        EXPECT_TRUE(screen->loginButton()->showsError());
+        // The keys go back to the address, where the mistake is.
+        EXPECT_TRUE(spinUntil([this] { return email()->hasFocus(); }));
+        EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
+    }
+    EXPECT_TRUE(allRequests().empty());
+}
+
+TEST_F(SignInScreenTest, everyControlShowsWhenItHasTheFocus)
+{
+    widgets::ScreenPanel::applyPanelLook(screen.get());
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    EXPECT_EQ(testsupport::focusMarkFaults(screen.get()).join(QLatin1Char('\n')).toStdString(), "");
+    screen->resetPasswordButton()->click();
+    EXPECT_EQ(testsupport::focusMarkFaults(screen.get()).join(QLatin1Char('\n')).toStdString(), "") << "reset step";
 }
 
 TEST_F(SignInScreenTest, aSuccessfulSignInStoresTheSessionAndEmptiesThePassword)
@@ -132,12 +162,12 @@ TEST_F(SignInScreenTest, withoutAServerItSaysSoAndSendsNothing)
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});
     type(fixture::adaEmail, fixture::adaPassword);
     screen->loginButton()->click();
-    EXPECT_EQ(line(), server::noServerConfiguredMessage());
+    EXPECT_EQ(line(), kServerNotSetUp);
     EXPECT_FALSE(account.service->isLoginOrRegisterInProgress());
     screen->resetPasswordButton()->click();
     screen->resetPasswordView()->emailField()->setText(fixture::adaEmail);
     screen->loginButton()->click();
-    EXPECT_EQ(line(), server::noServerConfiguredMessage());
+    EXPECT_EQ(line(), kServerNotSetUp);
     EXPECT_TRUE(allRequests().empty());
 }
 

@@ -1,10 +1,13 @@
-// The screen tests run with a widget application on the offscreen platform.
+// The screen tests run with a widget application on the offscreen platform, in the program's style.
+#include "widgets/focusmarkstyle.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    velmora::widgets::installFocusMarks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

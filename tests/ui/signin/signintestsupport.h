@@ -27,6 +27,10 @@ namespace velmora::signin::testing {
 using namespace velmora::server::testing;
 namespace fixture = testsupport::fixture;
 
+// What the user reads without a server: the setting's name stays in the log.
+inline const QString kServerNotSetUp =
+    QStringLiteral("This feature needs the Velmora server, which is not set up on this computer.");
+
 class SignInWire : public ServerWire {
 protected:
     void SetUp() override

@@ -147,6 +147,11 @@ private slots:
         m_world->defaults->remove(server::settingkeys::kServerBaseUrl);
         m_screen->show();
         QCOMPARE(m_screen->pages()->currentWidget(), m_screen->noServerPage());
+        // A sentence for the user; the setting's name is for the log.
+        const auto* sentence = m_screen->noServerPage()->findChild<QLabel*>();
+        QVERIFY(sentence);
+        QCOMPARE(sentence->text(),
+                 QStringLiteral("This feature needs the Velmora server, which is not set up on this computer."));
         QTest::qWait(200);
         QCOMPARE(int(m_world->server.requests({"base"}).size()), 0);
     }

@@ -68,7 +68,7 @@ TEST_F(TeamsScreenTest, WithoutProfileOrServerShowsThePromptAndAsksNothing)
         bool button;
     } cases[] = {
         {"no profile", true, QStringLiteral("Sign in to see your teams, their goals and rankings."), true},
-        {"no server", false, QStringLiteral("No product server is configured (SERVER_BASE_URL)."), false},
+        {"no server", false, QStringLiteral("This feature needs the Velmora server, which is not set up on this computer."), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

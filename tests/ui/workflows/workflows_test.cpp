@@ -12,6 +12,12 @@
 #include "widgets/backgroundview.h"
 #include "widgets/elidinglineedit.h"
 
+#include "support/focusmark.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QScrollArea>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +127,8 @@ private slots:
     void applicationMovedBetweenWorkflowsIsFoundInItsNewOne();
     void cardsFollowTheListReloadedForAnotherUserState();
     void panelsAndDone();
+    void keyboardAndScreenReaderBuildAWorkflow();
+    void thePlusTileShowsTheFocus();
 };
 
 void WorkflowsTest::limitOfFiveApplications_data()
@@ -380,6 +388,96 @@ void WorkflowsTest::panelsAndDone()
 
     f.choose(0, {2});
     QVERIFY(f.screen->doneButtonBackgroundView()->isHidden());
+}
+
+namespace {
+
+// The widgets Tab stops on, from `start` until the chain comes back to it.
+QList<QWidget*> tabStops(QWidget* start)
+{
+    QList<QWidget*> stops;
+    start->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == start || stops.contains(now))
+            break;
+        stops << now;
+    }
+    return stops;
+}
+
+bool inAccessibleTree(QAccessibleInterface* root, QObject* object, int depth = 0)
+{
+    if (!root || depth > 30)
+        return false;
+    if (root->object() == object)
+        return true;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (inAccessibleTree(root->child(i), object, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void WorkflowsTest::keyboardAndScreenReaderBuildAWorkflow()
+{
+    Fixture f;
+    f.screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.screen.get()));
+
+    // Tab reaches the plus tile, and stops only on what a screen reader can name.
+    const QList<QWidget*> stops = tabStops(f.screen->backButton());
+    QVERIFY(stops.contains(f.plusTile(0)));
+    for (QWidget* stop : stops) {
+        QVERIFY2(!qobject_cast<QScrollArea*>(stop), "the area holding the cards takes the focus");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(stop);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), stop->metaObject()->className());
+    }
+
+    // A screen reader finds it as a button it can press.
+    WorkflowItemView* plus = f.plusTile(0);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(plus);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Add applications"));
+    QVERIFY(inAccessibleTree(QAccessible::queryAccessibleInterface(f.screen.get()), plus));
+    QVERIFY(accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    // Return opens the picker; the keys stay on the card's next plus tile, where Space opens it again.
+    f.choices.push_back(apps({1}));
+    plus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plus, Qt::Key_Return);
+    QVERIFY(f.choices.empty());
+    QCOMPARE(appIds(*f.stored().at(0)), QStringList{app(1).bundleId});
+    QVERIFY(f.plusTile(0));
+    QVERIFY(f.plusTile(0)->hasFocus());
+    f.choices.push_back(apps({2}));
+    QTest::keyClick(f.plusTile(0), Qt::Key_Space);
+    QVERIFY(f.choices.empty());
+    QCOMPARE(appIds(*f.stored().at(0)), (QStringList{app(1).bundleId, app(2).bundleId}));
+
+    // The screen reader's press does the same on the card that starts the next workflow.
+    QVERIFY(f.plusTile(1));
+    f.choices.push_back(apps({3}));
+    QAccessible::queryAccessibleInterface(f.plusTile(1))->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QVERIFY(f.choices.empty());
+    QCOMPARE(f.stored().size(), size_t(2));
+    // Tiles with an application are no stops of their own.
+    QVERIFY(!tabStops(f.screen->backButton()).contains(f.card(0)->tilesInOrder().front()));
+}
+
+void WorkflowsTest::thePlusTileShowsTheFocus()
+{
+    Fixture f;
+    f.screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.screen.get()));
+    const QString fault = testsupport::focusMarkFault(f.plusTile(0));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(WorkflowsTest)
