@@ -43,7 +43,7 @@ const std::vector<Screen> signedInScreens{
     {"Teams", {teamsTab}, "TeamsTabID", "settingsButton"},
     {"team settings", {"settingsButton"}, "TeamsTabID", "editMembersButton"},
     {"members", {"editMembersButton"}, "TeamsTabID", "Requests to join"},
-    {"invite", {"closeButton", "backButton", "inviteMemberButton"}, "TeamsTabID", "Send invite"},
+    {"invite", {"TeamMembersScreen/closeButton", "TeamSettingsScreen/backButton", "inviteMemberButton"}, "TeamsTabID", "Send invite"},
     {"find and join", {"Back", "+ Add"}, "TeamsTabID", "Create new team"},
     {"create", {"Create new team"}, "TeamsTabID", "Team name"},
 };
@@ -60,38 +60,33 @@ protected:
     // The program with the probe in it, its window brought up by a second start on the Statistics tab.
     void openWindow()
     {
-        program.setProcessEnvironment(probeEnvironment(programEnvironment(home.path(), bus.address), probeSocket));
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(program.waitForStarted(10'000));
+        start(program);
         ASSERT_TRUE(pumpUntil([this] { return bus.ownsName(QStringLiteral("org.velmora.Velmora")); }, 60))
             << "the program did not come up";
-        start(second);
-        ASSERT_TRUE(second.waitForFinished(15'000));
-        ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
+        ASSERT_NO_FATAL_FAILURE(showWindow());
     }
+
 
     // Each screen in turn: reached, settled, and looked at; every screen's faults are named.
     void walk(const std::vector<Screen>& screens)
     {
         for (const Screen& screen : screens) {
             for (const QString& widget : screen.clicks)
-                ASSERT_TRUE(probe.click(widget)) << "no " << widget.toStdString() << " on the way to " << screen.name;
+                ASSERT_TRUE(probe.click(widget))
+                    << "no " << widget.toStdString() << " on the way to " << screen.name << "\n" << probe.describe(widget);
             ASSERT_TRUE(pumpUntil([&] { return windowShown(screen.title); }, 20)) << screen.name << " did not show";
             if (!screen.filledWhenShown.isEmpty()) {
                 ASSERT_TRUE(pumpUntil([&] { return probe.find(screen.filledWhenShown).has_value(); }, 20))
                     << screen.name << " was not filled";
             }
-            pumpFor(1500);  // the window's resize, the answers for the screen
-            // A window still moving or a list still filling is looked at again until it has settled.
+            ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60))
+                << screen.name << ": the window did not settle";
+            // A list still filling is looked at again until it has filled.
             QStringList faults;
-            pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 10);
+            pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 20);
             EXPECT_TRUE(faults.isEmpty()) << screen.name << ":\n" << faults.join('\n').toStdString();
         }
     }
-
-    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
-    ScreenProbeClient probe{probeSocket};
 };
 
 TEST_F(ScreensEndToEnd, everyScreenOfTheSignedInWindowLooksRight)
