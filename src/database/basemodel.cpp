@@ -169,8 +169,13 @@ void BaseModel::inDatabaseWrite(const QString& kind, std::function<WriteResult(C
 
 qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& stamp)
 {
+    return insertStamped(stamp, nowSeconds());
+}
+
+qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& stamp, double moment)
+{
     if (stamp)
-        stamp(timeStamp(now()));
+        stamp(timeStamp(QDateTime::fromMSecsSinceEpoch(qint64(moment * 1000.0))));
     auto dictionary = getDictionaryOfData();
     if (!dictionary) {
         LOG_ERROR("BaseModel: data dictionary is nil... unable to save the record....");

@@ -116,6 +116,8 @@ protected:
     // row id, or -1 when the insert failed or has not landed yet (see writesInBackground). An insert
     // that fails for a passing reason stays pending on the queue until it lands.
     qint64 insertStamped(const std::function<void(const TimeStamp&)>& stamp);
+    // The same, stamped with the day and hour of `moment` instead (seconds since 1970).
+    qint64 insertStamped(const std::function<void(const TimeStamp&)>& stamp, double moment);
     qint64 insertRecord() { return insertStamped({}); }
 
     // Runs a read on the queue and waits, or on the read connection with readsWithoutWaiting; false when

@@ -3,7 +3,9 @@
 #include "database/connection.h"
 #include "database/databasequeue.h"
 #include "database/migrator.h"
+#include "foundation/constants.h"
 #include "foundation/log.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/owneronly.h"
 #include "foundation/paths.h"
 #include "foundation/userdefaults.h"
@@ -158,6 +160,8 @@ bool DBManager::retryOpening()
     if (!openAndAttach())
         return false;
     LOG_INFO(QStringLiteral("DBManager: the database %1 can be written again....").arg(m_pathToDatabase));
+    // What was tracked meanwhile lives only in memory: its owners store it now.
+    NotificationCenter::defaultCenter().post(notifications::DatabaseBecameWritable, this);
     return true;
 }
 

@@ -47,8 +47,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     // Where a damaged file found at start was kept; empty when there was none.
     const QString& keptAsidePath() const { return m_keptAsidePath; }
-    // For a file that was read-only: opens it again, and when it can now be written, migrates it and runs
-    // on it from here on. True when the database is available (main thread).
+    // For a file that was read-only: opens it again, and when it can now be written, migrates it, runs
+    // on it from here on and posts DatabaseBecameWritable. True when the database is available (main
+    // thread).
     bool retryOpening();
 
     DatabaseQueue& sharedDatabaseQueue() { return *m_queue; }

@@ -17,15 +17,19 @@ TaskInfo::TaskInfo(DBManager& database) : BaseModel(database)
                   "serverid"};
 }
 
-void TaskInfo::insert()
+void TaskInfo::insert() { insertAsOf(nowSeconds()); }
+
+void TaskInfo::insertAsOf(double moment)
 {
     userID = loggedInUserId();
-    id = insertStamped([&](const TimeStamp& stamp) {
-        date = stamp.date;
-        hour = stamp.hour;
-        weekNumber = stamp.weekNumber;
-        year = stamp.year;
-    });
+    id = insertStamped(
+        [&](const TimeStamp& stamp) {
+            date = stamp.date;
+            hour = stamp.hour;
+            weekNumber = stamp.weekNumber;
+            year = stamp.year;
+        },
+        moment);
 }
 
 void TaskInfo::updateOnTaskSwitch()

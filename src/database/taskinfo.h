@@ -38,6 +38,9 @@ public:
     using BaseModel::insert;
     // Stores the record as a new row stamped with the current day, hour, week and user.
     void insert() override;
+    // The same, stamped with the day and hour of `moment` (a record kept in memory while the database could
+    // not be written is stored as of its start).
+    void insertAsOf(double moment);
     // Closes the task: end, time spent and inactive time (at most the time spent); needs endTime.
     void updateOnTaskSwitch();
     // Removes the task's row: a task that never held any time.

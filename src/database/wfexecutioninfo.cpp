@@ -17,15 +17,19 @@ WFExecutionInfo::WFExecutionInfo(DBManager& database) : BaseModel(database)
                   "serverid", "earnedPoints"};
 }
 
-void WFExecutionInfo::insert()
+void WFExecutionInfo::insert() { insertAsOf(nowSeconds()); }
+
+void WFExecutionInfo::insertAsOf(double moment)
 {
     userID = loggedInUserId();
-    id = insertStamped([&](const TimeStamp& stamp) {
-        date = stamp.date;
-        hour = stamp.hour;
-        weekNumber = stamp.weekNumber;
-        year = stamp.year;
-    });
+    id = insertStamped(
+        [&](const TimeStamp& stamp) {
+            date = stamp.date;
+            hour = stamp.hour;
+            weekNumber = stamp.weekNumber;
+            year = stamp.year;
+        },
+        moment);
 }
 
 void WFExecutionInfo::updateOnWorkflowSwitch()

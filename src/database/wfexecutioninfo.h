@@ -45,6 +45,9 @@ public:
     using BaseModel::insert;
     // Stores the record as a new row stamped with the current day, hour, week and user.
     void insert() override;
+    // The same, stamped with the day and hour of `moment` (a record kept in memory while the database could
+    // not be written is stored as of its start).
+    void insertAsOf(double moment);
     // Closes the execution (inactive time at most the time spent); needs endTime.
     virtual void updateOnWorkflowSwitch();
     // Removes the execution's row: an execution that never held any time.

@@ -17,6 +17,8 @@ inline const QString InvitationStatus = QStringLiteral("InvitationStatus");
 inline const QString UserStateDidChange = QStringLiteral("UserStateDidChangeNotification");
 inline const QString DidLoadCountry = QStringLiteral("DidLoadCountryNotification");
 inline const QString UserEnterpriseStateDidChange = QStringLiteral("UserEnterpriseStateDidChangeNotification");
+// Posted by a database manager (the object) whose file could not be written at start once it can be.
+inline const QString DatabaseBecameWritable = QStringLiteral("DatabaseBecameWritableNotification");
 }  // namespace notifications
 
 // The format of stored and sent day texts.

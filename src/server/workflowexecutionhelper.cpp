@@ -48,6 +48,19 @@ Json executionObject(const Execution& execution, const std::optional<QString>& d
     return object;
 }
 
+// The server id a row already holds when it is another than `serverId`: a server id, once stored, stays the
+// row's, whatever a later confirmation names.
+std::optional<QString> otherStoredServerId(Connection& db, const char* table, qint64 id, const QString& serverId)
+{
+    const auto rows = db.query(QStringLiteral("select serverid from %1 where id = ?").arg(QLatin1String(table)), {id});
+    if (!rows || rows->empty())
+        return std::nullopt;
+    const auto stored = rows->front().text(u"serverid");
+    if (!stored || stored->isEmpty() || *stored == serverId)
+        return std::nullopt;
+    return stored;
+}
+
 Json taskObject(const Row& task, const std::optional<QString>& deviceId)
 {
     Json object = columnsOf(task, taskColumns);
@@ -234,10 +247,23 @@ void WorkflowExecutionHelper::processWorkflowExeutionsResponseEvent(const Json& 
 
         QString failure;
         bool applied = false;
+        std::optional<QString> executionHolds;
+        std::vector<qint64> confirmedTasks;
         m_database.sharedDatabaseQueue().inDatabase([&](Connection& db) {
             Transaction transaction(db);
             bool ok = transaction.isActive();
+            executionHolds = otherStoredServerId(db, "wf_execution_info", *localId, *serverId);
+            if (executionHolds)
+                return;  // neither the execution nor its tasks: the answer is not about what this row holds
             for (const auto& task : tasks) {
+                if (const auto held = otherStoredServerId(db, "task_info", task.id, task.serverId)) {
+                    LOG_ERROR(QStringLiteral("WorkflowExecutionHelper: task %1 is stored with the server id %2; a "
+                                             "confirmation naming %3 is ignored....")
+                                  .arg(task.id)
+                                  .arg(*held, task.serverId));
+                    continue;
+                }
+                confirmedTasks.push_back(task.id);
                 ok = ok && db.execute(QStringLiteral("update task_info set serverid = ? where id = ? and wfExecutionID = ?"),
                                       {task.serverId, task.id, *localId});
                 ok = ok
@@ -259,12 +285,19 @@ void WorkflowExecutionHelper::processWorkflowExeutionsResponseEvent(const Json& 
             if (!applied)
                 failure = db.lastErrorMessage();
         });
+        if (executionHolds) {
+            LOG_ERROR(QStringLiteral("WorkflowExecutionHelper: execution %1 is stored with the server id %2; a "
+                                     "confirmation naming %3 is ignored....")
+                          .arg(*localId)
+                          .arg(*executionHolds, *serverId));
+            continue;
+        }
         if (!applied) {
             LOG_ERROR(QStringLiteral("Unable to update execution info tables: ") + failure);
             continue;
         }
-        for (const auto& task : tasks)
-            ledger.forget(UploadTable::Tasks, task.id);
+        for (const qint64 task : confirmedTasks)
+            ledger.forget(UploadTable::Tasks, task);
     }
 }
 

@@ -41,6 +41,12 @@ public:
     std::pair<WorkflowPtr, std::shared_ptr<WFExecutionInfo>> startWorkflowExecution(
         WorkflowPtr workflow, TaskInfo& task, const std::optional<platform::AppIdentity>& app);
 
+    // For an execution and its task opened while the database could not be written, once it can: finds
+    // the workflow of the task's application in the list as it stands (or creates its default workflow)
+    // and stores the execution and then the task, each as of its start. The workflow they belong to.
+    WorkflowPtr storeOpenedExecution(WFExecutionInfo& execution, TaskInfo& task,
+                                     const std::optional<platform::AppIdentity>& app);
+
     // At the first sign-in on this computer, gives every row without a user to the signed-in user, in one
     // transaction; the done flag is set only when it succeeded. True when the rows were adopted.
     bool performDataMigrationUponFirstLogin();

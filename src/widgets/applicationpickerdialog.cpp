@@ -28,6 +28,7 @@ ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplic
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(tr("Select Application"));
+    useReadablePlaceholders(this);
     resize(420, 480);
     std::stable_sort(m_apps.begin(), m_apps.end(), [](const auto& a, const auto& b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;

@@ -10,6 +10,18 @@
 
 namespace velmora::widgets {
 
+QColor placeholderShade(const QColor& color, const QColor& base)
+{
+    return readableShade(color, base, readableContrast + 0.5);
+}
+
+void useReadablePlaceholders(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::PlaceholderText, placeholderShade(Qt::gray, palette.color(QPalette::Base)));
+    widget->setPalette(palette);
+}
+
 void setPlaceholderColor(QLineEdit* field, const QColor& color)
 {
     if (!field || field->placeholderText().isEmpty())
@@ -24,9 +36,7 @@ void setPlaceholderColor(QLineEdit* field, const QColor& color)
         font.setPointSizeF(font.pointSizeF() - 1.0);
     label->setFont(font);
     QPalette labelPalette = label->palette();
-    // The placeholder's colour, in the shade that reads on the field; with some room to spare, as the
-    // smoothed edges of its small letters rarely show the full colour.
-    const QColor shown = readableShade(color, field->palette().color(QPalette::Base), readableContrast + 0.5);
+    const QColor shown = placeholderShade(color, field->palette().color(QPalette::Base));
     labelPalette.setColor(QPalette::WindowText, shown);
     labelPalette.setColor(QPalette::Text, shown);
     label->setPalette(labelPalette);

@@ -12,9 +12,15 @@ class QWidget;
 
 namespace velmora::widgets {
 
-// Shows the field's placeholder in `color`, one point smaller than the field's font. A field without a
-// placeholder text is left as it is.
+// The shade of `color` a placeholder shows in on a field of colour `base`: one that reads there, with some
+// room to spare, as the smoothed edges of its small letters rarely show the full colour.
+QColor placeholderShade(const QColor& color, const QColor& base);
+// Shows the field's placeholder in `color` (in its readable shade), one point smaller than the field's font.
+// A field without a placeholder text is left as it is.
 void setPlaceholderColor(QLineEdit* field, const QColor& color);
+// The placeholders that the fields inside `widget` paint themselves (they take its palette) in the readable
+// shade of grey on the fields' colour.
+void useReadablePlaceholders(QWidget* widget);
 // Puts the caret after the last character (also after characters made of several code units).
 void moveCaretToEnd(QLineEdit* field);
 // The button's title in `color`, underlined or not.

@@ -104,6 +104,15 @@ void ErrorMessageView::clearLasting()
     });
 }
 
+void ErrorMessageView::withdrawPermissionPrompt()
+{
+    QPointer<ErrorMessageView> self(this);
+    mainQueue().async([self] {
+        if (self && !self->m_permissionButton->isHidden())
+            self->clearOnMainThread();
+    });
+}
+
 void ErrorMessageView::showOnMainThread(const QString& message, const QColor& color, int seconds)
 {
     if (m_autoClearTimer) {

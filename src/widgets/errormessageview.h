@@ -45,6 +45,9 @@ public:
     void withdraw(const QString& message);
     // Callable from any thread: clears a message shown with untilReplaced; a timed message stays.
     void clearLasting();
+    // Callable from any thread: clears the permission prompt (seconds -1) when the banner shows it; a
+    // message stays.
+    void withdrawPermissionPrompt();
 
     QLabel* textField() const { return m_textField; }
     HoverableImageButton* permissionButton() const { return m_permissionButton; }

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QPen>
 #include <QPolygonF>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ public:
     {
         if (state.state() & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_pen = state.pen();
     }
     void drawPixmap(const QRectF& area, const QPixmap&, const QRectF&) override { shape(area); }
     void drawImage(const QRectF& area, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { shape(area); }
@@ -38,8 +41,10 @@ public:
     void drawPath(const QPainterPath& path) override { shape(path.boundingRect()); }
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
+        if (m_pen.style() == Qt::NoPen || m_pen.color().alpha() == 0)
+            return;  // nothing shows
         const QRectF area(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        m_items.texts.push_back({item.text(), m_transform.mapRect(area)});
+        m_items.texts.push_back({item.text(), m_transform.mapRect(area), item.font(), m_pen.color()});
     }
 
 private:
@@ -48,6 +53,7 @@ private:
 
     PaintedItems& m_items;
     QTransform m_transform;
+    QPen m_pen;
 };
 
 class Recorder final : public QPaintDevice {

@@ -1,5 +1,7 @@
 #include "widgets/progressbar.h"
 
+#include "widgets/readablecolour.h"
+
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -135,7 +137,9 @@ void CircularProgressView::paintIndicator(QPainter& painter)
         font.setPixelSize(std::max(1, int(width() * 0.2)));
         font.setWeight(QFont::Light);
         painter.setFont(font);
-        painter.setPen(foreground());
+        // The figure in the ring's colour, in the shade of it that reads on the view's own background.
+        const QColor behind = background();
+        painter.setPen(behind.alpha() == 255 ? readableShade(foreground(), behind) : foreground());
         painter.drawText(rect(), Qt::AlignCenter, m_percentText);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -98,37 +99,146 @@ std::optional<ShownText> shownText(const QWidget* widget)
         return ShownText{button->text(), button->rect().adjusted(3, 3, -3, -3)};
     }
     if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
-        if (field->text().isEmpty() || field->echoMode() != QLineEdit::Normal)
+        if (field->text().isEmpty()) {
+            // An empty field shows its placeholder, unless a label of its own paints it instead (then the
+            // field's placeholder colour is transparent, and the label is measured as a label).
+            if (field->placeholderText().trimmed().isEmpty()
+                || field->palette().color(QPalette::PlaceholderText).alpha() == 0)
+                return std::nullopt;
+            return ShownText{field->placeholderText(), field->rect().adjusted(4, 4, -4, -4)};
+        }
+        if (field->echoMode() != QLineEdit::Normal)
             return std::nullopt;
         return ShownText{field->text(), field->rect().adjusted(4, 4, -4, -4)};
     }
     return std::nullopt;
 }
 
+// Whether the widget's texts are known from its text (labels, titled buttons, line edits) rather than
+// only from what it paints.
+bool hasKnownText(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return !button->text().trimmed().isEmpty();
+    return qobject_cast<const QLabel*>(widget) || qobject_cast<const QLineEdit*>(widget);
+}
+
+// The part `inWidget` of `widget` as it shows in the window's picture, or nothing when it does not show
+// whole: partly outside the widget, under another widget, or too small to hold anything.
+std::optional<QRect> shownArea(const QWidget* widget, const QRect& area, const QWidget* window, const QImage& picture)
+{
+    const QRect inWidget = area & widget->rect();
+    if (inWidget.width() < 3 || inWidget.height() < 3 || inWidget != area)
+        return std::nullopt;
+    // A text partly under another widget (a popup over a list) shows only in part: nothing to measure.
+    if (widget->visibleRegion().intersected(inWidget) != QRegion(inWidget) || isCovered(widget, inWidget, window))
+        return std::nullopt;
+    const QRect inWindow = inWidget.translated(widget->mapTo(window, QPoint(0, 0)));
+    const qreal ratio = picture.devicePixelRatio();
+    return QRect(QPoint(int(inWindow.left() * ratio), int(inWindow.top() * ratio)), inWindow.size() * ratio);
+}
+
+// How often each colour shows in `area` of `picture`.
+std::map<QRgb, int> colourCounts(const QImage& picture, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000];
+    return counts;
+}
+
+// The colour seen most often: what lies behind a text.
+QColor mostCommon(const std::map<QRgb, int>& counts)
+{
+    if (counts.empty())
+        return {};
+    return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+void report(const QWidget* widget, const QString& text, double contrast, double needed, QStringList& found)
+{
+    if (contrast < needed)
+        found << QStringLiteral("%1 has a contrast of %2:1 against what lies behind it (%3:1 needed)")
+                     .arg(describe(widget, text))
+                     .arg(contrast, 0, 'f', 1)
+                     .arg(needed, 0, 'f', 1);
+}
+
+void measure(const QWidget* widget, const QString& text, const QRect& inPicture, double needed,
+             const QImage& picture, QStringList& found)
+{
+    report(widget, text, textContrast(picture, inPicture), needed, found);
+}
+
+double neededFor(const QFont& font)
+{
+    return isLarge(font) ? widgets::readableLargeContrast : widgets::readableContrast;
+}
+
 void checkContrast(const QWidget* widget, const QWidget* window, const QImage& picture, QStringList& found)
 {
-    if (!widget->isEnabled())
-        return;  // an inactive control need not stand out
     const auto shown = shownText(widget);
     if (!shown)
         return;
-    // A text partly under another widget (a popup over a list) shows only in part: nothing to measure.
-    const QRegion unhidden = widget->visibleRegion();
-    const QRect inWidget = shown->area & widget->rect();
-    if (inWidget.width() < 3 || inWidget.height() < 3 || unhidden.intersected(inWidget) != QRegion(inWidget))
+    const QRect area = shown->area & widget->rect();
+    if (const auto inPicture = shownArea(widget, area, window, picture))
+        measure(widget, shown->text, *inPicture, neededFor(widget->font()), picture, found);
+}
+
+// A button that shows only a picture is told apart by that picture: its most distinct part needs 3:1
+// against what lies behind it, as any part of a control that shows what it is or what state it is in.
+void checkIconContrast(const QWidget* widget, const QWidget* window, const QImage& picture, QStringList& found)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    if (!button || !button->text().trimmed().isEmpty() || button->icon().isNull())
         return;
-    if (isCovered(widget, inWidget, window))
+    QRect icon(QPoint(0, 0), button->iconSize().boundedTo(button->size()));
+    icon.moveCenter(button->rect().center());
+    if (const auto inPicture = shownArea(widget, icon, window, picture))
+        measure(widget, button->accessibleName(), *inPicture, widgets::readableLargeContrast, picture, found);
+}
+
+// The texts a widget paints itself (a custom view, the rows of a list, a text view's lines and its
+// placeholder), each measured where it lies, against what is painted right behind it: the title of a
+// button a row paints on its own colour is measured on that colour.
+void checkPaintedTexts(QWidget* widget, const QWidget* window, const QImage& picture, QStringList& found)
+{
+    if (hasKnownText(widget))
         return;
-    const QRect area = inWidget.translated(widget->mapTo(window, QPoint(0, 0)));
-    const qreal ratio = picture.devicePixelRatio();
-    const QRect inPicture(QPoint(int(area.left() * ratio), int(area.top() * ratio)), area.size() * ratio);
-    const double contrast = textContrast(picture, inPicture);
-    const double needed = isLarge(widget->font()) ? widgets::readableLargeContrast : widgets::readableContrast;
-    if (contrast < needed)
-        found << QStringLiteral("%1 has a contrast of %2:1 against what lies behind it (%3:1 needed)")
-                     .arg(describe(widget, shown->text))
-                     .arg(contrast, 0, 'f', 1)
-                     .arg(needed, 0, 'f', 1);
+    const widgets::PaintedItems painted = widgets::recordPainting(widget);
+    if (painted.texts.empty())
+        return;
+    // A list's rows are named after the list, not after the viewport it paints them on.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    const QWidget* named = area && area->viewport() == widget ? area : widget;
+    QList<QRect> children;
+    for (const QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow())
+            children << child->geometry();
+    for (const auto& text : painted.texts) {
+        if (text.text.trimmed().isEmpty())
+            continue;
+        const QRect glyphs = text.area.toAlignedRect();
+        if (!widget->rect().contains(glyphs))
+            continue;  // scrolled or cut out of sight
+        if (std::any_of(children.begin(), children.end(), [&](const QRect& child) { return child.intersects(glyphs); }))
+            continue;  // painted over by a child widget, which is measured itself
+        // The text in its pen's colour, laid over what is seen most behind it: a caret or a neighbouring
+        // line reaching into its box does not count as the text.
+        const auto inPicture = shownArea(widget, glyphs, window, picture);
+        if (!inPicture)
+            continue;
+        const QColor behind = mostCommon(colourCounts(picture, *inPicture));
+        const double opacity = text.colour.alphaF();
+        const QColor seen = QColor::fromRgbF(float(text.colour.redF() * opacity + behind.redF() * (1 - opacity)),
+                                             float(text.colour.greenF() * opacity + behind.greenF() * (1 - opacity)),
+                                             float(text.colour.blueF() * opacity + behind.blueF() * (1 - opacity)));
+        report(named, text.text, widgets::contrastRatio(seen, behind), neededFor(text.font), found);
+    }
 }
 
 void checkCutOff(const QWidget* widget, QStringList& found)
@@ -218,19 +328,13 @@ void checkAccessibleName(QWidget* widget, QStringList& found)
 
 double textContrast(const QImage& picture, const QRect& area)
 {
-    std::map<QRgb, int> counts;
-    const QRect inside = area & picture.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[picture.pixel(x, y) | 0xff000000];
-    if (counts.empty())
+    const auto counts = colourCounts(picture, area);
+    const QColor behind = mostCommon(counts);
+    if (!behind.isValid())
         return 0;
-    const QRgb behind =
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
     double best = 1;
-    for (const auto& [colour, count] : counts)
-        best = std::max(best, widgets::contrastRatio(QColor(colour), QColor(behind)));
+    for (const auto& entry : counts)
+        best = std::max(best, widgets::contrastRatio(QColor(entry.first), behind));
     return best;
 }
 
@@ -273,7 +377,11 @@ QStringList faults(QWidget* window)
             continue;
         if (!window->rect().contains(part))
             found << describe(widget) + QStringLiteral(" reaches past its window");
-        checkContrast(widget, window, picture, found);
+        if (widget->isEnabled()) {  // an inactive control need not stand out
+            checkContrast(widget, window, picture, found);
+            checkIconContrast(widget, window, picture, found);
+            checkPaintedTexts(widget, window, picture, found);
+        }
         if (!widget->visibleRegion().isEmpty() && !isCovered(widget, widget->rect(), window)) {
             checkCutOff(widget, found);
             if (auto* view = qobject_cast<QAbstractItemView*>(widget))

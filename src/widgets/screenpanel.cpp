@@ -1,5 +1,7 @@
 #include "widgets/screenpanel.h"
 
+#include "widgets/controlhelpers.h"
+
 #include <QPalette>
 
 namespace velmora::widgets {
@@ -21,6 +23,7 @@ void ScreenPanel::applyPanelLook(QWidget* widget)
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA8, 0xB4));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA0, 0xA8, 0xB4));
     widget->setPalette(palette);
+    useReadablePlaceholders(widget);
     widget->setAutoFillBackground(true);
 }
 

@@ -96,18 +96,6 @@ protected:
         return false;
     }
 
-    QByteArray logs() const
-    {
-        QByteArray text;
-        QDirIterator logFiles(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
-        while (logFiles.hasNext()) {
-            QFile file(logFiles.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += file.readAll();
-        }
-        return text;
-    }
-
     QProcess program;
 };
 

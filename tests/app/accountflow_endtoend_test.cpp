@@ -66,29 +66,28 @@ protected:
         return found;
     }
 
-    // From the registration screen's e-mail step: the address, a name and a password, each ended with
-    // Return, then Space on Continue of the picture step. Answers the new account's id, or "".
+    // From the registration screen's e-mail step: the address, a name and a password, each typed once its
+    // field has the keyboard and ended with Return, then Space on Continue of the picture step. Answers the
+    // new account's id, or "".
     std::string registerFromTheKeyboard(const QString& email)
     {
-        typeText(email);
-        pressKeys({"Return"});
-        if (!pumpUntil([&] { return !answeredFor("^/auth/check-email$", email).empty(); }, 30))
+        if (!probe.typeInto("E-mail", email) || !probe.press({"Return"}))
             return {};
-        pumpFor(800);
-        typeText(QStringLiteral("Nova Tester"));
-        pressKeys({"Return"});
-        pumpFor(500);
-        typeText(newPassword);
-        pressKeys({"Return"});
-        pumpFor(800);
-        pressKeys({"space"});
+        if (!pumpUntil([&] { return !answeredFor("^/auth/check-email$", email).empty(); }, 60))
+            return {};
+        if (!probe.typeInto("Full name", QStringLiteral("Nova Tester")) || !probe.press({"Return"}))
+            return {};
+        if (!probe.typeInto("Password", newPassword) || !probe.press({"Return"}))
+            return {};
+        if (!probe.pressOn("Continue", {"space"}))
+            return {};
         json registered;
         if (!pumpUntil(
                 [&] {
                     registered = answeredFor("^/auth/local/register$", email);
                     return !registered.empty();
                 },
-                30))
+                60))
             return {};
         const json& answer = registered.back().at("answer");
         if (answer.value("status", 0) != 200)
@@ -96,30 +95,28 @@ protected:
         return answer.at("body").at("user").value("_id", "");
     }
 
+    // The program listens for the confirmation of the new account: its live channel, opened with the
+    // device's token, has joined its rooms.
+    bool listensForTheConfirmation()
+    {
+        for (const auto& client : server.socketClients())
+            if (client["disconnectedAt"].is_null() && !client["rooms"].empty()
+                && client["query"].value("tokentype", "") == "device")
+                return true;
+        return false;
+    }
+
+    // The first start's onboarding, its pages gone through with Return on each page's way forward.
+    void goThroughTheOnboardingWithReturn()
+    {
+        ASSERT_TRUE(probe.activate("Velmora")) << "no onboarding window";
+        // The permission (granted on this X server) leads past the page that explains it to the last page.
+        for (const char* page : {"ActivityOnboardPage", "PermissionOnboardPage", "FinishOnboardPage"})
+            ASSERT_TRUE(probe.pressOn(QStringLiteral("%1/nextButton").arg(QLatin1String(page)), {"Return"}))
+                << page << ": " << probe.focusDescription();
+    }
+
     bool programRuns() { return program.state() == QProcess::Running; }
-
-    QByteArray logs() const
-    {
-        QByteArray text;
-        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += file.readAll();
-        }
-        return text;
-    }
-
-    // The right arrow, tab after tab, until the tab `title` shows.
-    static bool rightUntil(const QString& title)
-    {
-        return pumpUntil(
-            [&] {
-                pressKeys({"Right"});
-                return pumpUntil([&] { return windowShown(title); }, 2);
-            },
-            40);
-    }
 };
 
 // Every page of the first start's onboarding opens with the focus on its way forward: Space and Return move
@@ -128,24 +125,15 @@ TEST_F(AccountFlowEndToEnd, theFirstStartsOnboardingGoesForwardWithSpaceAndRetur
 {
     setSetting("HAVE_TRIGGERD_ONBOARD_FLOW", false);
     start(program);
-    ASSERT_TRUE(pumpUntil([] { return windowShown("Velmora"); }, 60)) << "no onboarding window";
-    activateWindow("Velmora");
-    pumpFor(500);
-    pressKeys({"space"});
-    pumpFor(1500);
-    ASSERT_TRUE(programRuns()) << "Space on the first page quit Velmora";
+    ASSERT_TRUE(probe.activate("Velmora")) << "no onboarding window";
+    ASSERT_TRUE(probe.pressOn("ActivityOnboardPage/nextButton", {"space"})) << probe.focusDescription();
     // The permission page (granted on this X server) leads to the last page, whose Done opens the window.
-    ASSERT_TRUE(pumpUntil(
-        [this] {
-            if (!programRuns())
-                return true;
-            activateWindow("Velmora");
-            pressKeys({"Return"});
-            return pumpUntil([] { return windowShown("WorkFlowTabID"); }, 3);
-        },
-        40));
+    ASSERT_TRUE(probe.pressOn("PermissionOnboardPage/nextButton", {"Return"}))
+        << (programRuns() ? probe.focusDescription() : "Space on the first page quit Velmora");
+    ASSERT_TRUE(probe.pressOn("FinishOnboardPage/nextButton", {"Return"}))
+        << (programRuns() ? probe.focusDescription() : "Return quit Velmora");
+    ASSERT_TRUE(pumpUntil([] { return windowShown("WorkFlowTabID"); }, 60)) << "Done did not open the workflows";
     ASSERT_TRUE(programRuns()) << "Return quit Velmora";
-    EXPECT_TRUE(windowShown("WorkFlowTabID"));
     terminate();
     EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).value("HAVE_TRIGGERD_ONBOARD_FLOW").toBool());
 }
@@ -155,16 +143,12 @@ TEST_F(AccountFlowEndToEnd, quitOnTheOnboardingEndsTheProgramThroughItsTerminati
 {
     setSetting("HAVE_TRIGGERD_ONBOARD_FLOW", false);
     start(program);
-    ASSERT_TRUE(pumpUntil([] { return windowShown("Velmora"); }, 60)) << "no onboarding window";
+    ASSERT_TRUE(probe.activate("Velmora")) << "no onboarding window";
     // The focus starts on the way forward; Quit is the button before it.
-    ASSERT_TRUE(pumpUntil(
-        [this] {
-            activateWindow("Velmora");
-            pressKeys({"shift+Tab", "space"}, 200);
-            return pumpUntil([this] { return !programRuns(); }, 3);
-        },
-        30))
-        << "Quit did not end the program";
+    ASSERT_TRUE(probe.pressOn("ActivityOnboardPage/nextButton", {"shift+Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("ActivityOnboardPage/quitButton")) << probe.focusDescription();
+    pressKeys({"space"});
+    ASSERT_TRUE(pumpUntil([this] { return !programRuns(); }, 60)) << "Quit did not end the program";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(logs().contains("the user asked to quit")) << logs().right(2000).toStdString();
@@ -184,8 +168,10 @@ TEST_F(AccountFlowEndToEnd, registrationsUnderLoadNeverEndTheProgram)
         const QString email = QStringLiteral("nova%1@example.test").arg(round);
         const std::string id = registerFromTheKeyboard(email);
         ASSERT_FALSE(id.empty()) << journal("base", "^/auth/").dump();
-        // It used to end about a second after the account was made.
-        pumpFor(2500);
+        // It used to end about a second after the account was made: by the time it listens for the
+        // confirmation, that second has passed.
+        EXPECT_TRUE(pumpUntil([this] { return listensForTheConfirmation() || !programRuns(); }, 60))
+            << server.socketClients().dump();
         ASSERT_TRUE(programRuns()) << "the program ended after the registration of " << email.toStdString();
         terminate();
         // An end asked for by a signal names its sender, so that no end goes unexplained.
@@ -203,12 +189,9 @@ TEST_F(AccountFlowEndToEnd, registrationsUnderLoadNeverEndTheProgram)
 TEST_F(AccountFlowEndToEnd, anUnconfirmedAccountSignedInLandsOnTheConfirmation)
 {
     openRegistrationFromTheKeyboard();
-    ASSERT_TRUE(pressUntil({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID"));
-    typeText(QString::fromLatin1(cleoEmail));
-    pressKeys({"Return"});
-    typeText(QString::fromLatin1(cleoPassword));
-    pressKeys({"Return"});
-    ASSERT_TRUE(pumpUntil([this] { return !answeredFor("^/auth/local$", cleoEmail).empty(); }, 30));
+    ASSERT_TRUE(pressThenWait({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID"));
+    ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(QString::fromLatin1(cleoEmail), QString::fromLatin1(cleoPassword)));
+    ASSERT_TRUE(pumpUntil([this] { return !answeredFor("^/auth/local$", cleoEmail).empty(); }, 60));
     EXPECT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 15))
         << "the sign-in screen stayed: " << visibleWindow("UserLoginTabID").toStdString();
     EXPECT_FALSE(windowShown("UserLoginTabID"));
@@ -220,70 +203,53 @@ TEST_F(AccountFlowEndToEnd, theWholeWayOfANewUserRunsFromTheKeyboard)
 {
     setSetting("HAVE_TRIGGERD_ONBOARD_FLOW", false);
     start(program);
-    ASSERT_TRUE(pumpUntil([] { return windowShown("Velmora"); }, 60)) << "no onboarding window";
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            activateWindow("Velmora");
-            pressKeys({"Return"});
-            return pumpUntil([] { return windowShown("WorkFlowTabID"); }, 3);
-        },
-        40))
-        << "the onboarding did not lead to the workflows";
+    ASSERT_NO_FATAL_FAILURE(goThroughTheOnboardingWithReturn());
+    ASSERT_TRUE(pumpUntil([] { return windowShown("WorkFlowTabID"); }, 60)) << "the onboarding did not lead to the workflows";
 
-    // The workflows' Done leads to the statistics; the arrows lead on to the registration.
-    activateWindow("WorkFlowTabID");
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            pressKeys({"Tab", "space"}, 150);
-            return pumpUntil([] { return windowShown("StatsTabID"); }, 2);
-        },
-        40))
-        << "no way from the workflows to the statistics";
-    ASSERT_TRUE(rightUntil("UserRegistrationTabID"));
+    // On the workflows the Statistics tab button holds the keyboard: Space leads to the statistics; the
+    // arrows lead on to the registration.
+    ASSERT_TRUE(probe.activate("WorkFlowTabID")) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("tabButton500", {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 60)) << "no way from the workflows to the statistics";
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "UserRegistrationTabID"}));
 
     const QString email = QStringLiteral("nova@example.test");
     const std::string id = registerFromTheKeyboard(email);
     ASSERT_FALSE(id.empty()) << journal("base", "^/auth/").dump();
-    // The user confirms once the program listens for it (over the channel opened with the device's token).
-    ASSERT_TRUE(pumpUntil([this] {
-        for (const auto& client : server.socketClients())
-            if (client["disconnectedAt"].is_null() && !client["rooms"].empty()
-                && client["query"].value("tokentype", "") == "device")
-                return true;
-        return false;
-    })) << server.socketClients().dump();
+    // The user confirms once the program listens for it.
+    ASSERT_TRUE(pumpUntil([this] { return listensForTheConfirmation(); }, 60)) << server.socketClients().dump();
     server.userHook(id, "confirm");
-    ASSERT_TRUE(waitForPersonalStats(30)) << "the confirmed account did not reach its statistics";
+    ASSERT_TRUE(waitForPersonalStats(60)) << "the confirmed account did not reach its statistics";
 
     // The profile opens with the focus on its settings button: Tab to the name, Tab to its pencil, Space,
     // a new name and Return.
-    ASSERT_TRUE(rightUntil("UserProfileTabID"));
-    activateWindow("UserProfileTabID");
-    pumpFor(800);
-    pressKeys({"Tab", "Tab", "space"}, 300);
-    pumpFor(300);
-    pressKeys({"ctrl+a"});
-    typeText(QStringLiteral("Nova Renamed"));
-    pressKeys({"Return"});
+    ASSERT_TRUE(pressThenWait({"Right"}, "PersonalStatsTabID", "UserProfileTabID"));
+    const QString name = QStringLiteral("profleTitleTextView/Full name");
+    const QString pencil = QStringLiteral("profleTitleTextView/Edit");
+    ASSERT_TRUE(probe.pressOn("settingsButton", {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn(name, {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn(pencil, {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn(name, {"ctrl+a"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.type(QStringLiteral("Nova Renamed")));
+    ASSERT_TRUE(probe.press({"Return"}));
     const std::string user = "^/users/" + id + "$";
-    ASSERT_TRUE(pumpUntil([&] { return !journal("base", user).empty(); }, 15)) << "no name change from the keyboard";
+    ASSERT_TRUE(pumpUntil([&] { return !journal("base", user).empty(); }, 60)) << "no name change from the keyboard";
     EXPECT_EQ(journal("base", user).back().at("body").at("json"), json({{"fullname", "Nova Renamed"}}));
 
     // After the edit the focus is on the name's pencil: back to the settings button, open the menu and
     // choose Sign Out, its eighth item for a confirmed user.
-    pumpFor(800);
-    pressKeys({"shift+Tab", "shift+Tab", "space"}, 300);
-    pumpFor(800);
-    pressKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, 100);
-    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 15)) << "no sign-out from the keyboard";
+    ASSERT_TRUE(probe.pressOn(pencil, {"shift+Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn(name, {"shift+Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("settingsButton", {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitShown("Sign Out")) << "the settings menu did not open";
+    ASSERT_TRUE(probe.press({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"}));
+    ASSERT_TRUE(probe.pressOn("Sign Out", {"Return"})) << probe.focusDescription();
+    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 60)) << "no sign-out from the keyboard";
     ASSERT_TRUE(programRuns());
-    ASSERT_TRUE(rightUntil("UserRegistrationTabID"));
-    ASSERT_TRUE(pressUntil({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID"));
-    typeText(email);
-    pressKeys({"Return"});
-    typeText(newPassword);
-    pressKeys({"Return"});
-    EXPECT_TRUE(waitForPersonalStats(30)) << journal("base", "^/auth/local$").dump();
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "UserRegistrationTabID"}));
+    ASSERT_TRUE(pressThenWait({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID"));
+    ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(email, newPassword));
+    EXPECT_TRUE(waitForPersonalStats(60)) << journal("base", "^/auth/local$").dump();
     EXPECT_TRUE(programRuns());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Driving the real program from outside on the headless desktop, as a user would: xdotool finds windows by
 // title, activates them and sends keys and text to the window that has the focus.
-#include "programendtoend.h"
+#include "desktoptools.h"
 
 #include <QString>
 #include <QStringList>

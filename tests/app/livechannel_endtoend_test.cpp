@@ -102,7 +102,9 @@ TEST_F(LiveChannelEndToEnd, aServerDownAtStartKeepsTheStoredUserAndJoinsOnceItIs
         server.setListenerUp(name, false);
     startProgram(program, QStringLiteral(VELMORA_PROGRAM));
     // The start-up load of the user comes 2 s after the launch and finds nobody answering.
-    pumpFor(8000);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return logs().contains("Unable to load user data") || program.state() != QProcess::Running; }, 60))
+        << "no start-up load of the user";
     ASSERT_EQ(program.state(), QProcess::Running);
 
     for (const char* name : listeners)

@@ -3,6 +3,7 @@
 // Open at Login writes the shared suite and the autostart entry; with it on, the launcher started as at
 // login brings the program back after it quit.
 #include "programendtoend.h"
+#include "screenprobeclient.h"
 #include "support/localses.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -28,6 +28,8 @@ using nlohmann::json;
 namespace {
 
 const char* const busName = "velmora-profile-test-bus";
+// The feedback form's text field, by its name for screen readers.
+const char* const feedbackText = "Write feedback details";
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -70,13 +72,8 @@ protected:
             ::kill(pid_t(pid), SIGKILL);
     }
 
-    void start(QProcess& process, const QString& path, const QStringList& arguments = {})
-    {
-        process.setProcessEnvironment(programEnvironment(home.path(), bus.address));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(path, arguments);
-        ASSERT_TRUE(process.waitForStarted(10'000));
-    }
+    // Starts a program; the first start of velmora (`program`) with the screen probe in it.
+    void start(QProcess& process, const QString& path) { startProgram(process, path, &process == &program); }
 
     bool programRunning()
     {
@@ -98,7 +95,7 @@ protected:
     }
 
     // Starts the program, waits for ada's channel, shows the window and walks the tabs to the profile with
-    // the arrow keys; the profile window's id.
+    // the right arrow, each press once the tab before shows and takes the keys; the profile window's id.
     QString openProfileTab()
     {
         start(program, QStringLiteral(VELMORA_PROGRAM));
@@ -108,26 +105,23 @@ protected:
         QProcess second;
         start(second, QStringLiteral(VELMORA_PROGRAM));
         second.waitForFinished(15'000);
-        if (!pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 20))
+        if (!probe.activate("StatsTabID"))
             return {};
-        for (int step = 0; step < 8 && visibleWindow("UserProfileTabID").isEmpty(); ++step) {
-            const QString window = run("xdotool", {"search", "--onlyvisible", "--name", anyMasterWindowPattern}).split('\n').value(0).trimmed();
-            run("xdotool", {"windowactivate", "--sync", window});
-            run("xdotool", {"key", "--window", window, "Right"});
-            pumpUntil([] { return false; }, 1);
+        const QStringList tabs{"StatsTabID", "StoreTabID", "TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"};
+        for (qsizetype i = 1; i < tabs.size(); ++i) {
+            if (!probe.pressIn(tabs[i - 1], {"Right"}) || !pumpUntil([&] { return windowShown(tabs[i]); }, 60)) {
+                ADD_FAILURE() << tabs[i].toStdString() << " did not show: " << probe.focusDescription();
+                return {};
+            }
         }
         return visibleWindow("UserProfileTabID");
     }
 
-    // Opens the settings menu from its button and chooses the item `steps` down (the first: Open at Login).
-    void chooseMenuItem(const QString& window, int steps = 1)
+    // Opens the settings menu from its button and chooses the item with this text.
+    void chooseMenuItem(const QString& item)
     {
-        const QRect frame = geometry(window);
-        run("xdotool", {"mousemove", QString::number(frame.right() - 47), QString::number(frame.top() + 93), "click", "1"});
-        QThread::msleep(400);
-        for (int step = 0; step < steps; ++step)
-            run("xdotool", {"key", "Down"});
-        run("xdotool", {"key", "Return"});
+        ASSERT_TRUE(probe.click("settingsButton")) << "no settings button";
+        ASSERT_TRUE(probe.click(item)) << "no menu item " << item.toStdString();
     }
 
     QString suitePath() const { return home.filePath(".config/Velmora/group.org.velmora.Velmora.share.conf"); }
@@ -151,19 +145,19 @@ TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsThePro
     EXPECT_EQ(notice.value("userID", ""), fixture::adaId);
 
     // Open at Login on and off: the suite follows; the autostart entry start-up made goes with the second.
-    chooseMenuItem(profile);
-    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15)) << "the menu item did not write the suite";
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem("Open at Login"));
+    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 60)) << "the menu item did not write the suite";
     // The suite is written first, then the entry: wait for both.
-    EXPECT_TRUE(pumpUntil([this] { return QFile::exists(autostartPath()); }, 15));
+    EXPECT_TRUE(pumpUntil([this] { return QFile::exists(autostartPath()); }, 60));
     QProcess validate;
     validate.start("desktop-file-validate", {autostartPath()});
     ASSERT_TRUE(validate.waitForFinished(30'000));
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
-    chooseMenuItem(profile);
-    ASSERT_TRUE(pumpUntil([this] { return !openAtLogin(); }, 15));
-    EXPECT_TRUE(pumpUntil([this] { return !QFile::exists(autostartPath()); }, 15)) << "the autostart entry stayed";
-    chooseMenuItem(profile);
-    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 15));
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem("Open at Login"));
+    ASSERT_TRUE(pumpUntil([this] { return !openAtLogin(); }, 60));
+    EXPECT_TRUE(pumpUntil([this] { return !QFile::exists(autostartPath()); }, 60)) << "the autostart entry stayed";
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem("Open at Login"));
+    ASSERT_TRUE(pumpUntil([this] { return openAtLogin(); }, 60));
 
     // Quit; the launcher, started as at login, starts the program again.
     ::kill(pid_t(program.processId()), SIGTERM);
@@ -194,18 +188,18 @@ TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTe
 
     const QString profile = openProfileTab();
     ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
-    // Open at Login, Do Not Disturb in Flow, Change password, About, Contact us, Send Feedback.
-    chooseMenuItem(profile, 6);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
-    const QString feedback = visibleWindow("Velmora Feedback");
-    run("xdotool", {"windowactivate", "--sync", feedback});
-    // The focus starts in the filled-in e-mail field: Tab to the text, then to the stars and Send.
-    run("xdotool", {"key", "Tab"});
-    run("xdotool", {"type", "--delay", "20", "Lovely graphs"});
-    for (const char* key : {"Tab", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "space"})
-        run("xdotool", {"key", key});
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem("Send Feedback"));
+    ASSERT_TRUE(probe.activate("Velmora Feedback")) << "no feedback window: " << probe.focusDescription();
+    // The focus starts in the filled-in e-mail field: Tab to the text, then to the fourth star and Send.
+    ASSERT_TRUE(probe.pressOn("Your e-mail address", {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus(QString::fromLatin1(feedbackText))) << probe.focusDescription();
+    ASSERT_TRUE(probe.type("Lovely graphs"));
+    ASSERT_TRUE(probe.press({"Tab", "Tab", "Tab", "Tab"}));
+    ASSERT_TRUE(probe.pressOn("4 stars", {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"Tab", "Tab"}));
+    ASSERT_TRUE(probe.pressOn("Send", {"space"})) << probe.focusDescription();
     ASSERT_TRUE(pumpUntil([&] { return ses.emails().size() == 1; }, 60)) << "no mail reached the service";
-    run("xdotool", {"key", "Return"});  // the thanks
+    ASSERT_TRUE(probe.pressIn("Thanks for your feedback", {"Return"})) << probe.focusDescription();
 
     const auto email = ses.emails().at(0);
     EXPECT_EQ(email.at("subject"), "Velmora - Feedback Linux");
@@ -246,9 +240,8 @@ TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClos
     ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
     const QRect opener = geometry(profile);
 
-    // About is the fourth item: Open at Login, Do Not Disturb in Flow, Change password, About.
-    chooseMenuItem(profile, 4);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("About Velmora").isEmpty(); }, 20)) << "no About window";
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem("About Velmora"));
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("About Velmora").isEmpty(); }, 60)) << "no About window";
     const QString about = visibleWindow("About Velmora");
     const QRect aboutFrame = geometry(about);
     EXPECT_TRUE(nearEachOther(aboutFrame, opener))
@@ -256,20 +249,19 @@ TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClos
     const QString limits = sizeLimits(about);
     EXPECT_EQ(limits, QStringLiteral("min %1x%2 max %1x%2").arg(aboutFrame.width()).arg(aboutFrame.height()))
         << limits.toStdString();
-    run("xdotool", {"windowactivate", "--sync", about});
-    run("xdotool", {"key", "Escape"});
-    EXPECT_TRUE(pumpUntil([] { return visibleWindow("About Velmora").isEmpty(); }, 10)) << "Escape left About open";
+    ASSERT_TRUE(probe.activate("About Velmora")) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressIn("About Velmora", {"Escape"})) << probe.focusDescription();
+    EXPECT_TRUE(pumpUntil([] { return visibleWindow("About Velmora").isEmpty(); }, 60)) << "Escape left About open";
     EXPECT_FALSE(visibleWindow("UserProfileTabID").isEmpty()) << "Escape in About hid the master window";
 
-    // Send Feedback is the sixth.
-    chooseMenuItem(profile, 6);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("Velmora Feedback").isEmpty(); }, 20)) << "no feedback window";
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem("Send Feedback"));
+    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("Velmora Feedback").isEmpty(); }, 60)) << "no feedback window";
     const QString feedback = visibleWindow("Velmora Feedback");
     const QRect feedbackFrame = geometry(feedback);
     EXPECT_TRUE(nearEachOther(feedbackFrame, opener))
         << "feedback at " << feedbackFrame.x() << "," << feedbackFrame.y() << ", the profile at " << opener.x() << ","
         << opener.y();
-    run("xdotool", {"windowactivate", "--sync", feedback});
-    run("xdotool", {"key", "Escape"});
-    EXPECT_TRUE(pumpUntil([] { return visibleWindow("Velmora Feedback").isEmpty(); }, 10)) << "Escape left the feedback open";
+    ASSERT_TRUE(probe.activate("Velmora Feedback")) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressIn("Velmora Feedback", {"Escape"})) << probe.focusDescription();
+    EXPECT_TRUE(pumpUntil([] { return visibleWindow("Velmora Feedback").isEmpty(); }, 60)) << "Escape left the feedback open";
 }

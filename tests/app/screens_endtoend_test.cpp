@@ -3,10 +3,13 @@
 // Teams tab's child screens; signed out, the sign-in and registration screens. On each, the screen check
 // (run inside the program by the screen probe) finds nothing: the window lies inside the screen's available
 // area, no widget reaches past it, every text stands out from what is painted behind it and none is cut off
-// while its row has room. The screens are reached with clicks from outside.
+// while its row has room. The screens are reached with clicks from outside. And what the start has to tell
+// the user is read in the window when it first opens.
 #include "keyboardendtoend.h"
 #include "screenprobeclient.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -40,7 +43,7 @@ const std::vector<Screen> signedInScreens{
     {"Teams", {teamsTab}, "TeamsTabID", "settingsButton"},
     {"team settings", {"settingsButton"}, "TeamsTabID", "editMembersButton"},
     {"members", {"editMembersButton"}, "TeamsTabID", "Requests to join"},
-    {"invite", {"closeButton", "backButton", "inviteMemberButton"}, "TeamsTabID", "Send invite"},
+    {"invite", {"TeamMembersScreen/closeButton", "TeamSettingsScreen/backButton", "inviteMemberButton"}, "TeamsTabID", "Send invite"},
     {"find and join", {"Back", "+ Add"}, "TeamsTabID", "Create new team"},
     {"create", {"Create new team"}, "TeamsTabID", "Team name"},
 };
@@ -57,38 +60,33 @@ protected:
     // The program with the probe in it, its window brought up by a second start on the Statistics tab.
     void openWindow()
     {
-        program.setProcessEnvironment(probeEnvironment(programEnvironment(home.path(), bus.address), probeSocket));
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(VELMORA_PROGRAM), {});
-        ASSERT_TRUE(program.waitForStarted(10'000));
+        start(program);
         ASSERT_TRUE(pumpUntil([this] { return bus.ownsName(QStringLiteral("org.velmora.Velmora")); }, 60))
             << "the program did not come up";
-        start(second);
-        ASSERT_TRUE(second.waitForFinished(15'000));
-        ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
+        ASSERT_NO_FATAL_FAILURE(showWindow());
     }
+
 
     // Each screen in turn: reached, settled, and looked at; every screen's faults are named.
     void walk(const std::vector<Screen>& screens)
     {
         for (const Screen& screen : screens) {
             for (const QString& widget : screen.clicks)
-                ASSERT_TRUE(probe.click(widget)) << "no " << widget.toStdString() << " on the way to " << screen.name;
+                ASSERT_TRUE(probe.click(widget))
+                    << "no " << widget.toStdString() << " on the way to " << screen.name << "\n" << probe.describe(widget);
             ASSERT_TRUE(pumpUntil([&] { return windowShown(screen.title); }, 20)) << screen.name << " did not show";
             if (!screen.filledWhenShown.isEmpty()) {
                 ASSERT_TRUE(pumpUntil([&] { return probe.find(screen.filledWhenShown).has_value(); }, 20))
                     << screen.name << " was not filled";
             }
-            pumpFor(1500);  // the window's resize, the answers for the screen
-            // A window still moving or a list still filling is looked at again until it has settled.
+            ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60))
+                << screen.name << ": the window did not settle";
+            // A list still filling is looked at again until it has filled.
             QStringList faults;
-            pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 10);
+            pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 20);
             EXPECT_TRUE(faults.isEmpty()) << screen.name << ":\n" << faults.join('\n').toStdString();
         }
     }
-
-    QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
-    ScreenProbeClient probe{probeSocket};
 };
 
 TEST_F(ScreensEndToEnd, everyScreenOfTheSignedInWindowLooksRight)
@@ -104,6 +102,26 @@ TEST_F(ScreensEndToEnd, theSignInAndRegistrationScreensLookRight)
 {
     ASSERT_NO_FATAL_FAILURE(openWindow());
     walk(signedOutScreens);
+}
+
+// What the start has to tell the user is read when the window first opens: a damaged database kept aside
+// and a new one started, said in the banner of the Statistics tab.
+TEST_F(ScreensEndToEnd, aDamagedDatabaseKeptAsideIsSaidWhenTheWindowFirstOpens)
+{
+    const QString productFolder = home.filePath(QStringLiteral(".local/share/Velmora"));
+    ASSERT_TRUE(QDir().mkpath(productFolder));
+    QFile notADatabase(productFolder + QStringLiteral("/velmora.db"));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write("my notes\nnot a database\n");
+    notADatabase.close();
+
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    const QStringList kept = QDir(productFolder).entryList({QStringLiteral("velmora.db.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+    const QString sentence =
+        QStringLiteral("Velmora's database could not be read. It was kept as %1 and a new one was started.").arg(kept.front());
+    EXPECT_TRUE(pumpUntil([&] { return probe.find(sentence).has_value(); }, 20))
+        << "the window does not say: " << sentence.toStdString();
 }
 
 }  // namespace

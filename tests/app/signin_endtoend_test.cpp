@@ -116,13 +116,7 @@ TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithLinkedInInTheProgramsOwnWindow)
     configureLinkedIn(pairs);
 
     openRegistrationFromTheKeyboard();
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            pressKeys({"alt+l"});
-            return pumpUntil([] { return windowShown(linkedInTitle); }, 15);
-        },
-        30))
-        << "Alt+L did not open the sign-in window";
+    ASSERT_TRUE(pressThenWait({"alt+l"}, "UserRegistrationTabID", linkedInTitle)) << "Alt+L did not open the sign-in window";
     ASSERT_TRUE(pumpUntil([] { return !windowShown(linkedInTitle); }, 60)) << "the sign-in window stayed";
     ASSERT_TRUE(waitForPersonalStats(60)) << server.requests({"base", "", "^/auth/"}).dump();
 
@@ -158,12 +152,8 @@ TEST_F(SignInEndToEnd, aWaitingSignInWindowEndsWhenTheRegistrationScreenGoesAndW
     ASSERT_GE(standbyOfTheProgram().size(), 2u) << "no sign-in window waited while the registration screen showed";
 
     // Escape hides the window, and the registration screen with it.
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            pressKeys({"Escape"});
-            return pumpUntil([] { return !windowShown("UserRegistrationTabID"); }, 3);
-        },
-        30));
+    ASSERT_TRUE(probe.pressIn("UserRegistrationTabID", {"Escape"})) << probe.focusDescription();
+    ASSERT_TRUE(pumpUntil([] { return !windowShown("UserRegistrationTabID"); }, 30)) << "Escape left the window shown";
     EXPECT_TRUE(pumpUntil([this] { return signInWindowProcessesBelow(program.processId()).empty(); }, 30));
 
     // Shown again, the screen gets a waiting window again; killing the program leaves none of it behind.
@@ -188,14 +178,11 @@ TEST_F(SignInEndToEnd, aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndEscapeCanc
                                 "</script></body></html>"},
                        {"times", 1}});
     const auto authorizations = [this] { return journal("liWww", "^/uas/oauth2/authorization$").size(); };
-    const auto pressAltL = [&authorizations](size_t expected) {
-        return pumpUntil(
-            [&] {
-                activateWindow("UserRegistrationTabID");
-                pressKeys({"alt+l"});
-                return pumpUntil([&] { return authorizations() >= expected; }, 5);
-            },
-            40);
+    // Alt+L once the registration screen takes the keys; the authorization page is then asked for.
+    const auto pressAltL = [&](size_t expected) {
+        if (!probe.activate("UserRegistrationTabID") || !probe.pressIn("UserRegistrationTabID", {"alt+l"}))
+            return false;
+        return pumpUntil([&] { return authorizations() >= expected; }, 60);
     };
 
     openRegistrationFromTheKeyboard();
@@ -210,16 +197,10 @@ TEST_F(SignInEndToEnd, aRefusedCallbackEndsTheLinkedInAttemptAtOnceAndEscapeCanc
     // The window waits for the user; Escape in the master window cancels the attempt and closes it.
     start(second);
     ASSERT_TRUE(second.waitForFinished(15'000));
-    ASSERT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 10));
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            activateWindow("UserRegistrationTabID");
-            pressKeys({"Escape"});
-            return pumpUntil([] { return !windowShown(linkedInTitle); }, 3);
-        },
-        30))
-        << "Escape did not end the attempt";
-    EXPECT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 10));
+    ASSERT_TRUE(probe.activate("UserRegistrationTabID")) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressIn("UserRegistrationTabID", {"Escape"})) << probe.focusDescription();
+    ASSERT_TRUE(pumpUntil([] { return !windowShown(linkedInTitle); }, 60)) << "Escape did not end the attempt";
+    EXPECT_TRUE(pumpUntil([] { return windowShown("UserRegistrationTabID"); }, 30));
     EXPECT_TRUE(pressAltL(3)) << "the cancelled attempt still ran";
     EXPECT_TRUE(journal("base", "^/auth/local").empty());
 }

@@ -40,6 +40,26 @@ protected:
         return pumpUntil([&] { return sent(method, path) >= count; }, seconds);
     }
     json wallet() { return server.state()["wallets"][fixture::adaId]; }
+
+    // Return on the card that has the keyboard opens it; then the purchase.
+    void buyTheFocusedCard()
+    {
+        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+        ASSERT_TRUE(probe.press({"Return"}));
+        ASSERT_NO_FATAL_FAILURE(buyInTheOpenCard());
+    }
+    // Return on Buy asks, Return on Confirm buys: each key once its button has the keyboard.
+    void buyInTheOpenCard()
+    {
+        ASSERT_TRUE(probe.pressOn("Buy", {"Return"})) << probe.focusDescription();
+        ASSERT_TRUE(probe.pressOn("Confirm", {"Return"})) << probe.focusDescription();
+    }
+    // Return on the receipt's Close, once it has the keyboard; the keyboard goes back to a card.
+    void closeTheReceipt()
+    {
+        ASSERT_TRUE(probe.pressOn("Close", {"Return"})) << "no receipt: " << probe.focusDescription();
+        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    }
     std::size_t orders() { return server.state()["orders"].size(); }
 };
 
@@ -51,39 +71,34 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
 
     // A second start shows the running program's window; the arrow key moves from Stats to the Store tab,
     // which asks to sign in and sends nothing.
-    start(second);
-    ASSERT_TRUE(second.waitForFinished(15'000));
-    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
-    activateWindow("StatsTabID");
-    ASSERT_TRUE(pressUntil({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
-    pumpFor(500);
-    EXPECT_EQ(sent("", "^/(get-user-wallet|get-products-country|orders-list|purchase-product)"), 0);
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
 
     // Its Sign in button holds the keyboard: Return leads to the registration screen, Alt+S to signing in
     // with e-mail; ada types her address and password.
-    ASSERT_TRUE(pressUntil({"Return"}, "StoreTabID", "UserRegistrationTabID")) << "the Sign in button led nowhere";
-    ASSERT_TRUE(pressUntil({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID")) << "no sign-in screen";
-    pumpFor(500);
-    typeText(QString::fromLatin1(fixture::adaEmail));
-    pressKeys({"Return"}, 0);
-    typeText(QString::fromLatin1(fixture::adaPassword));
-    pressKeys({"Return"}, 0);
-    ASSERT_TRUE(pumpUntil([] { return windowShown("PersonalStatsTabID"); }, 20)) << "ada was not signed in";
-    ASSERT_TRUE(pressUntil({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
-    ASSERT_TRUE(pressUntil({"Left"}, "TeamsTabID", "StoreTabID")) << "the Store tab did not open again";
+    ASSERT_TRUE(probe.waitFocus("Sign in")) << probe.focusDescription();
+    EXPECT_EQ(sent("", "^/(get-user-wallet|get-products-country|orders-list|purchase-product)"), 0);
+    ASSERT_TRUE(pressThenWait({"Return"}, "StoreTabID", "UserRegistrationTabID")) << "the Sign in button led nowhere";
+    ASSERT_TRUE(pressThenWait({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID")) << "no sign-in screen";
+    ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(QString::fromLatin1(fixture::adaEmail),
+                                                   QString::fromLatin1(fixture::adaPassword)));
+    ASSERT_TRUE(waitForPersonalStats(60)) << "ada was not signed in";
+    ASSERT_TRUE(pressThenWait({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
+    ASSERT_TRUE(pressThenWait({"Left"}, "TeamsTabID", "StoreTabID")) << "the Store tab did not open again";
 
     // The wallet, then the products of ada's country; the first card then holds the keyboard.
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
     ASSERT_TRUE(waitSent("GET", products, 1)) << server.requests({"base", "GET", "^/get-products"}).dump();
-    pumpFor(1000);
+    ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
     const int productLoads = sent("GET", "^/get-products-country/");
 
     // Return opens the card, presses Buy, confirms; the rest fall while the answer is held back.
     server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", 1500}, {"times", 1}});
-    pressKeys({"Return", "Return", "Return", "Return", "Return", "Return"}, 150);
+    ASSERT_TRUE(probe.press({"Return", "Return", "Return", "Return", "Return", "Return"}, 150));
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", productLoads + 1)) << "the products were not reloaded";
-    pumpFor(1000);
+    // The receipt shows once the purchase has been answered; every Return had been handled before.
+    ASSERT_TRUE(probe.waitFocus("Close")) << probe.focusDescription();
     EXPECT_EQ(sent("POST", "^/purchase-product$"), 1);
     EXPECT_EQ(wallet(), json({{"availablePoints", 1000}, {"spentPoints", 600}}));
     EXPECT_EQ(orders(), 3u);
@@ -95,9 +110,10 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
                      {"status", 200},
                      {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}}},
                      {"times", 1}});
-    pressKeys({"Return", "Return", "Return", "Return"}, 300);
+    ASSERT_NO_FATAL_FAILURE(closeTheReceipt());
+    ASSERT_NO_FATAL_FAILURE(buyTheFocusedCard());
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 2)) << "the second purchase did not go out";
-    pumpFor(1500);
+    ASSERT_TRUE(probe.waitShown("purchaseOutcome")) << "the refusal was not shown";
     EXPECT_EQ(sent("POST", "^/purchase-product$"), 2);
     EXPECT_EQ(wallet(), json({{"availablePoints", 1000}, {"spentPoints", 600}}));
     EXPECT_EQ(orders(), 3u);
@@ -116,20 +132,19 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     storeAdasSession();
     start(program);
     ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
-    pumpFor(2000);
-    start(second);
-    ASSERT_TRUE(second.waitForFinished(15'000));
-    ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 20)) << "the master window did not show";
-    activateWindow("StatsTabID");
-    ASSERT_TRUE(pressUntil({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", 1));
-    pumpFor(1500);
-    const QImage before = windowImage(visibleWindow("StoreTabID"));
-    const int affordableBefore = pixelsOf(before, paintedPriceBox(velmora::highValueBarColor()));
-    const int outOfReachBefore = pixelsOf(before, paintedPriceBox(velmora::lowValueBarColor()));
-    ASSERT_GT(affordableBefore, 0);
-    ASSERT_GT(outOfReachBefore, 0);
+    ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    QImage before;
+    const auto priceBoxes = [&](const QColor& colour) { return pixelsOf(before, paintedPriceBox(colour)); };
+    ASSERT_TRUE(pumpUntil([&] {
+        before = windowImage(visibleWindow("StoreTabID"));
+        return priceBoxes(velmora::highValueBarColor()) > 0 && priceBoxes(velmora::lowValueBarColor()) > 0;
+    })) << "the cards did not show their prices";
+    const int affordableBefore = priceBoxes(velmora::highValueBarColor());
+    const int outOfReachBefore = priceBoxes(velmora::lowValueBarColor());
 
     server.addFault({{"match", {{"path", "^/purchase-product$"}}},
                      {"body",
@@ -146,18 +161,28 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     server.addFault({{"match", {{"path", "^/get-user-wallet$"}}},
                      {"body", {{"availablePoints", 400}, {"spentPoints", 1200}}},
                      {"times", 1}});
-    // The third card, the cinema ticket: open it, Buy, Confirm; then close the receipt.
-    pressKeys({"Tab", "Tab"}, 200);
-    pressKeys({"Return", "Return", "Return"}, 400);
+    // The cinema ticket's card: Tab from card to card until it has the keyboard, open it, Buy, Confirm; then
+    // close the receipt.
+    for (int card = 0; card < 3 && !probe.waitFocus("Cinema ticket", 0); ++card) {
+        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+        ASSERT_TRUE(probe.press({"Tab"}));
+    }
+    ASSERT_TRUE(probe.waitFocus("Cinema ticket")) << probe.focusDescription() << "\n" << probe.describe("Cinema ticket");
+    ASSERT_NO_FATAL_FAILURE(buyTheFocusedCard());
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 2)) << "the wallet was not asked for again";
-    pumpFor(1500);
-    pressKeys({"Return"});
-    pumpFor(1500);
+    ASSERT_NO_FATAL_FAILURE(closeTheReceipt());
 
-    const QImage after = windowImage(visibleWindow("StoreTabID"));
-    EXPECT_LT(pixelsOf(after, paintedPriceBox(velmora::highValueBarColor())), affordableBefore * 3 / 4) << "a card still goes by 1200 points";
-    EXPECT_GT(pixelsOf(after, paintedPriceBox(velmora::lowValueBarColor())), outOfReachBefore * 3 / 2);
+    // The cards go by the 400 points the store loaded last.
+    QImage after;
+    const auto priceBoxesAfter = [&](const QColor& colour) { return pixelsOf(after, paintedPriceBox(colour)); };
+    pumpUntil([&] {
+        after = windowImage(visibleWindow("StoreTabID"));
+        return priceBoxesAfter(velmora::highValueBarColor()) < affordableBefore * 3 / 4
+               && priceBoxesAfter(velmora::lowValueBarColor()) > outOfReachBefore * 3 / 2;
+    });
+    EXPECT_LT(priceBoxesAfter(velmora::highValueBarColor()), affordableBefore * 3 / 4) << "a card still goes by 1200 points";
+    EXPECT_GT(priceBoxesAfter(velmora::lowValueBarColor()), outOfReachBefore * 3 / 2);
 }
 
 }  // namespace

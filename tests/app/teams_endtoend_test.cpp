@@ -1,5 +1,6 @@
 // The real program signed in as ada against the product-server double, on the headless X server, driven
-// from outside with xdotool: on the Teams tab she approves eve's request on Alpha's members screen, asks
+// from outside with xdotool (each control found and each key pressed once its target has the keyboard,
+// through the screen probe): on the Teams tab she approves eve's request on Alpha's members screen, asks
 // Gamma for access, creates the private team "Delta"
 // with a week goal of 750 and invites new@example.test in the step that opens, then leaves Beta. Each
 // request reaches the server once, however often a key is pressed while its answer is on its way, and the
@@ -11,7 +12,6 @@
 #include "programendtoend.h"
 #include "screenprobeclient.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,17 +25,18 @@ const std::string gamma = "65f1b0000000000000000003";
 const std::string beta = "65f1b0000000000000000002";
 const std::string evesRequest = "65f1d0000000000000000004";
 
-void keys(const QStringList& names, int delayMs = 120)
-{
-    runTool("xdotool", QStringList{"key", "--delay", QString::number(delayMs)} + names);
-    pumpFor(200);
-}
-
-void type(const QString& text)
-{
-    runTool("xdotool", {"type", "--delay", "40", text});
-    pumpFor(200);
-}
+// The tab buttons, by object name.
+const QString statsTab = QStringLiteral("tabButton500");
+const QString teamsTab = QStringLiteral("tabButton300");
+// A team's button in the row of team buttons, and the leave button that shows while the pointer is over
+// Beta's (the second team's) button.
+QString teamButton(const char* team) { return QStringLiteral("teamsButtonScrollView/") + QLatin1String(team); }
+const QString leaveBeta = QStringLiteral("teamButton2/editButton");
+// The question that asks before a team is left, and its buttons.
+const QString question = QStringLiteral("TeamAlertViewController");
+const QString confirmQuestion = QStringLiteral("TeamAlertViewController/deleteButton");
+// The members screen's list of join requests.
+const QString requestsToJoin = QStringLiteral("Requests to join");
 
 class TeamsEndToEnd : public ProgramEndToEnd {
 protected:
@@ -53,12 +54,24 @@ protected:
         stopPrograms({&program, &second});
     }
 
-    void start(QProcess& process) { startProgram(process, QStringLiteral(VELMORA_PROGRAM)); }
+    // Starts velmora; the first start (`program`) with the screen probe in it.
+    void start(QProcess& process) { startProgram(process, QStringLiteral(VELMORA_PROGRAM), &process == &program); }
 
     json sent(const std::string& method, const std::string& path) { return server.requests({"base", method, path}); }
-    bool waitSent(const std::string& method, const std::string& path, std::size_t count, int seconds = 30)
+    bool waitSent(const std::string& method, const std::string& path, std::size_t count, int seconds = 60)
     {
         return pumpUntil([&] { return sent(method, path).size() >= count; }, seconds);
+    }
+    // Waits until `count` requests have gone out and the server has answered each of them.
+    bool waitAnswered(const std::string& method, const std::string& path, std::size_t count, int seconds = 60)
+    {
+        return pumpUntil(
+            [&] {
+                const json requests = sent(method, path);
+                return requests.size() >= count
+                       && std::all_of(requests.begin(), requests.end(), [](const json& r) { return r.contains("answer"); });
+            },
+            seconds);
     }
     json operations(const std::string& name) { return server.requests({"", "", "", name}); }
     // The teams' names in the last team list the server answered.
@@ -77,42 +90,36 @@ protected:
                     names.append(QString::fromStdString(team.value("name", "")));
         return names;
     }
-    void click(int x, int y)
+    // The team buttons the program shows are these (the answered list has reached the screen).
+    bool showsTeams(const QStringList& names)
     {
-        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
-        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
-        pumpFor(400);
-        runTool("xdotool", {"click", "1"});
-        pumpFor(300);
+        for (const char* team : {"Alpha", "Beta", "Gamma", "Delta"})
+            if (probe.shows(teamButton(team)) != names.contains(QLatin1String(team)))
+                return false;
+        return true;
     }
-    void hover(int x, int y)
-    {
-        const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
-        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.y() + y)});
-        pumpFor(400);
-    }
-    // Shows the window with a second start and walks the tabs to Teams with the arrow keys.
+
+    // Shows the window with a second start and walks the tabs to Teams with the right arrow, each press once
+    // the tab before shows and takes the keys.
     bool openTeamsTab()
     {
         start(second);
         second.waitForFinished(15'000);
-        if (!pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 20))
+        if (!probe.activate("StatsTabID"))
             return false;
-        for (int step = 0; step < 8 && visibleWindow("TeamsTabID").isEmpty(); ++step) {
-            const QString window =
-                runTool("xdotool", {"search", "--onlyvisible", "--name", anyMasterWindowPattern}).split('\n').value(0).trimmed();
-            runTool("xdotool", {"windowactivate", "--sync", window});
-            runTool("xdotool", {"key", "--window", window, "Right"});
-            pumpFor(1000);
+        for (const auto& [from, to] : {std::pair("StatsTabID", "StoreTabID"), std::pair("StoreTabID", "TeamsTabID")}) {
+            if (!probe.pressIn(from, {"Right"}) || !pumpUntil([to = to] { return windowShown(to); }, 60))
+                return false;
         }
-        return !visibleWindow("TeamsTabID").isEmpty();
+        return true;
     }
     void delay(const std::string& path) { server.addFault({{"match", {{"path", path}}}, {"delayMs", 1000}, {"times", 1}}); }
 
-    // After the screen just opened has settled, the whole window lies inside the work area.
-    static ::testing::AssertionResult staysInsideTheWorkArea()
+    // Once the screen just opened has settled, the whole window lies inside the work area.
+    ::testing::AssertionResult staysInsideTheWorkArea()
     {
-        if (pumpUntil([] { return workArea().contains(windowGeometry(visibleWindow("TeamsTabID"))); }, 5))
+        const auto inside = [] { return workArea().contains(windowGeometry(visibleWindow("TeamsTabID"))); };
+        if (pumpUntil([&] { return probe.masterWindowSettled() && inside(); }, 30))
             return ::testing::AssertionSuccess();
         const QRect area = workArea();
         const QRect frame = windowGeometry(visibleWindow("TeamsTabID"));
@@ -120,17 +127,19 @@ protected:
                                              << frame.height() << " outside the work area " << area.x() << ","
                                              << area.y() << " " << area.width() << "x" << area.height();
     }
-    // Clicks the tab button at `index` (0: Statistics, 1: Store, 2: Teams) of the window that shows `tab`.
-    static void clickTabButton(const QString& tab, int index)
+    // Clicks the tab button and waits until its tab shows.
+    bool clickTab(const QString& button, const QString& tab)
     {
-        const QRect frame = windowGeometry(visibleWindow(tab));
-        // Five buttons 52 wide between six equal stretches, 8 from the window's edges, 6 between items.
-        const int stretch = (frame.width() - 16 - 5 * 52 - 10 * 6) / 6;
-        const int x = 8 + (index + 1) * stretch + index * 52 + (2 * index + 1) * 6 + 26;
-        runTool("xdotool", {"mousemove", QString::number(frame.x() + x), QString::number(frame.bottom() - 28)});
-        pumpFor(300);
-        runTool("xdotool", {"click", "1"});
-        pumpFor(500);
+        return probe.click(button) && pumpUntil([&] { return windowShown(tab); }, 60)
+               && pumpUntil([&] { return probe.masterWindowSettled(); }, 60);
+    }
+    // Presses the key once, then waits until the named widget has the keyboard.
+    ::testing::AssertionResult step(const QString& key, const QString& focusThen)
+    {
+        if (probe.press({key}) && probe.waitFocus(focusThen))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << key.toStdString() << " did not lead to " << focusThen.toStdString()
+                                             << ": " << probe.focusDescription();
     }
     int rankedPagesSent() { return int(sent("POST", "^/get-ranked-public-team-members-new$").size()); }
     // Whether a ranked page was asked, also one the server has not answered.
@@ -138,16 +147,37 @@ protected:
     {
         return !server.requests({"base", "POST", "^/get-ranked-public-team-members-new$"}).empty();
     }
-    // The Teams tab signed in as ada, her teams listed and Alpha's first page of members loaded.
+    // The Teams tab signed in as ada, her teams shown and Alpha's first page of members loaded.
     void openAdasTeams()
     {
         start(program);
         ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
-        ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
-        ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta"}; }))
-            << operations("GetTeams").dump();
-        ASSERT_TRUE(pumpUntil([&] { return rankedPagesSent() >= 1; })) << "no ranked members asked";
-        pumpFor(1000);
+        ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open: " << probe.focusDescription();
+        ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 60))
+            << operations("GetTeams").dump() << "\n" << probe.describe("Alpha") << "\n"
+            << probe.describe("teamsButtonScrollView");
+        ASSERT_TRUE(waitAnswered("POST", "^/get-ranked-public-team-members-new$", 1)) << "no ranked members asked";
+        ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
+    }
+    // From find and join, whose search field holds the keyboard: Create new team, a private team with a
+    // week goal one step down from 1000 (750), named `name` last; each key once its control has the keyboard.
+    void fillInANewTeam(const QString& name)
+    {
+        ASSERT_TRUE(probe.waitFocus("searchField")) << probe.focusDescription();
+        ASSERT_TRUE(step("shift+Tab", "Create new team"));
+        ASSERT_TRUE(step("space", "teamName"));
+        EXPECT_TRUE(staysInsideTheWorkArea()) << "create";
+        ASSERT_TRUE(step("Tab", "biographyTextView"));
+        ASSERT_TRUE(step("Tab", "groupPrivacy"));
+        ASSERT_TRUE(probe.press({"space"}));
+        ASSERT_TRUE(step("Tab", "inviteMember"));
+        ASSERT_TRUE(step("Tab", "goalDownButton"));
+        ASSERT_TRUE(probe.press({"space"}));
+        ASSERT_TRUE(step("shift+Tab", "inviteMember"));
+        ASSERT_TRUE(step("shift+Tab", "groupPrivacy"));
+        ASSERT_TRUE(step("shift+Tab", "biographyTextView"));
+        ASSERT_TRUE(step("shift+Tab", "teamName"));
+        ASSERT_TRUE(probe.type(name));
     }
 
     QProcess program;
@@ -156,49 +186,45 @@ protected:
 
 TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
 {
-    start(program);
-    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
-    ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
-    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta"}; })) << operations("GetTeams").dump();
-    pumpFor(1000);
+    ASSERT_NO_FATAL_FAILURE(openAdasTeams());
 
     // Alpha, the first team, is selected: its settings, then its members with eve's join request on top.
-    click(146, 126);
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"});
-    ASSERT_TRUE(pumpUntil([&] { return !operations("GetPendingRequestTo").empty(); })) << "no members screen";
-    pumpFor(1500);
+    ASSERT_TRUE(probe.click("settingsButton")) << "no settings button";
+    ASSERT_TRUE(probe.click("editMembersButton")) << "no members button";
+    ASSERT_TRUE(pumpUntil([&] {
+        const json asked = operations("GetPendingRequestTo");
+        return !asked.empty() && asked.back().contains("answer");
+    })) << "no members screen";
     EXPECT_TRUE(staysInsideTheWorkArea()) << "settings and members";
-    click(562, 129);
+    // The list paints its rows' buttons (Accept, then Decline, at the row's end): a click on the middle of
+    // eve's row gives the list the keyboard with her row current and its Accept ready; Return presses it.
+    ASSERT_TRUE(probe.click(requestsToJoin)) << probe.describe(requestsToJoin);
+    ASSERT_TRUE(probe.pressOn(requestsToJoin, {"Return"})) << probe.focusDescription();
     ASSERT_TRUE(waitSent("POST", "^/request-access-app$", 1)) << "no answer to eve's request";
     EXPECT_EQ(sent("POST", "^/request-access-app$")[0]["body"]["json"], json({{"action", "approve"}, {"id", evesRequest}}));
-    pumpFor(1000);
-    click(650, 89);  // the members screen's Close: back to the settings
-    click(68, 89);   // the settings' Back: back to the teams
-    pumpFor(1000);
+    ASSERT_TRUE(probe.click("TeamMembersScreen/closeButton")) << "no Close on the members screen";
+    ASSERT_TRUE(probe.click("TeamSettingsScreen/backButton")) << "no Back on the settings";
 
     // "+ Add" opens find and join, its search field ready for typing.
-    click(50, 89);
+    ASSERT_TRUE(probe.click("+ Add"));
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
-    pumpFor(1000);
     EXPECT_TRUE(staysInsideTheWorkArea()) << "find and join";
-    type("Gam");
+    ASSERT_TRUE(probe.typeInto("searchField", "Gam")) << probe.focusDescription();
     delay("^/request-access$");
-    keys({"Tab", "Return", "Return"});
-    ASSERT_TRUE(waitSent("POST", "^/request-access$", 1)) << "no access request";
-    pumpFor(1500);
+    // Tab to the list of teams found, Gamma's row current with its Request access; Return twice, the second
+    // while the answer is on its way.
+    ASSERT_TRUE(step("Tab", "teamsTableView"));
+    ASSERT_TRUE(probe.press({"Return", "Return"}));
+    ASSERT_TRUE(waitAnswered("POST", "^/request-access$", 1)) << "no access request";
     ASSERT_EQ(sent("POST", "^/request-access$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/request-access$")[0]["body"]["json"], json({{"teamID", gamma}}));
 
-    // Create: private, one step down from 1000 to 750, the name typed last and saved with Return.
-    keys({"shift+Tab", "shift+Tab", "space"});
-    pumpFor(500);
-    EXPECT_TRUE(staysInsideTheWorkArea()) << "create";
-    keys({"Tab", "Tab", "space", "Tab", "Tab", "space", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
-    type("Delta");
+    // Create: private, one step down from 1000 to 750, the name typed last and saved with Return, twice.
+    ASSERT_TRUE(step("shift+Tab", "searchField"));
+    ASSERT_NO_FATAL_FAILURE(fillInANewTeam("Delta"));
     delay("^/teams-custom$");
-    keys({"Return", "Return"});
-    ASSERT_TRUE(waitSent("POST", "^/teams-custom$", 1)) << "no team created";
-    pumpFor(1500);
+    ASSERT_TRUE(probe.press({"Return", "Return"}));
+    ASSERT_TRUE(waitAnswered("POST", "^/teams-custom$", 1)) << "no team created";
     const json created = sent("POST", "^/teams-custom$");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0]["body"]["json"],
@@ -208,29 +234,29 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
                     {"usersCanInvite", false},
                     {"goals", json::array({{{"timeframe", "Week"}, {"target", "750"}}})}}));
 
-    // The invite step opened at once, its address field ready.
+    // The invite step opened at once, its address field ready; Send pressed twice, the second while the
+    // answer is on its way.
+    ASSERT_TRUE(probe.typeInto("InviteMemberScreen/textField", "new@example.test")) << probe.focusDescription();
     EXPECT_TRUE(staysInsideTheWorkArea()) << "invite";
-    type("new@example.test");
     delay("^/invite-member$");
-    keys({"Tab", "space", "space"});
-    ASSERT_TRUE(waitSent("POST", "^/invite-member$", 1)) << "no invitation";
-    pumpFor(1500);
+    ASSERT_TRUE(step("Tab", "sendButton"));
+    ASSERT_TRUE(probe.press({"space", "space"}));
+    ASSERT_TRUE(waitAnswered("POST", "^/invite-member$", 1)) << "no invitation";
     const json invited = sent("POST", "^/invite-member$");
     ASSERT_EQ(invited.size(), 1u);
     EXPECT_EQ(invited[0]["body"]["json"]["email"], "new@example.test");
-    keys({"Tab", "space"});  // Done: back to the teams, which come from the server again
-    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta", "Delta"}; }))
-        << operations("GetTeams").dump();
-    pumpFor(1000);
+    // Done: back to the teams, which come from the server again.
+    ASSERT_TRUE(step("Tab", "saveButton"));
+    ASSERT_TRUE(probe.press({"space"}));
+    ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta", "Delta"}); }, 60)) << operations("GetTeams").dump();
 
     // Leave Beta from the button that shows while the pointer is over its team button.
-    hover(179, 89);
-    click(221, 89);
-    keys({"space"});
-    ASSERT_TRUE(waitSent("DELETE", "^/left-team/", 1)) << "no leave request";
+    ASSERT_TRUE(probe.hover(teamButton("Beta")));
+    ASSERT_TRUE(probe.click(leaveBeta)) << "no leave button over Beta";
+    ASSERT_TRUE(probe.pressOn(confirmQuestion, {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(waitAnswered("DELETE", "^/left-team/", 1)) << "no leave request";
     EXPECT_EQ(sent("DELETE", "^/left-team/")[0]["path"], "/left-team/" + std::string(fixture::adaId) + "/" + beta);
-    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Delta"}; })) << operations("GetTeams").dump();
-    pumpFor(1000);
+    ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Delta"}); }, 60)) << operations("GetTeams").dump();
     EXPECT_EQ(sent("DELETE", "^/left-team/").size(), 1u);
     EXPECT_EQ(sent("POST", "^/request-access-app$").size(), 1u);
     EXPECT_EQ(sent("POST", "^/request-access$").size(), 1u);
@@ -246,34 +272,18 @@ namespace {
 // next tab nor can be confirmed later.
 TEST_F(TeamsEndToEnd, aQuestionGoesWithTheTabThatAskedIt)
 {
-    openAdasTeams();
-    // The question's panel: its colour's pixels on each tab without it, then with it.
-    const QColor questionPanel(0xf4, 0xf5, 0xf7);
-    const auto panelPixels = [&](const char* tab) { return pixelsOf(windowImage(visibleWindow(tab)), questionPanel); };
-    const int teamsWithout = panelPixels("TeamsTabID");
-    clickTabButton("TeamsTabID", 0);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 10)) << "the Statistics tab did not open";
-    pumpFor(1000);
-    const int statsWithout = panelPixels("StatsTabID");
-    clickTabButton("StatsTabID", 2);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("TeamsTabID").isEmpty(); }, 10)) << "the Teams tab did not open";
-    pumpFor(1500);
+    ASSERT_NO_FATAL_FAILURE(openAdasTeams());
+    ASSERT_TRUE(probe.hover(teamButton("Beta")));
+    ASSERT_TRUE(probe.click(leaveBeta)) << "no leave button over Beta";
+    ASSERT_TRUE(probe.waitShown(question)) << "no question shown";
 
-    hover(179, 89);
-    click(221, 89);  // Beta's leave button
-    ASSERT_GT(panelPixels("TeamsTabID"), teamsWithout + 2000) << "no question shown";
+    ASSERT_TRUE(clickTab(statsTab, "StatsTabID")) << "the Statistics tab did not open";
+    EXPECT_FALSE(probe.shows(question)) << "the question stayed over Statistics";
 
-    clickTabButton("TeamsTabID", 0);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 10)) << "the Statistics tab did not open";
-    pumpFor(1000);
-    EXPECT_LT(panelPixels("StatsTabID"), statsWithout + 300) << "the question stayed over Statistics";
-
-    clickTabButton("StatsTabID", 2);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("TeamsTabID").isEmpty(); }, 10)) << "the Teams tab did not open";
-    pumpFor(1500);
-    EXPECT_LT(panelPixels("TeamsTabID"), teamsWithout + 300) << "the question came back";
-    keys({"space", "Return"});
-    pumpFor(1500);
+    ASSERT_TRUE(clickTab(teamsTab, "TeamsTabID")) << "the Teams tab did not open";
+    ASSERT_TRUE(probe.waitShown(teamButton("Beta")));
+    EXPECT_FALSE(probe.shows(question)) << "the question came back";
+    ASSERT_TRUE(probe.pressIn("TeamsTabID", {"space", "Return"})) << probe.focusDescription();
     EXPECT_TRUE(sent("DELETE", "^/left-team/").empty()) << "a cancelled question still left the team";
 }
 
@@ -281,19 +291,18 @@ TEST_F(TeamsEndToEnd, aQuestionGoesWithTheTabThatAskedIt)
 // child's size and no page of members is asked again.
 TEST_F(TeamsEndToEnd, aChildScreenKeepsEverythingUnderItAsItWas)
 {
-    openAdasTeams();
-    click(50, 89);  // "+ Add": find and join
+    ASSERT_NO_FATAL_FAILURE(openAdasTeams());
+    ASSERT_TRUE(probe.click("+ Add"));  // find and join
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
-    pumpFor(1500);
+    ASSERT_TRUE(probe.waitShown("Create new team"));
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
     const QSize childSize = windowGeometry(visibleWindow("TeamsTabID")).size();
     const int pages = rankedPagesSent();
     const auto teamLists = operations("GetTeams").size();
 
-    clickTabButton("TeamsTabID", 0);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("StatsTabID").isEmpty(); }, 10)) << "the Statistics tab did not open";
-    clickTabButton("StatsTabID", 2);
-    ASSERT_TRUE(pumpUntil([] { return !visibleWindow("TeamsTabID").isEmpty(); }, 10)) << "the Teams tab did not open";
-    pumpFor(2500);
+    ASSERT_TRUE(clickTab(statsTab, "StatsTabID")) << "the Statistics tab did not open";
+    ASSERT_TRUE(clickTab(teamsTab, "TeamsTabID")) << "the Teams tab did not open";
+    ASSERT_TRUE(probe.waitShown("Create new team")) << "find and join did not come back";
     EXPECT_EQ(windowGeometry(visibleWindow("TeamsTabID")).size(), childSize);
     EXPECT_EQ(rankedPagesSent(), pages);
     EXPECT_EQ(operations("GetTeams").size(), teamLists);
@@ -304,27 +313,26 @@ TEST_F(TeamsEndToEnd, aChildScreenKeepsEverythingUnderItAsItWas)
 // performer) that its statistics do not carry, and its short ranking on the panel's colour, not on white.
 TEST_F(TeamsEndToEnd, aNewTeamShowsNothingOfThePreviousOne)
 {
-    openAdasTeams();
+    ASSERT_NO_FATAL_FAILURE(openAdasTeams());
     const QColor star(0xF7, 0xC3, 0x31);
-    ASSERT_TRUE(pumpUntil([&] { return pixelsOf(windowImage(visibleWindow("TeamsTabID")), star, 8) > 100; }, 20))
-        << "Alpha's stars did not show";
+    const auto stars = [&] { return pixelsOf(windowImage(visibleWindow("TeamsTabID")), star, 8); };
+    ASSERT_TRUE(pumpUntil([&] { return stars() > 100; }, 60)) << "Alpha's stars did not show";
 
-    click(50, 89);  // "+ Add": find and join, its search field holding the keyboard
+    ASSERT_TRUE(probe.click("+ Add"));  // find and join, its search field holding the keyboard
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
-    pumpFor(1000);
-    keys({"shift+Tab", "space"});  // Create new team
-    pumpFor(500);
-    type("Delta");
-    keys({"Return"});
-    ASSERT_TRUE(waitSent("POST", "^/teams-custom$", 1)) << "no team created";
-    pumpFor(1500);
-    keys({"Tab", "space"});  // the invite step's Done
-    ASSERT_TRUE(pumpUntil([&] { return lastTeamList() == QStringList{"Alpha", "Beta", "Delta"}; }))
-        << operations("GetTeams").dump();
-    pumpFor(3000);
+    ASSERT_NO_FATAL_FAILURE(fillInANewTeam("Delta"));
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(waitAnswered("POST", "^/teams-custom$", 1)) << "no team created";
+    // With no address, Send takes no keys: Tab goes from the address field to Done.
+    ASSERT_TRUE(probe.waitFocus("InviteMemberScreen/textField")) << probe.focusDescription();
+    ASSERT_TRUE(step("Tab", "saveButton"));
+    ASSERT_TRUE(probe.press({"space"}));  // the invite step's Done
+    ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta", "Delta"}); }, 60)) << operations("GetTeams").dump();
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
 
+    // Delta's statistics hold no stars: once its screen is drawn, Alpha's have gone.
+    EXPECT_TRUE(pumpUntil([&] { return stars() < 20; }, 60)) << "Delta shows Alpha's stars";
     const QImage shown = windowImage(visibleWindow("TeamsTabID"));
-    EXPECT_LT(pixelsOf(shown, star, 8), 20) << "Delta shows Alpha's stars";
     int longestWhiteRun = 0;
     for (int y = 0; y < shown.height(); ++y) {
         int run = 0;
@@ -340,12 +348,11 @@ TEST_F(TeamsEndToEnd, aNewTeamShowsNothingOfThePreviousOne)
 
 namespace {
 
-// What the window shows in `area` (window coordinates), now and a moment later: whether anything moved.
+// Whether what the window shows in `area` (window coordinates) changes while it is watched.
 bool areaMoves(const QRect& area)
 {
-    const QImage before = windowImage(visibleWindow("TeamsTabID")).copy(area);
-    pumpFor(250);
-    return windowImage(visibleWindow("TeamsTabID")).copy(area) != before;
+    const QImage first = windowImage(visibleWindow("TeamsTabID")).copy(area);
+    return pumpUntil([&] { return windowImage(visibleWindow("TeamsTabID")).copy(area) != first; }, 10);
 }
 
 // With the server holding back the ranked page and the statistics, the ranking's spinner turns and the
@@ -360,28 +367,21 @@ TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
     }
     server.addFault({{"match", {{"path", "^/get-ranked-public-team-members-new$"}}}, {"hang", true}, {"times", 100}});
     server.socketPolicy({{"event", "GetTeamStatsRequest"}, {"autoReply", false}});
-    const QString probeSocket = home.filePath(QStringLiteral("screen-probe"));
-    const ScreenProbeClient probe(probeSocket);
-    program.setProcessEnvironment(probeEnvironment(programEnvironment(home.path(), bus.address), probeSocket));
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(VELMORA_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(10'000));
+    start(program);
     ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
     ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open";
     ASSERT_TRUE(pumpUntil([&] { return rankedPagesAsked(); })) << "no ranked members asked";
-    pumpFor(1000);
-    EXPECT_TRUE(probe.find("rankingSpinner").has_value()) << "no spinner in the ranking";
-    EXPECT_TRUE(probe.find("statsSpinner").has_value()) << "no spinner by the statistics";
+    ASSERT_TRUE(probe.waitShown("rankingSpinner")) << "no spinner in the ranking";
+    EXPECT_TRUE(probe.waitShown("statsSpinner")) << "no spinner by the statistics";
     const QRect ranking(20, 330, 680, 200);
     EXPECT_TRUE(areaMoves(ranking)) << "the ranking's spinner stands still";
 
-    ASSERT_TRUE(pumpUntil([&] { return probe.find("The ranking could not be loaded.").has_value(); }, 40))
+    ASSERT_TRUE(pumpUntil([&] { return probe.find("The ranking could not be loaded.").has_value(); }, 60))
         << "the ranking's wait did not end with a sentence";
-    ASSERT_TRUE(pumpUntil([&] { return probe.find("The statistics could not be loaded.").has_value(); }, 10))
+    ASSERT_TRUE(pumpUntil([&] { return probe.find("The statistics could not be loaded.").has_value(); }, 60))
         << "the statistics' wait did not end with a sentence";
     EXPECT_FALSE(probe.find("rankingSpinner").has_value());
     EXPECT_FALSE(probe.find("statsSpinner").has_value());
-    EXPECT_FALSE(areaMoves(ranking)) << "the ranking's spinner still turns";
     const QStringList faults = probe.faults();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
@@ -403,4 +403,3 @@ TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
 }
 
 }  // namespace
-

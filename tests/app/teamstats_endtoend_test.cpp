@@ -22,6 +22,8 @@ const std::string alpha = "65f1b0000000000000000001";
 const std::string beta = "65f1b0000000000000000002";
 const std::string adaInAlpha = "65f1c0000000000000000001";
 const std::string adaInBeta = "65f1c0000000000000000062";
+// Beta's button among the team buttons of the Teams tab.
+const QString betaButton = QStringLiteral("teamsButtonScrollView/Beta");
 
 // The day's team points rows: member id -> last update time, per team id.
 struct PointsRow {
@@ -83,13 +85,8 @@ TEST_F(TeamStatsEndToEnd, theTeamsTabAsksForTheTeamsAndEveryCalculationRecordsPo
 {
     signInAsAdaFromTheKeyboard();
     // The Teams tab is one to the left of the Week tab.
-    ASSERT_TRUE(pumpUntil(
-        [] {
-            pressKeys({"Left"}, 0);
-            return pumpUntil([] { return windowShown("TeamsTabID"); }, 3);
-        },
-        30))
-        << "the Teams tab did not open";
+    ASSERT_TRUE(pressThenWait({"Left"}, "PersonalStatsTabID", "TeamsTabID")) << "the Teams tab did not open";
+    ASSERT_TRUE(probe.waitShown(betaButton)) << "Beta's button did not show";
 
     ASSERT_TRUE(pumpUntil([&] { return !graphQLCalls("GetTeams").empty(); }));
     ASSERT_TRUE(pumpUntil([&] { return !graphQLCalls("TeamMembersByID").empty(); }));
@@ -123,7 +120,7 @@ TEST_F(TeamStatsEndToEnd, theTeamsTabAsksForTheTeamsAndEveryCalculationRecordsPo
     ASSERT_EQ(leave(beta), 1);
     ASSERT_GE(server.socketEmit({{"to", fixture::adaEmail}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "Beta was updated."}}}}), 1);
     ASSERT_TRUE(pumpUntil([&] { return graphQLCalls("GetTeams").size() > teamLists; }, 30)) << "no fresh team list";
-    pumpFor(2000);
+    ASSERT_TRUE(pumpUntil([&] { return !probe.shows(betaButton); }, 60)) << "the program still shows Beta";
 
     // Later calculations update Alpha's row and leave Beta's as it was.
     const auto before = todaysPointsRows();

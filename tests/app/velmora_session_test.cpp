@@ -1,6 +1,7 @@
 #include "database/dbmanager.h"
 #include "database/pointsinfo.h"
 #include "fakenotificationserver.h"
+#include "screenprobeclient.h"
 #include "foundation/manualclock.h"
 #include "foundation/userdefaults.h"
 #include "ui/shell/masterviewcontroller.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +26,7 @@
 #include <map>
 
 using namespace velmora;
+using velmora::testsupport::ScreenProbeClient;
 
 namespace {
 
@@ -84,8 +87,21 @@ class VelmoraSessionTest : public QObject {
     std::unique_ptr<FakeNotificationServer> m_notifications;
     QProcessEnvironment m_environment;
     QProcess m_velmora;
+    QString m_probeSocket;
+    std::unique_ptr<ScreenProbeClient> m_probe;
 
     QString dataDir() const { return m_home.filePath(".local/share/Velmora"); }
+    // Everything the program has logged so far.
+    QByteArray logs() const
+    {
+        QByteArray text;
+        for (const QFileInfo& file : QDir(dataDir() + "/Logs").entryInfoList(QDir::Files, QDir::Name)) {
+            QFile log(file.filePath());
+            if (log.open(QIODevice::ReadOnly))
+                text += log.readAll();
+        }
+        return text;
+    }
 
     static QString run(const QString& program, const QStringList& arguments)
     {
@@ -108,25 +124,34 @@ class VelmoraSessionTest : public QObject {
         }
         return windows;
     }
-    // The tray icon's window once the tray host has docked it: icon-sized and in the same place on two looks.
-    static QRect settledTrayIcon()
+    // The tray icon's window once the tray host has docked it: icon-sized, inside another window (the tray)
+    // and mapped there; its X window id, or "".
+    static QString dockedTrayIcon()
     {
-        const auto find = [] {
-            QRect icon;
-            for (const QRect& window : velmoraWindows())
-                if (window.width() <= 64 && window.height() <= 64 && window.width() > 4)
-                    icon = window;
-            return icon;
-        };
-        const QRect first = find();
-        if (!first.isValid())
-            return {};
-        QTest::qWait(500);
-        return find() == first ? first : QRect();
+        static const QRegularExpression line(R"(^\s*(0x[0-9a-f]+) .*\("velmora" "Velmora"\)\s+(\d+)x(\d+)\+)");
+        for (const QString& text : run("xwininfo", {"-root", "-tree"}).split('\n')) {
+            const auto match = line.match(text);
+            if (!match.hasMatch() || match.captured(2).toInt() > 64 || match.captured(3).toInt() > 64
+                || match.captured(2).toInt() <= 4)
+                continue;
+            const QString window = match.captured(1);
+            const QString tree = run("xwininfo", {"-children", "-id", window});
+            const QString root = QRegularExpression(R"(Root window id: (0x[0-9a-f]+))").match(tree).captured(1);
+            const QString parent = QRegularExpression(R"(Parent window id: (0x[0-9a-f]+))").match(tree).captured(1);
+            if (!parent.isEmpty() && parent != root && run("xwininfo", {"-id", window}).contains("IsViewable"))
+                return window;
+        }
+        return {};
     }
-    static void click(const QPoint& point)
+    // Clicks the middle of the docked tray icon with this button, wherever the tray has put it by then.
+    void clickTrayIcon(const QString& icon, const char* button = "1")
     {
-        run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+        const QString shell = run("xdotool", {"getwindowgeometry", "--shell", icon});
+        const auto value = [&](const char* key) {
+            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell).captured(1).toInt();
+        };
+        run("xdotool", {"mousemove", QString::number(value("X") + value("WIDTH") / 2),
+                        QString::number(value("Y") + value("HEIGHT") / 2), "click", button});
     }
     static QRect masterWindowFrame()
     {
@@ -169,6 +194,8 @@ private slots:
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.write("[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\n");
         config.close();
+        m_probeSocket = home + "/screen-probe";
+        m_probe = std::make_unique<ScreenProbeClient>(m_probeSocket);
 
         // 150 points today: the first calculation raises the first-points milestone.
         QDir().mkpath(dataDir());
@@ -188,34 +215,29 @@ private slots:
         m_bus.waitForFinished(2000);
     }
 
-    // Starts velmora and answers where its tray icon is (an invalid rectangle when it did not show).
-    QRect startVelmora()
+    // Starts velmora with the screen probe in it and answers its tray icon's window once the tray host has
+    // docked it ("" when it did not show).
+    QString startVelmora()
     {
-        m_velmora.setProcessEnvironment(m_environment);
+        m_velmora.setProcessEnvironment(velmora::testsupport::probeEnvironment(m_environment, m_probeSocket));
         m_velmora.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_velmora.start(VELMORA_PROGRAM, {});
         if (!m_velmora.waitForStarted(5000))
             return {};
-        QRect icon;
-        QTest::qWaitFor([&] { return (icon = settledTrayIcon()).isValid(); }, 15'000);
+        QString icon;
+        QTest::qWaitFor([&] { return !(icon = dockedTrayIcon()).isEmpty(); }, 60'000);
         return icon;
     }
 
     void trayIconAppearsAndClickingItShowsTheMasterWindow()
     {
-        QRect icon = startVelmora();
-        QVERIFY(icon.isValid());
+        const QString icon = startVelmora();
+        QVERIFY(!icon.isEmpty());
         QVERIFY(!masterWindowVisible());
-        click(icon.center());
-        // A click that reached the icon before the tray host had finished docking it is lost; the master window
-        // then never shows, and clicking again where the icon now is cannot hide a window that is not there.
-        if (!QTest::qWaitFor(masterWindowVisible, 10'000)) {
-            QTRY_VERIFY_WITH_TIMEOUT((icon = settledTrayIcon()).isValid(), 5'000);
-            click(icon.center());
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
-        click(icon.center());
-        QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 10'000);
+        clickTrayIcon(icon);
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 60'000);
+        clickTrayIcon(icon);
+        QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 60'000);
     }
 
     void aSecondStartShowsTheWindowOfTheFirst()
@@ -232,10 +254,11 @@ private slots:
 
     void liveStatisticsLabelsStandOutFromWhatIsBehindThem()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 60'000);
+        // The window has faded in and keeps its place and size.
+        QTRY_VERIFY_WITH_TIMEOUT(m_probe->masterWindowSettled(), 60'000);
         QRect frame;
         QTRY_VERIFY_WITH_TIMEOUT((frame = masterWindowFrame()).isValid(), 10'000);
-        QTest::qWait(500);  // the fade-in
         const QImage grab = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
                                                                          frame.height()).toImage();
         QVERIFY(!grab.isNull());
@@ -301,42 +324,26 @@ private slots:
 
     void quitInTheTrayMenuEndsWithTheTaskClosed()
     {
-        const QRect icon = startVelmora();
-        QVERIFY(icon.isValid());
+        const qsizetype trackingStarts = logs().count("Started event tracking...");
+        const QString icon = startVelmora();
+        QVERIFY(!icon.isEmpty());
         const QString database = dataDir() + "/velmora.db";
-        // Switches between two windows until the tracker, started with the program, has opened a task.
-        QWidget first, second;
-        first.setWindowTitle("one more application");
-        second.setWindowTitle("yet another application");
-        for (QWidget* window : {&first, &second}) {
-            window->resize(200, 100);
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-        }
-        bool taskOpen = false;
-        for (int attempt = 0; attempt < 30 && !taskOpen; ++attempt) {
-            run("xdotool", {"search", "--name", attempt % 2 ? "^one more application$" : "^yet another application$",
-                            "windowactivate"});
-            taskOpen = QTest::qWaitFor(
-                [&] { return count(database, "select count(*) from task_info where endTime is null") > 0; }, 2000);
-        }
-        if (!taskOpen)
-            qWarning("no task was opened after the restart; only the exit is checked");
+        // Once the tracker, started with the program, watches the desktop, another application coming to the
+        // front opens a task.
+        QTRY_VERIFY_WITH_TIMEOUT(logs().count("Started event tracking...") > trackingStarts, 60'000);
+        QWidget other;
+        other.setWindowTitle("one more application");
+        other.resize(200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        run("xdotool", {"search", "--name", "^one more application$", "windowactivate", "--sync"});
+        QTRY_VERIFY_WITH_TIMEOUT(count(database, "select count(*) from task_info where endTime is null") > 0, 60'000);
 
-        const QList<QRect> before = velmoraWindows();
-        run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
-                        "click", "3"});
-        QRect menu;
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            for (const QRect& window : velmoraWindows())
-                if (!before.contains(window) && window.width() > 40 && window.height() > 40)
-                    menu = window;
-            return menu.isValid();
-        }()), 10'000);
-        // "Quit" is the last item.
-        const QPoint quit(menu.center().x(), menu.bottom() - 12);
-        run("xdotool", {"mousemove", QString::number(quit.x()), QString::number(quit.y()), "click", "1"});
-        QVERIFY(m_velmora.waitForFinished(15'000));
+        // Quit, the tray menu's last item.
+        clickTrayIcon(icon, "3");
+        QTRY_VERIFY_WITH_TIMEOUT(m_probe->shows("Quit"), 60'000);
+        QVERIFY(m_probe->clickToEnd("Quit"));
+        QVERIFY(m_velmora.waitForFinished(60'000));
         QCOMPARE(m_velmora.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_velmora.exitCode(), 0);
         QCOMPARE(count(database, "select count(*) from task_info where endTime is null"), 0);

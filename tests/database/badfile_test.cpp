@@ -2,6 +2,7 @@
 #include "database/taskinfo.h"
 #include "databasetestsupport.h"
 #include "foundation/log.h"
+#include "../support/unprivileged.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,6 +18,7 @@
 
 using namespace velmora;
 using namespace velmora::testing;
+using velmora::testsupport::asUnprivilegedUser;
 
 namespace {
 QByteArray randomBytes(int size)
@@ -147,23 +149,6 @@ TEST(DBManager, theProductFolderAndTheDatabaseFilesAreTheUsersAloneWheneverTheyA
             }
         }
     }
-}
-
-// File modes do not bind root (the CI runs as root): the check then runs in a child that is nobody.
-int asUnprivilegedUser(const QString& folder, const std::function<int()>& check)
-{
-    if (::geteuid() != 0)
-        return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const QByteArray path = QFile::encodeName(folder);
-        if (::chown(path.constData(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(99);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
 TEST(DBManager, aReadOnlyFileIsLeftAsItIsAndTheProgramSaysItRunsWithoutHistory)

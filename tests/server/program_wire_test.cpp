@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -124,10 +125,16 @@ TEST_F(ProgramAgainstDouble, registersItsDeviceSoonAfterStartAndKeepsTheTokenToI
     const std::string token = answer.at("token");
     const std::string id = answer.at("id");
 
-    QThread::msleep(500);
+    // The device id is stored once the answer has been handled.
+    const auto storedId = [this] {
+        return QSettings(settingsPath(), QSettings::IniFormat).value("DEVICE_SERVER_ID").toString().toStdString();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (storedId() != id && waited.elapsed() < 60'000)
+        QThread::msleep(50);
     terminate();
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    EXPECT_EQ(settings.value("DEVICE_SERVER_ID").toString().toStdString(), id);
+    EXPECT_EQ(storedId(), id);
     EXPECT_FALSE(everythingButSecrets().contains(QByteArray::fromStdString(token)));
     EXPECT_EQ(s_server->requests({"base", "POST", "^/devices/register$"}).size(), 1u);
 }
@@ -136,7 +143,10 @@ TEST_F(ProgramAgainstDouble, withoutAServerNothingIsSentAndTheLogSaysSoOnce)
 {
     writeSettings(false);
     start();
-    QThread::msleep(6000);
+    QElapsedTimer waited;
+    waited.start();
+    while (!logs().contains("No product server is configured (SERVER_BASE_URL).") && waited.elapsed() < 60'000)
+        QThread::msleep(50);
     terminate();
     EXPECT_TRUE(s_server->requests({"base"}).empty());
     EXPECT_TRUE(s_server->requests({"echo"}).empty());

@@ -2,6 +2,7 @@
 // answers mark, and that a confirmation never overwrites data saved after the upload was built.
 #include "../database/databasetestsupport.h"
 
+#include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "server/memberstatsupload.h"
 #include "server/profilestatshelper.h"
@@ -265,6 +266,52 @@ TEST_F(UploadFixture, anExecutionChangedAfterTheSendStaysPendingWithItsServerId)
     helper.processWorkflowExeutionsResponseEvent(replyFor(again), ledger);
     EXPECT_EQ(column("wf_execution_info", "done", id), 2);
     EXPECT_EQ(column("task_info", "done", firstTask), 2);
+}
+
+TEST_F(UploadFixture, aConfirmationNamingAnotherServerIdThanTheStoredOneIsLoggedAndIgnored)
+{
+    const qint64 id = addExecution(QStringLiteral("u1"), 0);
+    addTasks(id, 1);
+    WorkflowExecutionHelper helper(db());
+    const Json first = helper.getWorkflowExecutionsToUpload(ledger);
+    const qint64 task = first[0]["tasks"][0]["taskExecutionLocalDBID"].get<qint64>();
+    // Both change after the send: stored with their server ids, and pending again.
+    sql(db(), "update wf_execution_info set timeSpent = 900, done = 0 where id = ?", {id});
+    sql(db(), "update task_info set timeSpent = 90, done = 1 where id = ?", {task});
+    helper.processWorkflowExeutionsResponseEvent(replyFor(first), ledger);
+    const QString executionId = QStringLiteral("e%1").arg(id);
+    const QString taskId = QStringLiteral("t%1").arg(task);
+    ASSERT_EQ(text("wf_execution_info", "serverid", id), executionId);
+    ASSERT_EQ(text("task_info", "serverid", task), taskId);
+
+    helper.getWorkflowExecutionsToUpload(ledger);  // both go again
+    struct Case {
+        const char* name;
+        std::string executionServerId;
+        std::string taskServerId;
+    };
+    const Case cases[] = {{"another execution id", "65f1700000000000000000aa", taskId.toStdString()},
+                          {"another task id", executionId.toStdString(), "65f1700000000000000000bb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json push = Json::array({{{"wfExecutionLocalDBID", id},
+                                        {"_id", c.executionServerId},
+                                        {"tasks", Json::array({{{"taskExecutionLocalDBID", task}, {"_id", c.taskServerId}}})}}});
+        ::testing::internal::CaptureStderr();
+        helper.processWorkflowExeutionsResponseEvent(push, ledger);
+        logging::flush();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(text("wf_execution_info", "serverid", id), executionId);
+        EXPECT_EQ(text("task_info", "serverid", task), taskId);
+        EXPECT_EQ(column("task_info", "done", task), 1);
+        EXPECT_EQ(column("wf_execution_info", "done", id), 0);
+        EXPECT_NE(log.find("is ignored"), std::string::npos) << log;
+    }
+
+    // The confirmation that names the stored ids still lands.
+    helper.processWorkflowExeutionsResponseEvent(replyFor(helper.getWorkflowExecutionsToUpload(ledger)), ledger);
+    EXPECT_EQ(column("task_info", "done", task), 2);
+    EXPECT_EQ(column("wf_execution_info", "done", id), 2);
 }
 
 TEST_F(UploadFixture, aLongExecutionDrainsOverSeveralMessagesNoneOverTheLimit)

@@ -156,3 +156,24 @@ TEST(ClockJump, theRowsOpenedForTheNewClockAreNotKeptWhenTheDayChangeClosesThemA
         EXPECT_TRUE(rows[1].isNull(u"endTime"));
     }
 }
+
+TEST(ClockJump, theDayChangeSoonAfterAJumpKeepsTheExecutionOpenedAtTheJumpWithItsTask)
+{
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    h.start();
+    h.activate(editor);
+    h.advance(90);
+    h.clock.setNow(h.clock.now() + 86400);
+    h.type(1);       // the input, taken a moment later, sees the jump: a task and an execution open on the new clock
+    h.advance(60);   // the next tick, 30 s on, finds the new day and the day change closes them
+
+    const auto orphans = h.rows(QStringLiteral("select e.id, e.timeSpent from wf_execution_info e where not exists "
+                                               "(select 1 from task_info t where t.wfExecutionID = e.id)"));
+    EXPECT_TRUE(orphans.empty()) << "an execution of " << orphans.front().real(u"timeSpent") << " s has no task";
+    const auto acrossTheDayChange = h.rows(QStringLiteral(
+        "select e.timeSpent, count(t.id) as tasks from wf_execution_info e join task_info t on t.wfExecutionID = e.id "
+        "where e.date = '2026-03-03' and e.endTime is not null group by e.id"));
+    ASSERT_EQ(acrossTheDayChange.size(), 1u);
+    EXPECT_NEAR(acrossTheDayChange.front().real(u"timeSpent"), 30, 1);
+    EXPECT_EQ(acrossTheDayChange.front().integer(u"tasks"), 1);
+}

@@ -104,9 +104,10 @@ struct TrackingHarness {
     platform::FakeWorkspace workspace;
     std::unique_ptr<ActivityTracking> tracking;
 
-    explicit TrackingHarness(double start) : clock(start)
+    // The database lies in `databaseFolder` when one is given (a folder that outlives the harness).
+    explicit TrackingHarness(double start, const QString& databaseFolder = QString()) : clock(start)
     {
-        db = std::make_unique<DBManager>(folder.path(), signedIn, clock);
+        db = std::make_unique<DBManager>(databaseFolder.isEmpty() ? folder.path() : databaseFolder, signedIn, clock);
         defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("Velmora.conf")));
         platform::AppIdentity own;
         own.bundleId = QStringLiteral("org.velmora.Velmora");

@@ -1,13 +1,24 @@
-// The screen check on the texts a list paints itself: a name shortened with three dots while its row has
-// room past it is named; one shortened only as far as the row ends, or not at all, is not.
+// The screen check on what a window shows. Faint texts and pictures wherever they are painted: a button's
+// title on the button's own colour (style sheet or palette), a list row's texts and the buttons it paints,
+// a field's and a text view's placeholder, a view's own painting, a button showing only a picture (3:1);
+// each named in the colours that fall short, none in a darker shade of the same colour. And the texts a list
+// paints itself: a name shortened with three dots while its row has room past it is named; one shortened
+// only as far as the row ends, or not at all, is not.
 #include "widgets/screencheck.h"
 
+#include <QIcon>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace velmora;
 
@@ -33,12 +44,215 @@ private:
     int m_width;
 };
 
+// The fixtures that show a colour: `colour` is the fill behind white titles, or the colour of a text or
+// picture on white.
+enum class Fixture { styledButton, paletteButton, rowButton, rowText, fieldPlaceholder, textViewPlaceholder, iconButton, paintedView };
+
+// A row with a name and, right of it, a button in `fill` with a white title; or, with no fill, a second
+// line in `colour`.
+class RowDelegate final : public QStyledItemDelegate {
+public:
+    RowDelegate(QColor colour, bool button) : m_colour(colour), m_button(button) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->fillRect(option.rect, Qt::white);
+        painter->setPen(Qt::black);
+        const QRect name(option.rect.left() + 4, option.rect.top(), 140, option.rect.height() / 2);
+        painter->drawText(name, Qt::AlignLeft | Qt::AlignBottom, index.data().toString());
+        if (m_button) {
+            const QRect button(option.rect.right() - 84, option.rect.top() + 8, 74, 24);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(m_colour);
+            painter->drawRoundedRect(button, 4, 4);
+            painter->setPen(Qt::white);
+            painter->drawText(button, Qt::AlignCenter, QStringLiteral("Accept"));
+        } else {
+            painter->setPen(m_colour);
+            painter->drawText(name.translated(0, name.height()), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("2 members"));
+        }
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(option.rect.width(), 40);
+    }
+
+private:
+    QColor m_colour;
+    bool m_button;
+};
+
+// A view that paints its text itself, on white.
+class PaintedView final : public QWidget {
+public:
+    explicit PaintedView(QColor colour) : m_colour(colour) { setMinimumSize(200, 40); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(m_colour);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Not rated yet"));
+    }
+
+private:
+    QColor m_colour;
+};
+
+// A star outlined in `colour` on white, as a rating button shows it.
+QIcon starIcon(const QColor& colour)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF({{12, 1}, {15, 9}, {23, 9}, {17, 14}, {19, 22}, {12, 17}, {5, 22}, {7, 14}, {1, 9}, {9, 9}}));
+    return QIcon(picture);
+}
+
+// A window on white holding the fixture, and what keeps the fixture's parts alive.
+struct Stage {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    std::unique_ptr<QStringListModel> model;
+    std::unique_ptr<RowDelegate> delegate;
+};
+
+void build(Stage& stage, Fixture fixture, const QColor& colour)
+{
+    QWidget* window = stage.window.get();
+    QPalette white = window->palette();
+    for (const auto role : {QPalette::Window, QPalette::Base})
+        white.setColor(role, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    window->setPalette(white);
+    window->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(window);
+    switch (fixture) {
+    case Fixture::styledButton: {
+        auto* button = new QPushButton(QStringLiteral("Remove"));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; padding: 4px 12px; }")
+                                  .arg(colour.name()));
+        layout->addWidget(button);
+        break;
+    }
+    case Fixture::paletteButton: {
+        auto* button = new QPushButton(QStringLiteral("Decline"));
+        button->setFlat(true);
+        button->setAutoFillBackground(true);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, colour);
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        button->setPalette(palette);
+        layout->addWidget(button);
+        break;
+    }
+    case Fixture::rowButton:
+    case Fixture::rowText: {
+        auto* list = new QListView;
+        list->setAccessibleName(QStringLiteral("Requests"));
+        stage.model = std::make_unique<QStringListModel>(QStringList{QStringLiteral("Eve Example")});
+        stage.delegate = std::make_unique<RowDelegate>(colour, fixture == Fixture::rowButton);
+        list->setModel(stage.model.get());
+        list->setItemDelegate(stage.delegate.get());
+        layout->addWidget(list);
+        break;
+    }
+    case Fixture::fieldPlaceholder:
+    case Fixture::textViewPlaceholder: {
+        QWidget* field = nullptr;
+        if (fixture == Fixture::fieldPlaceholder)
+            field = new QLineEdit;
+        else
+            field = new QPlainTextEdit;
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->setPlaceholderText(QStringLiteral("Your e-mail address"));
+        else
+            qobject_cast<QPlainTextEdit*>(field)->setPlaceholderText(QStringLiteral("Write feedback details"));
+        field->setAccessibleName(QStringLiteral("Field"));
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::PlaceholderText, colour);
+        field->setPalette(palette);
+        layout->addWidget(field);
+        break;
+    }
+    case Fixture::iconButton: {
+        auto* star = new QToolButton;
+        star->setIcon(starIcon(colour));
+        star->setIconSize(QSize(24, 24));
+        star->setAutoRaise(true);
+        star->setAccessibleName(QStringLiteral("1 star"));
+        layout->addWidget(star);
+        break;
+    }
+    case Fixture::paintedView:
+        layout->addWidget(new PaintedView(colour));
+        break;
+    }
+    window->resize(360, 140);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Fixture)
 
 class ScreenCheckTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void aFaintTextOrPictureIsNamedWhereverItIsPainted_data()
+    {
+        QTest::addColumn<Fixture>("fixture");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("named");  // the text the fault names; none when nothing falls short
+        const QColor green(0x2e, 0xb8, 0x72);
+        const QColor red(0xe0, 0x4f, 0x5f);
+        const QColor darkGreen(0x1f, 0x7b, 0x4c);
+        const QColor darkRed(0xd6, 0x26, 0x39);
+        const QColor grey(0x80, 0x80, 0x80);  // 4.0:1 on white
+        const QColor lightGrey(0xaa, 0xaa, 0xaa);
+        const QColor darkGrey(0x66, 0x66, 0x66);
+        QTest::newRow("styled button, white on green") << Fixture::styledButton << green << QStringLiteral("Remove");
+        QTest::newRow("styled button, white on dark green") << Fixture::styledButton << darkGreen << QString();
+        QTest::newRow("button in its palette's red") << Fixture::paletteButton << red << QStringLiteral("Decline");
+        QTest::newRow("button in its palette's dark red") << Fixture::paletteButton << darkRed << QString();
+        QTest::newRow("row button, white on green") << Fixture::rowButton << green << QStringLiteral("Accept");
+        QTest::newRow("row button, white on red") << Fixture::rowButton << red << QStringLiteral("Accept");
+        QTest::newRow("row button, white on dark green") << Fixture::rowButton << darkGreen << QString();
+        QTest::newRow("row's second line in grey") << Fixture::rowText << grey << QStringLiteral("2 members");
+        QTest::newRow("row's second line in dark grey") << Fixture::rowText << darkGrey << QString();
+        QTest::newRow("field placeholder in grey") << Fixture::fieldPlaceholder << grey << QStringLiteral("Your e-mail");
+        QTest::newRow("field placeholder in dark grey") << Fixture::fieldPlaceholder << darkGrey << QString();
+        QTest::newRow("text view placeholder in light grey")
+            << Fixture::textViewPlaceholder << lightGrey << QStringLiteral("Write feedback details");
+        QTest::newRow("text view placeholder in dark grey") << Fixture::textViewPlaceholder << darkGrey << QString();
+        QTest::newRow("star outlined in light grey") << Fixture::iconButton << QColor(0xd0, 0xd0, 0xd0) << QStringLiteral("1 star");
+        QTest::newRow("star outlined in grey") << Fixture::iconButton << grey << QString();
+        QTest::newRow("painted view's text in light grey") << Fixture::paintedView << lightGrey << QStringLiteral("Not rated");
+        QTest::newRow("painted view's text in dark grey") << Fixture::paintedView << darkGrey << QString();
+    }
+
+    void aFaintTextOrPictureIsNamedWhereverItIsPainted()
+    {
+        QFETCH(Fixture, fixture);
+        QFETCH(QColor, colour);
+        QFETCH(QString, named);
+        Stage stage;
+        build(stage, fixture, colour);
+        stage.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(stage.window.get()));
+        const QStringList faint = ScreenCheck::faults(stage.window.get()).filter(QStringLiteral("contrast"));
+        if (named.isEmpty()) {
+            QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(faint.size(), 1);
+            QVERIFY2(faint.first().contains(named), qPrintable(faint.first()));
+        }
+    }
+
     void aShortenedRowTextIsNamedOnlyWhileItsRowHasRoom_data()
     {
         QTest::addColumn<QString>("name");

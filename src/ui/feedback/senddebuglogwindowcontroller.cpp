@@ -7,9 +7,11 @@
 #include "foundation/serialqueue.h"
 #include "mail/emailutils.h"
 #include "ui/feedback/feedbackmail.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/dialogs.h"
 #include "widgets/flatbutton.h"
 #include "widgets/materialprogress.h"
+#include "widgets/readablecolour.h"
 #include "widgets/widgetimages.h"
 #include "widgets/windowopening.h"
 
@@ -26,6 +28,7 @@ namespace velmora {
 VelmoraGeneralWindow::VelmoraGeneralWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setFocusPolicy(Qt::StrongFocus);
+    widgets::useReadablePlaceholders(this);
 }
 
 void VelmoraGeneralWindow::keyPressEvent(QKeyEvent* event)
@@ -44,7 +47,8 @@ DebugInfoTextView::DebugInfoTextView(QWidget* parent) : QPlainTextEdit(parent)
     setAccessibleName(placeHolderString);
     setTabChangesFocus(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::PlaceholderText, QColor(0xAA, 0xAA, 0xAA));
+    colours.setColor(QPalette::PlaceholderText,
+                     widgets::placeholderShade(QColor(0xAA, 0xAA, 0xAA), colours.color(QPalette::Base)));
     setPalette(colours);
 }
 
@@ -110,7 +114,7 @@ void SendDebugLogWindowController::windowDidLoad()
     emailErrorLabel = new QLabel(kInvalidEmailMessage, wrapperView);
     emailErrorLabel->setAccessibleName(kInvalidEmailMessage);
     QPalette low = emailErrorLabel->palette();
-    low.setColor(QPalette::WindowText, lowValueBarColor());
+    low.setColor(QPalette::WindowText, widgets::readableShade(lowValueBarColor(), low.color(QPalette::Window)));
     emailErrorLabel->setPalette(low);
     emailErrorLabel->hide();
     form->addWidget(emailErrorLabel);

@@ -39,7 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The feedback text, with "Write feedback details" in light grey while it is empty.
+// The feedback text, with "Write feedback details" in grey while it is empty.
 class DebugInfoTextView : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace velmora {
 
@@ -58,6 +59,10 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
 
     masterWindowController = &MasterWindowController::shared();
     masterController = masterWindowController->contentViewController();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused && focused == masterWindowController->window()->windowHandle())
+            m_masterWindowHadFocus = true;
+    });
 
     auto& factories = ScreenFactories::shared();
     productivityStatsViewController = factories.createStatsScreen();
@@ -171,6 +176,13 @@ void StatusBarController::hideStatusPopover()
     stopRefreshTimer();
 }
 
+void StatusBarController::applicationDeactivated()
+{
+    if (!m_onboardWindowController && !m_masterWindowHadFocus && masterWindowController->window()->isVisible())
+        return;
+    hideStatusPopover();
+}
+
 void StatusBarController::showPopoverWindow()
 {
     if (m_onboardWindowController) {
@@ -180,6 +192,7 @@ void StatusBarController::showPopoverWindow()
     MasterWindow* window = masterWindowController->window();
     if (m_hasTray)
         window->placeAt(m_statusBarItem->geometry());
+    m_masterWindowHadFocus = window->isVisible() && window->isActiveWindow();
     WindowFader::fadeInWindow(window);
 
     const QString tab = rawValue(masterController->currentTabID());

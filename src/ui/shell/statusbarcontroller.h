@@ -57,6 +57,9 @@ public:
     void setDisplayedStatsLevel(StatsLevel level) override { m_displayedStatsLevel = level; }
 
     bool isButtonOn() const { return m_buttonOn; }
+    // With a tray, no window of the program has the focus any more: the popover hides, as the user went
+    // elsewhere; not a window that has not had the focus yet since it showed.
+    void applicationDeactivated();
     bool isMasterWindowShown() const;
     bool isOnboardingOpen() const { return m_onboardWindowController != nullptr; }
     QString currentImageName() const { return m_imageName; }
@@ -85,6 +88,10 @@ private:
     QString m_imageName;
     bool m_buttonOn = false;
     bool m_hasTray = false;
+    // Whether the master window has had the keyboard focus since it was last shown: until then the program
+    // may count as inactive for a moment (the focus on its way from the window that opened it), which is
+    // no reason to hide it.
+    bool m_masterWindowHadFocus = false;
 };
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "ui/signin/passwordfield.h"
 
+#include "widgets/controlhelpers.h"
+
 #include <QLineEdit>
 
 namespace velmora {
@@ -9,6 +11,8 @@ QLineEdit* makePasswordField(QWidget* parent)
     auto* field = new QLineEdit(parent);
     field->setEchoMode(QLineEdit::Password);
     field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 9679; }"));
+    // A field with a style sheet of its own does not take its placeholder colour from the screen.
+    widgets::useReadablePlaceholders(field);
     field->setAccessibleName(QStringLiteral("Password"));
     field->setPlaceholderText(QStringLiteral("Password"));
     return field;

@@ -221,8 +221,10 @@ void ProductivityStatsController::screenDidAppear()
 {
     if (AccessibilityHelper::permission()) {
         if (auto* banner = widgets::sharedErrorMessageView()) {
+            // Only the prompt is this screen's to take back: a message of the start (the database kept
+            // aside, or not writable) is still to be read when the window first opens.
             if (AccessibilityHelper::checkAccessabilityPermission(false))
-                banner->clear();
+                banner->withdrawPermissionPrompt();
             else
                 banner->show(QStringLiteral("System permissions missing - Configure."), MessageType::Error, -1);
         }

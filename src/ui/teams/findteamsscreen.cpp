@@ -113,7 +113,7 @@ void JoinableTeamDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(option.font);
     painter->setPen(palette.color(QPalette::PlaceholderText));
     painter->drawText(text.translated(0, row.height() / 2 - 2), Qt::AlignLeft | Qt::AlignTop, team.memberCount);
-    const QColor fill = state == JoinableTeams::RowState::requestSent ? QColor(0x8a, 0x8f, 0x99)
+    const QColor fill = state == JoinableTeams::RowState::requestSent ? QColor(0x69, 0x6e, 0x78)
                         : state == JoinableTeams::RowState::join      ? QColor(0x3d, 0x5a, 0x9e)
                                                                       : QColor(0x5b, 0x3d, 0x9e);
     painter->setPen(Qt::NoPen);

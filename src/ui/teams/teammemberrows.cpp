@@ -2,6 +2,7 @@
 
 #include "teams/memberroleactions.h"
 #include "widgets/focusring.h"
+#include "widgets/readablecolour.h"
 #include "widgets/rowbuttonkeys.h"
 #include "widgets/widgetimages.h"
 
@@ -17,11 +18,12 @@ namespace velmora {
 namespace {
 const QColor rowColor(0x2c, 0x35, 0x48);
 const QColor lineColor(0x22, 0x2a, 0x3a);
-const QColor adminColor(0x3d, 0x8b, 0xfd);
-const QColor ownerColor(0xff, 0xc1, 0x19);
+// Dark enough for the white titles and letters on them to read (4.5:1 with some room).
+const QColor adminColor(0x03, 0x65, 0xf5);
+const QColor ownerColor(0xff, 0xc1, 0x19);  // gold: its letter is dark
 const QColor offColor(0x5a, 0x64, 0x78);
-const QColor acceptColor(0x2e, 0xb8, 0x72);
-const QColor declineColor(0xe0, 0x4f, 0x5f);
+const QColor acceptColor(0x1f, 0x7b, 0x4c);
+const QColor declineColor(0xd6, 0x26, 0x39);
 constexpr int avatarSide = RowPictures::side;
 
 QString pictureAddressOf(const std::optional<SelectedUser>& user)
@@ -70,9 +72,11 @@ void paintText(QPainter* painter, const QRect& rect, const QString& text, const 
 void paintBadge(QPainter* painter, const QRect& rect, const QColor& color, bool on, const QString& letter)
 {
     painter->setPen(Qt::NoPen);
-    painter->setBrush(on ? color : offColor);
+    const QColor fill = on ? color : offColor;
+    painter->setBrush(fill);
     painter->drawEllipse(rect);
-    painter->setPen(Qt::white);
+    const bool whiteReads = widgets::contrastRatio(Qt::white, fill) >= widgets::readableContrast;
+    painter->setPen(whiteReads ? QColor(Qt::white) : rowColor);
     painter->drawText(rect, Qt::AlignCenter, letter);
 }
 

@@ -1,23 +1,69 @@
-// A probe the screen tests load into the real program: QT_QPA_GENERIC_PLUGINS=velmorascreenprobe:SOCKET
+// A probe the program tests load into the real program: QT_QPA_GENERIC_PLUGINS=velmorascreenprobe:SOCKET
 // (with this folder's build output on QT_PLUGIN_PATH) makes Qt load it at the program's start. On the local
 // socket SOCKET it answers, one JSON line to one request line:
 //   "check"     -> {"faults": [...]}: what the screen check finds in every window the program shows;
-//   "find NAME" -> {"x": X, "y": Y}: the middle, on the screen, of the shown widget whose object name,
-//                  name for screen readers or text is NAME ({} when none is shown).
-// The test clicks there with xdotool, so the program is still driven only from outside.
+//   "find NAME" -> the shown widget whose object name, name for screen readers or text is NAME, else the item
+//                  with that text of a menu that shows, else a label that shows that text ({} when none is shown):
+//                  {"x", "y": its middle on the screen, "rect": [x, y, width, height] on the screen,
+//                   "enabled", "focus": it has the keyboard, "window": its window's title, "active": its window
+//                   takes the keys, "settled": its window neither moves, resizes nor fades}. "A/B" names a
+//                   widget B inside a widget A;
+//   "focus"     -> {"window": the title of the window that takes the keys ("" when none), "popup": the class
+//                   of the popup that holds the keyboard ("" when none), "widget": the object name, name for
+//                   screen readers and text of the widget with the keyboard focus};
+//   "windows"   -> {"windows": [{"title", "active", "opacity", "settled", "rect"}]}: the program's shown
+//                  windows;
+//   "named NAME"-> {"widgets": [...]}: every widget named NAME in the shown windows, shown or not, with its
+//                  class, whether it is visible, what of it shows, its window's title and its place on the
+//                  screen: for the messages of a test that did not find what it looked for;
+//   "input"     -> {"keys": the keys other than modifiers let go in the program's windows, "clicks": the mouse
+//                  buttons let go there}: the test waits for these to grow before it goes on, so that what it
+//                  typed or clicked has been handled.
+// The test clicks and types with xdotool, so the program is still driven only from outside.
 #include "widgets/screencheck.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGenericPlugin>
+#include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
+
+// The keys and mouse buttons let go in the program's windows, each counted once: where it reaches a window.
+struct InputSeen {
+    int keys = 0;
+    int clicks = 0;
+};
+InputSeen inputSeen;
+
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isShownWindow(const QWidget* window)
 {
@@ -26,39 +72,187 @@ bool isShownWindow(const QWidget* window)
            && qstrcmp(window->metaObject()->className(), "QSystemTrayIconSys") != 0;
 }
 
+QString shownText(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return QString(button->text()).remove(QLatin1Char('&'));
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    return {};
+}
+
 bool isNamed(const QWidget* widget, const QString& name)
 {
     if (widget->objectName() == name || widget->accessibleName() == name)
         return true;
-    const auto* button = qobject_cast<const QAbstractButton*>(widget);
-    return button && QString(button->text()).remove(QLatin1Char('&')) == name;
+    return qobject_cast<const QAbstractButton*>(widget) && shownText(widget) == name;
+}
+
+bool isShown(const QWidget* widget) { return widget->isVisible() && !widget->visibleRegion().isEmpty(); }
+
+QJsonArray rectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// Whether the window still moves, resizes or fades: an animation of the window itself runs (a spinner's
+// inside it does not count).
+bool animating(const QWidget* window)
+{
+    for (const QAbstractAnimation* animation : window->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
+        if (animation->state() == QAbstractAnimation::Running)
+            return true;
+    return false;
+}
+
+QJsonObject placeOf(const QRect& global, bool enabled, bool focus, const QWidget* window)
+{
+    return {{QStringLiteral("x"), global.center().x()},
+            {QStringLiteral("y"), global.center().y()},
+            {QStringLiteral("rect"), rectOf(global)},
+            {QStringLiteral("enabled"), enabled},
+            {QStringLiteral("focus"), focus},
+            {QStringLiteral("window"), window->windowTitle()},
+            {QStringLiteral("active"), window->isActiveWindow()},
+            {QStringLiteral("settled"), !animating(window)}};
+}
+
+// The visible widgets inside `within` named `name`; with `onScreen`, only those of which something shows
+// (a container, such as a scroll area, can be all covered by what is inside it).
+QList<QWidget*> visibleNamed(const QList<QWidget*>& within, const QString& name, bool onScreen)
+{
+    QList<QWidget*> found;
+    for (QWidget* parent : within)
+        for (QWidget* widget : parent->findChildren<QWidget*>())
+            if (widget->isVisible() && (!onScreen || isShown(widget)) && isNamed(widget, name))
+                found.append(widget);
+    return found;
+}
+
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (isShownWindow(window))
+            windows.append(window);
+    return windows;
+}
+
+QJsonObject menuItem(const QString& text)
+{
+    for (QWidget* window : shownWindows()) {
+        auto* menu = qobject_cast<QMenu*>(window);
+        if (!menu)
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible() || QString(action->text()).remove(QLatin1Char('&')) != text)
+                continue;
+            const QRect local = menu->actionGeometry(action);
+            return placeOf(QRect(menu->mapToGlobal(local.topLeft()), local.size()), action->isEnabled(),
+                           menu->activeAction() == action, menu);
+        }
+    }
+    return {};
+}
+
+// A label of a shown window that shows this text (a message in the window's banner).
+QJsonObject labelShowing(const QString& text)
+{
+    for (QWidget* window : shownWindows())
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (isShown(label) && label->text() == text)
+                return placeOf(QRect(label->mapToGlobal(QPoint(0, 0)), label->size()), label->isEnabled(),
+                               label->hasFocus(), window);
+    return {};
+}
+
+QJsonObject find(const QString& path)
+{
+    QList<QWidget*> candidates = shownWindows();
+    const QStringList names = path.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        candidates = visibleNamed(candidates, names[i], i + 1 == names.size());
+    if (candidates.isEmpty() && names.size() == 1) {
+        const QJsonObject item = menuItem(path);
+        return !item.isEmpty() ? item : labelShowing(path);
+    }
+    if (candidates.isEmpty())
+        return {};
+    QWidget* widget = candidates.first();
+    return placeOf(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()), widget->isEnabled(), widget->hasFocus(),
+                   widget->window());
+}
+
+QJsonObject focus()
+{
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* popup = QApplication::activePopupWidget();
+    QJsonObject widget;
+    if (const QWidget* focused = QApplication::focusWidget()) {
+        widget = {{QStringLiteral("objectName"), focused->objectName()},
+                  {QStringLiteral("accessibleName"), focused->accessibleName()},
+                  {QStringLiteral("text"), shownText(focused)},
+                  {QStringLiteral("class"), QString::fromLatin1(focused->metaObject()->className())}};
+    }
+    return {{QStringLiteral("window"), active ? active->windowTitle() : QString()},
+            {QStringLiteral("popup"), popup ? QString::fromLatin1(popup->metaObject()->className()) : QString()},
+            {QStringLiteral("widget"), widget}};
+}
+
+QJsonObject windows()
+{
+    QJsonArray shown;
+    for (QWidget* window : shownWindows())
+        shown.append(QJsonObject{{QStringLiteral("title"), window->windowTitle()},
+                                 {QStringLiteral("active"), window->isActiveWindow()},
+                                 {QStringLiteral("opacity"), window->windowOpacity()},
+                                 {QStringLiteral("settled"), !animating(window)},
+                                 {QStringLiteral("rect"), rectOf(window->frameGeometry())}});
+    return {{QStringLiteral("windows"), shown}};
 }
 
 QJsonObject check()
 {
     QJsonArray faults;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!isShownWindow(window))
-            continue;
+    for (QWidget* window : shownWindows())
         for (const QString& fault : velmora::ScreenCheck::faults(window))
             faults.append(QStringLiteral("%1: %2").arg(window->windowTitle(), fault));
-    }
     return {{QStringLiteral("faults"), faults}};
 }
 
-QJsonObject find(const QString& name)
+QJsonObject named(const QString& name)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!isShownWindow(window))
-            continue;
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!widget->isVisible() || widget->visibleRegion().isEmpty() || !isNamed(widget, name))
-                continue;
-            const QPoint middle = widget->mapToGlobal(widget->rect().center());
-            return {{QStringLiteral("x"), middle.x()}, {QStringLiteral("y"), middle.y()}};
-        }
-    }
-    return {};
+    QJsonArray found;
+    for (QWidget* window : shownWindows())
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            if (isNamed(widget, name))
+                found.append(QJsonObject{
+                    {QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className())},
+                    {QStringLiteral("visible"), widget->isVisible()},
+                    {QStringLiteral("shows"), rectOf(widget->visibleRegion().boundingRect())},
+                    {QStringLiteral("enabled"), widget->isEnabled()},
+                    {QStringLiteral("window"), window->windowTitle()},
+                    {QStringLiteral("rect"), rectOf(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()))}});
+    return {{QStringLiteral("widgets"), found}};
+}
+
+QJsonObject input()
+{
+    return {{QStringLiteral("keys"), inputSeen.keys}, {QStringLiteral("clicks"), inputSeen.clicks}};
+}
+
+QJsonObject answerTo(const QString& request)
+{
+    if (request == QStringLiteral("input"))
+        return input();
+    if (request.startsWith(QStringLiteral("named ")))
+        return named(request.mid(6));
+    if (request == QStringLiteral("check"))
+        return check();
+    if (request.startsWith(QStringLiteral("find ")))
+        return find(request.mid(5));
+    if (request == QStringLiteral("focus"))
+        return focus();
+    if (request == QStringLiteral("windows"))
+        return windows();
+    return {{QStringLiteral("error"), request}};
 }
 
 class ScreenProbe final : public QObject {
@@ -67,10 +261,14 @@ public:
     {
         // A second program started from this one (the sign-in window) must not take the socket.
         qunsetenv("QT_QPA_GENERIC_PLUGINS");
+        // A socket left by an earlier start of the program, ended by a kill, is the test's own and no longer
+        // answered.
+        QLocalServer::removeServer(socketName);
         if (!m_server.listen(socketName)) {
             qWarning("screen probe: cannot listen on %s", qPrintable(socketName));
             return;
         }
+        qApp->installEventFilter(this);
         connect(&m_server, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* socket = m_server.nextPendingConnection()) {
                 connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -79,16 +277,26 @@ public:
         });
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->spontaneous() && watched->isWindowType()) {
+            if (event->type() == QEvent::KeyRelease) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (!key->isAutoRepeat() && !isModifier(key->key()))
+                    ++inputSeen.keys;
+            } else if (event->type() == QEvent::MouseButtonRelease) {
+                ++inputSeen.clicks;
+            }
+        }
+        return false;
+    }
+
 private:
     static void answer(QLocalSocket* socket)
     {
         while (socket->canReadLine()) {
             const QString request = QString::fromUtf8(socket->readLine()).trimmed();
-            const QJsonObject reply = request == QStringLiteral("check") ? check()
-                                      : request.startsWith(QStringLiteral("find "))
-                                          ? find(request.mid(5))
-                                          : QJsonObject{{QStringLiteral("error"), request}};
-            socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+            socket->write(QJsonDocument(answerTo(request)).toJson(QJsonDocument::Compact) + '\n');
             socket->flush();
         }
     }

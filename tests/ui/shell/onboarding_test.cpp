@@ -183,6 +183,26 @@ private slots:
         controller.hideStatusPopover();
     }
 
+    // Done hides the onboarding and opens the master window; until the window has the focus the program
+    // counts as inactive for a moment, which used to hide the window at once.
+    void theWindowOpenedByTheOnboardingStaysUntilItHasHadTheFocus()
+    {
+        platform::FakeLocalNotifications poster;
+        NotificationService notifications(poster, *m_defaults->defaults);
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+            return makeFlow().release();
+        });
+        MasterWindowController::shared().window()->hide();
+        controller.presentOnboardFlow();
+        controller.onboardWindowController()->completionHandler(true);
+        controller.applicationDeactivated();  // the focus has not reached the new window yet
+        QVERIFY(controller.isButtonOn());
+        QTRY_VERIFY(controller.isMasterWindowShown());
+        // Escape still hides it.
+        controller.hideStatusPopover();
+        QVERIFY(!controller.isButtonOn());
+    }
+
     void withoutATrayClosingTheMasterWindowQuits()
     {
         platform::FakeLocalNotifications poster;

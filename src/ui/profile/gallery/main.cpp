@@ -144,15 +144,17 @@ int main(int argc, char* argv[])
     bool saved = saveMenu(*out, QStringLiteral("menu-authorized"), *scene(), UserState::Authorized);
     saved = saveMenu(*out, QStringLiteral("menu-signed-out"), *scene(), UserState::NoProfile) && saved;
 
-    // The feedback window: empty, with four stars and a text, and sending.
+    // The feedback window: empty, signed out (the placeholders shown), with an address it refuses, with four
+    // stars and a text, and sending.
     Scene* mail = scene();
     mail->defaults.setValues({{QStringLiteral("FEEDBACK_SENDER_ADDRESS"), QStringLiteral("support@velmora.example")},
                               {QStringLiteral("FEEDBACK_RECIPIENT_ADDRESS"), QStringLiteral("team@velmora.example")}});
-    auto feedbackShot = [&](const QString& name, int stars, bool send) {
+    auto feedbackShot = [&](const QString& name, int stars, bool send, const QString& address = QStringLiteral("ada@example.test")) {
         SendDebugLogWindowController controller(FeedbackServices{
-            mail->defaults, [] { return QStringLiteral("ada@example.test"); }, [](FeedbackMailRequest, SendRawMailCompletion) {},
+            mail->defaults, [address] { return address; }, [](FeedbackMailRequest, SendRawMailCompletion) {},
             [](const QString&, const QString&, QWidget*) {}});
         controller.showWindow();
+        Q_EMIT controller.emailInputField->editingFinished();  // as when the field is left
         if (stars) {
             controller.starClicked(stars);
             controller.descriptionTextView->setPlainText(QStringLiteral("The weekly graph is lovely. Could it show Sundays too?"));
@@ -163,6 +165,8 @@ int main(int argc, char* argv[])
         return gallery.saveWindow(controller.window(), name);
     };
     saved = feedbackShot(QStringLiteral("feedback-empty"), 0, false) && saved;
+    saved = feedbackShot(QStringLiteral("feedback-signed-out"), 0, false, QString()) && saved;
+    saved = feedbackShot(QStringLiteral("feedback-invalid-address"), 0, false, QStringLiteral("ada@example")) && saved;
     saved = feedbackShot(QStringLiteral("feedback-four-stars"), 4, false) && saved;
     saved = feedbackShot(QStringLiteral("feedback-sending"), 4, true) && saved;
     return gallery.saveAll() && saved ? 0 : 1;
