@@ -328,7 +328,7 @@ TEST_F(StoreRequests, NothingIsSentWithoutAConfiguredServer)
 {
     defaults->remove(settingkeys::kServerBaseUrl);
     for (const auto& message : messagesOfAll())
-        EXPECT_EQ(message, noServerConfiguredMessage());
+        EXPECT_EQ(message, serverNotSetUpMessage());
     EXPECT_EQ(allRequests().size(), 0u);
 }
 
