@@ -119,6 +119,19 @@ protected:
     // The same, stamped with the day and hour of `moment` instead (seconds since 1970).
     qint64 insertStamped(const std::function<void(const TimeStamp&)>& stamp, double moment);
     qint64 insertRecord() { return insertStamped({}); }
+    // Saves a record that keeps its own day, hour, week and year, stamped with `moment`.
+    template <typename Record>
+    qint64 insertDated(Record& record, double moment)
+    {
+        return insertStamped(
+            [&record](const TimeStamp& stamp) {
+                record.date = stamp.date;
+                record.hour = stamp.hour;
+                record.weekNumber = stamp.weekNumber;
+                record.year = stamp.year;
+            },
+            moment);
+    }
 
     // Runs a read on the queue and waits, or on the read connection with readsWithoutWaiting; false when
     // the database is unavailable.

@@ -22,14 +22,7 @@ void WFExecutionInfo::insert() { insertAsOf(nowSeconds()); }
 void WFExecutionInfo::insertAsOf(double moment)
 {
     userID = loggedInUserId();
-    id = insertStamped(
-        [&](const TimeStamp& stamp) {
-            date = stamp.date;
-            hour = stamp.hour;
-            weekNumber = stamp.weekNumber;
-            year = stamp.year;
-        },
-        moment);
+    id = insertDated(*this, moment);
 }
 
 void WFExecutionInfo::updateOnWorkflowSwitch()

@@ -200,7 +200,7 @@ TEST_F(OwnAccounts, aRegistrationWhoseAnswerIsLostIsSentOnceAndReportedUnconfirm
 TEST_F(OwnAccounts, withoutAServerNothingIsSent)
 {
     defaults->setValues({{settingkeys::kServerBaseUrl, QString()}});
-    EXPECT_EQ(signIn(fixture::adaEmail, fixture::adaPassword).message, noServerConfiguredMessage());
-    EXPECT_EQ(registerUser(newUser("Abcdefg1!")).message, noServerConfiguredMessage());
+    EXPECT_EQ(signIn(fixture::adaEmail, fixture::adaPassword).message, serverNotSetUpMessage());
+    EXPECT_EQ(registerUser(newUser("Abcdefg1!")).message, serverNotSetUpMessage());
     EXPECT_TRUE(allRequests().empty());
 }

@@ -137,9 +137,14 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", 1));
     ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    // The first list is everybody's ("All"); the one to compare with is ada's country's, once it is known, which
+    // has no headphones.
+    ASSERT_TRUE(waitSent("GET", "^/get-products-country/[^/]+/DE$", 1)) << "the products of ada's country were not asked for";
     QImage before;
     const auto priceBoxes = [&](const QColor& colour) { return pixelsOf(before, paintedPriceBox(colour)); };
     ASSERT_TRUE(pumpUntil([&] {
+        if (probe.shows("Headphones"))
+            return false;
         before = windowImage(visibleWindow("StoreTabID"));
         return priceBoxes(velmora::highValueBarColor()) > 0 && priceBoxes(velmora::lowValueBarColor()) > 0;
     })) << "the cards did not show their prices";
@@ -161,12 +166,10 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     server.addFault({{"match", {{"path", "^/get-user-wallet$"}}},
                      {"body", {{"availablePoints", 400}, {"spentPoints", 1200}}},
                      {"times", 1}});
-    // The cinema ticket's card: Tab from card to card until it has the keyboard, open it, Buy, Confirm; then
-    // close the receipt.
-    for (int card = 0; card < 3 && !probe.waitFocus("Cinema ticket", 0); ++card) {
-        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
-        ASSERT_TRUE(probe.press({"Tab"}));
-    }
+    // The cinema ticket's card: Tab along the focus chain (cards, then the store's own controls) until it has
+    // the keyboard, open it, Buy, Confirm; then close the receipt.
+    for (int step = 0; step < 12 && !probe.waitFocus("Cinema ticket", 1); ++step)
+        ASSERT_TRUE(probe.press({"Tab"})) << probe.focusDescription();
     ASSERT_TRUE(probe.waitFocus("Cinema ticket")) << probe.focusDescription() << "\n" << probe.describe("Cinema ticket");
     ASSERT_NO_FATAL_FAILURE(buyTheFocusedCard());
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";

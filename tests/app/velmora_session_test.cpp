@@ -1,5 +1,6 @@
 #include "database/dbmanager.h"
 #include "database/pointsinfo.h"
+#include "desktoptools.h"
 #include "fakenotificationserver.h"
 #include "screenprobeclient.h"
 #include "foundation/manualclock.h"
@@ -103,13 +104,7 @@ class VelmoraSessionTest : public QObject {
         return text;
     }
 
-    static QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(10'000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
+    static QString run(const QString& program, const QStringList& arguments) { return testsupport::runTool(program, arguments); }
     // Top-level windows of velmora as "x y width height", from the X server's window tree.
     static QList<QRect> velmoraWindows()
     {
