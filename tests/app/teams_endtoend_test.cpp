@@ -220,7 +220,9 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     EXPECT_EQ(sent("POST", "^/request-access$")[0]["body"]["json"], json({{"teamID", gamma}}));
 
     // Create: private, one step down from 1000 to 750, the name typed last and saved with Return, twice.
-    ASSERT_TRUE(step("shift+Tab", "searchField"));
+    // The request redraws the list; back to the search field with the pointer, where the create fields follow.
+    ASSERT_TRUE(probe.click("searchField")) << probe.describe("searchField");
+    ASSERT_TRUE(probe.waitFocus("searchField")) << probe.focusDescription();
     ASSERT_NO_FATAL_FAILURE(fillInANewTeam("Delta"));
     delay("^/teams-custom$");
     ASSERT_TRUE(probe.press({"Return", "Return"}));
