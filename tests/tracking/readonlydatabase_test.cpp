@@ -28,8 +28,19 @@ std::vector<Row> storedRows(const QString& path, const QString& statement)
 }
 }  // namespace
 
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_UNDER_TSAN 1
+#endif
+#endif
+
 TEST(ReadOnlyDatabase, theExecutionAndTaskOpenedWhileItCouldNotBeWrittenAreStoredFromTheirStart)
 {
+#ifdef VELMORA_UNDER_TSAN
+    GTEST_SKIP() << "runs in a forked child, which ThreadSanitizer does not allow after threads have started";
+#endif
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("velmora.db"));
     const QString log = folder.filePath(QStringLiteral("log.txt"));
