@@ -202,7 +202,14 @@ int AccountService::countryRetryCount() const { return m_country->countryRetryCo
 
 void AccountService::setupCountry() { m_country->setupCountry(); }
 
-void AccountService::hideLoader() { m_services.shell.hideLoader(); }
+// The loaders of the start-up load and the reloads; a sign-in or registration that is running keeps its own
+// loader (it is how Escape finds the attempt to cancel), and hides it when it ends.
+void AccountService::hideLoader()
+{
+    if (m_loginOrRegisterInProgress)
+        return;
+    m_services.shell.hideLoader();
+}
 
 // Once per run, the log says why the account service leaves the server alone.
 bool AccountService::mayTalkToServer() const

@@ -120,6 +120,34 @@ TEST(StartUpLoad, withoutATokenNothingIsSentAndAStaleCopyGoes)
     EXPECT_EQ(service.getUserState(), UserState::NoProfile);
 }
 
+// A sign-in window the user has not answered yet.
+class WaitingProvider final : public RegistrationProvider {
+public:
+    Completion pending;
+    void registerUser(Completion completion) override { pending = std::move(completion); }
+    void processRegistratoinAndLoginForSocialLogins(std::shared_ptr<const UserInfo>, Completion) override {}
+    void cancel() override { pending(RegisterResult::failure(QStringLiteral("cancelled"))); }
+};
+
+TEST(StartUpLoad, aSignInStartedBeforeItEndsKeepsItsLoaderUntilTheSignInEnds)
+{
+    AccountHarness h;
+    AccountService& service = h.make();
+    testing::RecordingDelegate delegate;
+    service.setDelegate(&delegate, &delegate);
+    auto provider = std::make_shared<WaitingProvider>();
+    service.registerWithProvider(provider);
+
+    service.loadVelmoraUserIfPresentOnAppStart();
+    h.settle();
+    EXPECT_EQ(h.shell.loaderHidden, 0) << "the start-up load hid the running sign-in's loader";
+
+    ASSERT_TRUE(service.cancelRegistration());
+    h.settle();
+    EXPECT_EQ(h.shell.loaderHidden, 1);
+    EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+}
+
 TEST(StartUpLoad, withoutAServerTheStoredUserStaysAsItIs)
 {
     AccountHarness h;
