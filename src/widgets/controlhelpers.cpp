@@ -84,4 +84,10 @@ QString plainToolTip(const QString& text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
+void focusIfShown(QWidget* widget, Qt::FocusReason reason)
+{
+    if (widget && widget->isVisible())
+        widget->setFocus(reason);
+}
+
 }  // namespace velmora::widgets

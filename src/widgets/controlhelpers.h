@@ -30,6 +30,9 @@ void setTitleColor(QAbstractButton* button, const QColor& color, bool underlined
 void usePlainText(std::initializer_list<QLabel*> labels);
 // A tooltip that shows `text` as it stands, even when it looks like markup; an empty text removes it.
 void setPlainToolTip(QWidget* widget, const QString& text);
+// Gives `widget` the keyboard focus only while it is on screen. An answer that arrives after the user has
+// moved to another screen must not pull the keys into the hidden one (Qt lets a hidden widget take them).
+void focusIfShown(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
 // The tooltip text that shows `text` as it stands, for an item's tooltip (Qt::ToolTipRole).
 QString plainToolTip(const QString& text);
 

@@ -184,9 +184,7 @@ protected:
     QProcess second;
 };
 
-// Switched off: after the focus marks came in, Tab from the find-and-join search field does not reliably reach the
-// list of teams found; to be mended in the program, then switched on again.
-TEST_F(TeamsEndToEnd, DISABLED_approveAskCreateInviteAndLeaveEachReachTheServerOnce)
+TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openAdasTeams());
 

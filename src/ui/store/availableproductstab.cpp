@@ -11,6 +11,7 @@
 #include "ui/store/receiptpopup.h"
 #include "ui/store/stalelistnote.h"
 #include "ui/store/storeviewparts.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 
 #include <QLabel>
@@ -88,7 +89,7 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
     m_grid->setVisible(!m_noProducts->isVisible());
     // The keyboard starts on the first card, unless a popup holds it.
     if (!m_grid->cards().empty() && !m_purchasePopup->isVisible() && !m_receiptPopup->isVisible())
-        m_grid->cards().front()->setFocus();
+        widgets::focusIfShown(m_grid->cards().front());
     Q_EMIT productsShown();
 }
 

@@ -173,7 +173,7 @@ void StoreViewController::updateForUserState()
         clearUserContent();
         m_pages->setCurrentWidget(m_signedOutPage);
         // The keyboard starts on the way to sign in: Return or Space presses it.
-        m_signInButton->setFocus();
+        widgets::focusIfShown(m_signInButton);
         return;
     }
     if (m_shownUserId != user->id) {

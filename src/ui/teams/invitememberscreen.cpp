@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "teams/teamformrules.h"
 #include "teams/teamrequests.h"
+#include "widgets/controlhelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +81,7 @@ void InviteMemberScreen::send()
         }
         textField->clear();
         sendButton->setEnabled(false);
-        textField->setFocus();  // ready for the next address
+        widgets::focusIfShown(textField);  // ready for the next address
         if (reply.message)
             TeamScreens::showMessage(*reply.message, MessageType::Info);
     });

@@ -8,6 +8,7 @@
 #include "ui/teams/findteamsscreen.h"
 #include "ui/teams/invitememberscreen.h"
 #include "ui/teams/teamsettingsscreen.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 
 #include <QEvent>
@@ -132,7 +133,7 @@ void TeamScreens::open(QWidget* screen)
     cover(screen);
     screen->show();
     screen->raise();
-    screen->setFocus();
+    widgets::focusIfShown(screen);
 }
 
 void TeamScreens::cover(QWidget* screen) const
@@ -168,7 +169,7 @@ void TeamScreens::back(QWidget* screen)
     m_stack.erase(at, m_stack.end());
     dropClosedScreens();
     if (!m_stack.empty())
-        m_stack.back()->setFocus();
+        widgets::focusIfShown(m_stack.back());
 }
 
 void TeamScreens::closeAll()

@@ -175,6 +175,15 @@ private slots:
         QCOMPARE(m_screen->focusWidget(), static_cast<QWidget*>(cards()[0]));
     }
 
+    void anAnswerForAHiddenTabLeavesTheKeyboardWhereTheUserIs()
+    {
+        showAndLoad();
+        m_screen->recentOrdersButton()->setFocus();
+        m_screen->hide();  // the user went to another tab before the list came
+        m_screen->productsTab()->showAnswer(answerWith(std::vector<store::Product>{priced(10)}), true, std::nullopt);
+        QCOMPARE(m_screen->focusWidget(), static_cast<QWidget*>(m_screen->recentOrdersButton()));
+    }
+
     void recentPurchasesShowSpentPointsAndOrders()
     {
         showAndLoad();
