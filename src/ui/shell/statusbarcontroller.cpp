@@ -111,8 +111,7 @@ bool StatusBarController::showTrayIcon()
 
 bool StatusBarController::isMasterWindowShown() const
 {
-    const QWidget* window = masterWindowController->window();
-    return window->isVisible() && window->windowOpacity() > 0.0;
+    return WindowFader::isShown(masterWindowController->window());
 }
 
 void StatusBarController::updateStatusItemIcon(StatsLevel level)

@@ -37,6 +37,16 @@ void fadeWindow(QWidget* window, double from, double to)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+bool isShown(const QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return false;
+    const auto* running = window->findChild<QPropertyAnimation*>(QLatin1String(animationName), Qt::FindDirectChildrenOnly);
+    if (running && running->state() == QAbstractAnimation::Running)
+        return running->endValue().toDouble() > 0.0;
+    return window->windowOpacity() > 0.0;
+}
+
 void fadeInWindow(QWidget* window) { fadeWindow(window, 0.0, 1.0); }
 void fadeOutWindow(QWidget* window)
 {

@@ -9,5 +9,8 @@ namespace velmora::WindowFader {
 void fadeWindow(QWidget* window, double from, double to);
 void fadeInWindow(QWidget* window);
 void fadeOutWindow(QWidget* window);
+// Whether the window is up for the user: visible and not fading away. A window whose fade-in has only just
+// started (its opacity still 0) counts as shown; it already has the keys.
+bool isShown(const QWidget* window);
 
 }  // namespace velmora::WindowFader

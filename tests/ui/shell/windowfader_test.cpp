@@ -51,6 +51,21 @@ private slots:
         QCOMPARE(activations.count, 0);
         QCOMPARE(QApplication::activeWindow(), &other);
     }
+
+    void aWindowCountsAsShownFromTheStartOfItsFadeInUntilItsFadeOutStarts()
+    {
+        QWidget window;
+        window.setGeometry(100, 100, 300, 200);
+        QVERIFY(!WindowFader::isShown(&window));
+        WindowFader::fadeInWindow(&window);
+        QVERIFY(WindowFader::isShown(&window));  // opacity still 0: the animation has not ticked yet
+        QTRY_COMPARE(window.windowOpacity(), 1.0);
+        QVERIFY(WindowFader::isShown(&window));
+        WindowFader::fadeOutWindow(&window);
+        QVERIFY(!WindowFader::isShown(&window));
+        QTRY_VERIFY(window.isHidden());
+        QVERIFY(!WindowFader::isShown(&window));
+    }
 };
 
 QTEST_MAIN(WindowFaderTest)
