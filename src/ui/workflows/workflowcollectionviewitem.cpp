@@ -45,6 +45,7 @@ WorkflowCollectionViewItem::WorkflowCollectionViewItem(WorkflowServices& service
     m_nameTextField->setAlignment(Qt::AlignCenter);
     m_nameTextField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; font-weight: bold; }"));
     m_nameTextField->installEventFilter(this);
+    m_nameWrapperView->watchFocusOf(m_nameTextField);
     connect(m_nameTextField, &QLineEdit::textEdited, this, [this] { nameDidChange(); });
     connect(m_nameTextField, &QLineEdit::editingFinished, this, [this] { nameDidEndEditing(); });
     connect(m_nameWrapperView->deleteWorkflowButton(), &QToolButton::clicked, this,
@@ -76,8 +77,20 @@ void WorkflowCollectionViewItem::addPlusTile(const QRect& frame, WorkflowItemLev
     tile->refreshView();
     tile->show();
     itemViews[addNewKey] = tile;
-    // Tab goes from the card's name to its plus tile.
-    setTabOrder(m_nameTextField, tile);
+}
+
+// Tab goes down the card: its name, the delete button (shown while the name has the keyboard), the tiles.
+void WorkflowCollectionViewItem::orderTabStops()
+{
+    QWidget* previous = m_nameTextField;
+    if (workflowItem) {
+        setTabOrder(previous, m_nameWrapperView->deleteWorkflowButton());
+        previous = m_nameWrapperView->deleteWorkflowButton();
+    }
+    for (WorkflowItemView* tile : tilesInOrder()) {
+        setTabOrder(previous, tile);
+        previous = tile;
+    }
 }
 
 bool WorkflowCollectionViewItem::plusTileHasFocus() const
@@ -125,6 +138,7 @@ void WorkflowCollectionViewItem::configure(const WorkflowPtr& workflow)
     if (!workflow) {
         addPlusTile(firstFrame, WorkflowItemLevel::Top);
         m_nameTextField->setText(QStringLiteral("Workflow"));
+        orderTabStops();
         return;
     }
 
@@ -132,6 +146,7 @@ void WorkflowCollectionViewItem::configure(const WorkflowPtr& workflow)
     const auto& apps = workflow->workflowApps;
     if (apps.empty()) {
         addPlusTile(firstFrame, WorkflowItemLevel::Top);
+        orderTabStops();
         return;
     }
     const int count = int(apps.size());
@@ -159,6 +174,7 @@ void WorkflowCollectionViewItem::configure(const WorkflowPtr& workflow)
     if (count != WorkflowItemView::maximumApps)
         addPlusTile(QRect((width() - tileWidth) / 2, frame.bottom() + 1, tileWidth, tileHeight),
                     WorkflowItemLevel::Bottom);
+    orderTabStops();
 }
 
 std::vector<WorkflowItemView*> WorkflowCollectionViewItem::tilesInOrder() const
@@ -235,6 +251,9 @@ void WorkflowCollectionViewItem::userDidAddApps(const std::vector<WorkflowAppPtr
 
 void WorkflowCollectionViewItem::userDidDeleteApp(const WorkflowAppPtr& app)
 {
+    // Removed with the keyboard: the keys stay on this card, at its plus tile.
+    QWidget* focused = window()->focusWidget();
+    const bool fromKeyboard = qobject_cast<WorkflowItemView*>(focused) && isAncestorOf(focused);
     if (workflowItem && workflowItem->id != -1)
         std::erase_if(workflowItem->workflowApps,
                       [&](const WorkflowAppPtr& other) { return other->appID == app->appID; });
@@ -244,6 +263,8 @@ void WorkflowCollectionViewItem::userDidDeleteApp(const WorkflowAppPtr& app)
     configure(workflow);
     if (delegate)
         delegate->workflowDidRemoveApp(workflow);
+    if (fromKeyboard)
+        focusPlusTile();
 }
 
 void WorkflowCollectionViewItem::deleteWorkflowButtonClicked()

@@ -57,6 +57,7 @@ private:
     void nameDidEndEditing();
     WorkflowItemView* makeTile(const QRect& frame);
     void addPlusTile(const QRect& frame, WorkflowItemLevel level);
+    void orderTabStops();
     bool plusTileHasFocus() const;
     // The keys go on to this card's plus tile, or to the next card's when this one is full.
     void focusPlusTile();

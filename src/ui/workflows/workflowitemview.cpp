@@ -98,14 +98,15 @@ void WorkflowItemView::refreshView()
     if (workflowApp) {
         widgets::setPlainToolTip(this, workflowApp->appName.value_or(QString()));
         setAccessibleName(workflowApp->appName.value_or(workflowApp->appID.value_or(QString())));
-        setFocusPolicy(Qt::NoFocus);
+        setAccessibleDescription(tr("Delete removes it from the workflow"));
         layoutDeleteButton();
-        m_deleteButton->hide();
     } else {
         setToolTip(QString());
         setAccessibleName(addApplicationsName);
-        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleDescription(QString());
     }
+    // Every tile is a stop: the plus tile to add applications, the others so the keyboard can remove them.
+    setFocusPolicy(Qt::StrongFocus);
     update();
 }
 
@@ -118,11 +119,12 @@ void WorkflowItemView::layoutDeleteButton()
         m_deleteButton->setAutoRaise(true);
         m_deleteButton->setStyleSheet(QStringLiteral(
             "QToolButton { background: #e5484d; color: white; border: none; border-radius: 8px; font-weight: bold; }"));
+        m_deleteButton->setFocusPolicy(Qt::NoFocus);  // the tile's Delete key presses it
         connect(m_deleteButton, &QToolButton::clicked, this, [this] { deleteButtonClicked(); });
     }
     m_deleteButton->setGeometry(width() - 16, 0, 16, 16);
     m_deleteButton->raise();
-    m_deleteButton->hide();
+    m_deleteButton->setVisible(hasFocus());
 }
 
 void WorkflowItemView::paintEvent(QPaintEvent*)
@@ -147,17 +149,18 @@ void WorkflowItemView::paintEvent(QPaintEvent*)
         const int arm = iconSide / 3;
         painter.drawLine(c.x() - arm, c.y(), c.x() + arm, c.y());
         painter.drawLine(c.x(), c.y() - arm, c.x(), c.y() + arm);
-        if (hasFocus()) {
-            // Round the white circle, on the panel's colour.
-            painter.setPen(QPen(widgets::focusRingColor(palette().color(QPalette::Window)), 3));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(round).adjusted(1.5, 1.5, -1.5, -1.5));
-        }
-        return;
+    } else {
+        painter.drawImage(iconSquare,
+                          widgets::applicationImage(workflowApp->appIcon, workflowApp->appName.value_or(QString()),
+                                                    workflowApp->appID.value_or(QString()),
+                                                    iconSquare.width() * int(devicePixelRatioF())));
     }
-    painter.drawImage(iconSquare, widgets::applicationImage(workflowApp->appIcon, workflowApp->appName.value_or(QString()),
-                                                            workflowApp->appID.value_or(QString()),
-                                                            iconSquare.width() * int(devicePixelRatioF())));
+    if (hasFocus()) {
+        // Round the white circle, on the panel's colour.
+        painter.setPen(QPen(widgets::focusRingColor(palette().color(QPalette::Window)), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(round).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
 }
 
 void WorkflowItemView::enterEvent(QEnterEvent* event)
@@ -170,8 +173,25 @@ void WorkflowItemView::enterEvent(QEnterEvent* event)
 void WorkflowItemView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    if (!isPlusTile() && m_deleteButton)
+    if (!isPlusTile() && m_deleteButton && !hasFocus())
         m_deleteButton->hide();
+}
+
+// The delete button shows while the tile has the keyboard as it does under the pointer.
+void WorkflowItemView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!isPlusTile() && m_deleteButton)
+        m_deleteButton->show();
+    update();
+}
+
+void WorkflowItemView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (!isPlusTile() && m_deleteButton && !underMouse())
+        m_deleteButton->hide();
+    update();
 }
 
 void WorkflowItemView::mousePressEvent(QMouseEvent* event)
@@ -189,6 +209,11 @@ void WorkflowItemView::keyPressEvent(QKeyEvent* event)
         event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     if (isPlusTile() && pressKey && !event->isAutoRepeat()) {
         press();
+        return;
+    }
+    const bool deleteKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (!isPlusTile() && deleteKey && !event->isAutoRepeat()) {
+        deleteButtonClicked();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,7 +1,7 @@
 #pragma once
 // One tile of a workflow card: a white circle with the application's icon (or a plus sign on the tile that
 // adds applications), the line down to the next tile, and a delete button shown while the pointer is over
-// a tile with an application. The plus tile is a button, "Add applications", for the pointer, the keyboard
+// a tile with an application or the tile has the keyboard, where Delete or Backspace removes it. The plus tile is a button, "Add applications", for the pointer, the keyboard
 // (Tab reaches it; Return, Enter or Space presses it) and screen readers: it opens the application picker.
 #include "foundation/enums.h"
 #include "platform/appidentity.h"
@@ -60,6 +60,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void chooseApplications();

@@ -1,5 +1,7 @@
 #include "ui/workflows/workflownamewrapperview.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QToolButton>
 
 namespace velmora {
@@ -12,6 +14,8 @@ WorkflowNameWrapperView::WorkflowNameWrapperView(QWidget* parent)
     m_deleteWorkflowButton->setText(QStringLiteral("✕"));
     m_deleteWorkflowButton->setAccessibleName(QStringLiteral("Delete workflow"));
     m_deleteWorkflowButton->setAutoRaise(true);
+    m_deleteWorkflowButton->setFocusPolicy(Qt::TabFocus);
+    m_deleteWorkflowButton->installEventFilter(this);
     m_deleteWorkflowButton->hide();
     setHighlighted(false);
 }
@@ -35,7 +39,20 @@ void WorkflowNameWrapperView::leaveEvent(QEvent* event)
 {
     QFrame::leaveEvent(event);
     setHighlighted(false);
-    m_deleteWorkflowButton->hide();
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_deleteWorkflowButton->hide();
+}
+
+void WorkflowNameWrapperView::watchFocusOf(QWidget* field) { field->installEventFilter(this); }
+
+// While the name or the delete button has the keyboard, the delete button shows, so Tab reaches it.
+bool WorkflowNameWrapperView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && !isItAddNewWorkflowView)
+        m_deleteWorkflowButton->show();
+    else if (event->type() == QEvent::FocusOut && !underMouse() && !isAncestorOf(QApplication::focusWidget()))
+        m_deleteWorkflowButton->hide();
+    return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace velmora

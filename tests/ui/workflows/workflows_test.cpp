@@ -8,6 +8,7 @@
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
 #include "tracking/workflowhelper.h"
+#include "ui/workflows/workflownamewrapperview.h"
 #include "ui/workflows/workflowviewcontroller.h"
 #include "widgets/backgroundview.h"
 #include "widgets/elidinglineedit.h"
@@ -129,6 +130,7 @@ private slots:
     void panelsAndDone();
     void keyboardAndScreenReaderBuildAWorkflow();
     void thePlusTileShowsTheFocus();
+    void keyboardRemovesAnApplicationAndDeletesAWorkflow();
 };
 
 void WorkflowsTest::limitOfFiveApplications_data()
@@ -467,8 +469,41 @@ void WorkflowsTest::keyboardAndScreenReaderBuildAWorkflow()
         QAccessibleActionInterface::pressAction());
     QVERIFY(f.choices.empty());
     QCOMPARE(f.stored().size(), size_t(2));
-    // Tiles with an application are no stops of their own.
-    QVERIFY(!tabStops(f.screen->backButton()).contains(f.card(0)->tilesInOrder().front()));
+}
+
+void WorkflowsTest::keyboardRemovesAnApplicationAndDeletesAWorkflow()
+{
+    Fixture f;
+    f.screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.screen.get()));
+    f.choose(0, {1, 2});
+    WorkflowCollectionViewItem* card = f.card(0);
+
+    // Down the card: its name, its delete button, each application, the plus tile.
+    auto* deleteWorkflow = card->nameWrapperView()->deleteWorkflowButton();
+    const auto tiles = card->tilesInOrder();
+    const QList<QWidget*> stops = tabStops(card->nameTextField());
+    const QList<QWidget*> down{deleteWorkflow, tiles[0], tiles[1], tiles[2]};
+    QCOMPARE(stops.mid(0, 4), down);
+    QCOMPARE(QAccessible::queryAccessibleInterface(tiles[0])->text(QAccessible::Name), QStringLiteral("App 1"));
+
+    // An application's tile shows the focus and its delete button; Delete removes it, the keys go on at
+    // the card's plus tile.
+    tiles[0]->setFocus(Qt::TabFocusReason);
+    QVERIFY(tiles[0]->deleteButton()->isVisible());
+    const QString fault = testsupport::focusMarkFault(tiles[0]);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QTest::keyClick(tiles[0], Qt::Key_Delete);
+    QCOMPARE(appIds(*f.stored().at(0)), QStringList{app(2).bundleId});
+    QVERIFY(f.plusTile(0)->hasFocus());
+
+    // The delete button shows while the name has the keys; Tab reaches it and Space deletes the workflow.
+    card->nameTextField()->setFocus(Qt::TabFocusReason);
+    QVERIFY(deleteWorkflow->isVisible());
+    QTest::keyClick(card->nameTextField(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(deleteWorkflow));
+    QTest::keyClick(deleteWorkflow, Qt::Key_Space);
+    QVERIFY(f.stored().empty());
 }
 
 void WorkflowsTest::thePlusTileShowsTheFocus()
