@@ -24,10 +24,8 @@ build: configure
 run: build
 	@$(BUILD_DIR)/bin/velmora
 
-# A test that fails is run once more before the run counts it failed: the program tests on a loaded machine
-# still have a timing fault or two (see the teams program test).
 test: build peers
-	@bash scripts/headless-session.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:2
+	@bash scripts/headless-session.sh ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 
 # The core tests again under AddressSanitizer+UndefinedBehaviorSanitizer and ThreadSanitizer.
 sanitize: deps peers
