@@ -41,7 +41,8 @@ bool isShown(const QWidget* window)
 {
     if (!window || !window->isVisible())
         return false;
-    const auto* running = window->findChild<QPropertyAnimation*>(QLatin1String(animationName), Qt::FindDirectChildrenOnly);
+    const auto* running =
+        window->findChild<QPropertyAnimation*>(QLatin1String(animationName), Qt::FindDirectChildrenOnly);
     if (running && running->state() == QAbstractAnimation::Running)
         return running->endValue().toDouble() > 0.0;
     return window->windowOpacity() > 0.0;

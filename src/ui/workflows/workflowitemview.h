@@ -1,8 +1,9 @@
 #pragma once
 // One tile of a workflow card: a white circle with the application's icon (or a plus sign on the tile that
 // adds applications), the line down to the next tile, and a delete button shown while the pointer is over
-// a tile with an application or the tile has the keyboard, where Delete or Backspace removes it. The plus tile is a button, "Add applications", for the pointer, the keyboard
-// (Tab reaches it; Return, Enter or Space presses it) and screen readers: it opens the application picker.
+// a tile with an application or while the tile has the keyboard, where Delete or Backspace removes it. The
+// plus tile is a button, "Add applications", for the pointer, the keyboard (Tab reaches it; Return, Enter or
+// Space presses it) and screen readers: it opens the application picker.
 #include "foundation/enums.h"
 #include "platform/appidentity.h"
 #include "tracking/workflowappinfo.h"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPalette>
 #include <QToolButton>
 
 namespace velmora {
@@ -14,6 +15,10 @@ WorkflowNameWrapperView::WorkflowNameWrapperView(QWidget* parent)
     m_deleteWorkflowButton->setText(QStringLiteral("✕"));
     m_deleteWorkflowButton->setAccessibleName(QStringLiteral("Delete workflow"));
     m_deleteWorkflowButton->setAutoRaise(true);
+    // White on the card's dark panel, like the name beside it.
+    QPalette palette = m_deleteWorkflowButton->palette();
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    m_deleteWorkflowButton->setPalette(palette);
     m_deleteWorkflowButton->setFocusPolicy(Qt::TabFocus);
     m_deleteWorkflowButton->installEventFilter(this);
     m_deleteWorkflowButton->hide();
