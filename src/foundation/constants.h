@@ -19,6 +19,8 @@ inline const QString DidLoadCountry = QStringLiteral("DidLoadCountryNotification
 inline const QString UserEnterpriseStateDidChange = QStringLiteral("UserEnterpriseStateDidChangeNotification");
 // Posted by a database manager (the object) whose file could not be written at start once it can be.
 inline const QString DatabaseBecameWritable = QStringLiteral("DatabaseBecameWritableNotification");
+// Posted by the live channel each time the server has authorised a connection (also after a reconnection).
+inline const QString LiveChannelAuthorized = QStringLiteral("LiveChannelAuthorizedNotification");
 }  // namespace notifications
 
 // The format of stored and sent day texts.

@@ -1,7 +1,9 @@
 #include "server/velmorasocketmanager.h"
 
+#include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/redact.h"
 #include "server/accountchannel.h"
 #include "server/jsonvariant.h"
@@ -25,6 +27,7 @@ VelmoraSocketManager::VelmoraSocketManager(Clock& clock, Executor& mainQueue,
     , m_account(account)
     , m_access(std::move(access))
     , m_dispatcher(account, nullptr, notifications)
+    , m_notifications(notifications)
 {
 }
 
@@ -164,6 +167,8 @@ void VelmoraSocketManager::joinOnAuthorized(const QString& channel)
     if (const auto deviceId = m_access.deviceId ? m_access.deviceId() : std::nullopt)
         payload["deviceid"] = deviceId->toStdString();
     joinRoomOnChannel(channel, payload);
+    // What was asked while the channel was down is asked again by its owners.
+    m_notifications.post(notifications::LiveChannelAuthorized, this);
 }
 
 void VelmoraSocketManager::deviceRegistered()

@@ -104,6 +104,7 @@ private:
     AccountChannel& m_account;
     ChannelAccess m_access;
     ChannelDispatcher m_dispatcher;
+    NotificationCenter& m_notifications;
     SocketIoClient::Options m_clientOptions;
 
     std::optional<QUrl> m_configuredUrl;  // the "manager": parameters of the next connection

@@ -54,6 +54,13 @@ void TeamStatsCycle::tick()
     send();
 }
 
+void TeamStatsCycle::askAgainIfAwaited()
+{
+    if (!isRunning() || !m_selected || m_attempts == 0 || !m_hooks.authorized || !m_hooks.authorized())
+        return;
+    send();
+}
+
 void TeamStatsCycle::send()
 {
     if (m_hooks.request)

@@ -3,6 +3,7 @@
 #include "channeltestsupport.h"
 #include "tcprelay.h"
 
+#include "foundation/constants.h"
 #include "foundation/manualclock.h"
 #include "server/uploadreplies.h"
 
@@ -58,6 +59,10 @@ TEST_F(Channel, connectsWithFourEncodedParametersAndJoinsTheRoom)
 TEST_F(Channel, joinsAgainOnEveryAuthorizedAndHandlesAPushOnceAfterThreeServerDisconnects)
 {
     ChannelRig rig(*s_double, systemClock(), SocketIoClient::Options{.reconnectDelay = 0.2, .reconnectDelayMax = 1.0});
+    int announced = 0;  // what was asked while the channel was down is asked again on each announcement
+    ScopedObserver observer(rig.notifications,
+                            rig.notifications.addObserver(notifications::LiveChannelAuthorized, rig.manager.get(),
+                                                          nullptr, [&](const Notification&) { ++announced; }));
     rig.connectAsUser();
     for (int round = 0; round < 3; ++round) {
         const std::string id = rig.waitUntilJoined();
@@ -67,6 +72,7 @@ TEST_F(Channel, joinsAgainOnEveryAuthorizedAndHandlesAPushOnceAfterThreeServerDi
     }
     ASSERT_FALSE(rig.waitUntilJoined().empty());
     EXPECT_EQ(s_double->socketReceived("JoinRoom")["received"].size(), 4u);
+    EXPECT_EQ(announced, 4);
     EXPECT_EQ(rig.openClients(), 1);
 
     EXPECT_EQ(s_double->socketEmit({{"to", "ada@example.test"}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "m"}}}}), 1);

@@ -43,6 +43,24 @@ TEST(TeamStatsCycle, ASilentServerIsAskedOnEveryTickAndWarnedOnEveryFourth)
     EXPECT_EQ(f.bannerAt, (std::vector<int>{4, 8}));
 }
 
+TEST(TeamStatsCycle, AReconnectedChannelAsksAgainAtOnceOnlyWhileAnAnswerIsAwaited)
+{
+    CycleFixture f;
+    f.cycle.askAgainIfAwaited();  // nothing selected yet
+    EXPECT_TRUE(f.sentAt.empty());
+    f.cycle.select("alpha");
+    f.runTicks(2);
+    f.cycle.askAgainIfAwaited();
+    EXPECT_EQ(f.sentAt, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(f.cycle.attempts(), 2) << "the count of unanswered ticks stays";
+
+    f.cycle.receive({{"teamID", "alpha"}});
+    f.cycle.askAgainIfAwaited();
+    f.cycle.stop();
+    f.cycle.askAgainIfAwaited();
+    EXPECT_EQ(f.sentAt.size(), 3u);
+}
+
 TEST(TeamStatsCycle, AnAnswerForAnotherTeamResetsTheCountButIsNotKept)
 {
     CycleFixture f;

@@ -45,6 +45,7 @@ TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
         m_services.backend.clearCache();  // the first team list comes from the server
     // A pushed change of the user's requests or invitations: the open child screen shows old data.
     observe(notifications::InvitationStatus, [this] { m_services.management.closeChild(); });
+    observe(notifications::LiveChannelAuthorized, [this] { m_stats->channelAuthorized(); });
     observe(notifications::EmailVerificationSuccessful, [this] {
         m_services.backend.clearCache();
         m_selector->forgetSelection(std::nullopt);

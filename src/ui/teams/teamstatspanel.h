@@ -54,6 +54,7 @@ public:
     void reset();
     void stop() { m_cycle.stop(); }
     void resetAttempts() { m_cycle.resetAttempts(); }
+    void channelAuthorized() { m_cycle.askAgainIfAwaited(); }
     const TeamStatsCycle& cycle() const { return m_cycle; }
 
 Q_SIGNALS:
