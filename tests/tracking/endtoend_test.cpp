@@ -1,5 +1,5 @@
 // The loop on the real platform layer: an X server of the test's own with jwm, two windows of another
-// program, input injected through XTEST, and one real 60-second tick on the system clock.
+// program, input injected through XTEST, and real 60-second ticks on the system clock.
 #include "trackingharness.h"
 #include "xtestsupport.h"
 
@@ -89,6 +89,64 @@ TEST(EndToEnd, twoWindowsInjectedInputAndOneRealTick)
         return shell.iconRefreshes + int(shell.itemLevels.size()) >= 1;
     }));
     tracking.tracker().saveStatsOnAppExit();
+}
+
+TEST(EndToEnd, theWindowInFrontAtTheStartIsTrackedWhileTheUserTypesIntoIt)
+{
+    QTemporaryDir folder;
+    auto signedIn = std::make_shared<SettableSignedInState>();
+    DBManager db(folder.path(), signedIn, systemClock());
+    UserDefaults defaults(folder.filePath(QStringLiteral("Velmora.conf")));
+    RecordingShell shell;
+    NoAccountService account;
+    NoTeams teams;
+    platform::X11InputMonitor input;
+    platform::X11Workspace workspace;
+    std::atomic<int> calculated{0};
+    auto& center = NotificationCenter::defaultCenter();
+    ScopedObserver observer(center, center.addObserver(notifications::StatsCalculated, nullptr, nullptr,
+                                                       [&](const Notification&) { ++calculated; }));
+
+    // The user works in another program's window before tracking starts, and goes on without a switch.
+    TestWindows editor(QStringLiteral("EditorClass"));
+    ASSERT_TRUE(editor.window(0));
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                               QString::number(editor.window(0))}));
+    const double startedAt = systemClock().now();
+    ActivityTracking tracking({systemClock(), db, defaults, shell, mainQueue(), account, teams, {}});
+    tracking.tracker().setupEventTracking(input, workspace);
+    ASSERT_TRUE(input.isRunning());
+
+    XInjector injector;
+    ASSERT_TRUE(injector.isOpen());
+    // A few keys a second for more than a minute, until the first minute's calculation has run.
+    const auto typedLongEnough = [&] { return calculated.load() >= 1 && systemClock().now() - startedAt >= 65; };
+    while (!typedLongEnough() && systemClock().now() - startedAt < 90) {
+        for (int i = 0; i < 3; ++i)
+            injector.tapKey(XK_a);
+        injector.flush();
+        waitUntil(typedLongEnough, 500);
+    }
+    ASSERT_GE(calculated.load(), 1);
+    const StatsMap stats = tracking.calculator().getLatestStats();
+    EXPECT_GT(stats.at(StatsType::Focus).statsValue, 0);
+    EXPECT_GT(tracking.calculator().todaysLastSoFarActiveTime(), 0);
+    tracking.tracker().saveStatsOnAppExit();
+
+    std::vector<Row> tasks;
+    std::vector<Row> executions;
+    db.sharedDatabaseQueue().inDatabase([&](Connection& c) {
+        tasks = c.query(QStringLiteral("select taskName, startTime, endTime from task_info")).value_or(std::vector<Row>{});
+        executions = c.query(QStringLiteral("select workflowName, startTime, endTime from wf_execution_info"))
+                         .value_or(std::vector<Row>{});
+    });
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].text(u"taskName"), "EditorClass");
+    EXPECT_LE(tasks[0].real(u"startTime"), startedAt + 1);
+    EXPECT_GE(tasks[0].real(u"endTime") - tasks[0].real(u"startTime"), 60);
+    ASSERT_EQ(executions.size(), 1u);
+    EXPECT_EQ(executions[0].text(u"workflowName"), "dwf_EditorClass");
+    EXPECT_GE(executions[0].real(u"endTime") - executions[0].real(u"startTime"), 59);
 }
 
 int main(int argc, char** argv)

@@ -248,3 +248,49 @@ TEST_F(Tracker, theFocusAdjustmentGetsTheSecondsReallyWaited)
     EXPECT_NEAR(*h.calculator().currentProductivity(), std::max(0.0, running - 5 / 60.0 * 3.33), 1e-9);
     (void)before;
 }
+
+TEST(TrackerAtStart, theApplicationAlreadyInFrontIsTakenAsJustActivated)
+{
+    const struct {
+        const char* what;
+        std::optional<platform::AppIdentity> inFront;  // the own program when empty
+        bool nothingInFront;
+    } cases[] = {
+        {"another application", firefox, false},
+        {"this program", std::nullopt, false},
+        {"nothing (the desktop)", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double t0 = localTime(2026, 3, 2, 10, 0);
+        TrackingHarness h(t0);
+        if (!c.nothingInFront)
+            h.workspace.activate(c.inFront.value_or(h.workspace.currentApplication()));
+        h.start();
+        h.advance(0.5);
+        const auto tasks = h.rows(QStringLiteral("select taskName, startTime from task_info"));
+        const auto executions = h.rows(QStringLiteral("select workflowName, startTime from wf_execution_info"));
+        if (!c.inFront) {
+            // Nothing opens until the user brings an application to the front.
+            EXPECT_TRUE(tasks.empty());
+            EXPECT_TRUE(executions.empty());
+            h.activate(emacs);
+            h.advance(0.5);
+            EXPECT_EQ(h.rows(QStringLiteral("select id from task_info")).size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(tasks.size(), 1u);
+        EXPECT_EQ(tasks[0].text(u"taskName"), "Firefox");
+        EXPECT_EQ(tasks[0].real(u"startTime"), t0);
+        ASSERT_EQ(executions.size(), 1u);
+        EXPECT_EQ(executions[0].text(u"workflowName"), "dwf_Firefox");
+        EXPECT_EQ(h.rows(QStringLiteral("select id from workflows_info where workflowType = 'System'")).size(), 1u);
+
+        // A later switch waits its minute as usual.
+        h.activate(gimp);
+        h.advance(59);
+        EXPECT_EQ(h.rows(QStringLiteral("select id from task_info")).size(), 1u);
+        h.advance(1);
+        EXPECT_EQ(h.rows(QStringLiteral("select id from task_info")).size(), 2u);
+    }
+}
