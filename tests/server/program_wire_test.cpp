@@ -143,10 +143,19 @@ TEST_F(ProgramAgainstDouble, withoutAServerNothingIsSentAndTheLogSaysSoOnce)
 {
     writeSettings(false);
     start();
+    // The program is ended once the last of its start-up calls that would ask for the server have run: the
+    // start-up load of the user (2 s after start, which logs that no user is stored after it has checked
+    // the server setting) and the country lookup (2 s later, after the device registration's turn).
+    const auto ran = [this] {
+        const QByteArray logged = logs();
+        return logged.contains("No cached details found for user...")
+               && logged.contains("No data returned for the Country of the user....");
+    };
     QElapsedTimer waited;
     waited.start();
-    while (!logs().contains("No product server is configured (SERVER_BASE_URL).") && waited.elapsed() < 60'000)
+    while (!ran() && waited.elapsed() < 60'000)
         QThread::msleep(50);
+    ASSERT_TRUE(ran()) << "the start-up load and the country lookup did not run:\n" << logs().toStdString();
     terminate();
     EXPECT_TRUE(s_server->requests({"base"}).empty());
     EXPECT_TRUE(s_server->requests({"echo"}).empty());
