@@ -205,11 +205,10 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     ASSERT_TRUE(probe.click("TeamMembersScreen/closeButton")) << "no Close on the members screen";
     ASSERT_TRUE(probe.click("TeamSettingsScreen/backButton")) << "no Back on the settings";
 
-    // "+ Add" opens find and join.
+    // "+ Add" opens find and join, its search field ready for typing.
     ASSERT_TRUE(probe.click("+ Add"));
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
     EXPECT_TRUE(staysInsideTheWorkArea()) << "find and join";
-    ASSERT_TRUE(probe.click("searchField")) << probe.describe("searchField");
     ASSERT_TRUE(probe.typeInto("searchField", "Gam")) << probe.focusDescription();
     delay("^/request-access$");
     // Tab to the list of teams found, Gamma's row current with its Request access; Return twice, the second
@@ -221,9 +220,8 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     EXPECT_EQ(sent("POST", "^/request-access$")[0]["body"]["json"], json({{"teamID", gamma}}));
 
     // Create: private, one step down from 1000 to 750, the name typed last and saved with Return, twice.
-    // The request redraws the list; back to the search field with the pointer, where the create fields follow.
-    ASSERT_TRUE(probe.click("searchField")) << probe.describe("searchField");
-    ASSERT_TRUE(probe.waitFocus("searchField")) << probe.focusDescription();
+    // Shift+Tab leads from the list back to the search field, where the create fields follow.
+    ASSERT_TRUE(step("shift+Tab", "searchField"));
     ASSERT_NO_FATAL_FAILURE(fillInANewTeam("Delta"));
     delay("^/teams-custom$");
     ASSERT_TRUE(probe.press({"Return", "Return"}));
