@@ -90,15 +90,17 @@ inline QRect workArea()
                  match.captured(4).toInt());
 }
 
-// What the screen shows where the window lies.
-inline QImage windowImage(const QString& window)
+// What the screen shows in `area` (screen coordinates).
+inline QImage screenImage(const QRect& area)
 {
-    const QRect frame = windowGeometry(window);
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || frame.isEmpty())
+    if (!screen || area.isEmpty())
         return {};
-    return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
+
+// What the screen shows where the window lies.
+inline QImage windowImage(const QString& window) { return screenImage(windowGeometry(window)); }
 
 // How many pixels of the image have this colour, give or take `tolerance` per channel.
 inline int pixelsOf(const QImage& image, const QColor& colour, int tolerance = 3)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace velmora::testsupport;
 using nlohmann::json;
@@ -349,11 +350,11 @@ TEST_F(TeamsEndToEnd, aNewTeamShowsNothingOfThePreviousOne)
 
 namespace {
 
-// Whether what the window shows in `area` (window coordinates) changes while it is watched.
-bool areaMoves(const QRect& area)
+// Whether what the screen shows in `area` (screen coordinates) changes while `stillThere` holds.
+bool areaMoves(const QRect& area, const std::function<bool()>& stillThere)
 {
-    const QImage first = windowImage(visibleWindow("TeamsTabID")).copy(area);
-    return pumpUntil([&] { return windowImage(visibleWindow("TeamsTabID")).copy(area) != first; }, 10);
+    const QImage first = screenImage(area);
+    return pumpUntil([&] { return screenImage(area) != first && stillThere(); }, 10);
 }
 
 // With the server holding back the ranked page and the statistics, the ranking's spinner turns and the
@@ -374,8 +375,11 @@ TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
     ASSERT_TRUE(pumpUntil([&] { return rankedPagesAsked(); })) << "no ranked members asked";
     ASSERT_TRUE(probe.waitShown("rankingSpinner")) << "no spinner in the ranking";
     EXPECT_TRUE(probe.waitShown("statsSpinner")) << "no spinner by the statistics";
-    const QRect ranking(20, 330, 680, 200);
-    EXPECT_TRUE(areaMoves(ranking)) << "the ranking's spinner stands still";
+    // Where the ranking's spinner lies once its window stands still.
+    const auto spinner = probe.waitClickable("rankingSpinner");
+    ASSERT_TRUE(spinner.has_value()) << probe.describe("rankingSpinner");
+    EXPECT_TRUE(areaMoves(spinner->rect, [&] { return probe.shows("rankingSpinner"); }))
+        << "the ranking's spinner stands still";
 
     ASSERT_TRUE(pumpUntil([&] { return probe.find("The ranking could not be loaded.").has_value(); }, 60))
         << "the ranking's wait did not end with a sentence";
