@@ -73,6 +73,14 @@ protected:
         }
         return text;
     }
+    // Presses the key once, then waits until the named widget has the keyboard.
+    ::testing::AssertionResult step(const QString& key, const QString& focusThen)
+    {
+        if (probe.press({key}) && probe.waitFocus(focusThen))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << key.toStdString() << " did not lead to " << focusThen.toStdString()
+                                             << ": " << probe.focusDescription();
+    }
     // Ends each program still running: asked first, killed when it does not go.
     static void stopPrograms(std::initializer_list<QProcess*> processes)
     {

@@ -166,11 +166,11 @@ TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswe
     server.addFault({{"match", {{"path", "^/get-user-wallet$"}}},
                      {"body", {{"availablePoints", 400}, {"spentPoints", 1200}}},
                      {"times", 1}});
-    // The cinema ticket's card: Tab along the focus chain (cards, then the store's own controls) until it has
-    // the keyboard, open it, Buy, Confirm; then close the receipt.
-    for (int step = 0; step < 12 && !probe.waitFocus("Cinema ticket", 1); ++step)
-        ASSERT_TRUE(probe.press({"Tab"})) << probe.focusDescription();
-    ASSERT_TRUE(probe.waitFocus("Cinema ticket")) << probe.focusDescription() << "\n" << probe.describe("Cinema ticket");
+    // The cinema ticket's card: Tab from the first card along the cards of ada's country, each in turn, until
+    // it has the keyboard; open it, Buy, Confirm; then close the receipt.
+    ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << probe.focusDescription();
+    ASSERT_TRUE(step("Tab", "Paperback book"));
+    ASSERT_TRUE(step("Tab", "Cinema ticket"));
     ASSERT_NO_FATAL_FAILURE(buyTheFocusedCard());
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 2)) << "the wallet was not asked for again";

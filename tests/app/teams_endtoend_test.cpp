@@ -134,14 +134,6 @@ protected:
         return probe.click(button) && pumpUntil([&] { return windowShown(tab); }, 60)
                && pumpUntil([&] { return probe.masterWindowSettled(); }, 60);
     }
-    // Presses the key once, then waits until the named widget has the keyboard.
-    ::testing::AssertionResult step(const QString& key, const QString& focusThen)
-    {
-        if (probe.press({key}) && probe.waitFocus(focusThen))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << key.toStdString() << " did not lead to " << focusThen.toStdString()
-                                             << ": " << probe.focusDescription();
-    }
     int rankedPagesSent() { return int(sent("POST", "^/get-ranked-public-team-members-new$").size()); }
     // Whether a ranked page was asked, also one the server has not answered.
     bool rankedPagesAsked()
