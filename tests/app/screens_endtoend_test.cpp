@@ -120,8 +120,11 @@ TEST_F(ScreensEndToEnd, aDamagedDatabaseKeptAsideIsSaidWhenTheWindowFirstOpens)
     ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
     const QString sentence =
         QStringLiteral("Velmora's database could not be read. It was kept as %1 and a new one was started.").arg(kept.front());
-    EXPECT_TRUE(pumpUntil([&] { return probe.find(sentence).has_value(); }, 20))
+    ASSERT_TRUE(pumpUntil([&] { return probe.find(sentence).has_value(); }, 20))
         << "the window does not say: " << sentence.toStdString();
+    // Still said once the window has faded in and stands still: not cleared a moment after it showed.
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60)) << "the window did not settle";
+    EXPECT_TRUE(probe.find(sentence).has_value()) << "the sentence was cleared once the window had settled";
 }
 
 }  // namespace
