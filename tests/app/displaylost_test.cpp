@@ -1,10 +1,12 @@
 // The X server goes away under the running program (the X session ends, the server crashes), or only Qt's
 // own connection to it breaks: the program runs its termination steps before it ends, as after a Quit,
 // and leaves with Qt's status 1. Whichever connection notices first, everything is stored exactly once.
+#include "screenprobeclient.h"
 #include "storedvalue.h"
 #include "xtestsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +19,8 @@
 #include <memory>
 
 using namespace velmora::testing;
+using velmora::testsupport::probeEnvironment;
+using velmora::testsupport::ScreenProbeClient;
 
 namespace {
 
@@ -48,28 +52,39 @@ protected:
         environment.insert("DISPLAY", QString::fromLatin1(server.name()));
         environment.remove("DBUS_SESSION_BUS_ADDRESS");
         environment.remove("QT_QPA_PLATFORM");
-        velmora.setProcessEnvironment(environment);
+        velmora.setProcessEnvironment(probeEnvironment(environment, home.filePath("screen-probe")));
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         velmora.start(VELMORA_PROGRAM, {});
         ASSERT_TRUE(velmora.waitForStarted(5000));
 
-        // Other programs come to the front (one after the other until the program, still starting, sees
-        // it): a task is opened.
+        // Once the program watches the frontmost application and the input, another program comes to the
+        // front: a task is opened.
+        ASSERT_TRUE(waitUntil([&] { return logged("Started event tracking..."); }, 60'000))
+            << "the program did not start tracking";
         qputenv("DISPLAY", server.name());
         one = std::make_unique<TestWindows>("org.example.One");
-        two = std::make_unique<TestWindows>("org.example.Two");
         input = std::make_unique<XInjector>(server.name());
         ASSERT_TRUE(input->isOpen());
-        const auto hasTask = [&] { return storedValue(database, "select count(*) from task_info") > 0; };
-        for (int i = 0; i < 15 && !hasTask(); ++i) {
-            input->announceActive((i % 2 ? *two : *one).window(0));
-            waitUntil(hasTask, 2000);
-        }
-        ASSERT_TRUE(hasTask());
-        for (int i = 0; i < pendingKeys; ++i)
+        input->announceActive(one->window(0));
+        ASSERT_TRUE(waitUntil([&] { return storedValue(database, "select count(*) from task_info") > 0; }, 60'000))
+            << "no task was opened";
+        // Without a tray the program opens its window at start: the keys are typed once that window takes
+        // them, each once the program has had the one before (typed faster, they would read as the repeats
+        // of a held key).
+        ASSERT_TRUE(probe.waitActive("StatsTabID")) << probe.focusDescription();
+        const auto before = probe.inputSeen();
+        ASSERT_TRUE(before.has_value()) << "the screen probe did not answer";
+        for (int typed = 1; typed <= pendingKeys; ++typed) {
             input->tapKey(XK_a);
-        input->flush();
-        waitUntil([] { return false; }, 2000);
+            input->flush();
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const auto seen = probe.inputSeen();
+                    return seen && seen->first >= before->first + typed;
+                },
+                60'000))
+                << "the program did not have key " << typed << ": " << probe.focusDescription();
+        }
     }
 
     void TearDown() override
@@ -89,6 +104,18 @@ protected:
         EXPECT_GT(storedValue(database, "select count(*) from task_info where endTime is not null"), 0);
         // The keys of the last minute, once: none lost, none counted twice.
         EXPECT_EQ(storedValue(database, "select coalesce(sum(eventCount), 0) from event_info"), pendingKeys);
+    }
+
+    // Whether the program's log has this line.
+    bool logged(const QByteArray& line) const
+    {
+        QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(line))
+                return true;
+        }
+        return false;
     }
 
     // A top-level window the program's Qt made on the server (Qt marks them with the program's pid).
@@ -126,8 +153,8 @@ protected:
     QTemporaryDir home;
     const QString database = home.filePath(".local/share/Velmora/velmora.db");
     QProcess velmora;
+    ScreenProbeClient probe{home.filePath("screen-probe")};
     std::unique_ptr<TestWindows> one;
-    std::unique_ptr<TestWindows> two;
     std::unique_ptr<XInjector> input;
 };
 
