@@ -3,7 +3,6 @@
 #include "widgets/focusring.h"
 #include "widgets/readablecolour.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -62,17 +61,6 @@ void FlatButton::paintEvent(QPaintEvent*)
     painter.drawText(rect(), Qt::AlignCenter, text());
     if (hasFocus())
         paintFocusRingInside(painter, QRectF(rect()), m_cornerRadius, fill);
-}
-
-void FlatButton::keyPressEvent(QKeyEvent* event)
-{
-    // Return and Enter press a focused button as Space does, wherever it stands.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace velmora::widgets

@@ -5,7 +5,7 @@
 namespace velmora::widgets {
 
 // A flat, filled button with rounded corners: a title in one colour on a background of another. With the
-// keyboard focus it shows the focus ring, and Return or Enter presses it like Space.
+// keyboard focus it shows the focus ring; Return and Enter press it as any button (widgets/returnpressesbuttons.h).
 class FlatButton : public QPushButton {
     Q_OBJECT
 public:
@@ -22,7 +22,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_buttonColor{0x4A, 0x90, 0xD9};

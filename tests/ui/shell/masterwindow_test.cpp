@@ -9,7 +9,9 @@
 #include "ui/shell/windowplacement.h"
 #include "widgets/focusmarkstyle.h"
 #include "widgets/hoverableimagebutton.h"
+#include "widgets/returnpressesbuttons.h"
 
+#include "support/buttonkeys.h"
 #include "support/focusmark.h"
 
 #include <QAbstractButton>
@@ -282,6 +284,31 @@ private slots:
         QCOMPARE(store->icon().cacheKey(), store->originalAlternateImage->cacheKey());
     }
 
+    // Return and keypad Enter press a focused tab button as Space does: its tab opens.
+    void returnAndEnterPressAFocusedTabButton_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");
+        for (const testsupport::PressKey& key : testsupport::returnAndEnter) {
+            QTest::addRow("store, %s", key.name) << 200 << int(&key - testsupport::returnAndEnter) << "StoreTabID";
+            QTest::addRow("teams, %s", key.name) << 300 << int(&key - testsupport::returnAndEnter) << "TeamsTabID";
+        }
+    }
+    void returnAndEnterPressAFocusedTabButton()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        QWidget* window = master()->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        master()->selectTab(TabIdentifier::StatsTabID);
+        QCOMPARE(testsupport::clicksOnKey(master()->tabButton(tag), testsupport::returnAndEnter[key]), 1);
+        QCOMPARE(rawValue(master()->currentTabID()), shown);
+    }
+
     void everyTabButtonShowsWhenItHasTheFocus()
     {
         QWidget* window = master()->window();
@@ -328,6 +355,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     widgets::installFocusMarks();
+    widgets::installReturnPressesButtons();
     int status = 0;
     {
         MasterWindowTest test;

@@ -1,6 +1,7 @@
 // The registration screen and its finished view with the account service, against the product-server double.
 #include "signintestsupport.h"
 
+#include "support/buttonkeys.h"
 #include "support/focusmark.h"
 
 #include "account/sessionkeys.h"
@@ -227,6 +228,50 @@ TEST_F(RegistrationScreenTest, everyControlOfEveryStepShowsWhenItHasTheFocus)
     EXPECT_EQ(faults(), "") << "picture step";
     screen->backButton()->click();
     EXPECT_EQ(faults(), "") << "password step";
+}
+
+// Return and keypad Enter press the focused link-style buttons and the confirmation's buttons, as every
+// focused button: each step is reached again before each key, since a press may leave it.
+TEST_F(RegistrationScreenTest, returnAndEnterPressTheFocusedButtonOfEachStep)
+{
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const auto emailStep = [this] { return screen->visibleView() == screen->usernameView(); };
+    const auto nameStep = [this] {
+        if (screen->visibleView() != screen->fullnameView()) {
+            emailField()->setText(QStringLiteral("new@example.test"));
+            QTest::keyClick(emailField(), Qt::Key_Return);
+        }
+        return settleUntil([this] { return screen->visibleView() == screen->fullnameView(); });
+    };
+    const auto confirmation = [this] {
+        if (screen->visibleView() != screen->registrationDoneView()) {
+            account.storeSession(velmora::testing::fixtureUser(false), QStringLiteral("jwt-cleo-0003"));
+            account.service->loadUserFromDefaults();
+            screen->screenDidAppear();
+        }
+        return screen->visibleView() == screen->registrationDoneView();
+    };
+    const struct {
+        const char* step;
+        std::function<bool()> reach;
+        std::function<QPushButton*()> button;
+    } cases[] = {
+        {"e-mail step", emailStep, [this] { return screen->loginWithEmailButton(); }},
+        {"name step", nameStep, [this] { return screen->backButton(); }},
+        {"confirmation", confirmation, [this] { return screen->loginWithEmailButton(); }},
+        {"confirmation", confirmation, [this] { return screen->registrationDoneView()->sendAgain(); }},
+    };
+    for (const auto& row : cases) {
+        for (const testsupport::PressKey& key : testsupport::returnAndEnter) {
+            ASSERT_TRUE(row.reach()) << row.step;
+            QPushButton* button = row.button();
+            ASSERT_TRUE(button->isVisible()) << row.step;
+            EXPECT_EQ(testsupport::clicksOnKey(button, key), 1)
+                << row.step << ", " << button->accessibleName().toStdString() << ", " << key.name;
+        }
+    }
 }
 
 TEST_F(RegistrationScreenTest, registeringWithoutAPictureEndsOnTheFinishedView)

@@ -1,6 +1,7 @@
 // The sign-in screen with the account service, against the product-server double.
 #include "signintestsupport.h"
 
+#include "support/buttonkeys.h"
 #include "support/focusmark.h"
 
 #include "account/sessionkeys.h"
@@ -92,6 +93,32 @@ TEST_F(SignInScreenTest, everyControlShowsWhenItHasTheFocus)
     EXPECT_EQ(testsupport::focusMarkFaults(screen.get()).join(QLatin1Char('\n')).toStdString(), "");
     screen->resetPasswordButton()->click();
     EXPECT_EQ(testsupport::focusMarkFaults(screen.get()).join(QLatin1Char('\n')).toStdString(), "") << "reset step";
+}
+
+// Return and keypad Enter press the focused link-style buttons of both steps, as every focused button:
+// the step is reached again before each key, since a press may leave it.
+TEST_F(SignInScreenTest, returnAndEnterPressTheFocusedLinkButtons)
+{
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const auto showReset = [this](bool shown) {
+        if (screen->isShowingResetStep() != shown)
+            (shown ? screen->resetPasswordButton() : screen->backButton())->click();
+    };
+    const struct {
+        bool resetStep;
+        QPushButton* button;
+    } cases[] = {{false, screen->backButton()}, {false, screen->resetPasswordButton()}, {true, screen->backButton()}};
+    for (const auto& row : cases) {
+        for (const testsupport::PressKey& key : testsupport::returnAndEnter) {
+            showReset(row.resetStep);
+            ASSERT_EQ(screen->isShowingResetStep(), row.resetStep);
+            EXPECT_EQ(testsupport::clicksOnKey(row.button, key), 1)
+                << (row.resetStep ? "reset step, " : "sign-in step, ") << row.button->accessibleName().toStdString()
+                << ", " << key.name;
+        }
+    }
 }
 
 TEST_F(SignInScreenTest, aSuccessfulSignInStoresTheSessionAndEmptiesThePassword)

@@ -1,5 +1,7 @@
-// The screen tests run with a widget application on the offscreen platform, in the program's style.
+// The screen tests run with a widget application on the offscreen platform, in the program's style and
+// with its keys.
 #include "widgets/focusmarkstyle.h"
+#include "widgets/returnpressesbuttons.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     velmora::widgets::installFocusMarks();
+    velmora::widgets::installReturnPressesButtons();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
