@@ -2,8 +2,10 @@
 // Whether a control shows that it holds the keyboard focus, as a user sees it: its picture with the focus
 // against its picture without, given the focus the way the program gives it (not by Tab). The change must
 // stand out (3:1, as any part of a control a user must see) and go round the control: a frame, not a dot.
+// And whether every stop of a screen has a name for screen readers.
 #include "widgets/readablecolour.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QImage>
 #include <QRect>
@@ -11,7 +13,17 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace velmora::testsupport {
+
+// The part of `control` that must show the focus: all of it, or for a list the row the keys are on.
+inline QRect markedPart(QWidget* control)
+{
+    if (auto* list = qobject_cast<QAbstractItemView*>(control); list && list->currentIndex().isValid())
+        return list->visualRect(list->currentIndex()).translated(list->viewport()->pos()) & control->rect();
+    return control->rect();
+}
 
 // Empty when `control` shows a focus mark; else what is wrong. Its window must be shown and active.
 inline QString focusMarkFault(QWidget* control)
@@ -36,16 +48,19 @@ inline QString focusMarkFault(QWidget* control)
     }
     if (count == 0)
         return QStringLiteral("looks the same with and without the focus");
-    if (changed.width() < with.width() * 7 / 10 || changed.height() < with.height() * 7 / 10)
+    const qreal scale = qreal(with.width()) / std::max(control->width(), 1);  // the picture's pixels per point
+    const QSize part = (QSizeF(markedPart(control).size()) * scale).toSize();
+    if (changed.width() < part.width() * 7 / 10 || changed.height() < part.height() * 7 / 10)
         return QStringLiteral("marks only %1x%2 of its %3x%4 pixels")
-            .arg(changed.width()).arg(changed.height()).arg(with.width()).arg(with.height());
+            .arg(changed.width()).arg(changed.height()).arg(part.width()).arg(part.height());
     if (count < (changed.width() + changed.height()))
         return QStringLiteral("marks only %1 pixels round it").arg(count);
     return {};
 }
 
-// focusMarkFault() of every control under `root` that Tab can reach now (shown and enabled), one
-// "name: fault" each; empty when all show the focus.
+// What is wrong with each stop under `root` that Tab can reach now (shown and enabled): a stop without a
+// name for screen readers, and focusMarkFault(); one "class \"name\": fault" each, empty when every stop is
+// named and shows the focus. An area with nothing to operate must take no focus at all.
 inline QStringList focusMarkFaults(QWidget* root)
 {
     QStringList found;
@@ -53,12 +68,16 @@ inline QStringList focusMarkFaults(QWidget* root)
         if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisible() || !control->isEnabled()
             || control->focusProxy())
             continue;
-        const QString fault = focusMarkFault(control);
-        if (fault.isEmpty())
-            continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-        found << QStringLiteral("%1 \"%2\": %3").arg(QString::fromLatin1(control->metaObject()->className()), name, fault);
+        QString describe = QString::fromLatin1(control->metaObject()->className());
+        if (!control->objectName().isEmpty())
+            describe += QLatin1Char(' ') + control->objectName();
+        describe += QStringLiteral(" \"%1\": ").arg(name);
+        if (name.trimmed().isEmpty())
+            found << describe + QStringLiteral("has no name for screen readers");
+        if (const QString fault = focusMarkFault(control); !fault.isEmpty())
+            found << describe + fault;
     }
     return found;
 }

@@ -15,6 +15,8 @@ BTGraphHostingView::BTGraphHostingView(const BestTimesGraphModel& model, Clock& 
 {
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
+    // The chart answers the pointer only: with nothing to operate from the keys, it is no stop of the Tab chain.
+    setFocusPolicy(Qt::NoFocus);
     setStyleSheet(QStringLiteral("background: transparent"));
 }
 

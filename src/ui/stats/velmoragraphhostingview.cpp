@@ -25,6 +25,8 @@ VelmoraGraphHostingView::VelmoraGraphHostingView(QWidget* parent) : QChartView(p
 {
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
+    // The chart answers the pointer only: with nothing to operate from the keys, it is no stop of the Tab chain.
+    setFocusPolicy(Qt::NoFocus);
     graphHoverView = new GraphHover(GraphHover::Kind::Day, this);
     noDataHoverView = new GraphHover(GraphHover::Kind::NoData, this);
     graphHoverView->hide();

@@ -2,6 +2,7 @@
 #include "foundation/constants.h"
 #include "foundation/notificationcenter.h"
 #include "statstestsupport.h"
+#include "support/focusmark.h"
 #include "ui/stats/graphhover.h"
 #include "ui/stats/graphscontainerview.h"
 #include "ui/shell/screenfactories.h"
@@ -10,6 +11,7 @@
 #include "ui/stats/productivitystatscontroller.h"
 #include "ui/stats/statsscreens.h"
 #include "ui/stats/velmoragraphhostingview.h"
+#include "widgets/focusmarkstyle.h"
 #include "widgets/readablecolour.h"
 #include "widgets/screenpanel.h"
 #include "widgets/starsearnedview.h"
@@ -210,6 +212,18 @@ private slots:
         QCOMPARE(personal->weekTitleInfoField->text(), QStringLiteral("This week"));
     }
 
+    // Every stop of the week has a name for screen readers and shows the focus: the week's buttons, never the
+    // chart, which answers the pointer only.
+    void everyFocusStopIsNamedAndShowsTheFocus()
+    {
+        PersonalStatsViewController& s = open();
+        s.loadDetailsForWeek({10, 2026});
+        s.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        const QStringList faults = testsupport::focusMarkFaults(&s);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void hoverBoxSitsBesideTheDayAndSaysWhenAValueIsHeld()
     {
         PersonalStatsViewController& s = open();
@@ -246,5 +260,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(WeeklyScreenTest)
+// In the program's style, which rings the control that has the focus.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    widgets::installFocusMarks();
+    WeeklyScreenTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "weeklyscreen_test.moc"
