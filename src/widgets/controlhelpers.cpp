@@ -4,8 +4,10 @@
 #include "widgets/readablecolour.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTextDocument>
 
 namespace velmora::widgets {
@@ -88,6 +90,15 @@ void focusIfShown(QWidget* widget, Qt::FocusReason reason)
 {
     if (widget && widget->isVisible())
         widget->setFocus(reason);
+}
+
+void passFocusToContents(QScrollArea* area)
+{
+    area->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
 }
 
 }  // namespace velmora::widgets

@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QString;
 class QWidget;
 
@@ -33,6 +34,10 @@ void setPlainToolTip(QWidget* widget, const QString& text);
 // Gives `widget` the keyboard focus only while it is on screen. An answer that arrives after the user has
 // moved to another screen must not pull the keys into the hidden one (Qt lets a hidden widget take them).
 void focusIfShown(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
+// A scroll area that holds controls takes no focus itself (it would be a stop with nothing to operate, no
+// name and no mark): Tab goes straight to the controls, and the area scrolls to the one that has the keys,
+// however they came.
+void passFocusToContents(QScrollArea* area);
 // The tooltip text that shows `text` as it stands, for an item's tooltip (Qt::ToolTipRole).
 QString plainToolTip(const QString& text);
 

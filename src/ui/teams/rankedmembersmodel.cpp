@@ -2,6 +2,7 @@
 
 #include "teams/memberthumbnails.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/focusring.h"
 #include "widgets/widgetimages.h"
 
 #include <QMouseEvent>
@@ -154,6 +155,9 @@ void RankedMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawText(QRect(columns - 250, r.top(), 80, r.height()), Qt::AlignVCenter | Qt::AlignRight, row.points);
     painter->drawText(QRect(columns - 160, r.top(), 90, r.height()), Qt::AlignVCenter | Qt::AlignRight, row.activeTime);
     painter->drawText(QRect(columns - 60, r.top(), 60, r.height()), Qt::AlignVCenter | Qt::AlignRight, row.productivity);
+    // The row the keys are on while the list has them.
+    if (option.state & QStyle::State_HasFocus)
+        widgets::paintFocusRingInside(*painter, QRectF(r), 4, index.row() == 0 ? darkRow : patternRow);
     painter->restore();
 }
 

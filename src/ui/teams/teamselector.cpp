@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "ui/teams/teamsviewparts.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 
@@ -31,6 +32,8 @@ TeamSelector::TeamSelector(QWidget* parent)
     m_layout->setSpacing(6);
     m_layout->addStretch(1);
     setWidget(m_row);
+    // The keys go to the team buttons, never to the bar that holds them.
+    widgets::passFocusToContents(this);
 }
 
 void TeamSelector::clear()

@@ -8,11 +8,11 @@
 #include "foundation/userdefaults.h"
 #include "tracking/workflowhelper.h"
 #include "widgets/backgroundview.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/flatbutton.h"
 #include "widgets/screenpanel.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,13 +79,8 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
     m_collectionView->setWidgetResizable(true);
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_collectionView->setMinimumHeight(WorkflowCollectionViewItem::cardHeight + 24);
-    // The keys go to the cards' names and plus tiles, never to the area that holds them; the area scrolls to
-    // the one that has them.
-    m_collectionView->setFocusPolicy(Qt::NoFocus);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && m_collectionContent->isAncestorOf(now))
-            m_collectionView->ensureWidgetVisible(now);
-    });
+    // The keys go to the cards' names and plus tiles, never to the area that holds them.
+    widgets::passFocusToContents(m_collectionView);
     layout->addWidget(m_collectionView, 1);
 
     auto* doneLayout = new QHBoxLayout(m_doneButtonBackgroundView);

@@ -3,6 +3,8 @@
 // paging of the ranked list, sign-out, and the disablable scroll view.
 #include "teamstestsupport.h"
 
+#include "support/focusmark.h"
+
 #include "foundation/constants.h"
 #include "teams/fake/cannedteamsbackend.h"
 #include "teams/teaminfo.h"
@@ -17,6 +19,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -198,6 +201,24 @@ TEST_F(TeamsScreenTest, ControlsFollowTheUsersRoleAndStayDisabled)
             << "find or create comes later";
         EXPECT_EQ(screen.settingsButton->accessibleName(), "Settings");
     }
+}
+
+// Every stop of the screen has a name for screen readers and shows the focus, for a public team and a
+// private one: the team bar's buttons and the screen's own controls, never the bar or a chart around them.
+TEST_F(TeamsScreenTest, EveryFocusStopIsNamedAndShowsTheFocus)
+{
+    backend.fillWithSampleTeams();
+    TeamsScreen& screen = appear();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    const auto faults = [&] { return testsupport::focusMarkFaults(&screen).join(QLatin1Char('\n')).toStdString(); };
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+    settle();
+    EXPECT_EQ(faults(), "") << "public team";
+    screen.selector().clickTeamButton(2);
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(beta));
+    settle();
+    EXPECT_EQ(faults(), "") << "private team";
 }
 
 TEST_F(TeamsScreenTest, AReloadKeepsTheSelectedTeamByIdElseByPlace)
