@@ -314,14 +314,20 @@ bool isControl(const QWidget* widget)
            || qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
 }
 
+// A control, and any other widget where Tab stops (a scroll area or a chart view takes the focus unless
+// told otherwise), says what it is: an area with nothing to operate should take no focus at all.
 void checkAccessibleName(QWidget* widget, QStringList& found)
 {
-    if (!isControl(widget) || !(widget->focusPolicy() & Qt::TabFocus))
+    if (!(widget->focusPolicy() & Qt::TabFocus))
+        return;
+    const bool control = isControl(widget);
+    if (!control && (!widget->isEnabled() || widget->focusProxy()))
         return;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     if (accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty())
         return;
-    found << describe(widget) + QStringLiteral(" has no name for screen readers");
+    found << describe(widget) + (control ? QStringLiteral(" has no name for screen readers")
+                                         : QStringLiteral(" takes the focus but has no name for screen readers"));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // behind it (measured on the window's picture: labels, button titles on the button's own colour, field
 // texts and placeholders, and every text a view paints itself, such as a list row's name or the title of
 // a button the row paints), a button that shows only a picture fainter than 3:1, a text cut off (or
-// shortened by a list while its row has room), a control without a name for screen readers. The galleries
+// shortened by a list while its row has room), a control or any other stop of the Tab chain without a name
+// for screen readers. The galleries
 // run it over every picture they render, and tests run it over real windows.
 #include <QColor>
 #include <QImage>

@@ -3,15 +3,18 @@
 // a field's and a text view's placeholder, a view's own painting, a button showing only a picture (3:1);
 // each named in the colours that fall short, none in a darker shade of the same colour. And the texts a list
 // paints itself: a name shortened with three dots while its row has room past it is named; one shortened
-// only as far as the row ends, or not at all, is not.
+// only as far as the row ends, or not at all, is not. And a stop of the Tab chain without a name: an area
+// that takes the focus by default is one, unless it takes none or is named.
 #include "widgets/screencheck.h"
 
+#include <QGraphicsView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -283,6 +286,42 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QStringList shortened = ScreenCheck::faults(&window).filter(QStringLiteral("while its row has room"));
         QCOMPARE(shortened.size(), named ? 1 : 0);
+    }
+
+    void aFocusStopWithoutANameIsNamed_data()
+    {
+        QTest::addColumn<bool>("chart");
+        QTest::addColumn<bool>("takesFocus");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("scroll area") << false << true << QString() << true;
+        QTest::newRow("chart's view") << true << true << QString() << true;
+        QTest::newRow("scroll area that takes no focus") << false << false << QString() << false;
+        QTest::newRow("chart's view that takes no focus") << true << false << QString() << false;
+        QTest::newRow("named scroll area") << false << true << QStringLiteral("Teams") << false;
+    }
+
+    void aFocusStopWithoutANameIsNamed()
+    {
+        QFETCH(bool, chart);
+        QFETCH(bool, takesFocus);
+        QFETCH(QString, name);
+        QFETCH(bool, named);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QAbstractScrollArea* area = chart ? static_cast<QAbstractScrollArea*>(new QGraphicsView) : new QScrollArea;
+        area->setObjectName(QStringLiteral("area"));
+        if (!takesFocus)
+            area->setFocusPolicy(Qt::NoFocus);
+        area->setAccessibleName(name);
+        layout->addWidget(area);
+        window.resize(360, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList unnamed = ScreenCheck::faults(&window).filter(QStringLiteral("no name for screen readers"));
+        QCOMPARE(unnamed.size(), named ? 1 : 0);
+        if (named)
+            QVERIFY2(unnamed.first().contains(QStringLiteral("area")), qPrintable(unnamed.first()));
     }
 };
 

@@ -23,7 +23,9 @@ ConfirmationPopup::ConfirmationPopup(QWidget* parent)
 {
     setObjectName(QStringLiteral("TeamAlertViewController"));
     setAttribute(Qt::WA_NoMousePropagation);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the shade keeps the keys in the question (Escape cancels it); with nothing of its own to
+    // operate, the shade is no stop of the Tab chain.
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     QPalette shade = palette();
     shade.setColor(QPalette::Window, QColor(0, 0, 0, 90));

@@ -1,6 +1,7 @@
 #include "ui/store/cardgrid.h"
 
 #include "ui/store/productcard.h"
+#include "widgets/controlhelpers.h"
 
 #include <QGridLayout>
 
@@ -21,6 +22,8 @@ CardGrid::CardGrid(QWidget* parent) : QScrollArea(parent), m_content(new QWidget
     m_layout->setSpacing(16);
     m_layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     setWidget(m_content);
+    // The keys go to the cards, never to the area that holds them.
+    widgets::passFocusToContents(this);
 }
 
 void CardGrid::clear() { keepFirst(0); }

@@ -18,7 +18,9 @@ StorePopup::StorePopup(QWidget* parent) : QFrame(parent), m_panel(new QFrame(thi
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 16, 24, 16);
     outer->addWidget(m_panel);
-    setFocusPolicy(Qt::StrongFocus);
+    // The popup holds the keys when none of its buttons can (while a purchase is on its way), so that Escape
+    // and Return still reach it; with nothing of its own to operate, Tab never stops on it.
+    setFocusPolicy(Qt::ClickFocus);
     hide();
 }
 
