@@ -50,6 +50,9 @@ PersonalStatsViewController::PersonalStatsViewController(std::function<DBManager
     auto* next = new QPushButton(QStringLiteral(">"), this);
     back->setObjectName(QStringLiteral("backButton"));
     next->setObjectName(QStringLiteral("nextButton"));
+    // A screen reader would read the arrows as "less than" and "greater than".
+    back->setAccessibleName(tr("Previous week"));
+    next->setAccessibleName(tr("Next week"));
     back->setProperty(tagProperty, backTag);
     next->setProperty(tagProperty, nextTag);
     backButton = back;

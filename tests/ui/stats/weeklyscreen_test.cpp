@@ -17,6 +17,7 @@
 #include "widgets/starsearnedview.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
@@ -222,6 +223,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&s));
         const QStringList faults = testsupport::focusMarkFaults(&s);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The arrows are read by what they do, not as "less than" and "greater than".
+        QCOMPARE(QAccessible::queryAccessibleInterface(s.backButton)->text(QAccessible::Name), QStringLiteral("Previous week"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(s.nextButton)->text(QAccessible::Name), QStringLiteral("Next week"));
     }
 
     void hoverBoxSitsBesideTheDayAndSaysWhenAValueIsHeld()
