@@ -331,9 +331,12 @@ void StoreViewController::setSelected(QPushButton* button, bool selected)
 
 void StoreViewController::countryDidLoad()
 {
-    if (!m_wallet)
-        return;
     const auto country = m_services.defaults.optionalString(sessionkeys::countryCode);
+    if (!m_wallet) {
+        // The products load once the wallet is in, with this code: it is not new to them then.
+        m_userCountry = country;
+        return;
+    }
     if (country == m_userCountry) {
         LOG_INFO("User's country is same so nothing to do...");
     } else {

@@ -761,6 +761,25 @@ private slots:
         QCOMPARE(int(m_world->waitSent("^/get-products-country/65f19000000000000000e001/US$", 1).size()), 1);
     }
 
+    void aCodeThatArrivesBeforeTheWalletIsNotLoadedTwice()
+    {
+        // The lookup answers while the wallet is on its way: the products load once, with the new code, and
+        // the same code announced again reloads nothing.
+        m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}}, {"delayMs", 500}, {"times", 1}});
+        m_screen->show();
+        m_world->defaults->setValue(sessionkeys::countryCode, QStringLiteral("US"));
+        m_world->notifications.post(notifications::DidLoadCountry);
+        QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
+        m_world->clock.advance(0.1);
+        QVERIFY(spinUntil([this] { return m_screen->productsTab()->storeProducts().has_value(); }));
+        m_world->notifications.post(notifications::DidLoadCountry);
+        QTest::qWait(100);
+        m_world->clock.advance(0.2);
+        QTest::qWait(100);
+        QCOMPARE(sentCount("^/get-products-country/65f19000000000000000e001/US$"), 1);
+        QCOMPARE(sentCount("^/get-products-country"), 1);
+    }
+
     void enterpriseChangeReloadsTheWallet()
     {
         showAndLoad();
