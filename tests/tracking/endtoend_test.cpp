@@ -18,21 +18,31 @@
 using namespace velmora;
 using namespace velmora::testing;
 
-TEST(EndToEnd, twoWindowsInjectedInputAndOneRealTick)
-{
+namespace {
+
+// The tracker's services on the system clock and the real X11 platform layer, with a count of the
+// calculations that have ended.
+struct EndToEnd : ::testing::Test {
     QTemporaryDir folder;
-    auto signedIn = std::make_shared<SettableSignedInState>();
-    DBManager db(folder.path(), signedIn, systemClock());
-    UserDefaults defaults(folder.filePath(QStringLiteral("Velmora.conf")));
+    std::shared_ptr<SettableSignedInState> signedIn = std::make_shared<SettableSignedInState>();
+    DBManager db{folder.path(), signedIn, systemClock()};
+    UserDefaults defaults{folder.filePath(QStringLiteral("Velmora.conf"))};
     RecordingShell shell;
     NoAccountService account;
     NoTeams teams;
     platform::X11InputMonitor input;
     platform::X11Workspace workspace;
     std::atomic<int> calculated{0};
-    auto& center = NotificationCenter::defaultCenter();
-    ScopedObserver observer(center, center.addObserver(notifications::StatsCalculated, nullptr, nullptr,
-                                                       [&](const Notification&) { ++calculated; }));
+    ScopedObserver observer{NotificationCenter::defaultCenter(),
+                            NotificationCenter::defaultCenter().addObserver(
+                                notifications::StatsCalculated, nullptr, nullptr,
+                                [this](const Notification&) { ++calculated; })};
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, twoWindowsInjectedInputAndOneRealTick)
+{
     ActivityTracking tracking({systemClock(), db, defaults, shell, mainQueue(), account, teams, {}});
     tracking.tracker().setupEventTracking(input, workspace);
     ASSERT_TRUE(input.isRunning());
@@ -91,21 +101,8 @@ TEST(EndToEnd, twoWindowsInjectedInputAndOneRealTick)
     tracking.tracker().saveStatsOnAppExit();
 }
 
-TEST(EndToEnd, theWindowInFrontAtTheStartIsTrackedWhileTheUserTypesIntoIt)
+TEST_F(EndToEnd, theWindowInFrontAtTheStartIsTrackedWhileTheUserTypesIntoIt)
 {
-    QTemporaryDir folder;
-    auto signedIn = std::make_shared<SettableSignedInState>();
-    DBManager db(folder.path(), signedIn, systemClock());
-    UserDefaults defaults(folder.filePath(QStringLiteral("Velmora.conf")));
-    RecordingShell shell;
-    NoAccountService account;
-    NoTeams teams;
-    platform::X11InputMonitor input;
-    platform::X11Workspace workspace;
-    std::atomic<int> calculated{0};
-    auto& center = NotificationCenter::defaultCenter();
-    ScopedObserver observer(center, center.addObserver(notifications::StatsCalculated, nullptr, nullptr,
-                                                       [&](const Notification&) { ++calculated; }));
 
     // The user works in another program's window before tracking starts, and goes on without a switch.
     TestWindows editor(QStringLiteral("EditorClass"));
