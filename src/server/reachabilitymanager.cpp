@@ -47,10 +47,20 @@ struct ReachabilityManager::State : std::enable_shared_from_this<State> {
         notifications.post(reachabilityChangedNotification);
     }
 
+    // Every reader of the flag guards a request to the product server: without one configured nothing is
+    // probed, so that nothing at all is sent.
+    Checked<QUrl> probeTarget() const
+    {
+        const ServerSettings settings(defaults);
+        if (auto base = settings.baseUrl(); !base)
+            return base;
+        return settings.reachabilityProbeUrl();
+    }
+
     void reachableEvent()
     {
         // Without a probe target nothing else could ever set the flag again.
-        const auto target = ServerSettings(defaults).reachabilityProbeUrl();
+        const auto target = probeTarget();
         if (!target) {
             setReachable(true);
             return;
@@ -62,7 +72,7 @@ struct ReachabilityManager::State : std::enable_shared_from_this<State> {
     {
         if (!alive || probeInFlight || (reprobe && reprobe->isValid()))
             return;
-        const auto target = ServerSettings(defaults).reachabilityProbeUrl();
+        const auto target = probeTarget();
         if (!target) {
             logSettingErrorOnce(target.error);
             return;

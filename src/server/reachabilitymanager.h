@@ -2,7 +2,8 @@
 // Whether the program can reach the internet now. The flag is true at creation; the monitor's unreachable
 // event clears it at once; only a probe that got an HTTP answer (any status) sets it again. A failed probe
 // probes again 5 s later (times NETWORK_TIMER_SCALE). At most one probe is in flight and one re-probe
-// scheduled. Every change is posted as "reachabilityChangedNotification".
+// scheduled. Every change is posted as "reachabilityChangedNotification". Without a product server
+// configured nothing is probed: the monitor's reachable event sets the flag again by itself.
 #include "foundation/clock.h"
 
 #include <atomic>

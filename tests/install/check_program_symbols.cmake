@@ -1,8 +1,9 @@
 # cmake -DPROGRAM=... -P check_program_symbols.cmake
 # The program carries none of the code that only tests and galleries use: the stand-in screens, the doubles
 # of the platform and server layers, the canned team backends, the hand-driven clock and executor, the screen
-# check with its recorder of painted texts, and the screen gallery. The names are read from the program's
-# symbol table, so a program without one (stripped) fails the check instead of passing it unread.
+# check with its recorder of painted texts, the screen gallery, whatever lies in a namespace of the tests'
+# own, and GoogleTest. The names are read from the program's symbol table, so a program without one
+# (stripped) fails the check instead of passing it unread.
 find_program(NM nm REQUIRED)
 execute_process(COMMAND ${NM} -C --defined-only "${PROGRAM}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE symbols ERROR_VARIABLE errors)
@@ -24,8 +25,23 @@ set(test_only_names
     "PaintedItems"
     "recordPainting"
     "ScreenGallery")
-list(JOIN test_only_names "|" alternatives)
-string(REGEX MATCHALL "velmora::([A-Za-z_]+::|\\(anonymous namespace\\)::)*(${alternatives})" found "${symbols}")
+# The namespaces of the tests' support code, at any depth below velmora:: (velmora::testing,
+# velmora::signin::testing, velmora::testsupport::fixture, velmora::widgets::test, ...).
+set(test_only_namespaces
+    "testing"
+    "testsupport"
+    "fixture"
+    "test"
+    "storetest"
+    "mailtest")
+list(JOIN test_only_names "|" names)
+list(JOIN test_only_namespaces "|" namespaces)
+string(REGEX MATCHALL "velmora::([A-Za-z_]+::|\\(anonymous namespace\\)::)*((${names})|(${namespaces})::[A-Za-z_~]+)"
+       found "${symbols}")
+# GoogleTest's own namespace, wherever a name of it shows (a symbol, a template argument).
+string(REGEX MATCHALL "[ (<,*&]testing::[A-Za-z_]+" found_gtest "${symbols}")
+list(TRANSFORM found_gtest REPLACE "^[ (<,*&]" "")
+list(APPEND found ${found_gtest})
 if(found)
   list(REMOVE_DUPLICATES found)
   message(FATAL_ERROR "${PROGRAM} carries test-only code: ${found}")

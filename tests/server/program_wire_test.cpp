@@ -44,14 +44,16 @@ protected:
         }
     }
 
+    // The public-IP service and the reachability probe are the double's also without a product server, so
+    // that whatever the program sends them shows in the double's journal.
     void writeSettings(bool withServer)
     {
         const auto& urls = s_server->urls();
         QByteArray text = "[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\nNETWORK_TIMER_SCALE=0.05\n";
+        text += "PUBLIC_IP_SERVICE_URL=" + QByteArray::fromStdString(urls.echo) + "\n";
+        text += "REACHABILITY_PROBE_URL=" + QByteArray::fromStdString(urls.probe) + "\n";
         if (withServer) {
             text += "SERVER_BASE_URL=" + QByteArray::fromStdString(urls.base) + "\n";
-            text += "PUBLIC_IP_SERVICE_URL=" + QByteArray::fromStdString(urls.echo) + "\n";
-            text += "REACHABILITY_PROBE_URL=" + QByteArray::fromStdString(urls.probe) + "\n";
             text += QByteArray("REQUEST_CHECKSUM_KEY=") + fixture::checksumKey + "\n";
         }
         QFile file(settingsPath());
@@ -157,8 +159,8 @@ TEST_F(ProgramAgainstDouble, withoutAServerNothingIsSentAndTheLogSaysSoOnce)
         QThread::msleep(50);
     ASSERT_TRUE(ran()) << "the start-up load and the country lookup did not run:\n" << logs().toStdString();
     terminate();
-    EXPECT_TRUE(s_server->requests({"base"}).empty());
-    EXPECT_TRUE(s_server->requests({"echo"}).empty());
+    const json sent = s_server->requests();
+    EXPECT_TRUE(sent.empty()) << sent.dump(1);
     EXPECT_EQ(logs().count("No product server is configured (SERVER_BASE_URL)."), 1);
 }
 

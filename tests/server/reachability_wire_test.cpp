@@ -102,3 +102,17 @@ TEST_F(Reachability, reachableEventsWhileProbesFailProbeOncePerFiveSeconds)
     settle();
     EXPECT_EQ(probes(), 3);
 }
+
+TEST_F(Reachability, withoutAProductServerNothingIsProbedAndTheMonitorAloneMovesTheFlag)
+{
+    // Only the product server's address is gone; the probe's own address is still set.
+    defaults->remove(settingkeys::kServerBaseUrl);
+    manager->start();
+    monitor->becomeUnreachable();
+    EXPECT_FALSE(manager->reachableFlag());
+    monitor->becomeReachable();
+    settle();
+    EXPECT_EQ(probes(), 0);
+    EXPECT_TRUE(allRequests("probe").empty());
+    EXPECT_TRUE(manager->reachableFlag());
+}

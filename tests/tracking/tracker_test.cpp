@@ -255,10 +255,12 @@ TEST(TrackerAtStart, theApplicationAlreadyInFrontIsTakenAsJustActivated)
         const char* what;
         std::optional<platform::AppIdentity> inFront;  // the own program when empty
         bool nothingInFront;
+        bool ownWindowDuringTheWait;  // this program's window comes over it before the half second is out
     } cases[] = {
-        {"another application", firefox, false},
-        {"this program", std::nullopt, false},
-        {"nothing (the desktop)", std::nullopt, true},
+        {"another application", firefox, false, false},
+        {"this program", std::nullopt, false, false},
+        {"nothing (the desktop)", std::nullopt, true, false},
+        {"another application, then this program's window", firefox, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,16 +269,25 @@ TEST(TrackerAtStart, theApplicationAlreadyInFrontIsTakenAsJustActivated)
         if (!c.nothingInFront)
             h.workspace.activate(c.inFront.value_or(h.workspace.currentApplication()));
         h.start();
+        if (c.ownWindowDuringTheWait) {
+            h.advance(0.1);
+            h.activate(h.workspace.currentApplication());
+        }
         h.advance(0.5);
         const auto tasks = h.rows(QStringLiteral("select taskName, startTime from task_info"));
         const auto executions = h.rows(QStringLiteral("select workflowName, startTime from wf_execution_info"));
-        if (!c.inFront) {
-            // Nothing opens until the user brings an application to the front.
+        if (!c.inFront || c.ownWindowDuringTheWait) {
+            // Nothing opens until the user brings an application to the front, and that one is the first.
             EXPECT_TRUE(tasks.empty());
             EXPECT_TRUE(executions.empty());
+            const double switchedAt = h.clock.now();
             h.activate(emacs);
             h.advance(0.5);
-            EXPECT_EQ(h.rows(QStringLiteral("select id from task_info")).size(), 1u);
+            const auto opened = h.rows(QStringLiteral("select taskName, startTime from task_info"));
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].text(u"taskName"), "Emacs");
+            EXPECT_EQ(opened[0].real(u"startTime"), switchedAt);
+            EXPECT_EQ(h.rows(QStringLiteral("select id from wf_execution_info")).size(), 1u);
             continue;
         }
         ASSERT_EQ(tasks.size(), 1u);
