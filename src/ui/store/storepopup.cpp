@@ -1,5 +1,7 @@
 #include "ui/store/storepopup.h"
 
+#include "widgets/presskeys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -70,12 +72,17 @@ void StorePopup::escape()
 
 void StorePopup::keyPressEvent(QKeyEvent* event)
 {
+    // The repeats of a held key are taken and do nothing.
+    if (widgets::isHeldPressKey(*event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         escape();
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (widgets::isReturnPress(*event)) {
         if (m_default && m_default->isEnabled() && m_default->isVisible())
             m_default->click();
         event->accept();

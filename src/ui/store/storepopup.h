@@ -1,7 +1,7 @@
 #pragma once
 // The base of the store's popups: a panel laid over the store screen below its header. Return or Enter
 // presses the popup's default button while that is enabled; Escape presses its escape button (its Cancel or
-// Close), or that of a popup shown inside it, and goes no further.
+// Close), or that of a popup shown inside it, and goes no further. A held key acts once.
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
