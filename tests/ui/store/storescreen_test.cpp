@@ -813,8 +813,8 @@ private slots:
 
     void aCodeThatArrivesBeforeTheWalletIsNotLoadedTwice()
     {
-        // The lookup answers while the wallet is on its way: the products load once, with the new code, and
-        // the same code announced again reloads nothing.
+        // The lookup answers while the wallet is on its way: the products load once, with the new code, which
+        // the title shows, and the same code announced again reloads nothing.
         m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}}, {"delayMs", 500}, {"times", 1}});
         m_screen->show();
         m_world->defaults->setValue(sessionkeys::countryCode, QStringLiteral("US"));
@@ -828,6 +828,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(sentCount("^/get-products-country/65f19000000000000000e001/US$"), 1);
         QCOMPARE(sentCount("^/get-products-country"), 1);
+        // The title shows the code the products loaded with.
+        QCOMPARE(m_screen->storeName()->text(), storeTitle(QStringLiteral("Acme Labs"), QStringLiteral("US")));
     }
 
     void enterpriseChangeReloadsTheWallet()
