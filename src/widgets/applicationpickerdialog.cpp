@@ -76,7 +76,9 @@ bool ApplicationPickerDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_list->currentItem()
         && !m_list->currentItem()->isHidden()) {
-        toggle(m_list->currentItem());
+        // A held Space ticks or clears the row once.
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            toggle(m_list->currentItem());
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -65,7 +65,8 @@ bool RowButtonKeys::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space: {
-            if (!ensureCurrentRow())
+            // A held key presses once: its repeats are taken and do nothing.
+            if (key->isAutoRepeat() || !ensureCurrentRow())
                 return true;
             const int row = m_view.currentIndex().row();
             if (const int pressedButton = button(row); pressedButton >= 0)

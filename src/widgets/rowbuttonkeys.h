@@ -1,8 +1,9 @@
 #pragma once
 // Keyboard use of the buttons that a list paints on its rows (rows painted, not one widget per row): Up,
 // Down and the list's other moves go through the rows, Left and Right through the buttons of the current
-// row, and Return, Enter or Space presses the button, which the list's delegate rings while the list holds
-// the keyboard focus. Tab enters and leaves the list as a whole; entering it makes the first row current.
+// row, and Return, Enter or Space presses the button (a held key once), which the list's delegate rings
+// while the list holds the keyboard focus. Tab enters and leaves the list as a whole; entering it makes the
+// first row current.
 #include <QObject>
 
 #include <functional>

@@ -160,6 +160,36 @@ public:
         return std::pair(reply->value(QStringLiteral("keys")).toInt(), reply->value(QStringLiteral("clicks")).toInt());
     }
 
+    // The repeats that held keys have sent to the program's windows so far.
+    std::optional<int> repeatsSeen() const
+    {
+        const auto reply = ask(QStringLiteral("input"));
+        if (!reply || !reply->contains(QStringLiteral("repeats")))
+            return std::nullopt;
+        return reply->value(QStringLiteral("repeats")).toInt();
+    }
+    // Holds the key ("Return") down, as a user does, until the program has had `repeats` of the repeats the
+    // X server sends for it; then lets it go and waits until the program has had that. False when the
+    // repeats did not come.
+    bool hold(const QString& key, int repeats = 10) const
+    {
+        std::optional<int> before;
+        if (!pumpUntil([&] { return (before = repeatsSeen()).has_value(); }, patience))
+            return false;
+        bool repeated = false;
+        const bool released = handled(1, 0, [&] {
+            runTool("xdotool", {"keydown", key});
+            repeated = pumpUntil(
+                [&] {
+                    const auto now = repeatsSeen();
+                    return now && *now >= *before + repeats;
+                },
+                patience);
+            runTool("xdotool", {"keyup", key});
+        });
+        return repeated && released;
+    }
+
     // Presses the keys ("Tab", "alt+s") once, then waits until the program has had each of them.
     bool press(const QStringList& keys, int delayMs = 100) const
     {

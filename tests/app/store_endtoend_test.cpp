@@ -2,8 +2,8 @@
 // the master window is brought up by a second start, the signed-out Store tab leads to the sign-in screen,
 // ada signs in with the keyboard, the Store tab is reached with the arrow keys and a product is bought with
 // the keyboard alone while the double holds the answer back. One purchase goes out however often Return is
-// pressed; a refused purchase changes nothing. A purchase whose answer brings no wallet leaves the cards
-// going by the wallet the store then loads.
+// pressed; a refused purchase changes nothing, and a held key acts once. A purchase whose answer brings no
+// wallet leaves the cards going by the wallet the store then loads.
 #include "keyboardendtoend.h"
 #include "screenprobeclient.h"
 
@@ -61,6 +61,20 @@ protected:
         ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
     }
     std::size_t orders() { return server.state()["orders"].size(); }
+
+    // ada's stored session, the program started with it, its window brought up by a second start and the
+    // Store tab reached with the arrow key: the wallet, then the products, whose first card has the keyboard.
+    void openTheStoreAsAda()
+    {
+        storeAdasSession();
+        start(program);
+        ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
+        ASSERT_NO_FATAL_FAILURE(showWindow());
+        ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
+        ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
+        ASSERT_TRUE(waitSent("GET", "^/get-products-country/", 1));
+        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    }
 };
 
 TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurchaseChangesNothing)
@@ -121,6 +135,37 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     EXPECT_EQ(sent("POST", "^/get-user-wallet$"), walletsBefore) << "a refused purchase reloaded the wallet";
 }
 
+// A key held down, as people hold it, acts once: Return on the focused card opens it, on Buy asks, Escape
+// closes the question and then the popup, and on the receipt's Close closes it; nothing is bought by holding,
+// and the window stays. Each hold lasts until the program has had the X server's repeats.
+TEST_F(StoreEndToEnd, aHeldKeyActsOnceAndBuysNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheStoreAsAda());
+    ASSERT_TRUE(waitSent("GET", "^/get-products-country/[^/]+/DE$", 1)) << "the products of ada's country were not asked for";
+    ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << probe.focusDescription();
+
+    ASSERT_TRUE(probe.hold("Return")) << "no repeats of the held key: " << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("Buy")) << probe.focusDescription();
+    ASSERT_TRUE(probe.hold("Return"));
+    ASSERT_TRUE(probe.waitFocus("Confirm")) << "the question did not stay: " << probe.focusDescription();
+    ASSERT_TRUE(probe.hold("Escape"));
+    ASSERT_TRUE(probe.waitShown("Buy")) << "the popup went with the question: " << probe.focusDescription();
+    EXPECT_FALSE(probe.shows("Confirm"));
+    ASSERT_TRUE(probe.hold("Escape"));
+    ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << "the popup stayed or the window went: " << probe.focusDescription();
+    EXPECT_FALSE(probe.shows("Buy"));
+
+    // One purchase by single presses; then Return held on the receipt's Close closes it and opens nothing.
+    ASSERT_NO_FATAL_FAILURE(buyTheFocusedCard());
+    ASSERT_TRUE(probe.waitFocus("Close")) << "no receipt: " << probe.focusDescription();
+    ASSERT_TRUE(probe.hold("Return"));
+    ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << probe.focusDescription();
+    EXPECT_FALSE(probe.shows("Buy")) << "the held key opened the card again";
+    EXPECT_EQ(sent("POST", "^/purchase-product$"), 1);
+    EXPECT_EQ(orders(), 3u);
+    EXPECT_TRUE(windowShown("StoreTabID"));
+}
+
 }  // namespace
 
 namespace {
@@ -129,14 +174,7 @@ namespace {
 // then shows (400 points: the cinema ticket for 800 is out of reach), not the one from before the purchase.
 TEST_F(StoreEndToEnd, thePurchasedProductsCardsFollowTheWalletLoadedAfterAnAnswerWithoutOne)
 {
-    storeAdasSession();
-    start(program);
-    ASSERT_TRUE(waitSent("GET", "^/users/me$", 1)) << "no refresh of the stored user";
-    ASSERT_NO_FATAL_FAILURE(showWindow());
-    ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
-    ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
-    ASSERT_TRUE(waitSent("GET", "^/get-products-country/", 1));
-    ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    ASSERT_NO_FATAL_FAILURE(openTheStoreAsAda());
     // The first list is everybody's ("All"); the one to compare with is ada's country's, once it is known, which
     // has no headphones.
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/[^/]+/DE$", 1)) << "the products of ada's country were not asked for";

@@ -1,6 +1,9 @@
 #pragma once
-// Keys on a focused button, as a user presses them: Return and the keypad's Enter act as Space does.
+// Keys on a focused button, as a user presses them: Return and the keypad's Enter act as Space does; a held
+// key as the keyboard repeats it.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +28,29 @@ inline int clicksOnKey(QAbstractButton* button, const PressKey& key)
         return -1;
     QTest::keyClick(button, key.key, key.modifiers);
     return int(clicked.count());
+}
+
+// Holds `key` down as a keyboard sends it: the press, `repeats` repeats (each a repeated release and press),
+// then the release. Each goes to what has the keyboard focus by then, or to the active window.
+inline void holdKey(Qt::Key key, int repeats = 5, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QString text = key == Qt::Key_Space                              ? QStringLiteral(" ")
+                         : key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : key == Qt::Key_Escape                         ? QStringLiteral("\x1b")
+                                                                         : QString();
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (!to)
+            return;
+        QKeyEvent event(type, key, modifiers, text, repeat);
+        QApplication::sendEvent(to, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
 }
 
 }  // namespace velmora::testsupport

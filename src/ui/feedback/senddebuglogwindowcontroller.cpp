@@ -11,6 +11,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/flatbutton.h"
 #include "widgets/materialprogress.h"
+#include "widgets/presskeys.h"
 #include "widgets/readablecolour.h"
 #include "widgets/widgetimages.h"
 #include "widgets/windowopening.h"
@@ -33,7 +34,10 @@ VelmoraGeneralWindow::VelmoraGeneralWindow(QWidget* parent) : QWidget(parent, Qt
 
 void VelmoraGeneralWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Closing only hides the window: the form keeps what was written for the next opening.
+    // Closing only hides the window: the form keeps what was written for the next opening. A held Escape
+    // hides it once.
+    if (widgets::isHeldPressKey(*event))
+        return;
     if (event->key() == Qt::Key_Escape) {
         hide();
         return;

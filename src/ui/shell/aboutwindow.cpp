@@ -4,6 +4,7 @@
 #include "foundation/userdefaults.h"
 #include "foundation/version.h"
 #include "ui/shell/shellimages.h"
+#include "widgets/presskeys.h"
 #include "widgets/windowopening.h"
 
 #include <QDesktopServices>
@@ -58,6 +59,9 @@ AboutWindow::AboutWindow(UserDefaults& defaults, Clock& clock, QWidget* parent)
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)
 {
+    // A held Escape closes the window once; its repeats reach no other window.
+    if (widgets::isHeldPressKey(*event))
+        return;
     if (event->key() == Qt::Key_Escape) {
         close();
         return;

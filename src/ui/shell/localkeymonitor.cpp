@@ -1,6 +1,7 @@
 #include "ui/shell/localkeymonitor.h"
 
 #include "tracking/eventstracker.h"
+#include "ui/shell/baseviewcontroller.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 
@@ -38,6 +39,13 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Right: local = LocalKey::RightArrow; break;
     case Qt::Key_Escape: local = LocalKey::Escape; break;
     default: break;
+    }
+    // A held key acts once: its repeats are counted, and neither switch tabs nor close anything. Arrows that
+    // the screen keeps for itself go on to it.
+    if (key->isAutoRepeat() && local != LocalKey::Other) {
+        m_tracker.handleLocalKeyDown(LocalKey::Other);
+        const BaseViewController* shown = master->visibleViewController;
+        return local == LocalKey::Escape || (shown && shown->allowsArrowKeyTabSwitch());
     }
     if (local == LocalKey::Escape && (master->cancelRunningSignIn() || master->visibleScreenTookEscape())) {
         m_tracker.handleLocalKeyDown(LocalKey::Other);  // counted, and nothing else

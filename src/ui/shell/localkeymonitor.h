@@ -1,7 +1,8 @@
 #pragma once
 // The local key-down monitor: keys pressed in the program's own windows go to the tracker, which counts
 // them and, in the master window, may take the arrows (tab switching) and Escape (hiding the window, or
-// first cancelling a sign-in that waits in the sign-in window, or closing a popup of the screen shown).
+// first cancelling a sign-in that waits in the sign-in window, or closing a popup of the screen shown), each
+// once for a held key.
 #include <QObject>
 
 namespace velmora {

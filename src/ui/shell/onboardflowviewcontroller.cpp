@@ -6,6 +6,7 @@
 #include "ui/shell/accessibilityhelper.h"
 #include "ui/shell/dndhelper.h"
 #include "ui/shell/shellimages.h"
+#include "widgets/presskeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -366,10 +367,13 @@ void OnboardFlowViewController::showEvent(QShowEvent* event)
     focusNextButton();
 }
 
-// Return or Enter where no button takes it (a plain widget has no default button) goes forward.
+// Return or Enter where no button takes it (a plain widget has no default button) goes forward, one page
+// for a held key.
 void OnboardFlowViewController::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    if (widgets::isHeldPressKey(*event))
+        return;
+    if (!widgets::isReturnPress(*event)) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -3,6 +3,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/focusring.h"
 #include "widgets/imageview.h"
+#include "widgets/presskeys.h"
 #include "widgets/readablecolour.h"
 
 #include <QKeyEvent>
@@ -92,10 +93,13 @@ void ProductCard::mouseReleaseEvent(QMouseEvent* event)
 
 void ProductCard::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (widgets::isButtonPress(*event)) {
         Q_EMIT activated();
         return;
     }
+    // A held key has opened the card once: its repeats are taken and do nothing.
+    if (widgets::isHeldPressKey(*event))
+        return;
     QFrame::keyPressEvent(event);
 }
 

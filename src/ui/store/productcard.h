@@ -1,6 +1,6 @@
 #pragma once
 // One card of the store's grids: picture, name, description and a price box. A click, Return or Space
-// activates it; it carries the product's name as its accessible name.
+// activates it (a held key once); it carries the product's name as its accessible name.
 #include <QColor>
 #include <QFrame>
 

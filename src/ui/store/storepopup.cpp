@@ -1,5 +1,7 @@
 #include "ui/store/storepopup.h"
 
+#include "widgets/presskeys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -28,6 +30,8 @@ void StorePopup::present(QWidget* host, int top)
 {
     if (!isVisible())
         m_returnFocusTo = QApplication::focusWidget();
+    if (parentWidget() != host)
+        uncover();
     setParent(host);
     setGeometry(0, top, host->width(), host->height() - top);
     show();
@@ -36,14 +40,38 @@ void StorePopup::present(QWidget* host, int top)
         m_default->setFocus();
     else
         setFocus();
+    cover(host);
 }
 
 void StorePopup::dismiss()
 {
+    uncover();
     hide();
     if (m_returnFocusTo && m_returnFocusTo->isVisible())
         m_returnFocusTo->setFocus();
     m_returnFocusTo = nullptr;
+}
+
+void StorePopup::cover(QWidget* host)
+{
+    // Disabled, the covered widgets leave the Tab chain with everything in them, also cards made while the
+    // popup shows. One disabled by its own owner is left to that owner.
+    for (QObject* child : host->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget == this || widget->isWindow() || widget->isHidden()
+            || widget->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        widget->setEnabled(false);
+        m_covered.append(widget);
+    }
+}
+
+void StorePopup::uncover()
+{
+    for (const QPointer<QWidget>& widget : std::as_const(m_covered))
+        if (widget)
+            widget->setEnabled(true);
+    m_covered.clear();
 }
 
 StorePopup* StorePopup::frontmostIn(const QWidget* holder)
@@ -70,12 +98,17 @@ void StorePopup::escape()
 
 void StorePopup::keyPressEvent(QKeyEvent* event)
 {
+    // The repeats of a held key are taken and do nothing.
+    if (widgets::isHeldPressKey(*event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         escape();
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (widgets::isReturnPress(*event)) {
         if (m_default && m_default->isEnabled() && m_default->isVisible())
             m_default->click();
         event->accept();

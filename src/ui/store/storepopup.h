@@ -1,7 +1,8 @@
 #pragma once
 // The base of the store's popups: a panel laid over the store screen below its header. Return or Enter
 // presses the popup's default button while that is enabled; Escape presses its escape button (its Cancel or
-// Close), or that of a popup shown inside it, and goes no further.
+// Close), or that of a popup shown inside it, and goes no further. A held key acts once. While the popup
+// shows, what it lies over takes no keys: the Tab chain runs through the popup and what lies outside its host.
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
@@ -37,11 +38,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the popup lies over, the other shown widgets of its host, is disabled while it shows.
+    void cover(QWidget* host);
+    void uncover();
+
     QFrame* m_panel;
     QVBoxLayout* m_panelLayout;
     QPointer<QPushButton> m_default;
     QPointer<QPushButton> m_escape;
     QPointer<QWidget> m_returnFocusTo;
+    QList<QPointer<QWidget>> m_covered;
 };
 
 }  // namespace velmora::storeui

@@ -333,7 +333,10 @@ void StoreViewController::countryDidLoad()
 {
     const auto country = m_services.defaults.optionalString(sessionkeys::countryCode);
     if (!m_wallet) {
-        // The products load once the wallet is in, with this code: it is not new to them then.
+        // The products load once the wallet is in, with this code: it is not new to them then, and the
+        // title shows it already.
+        if (country != m_userCountry && m_shownUserId)
+            updateStoreHeader();
         m_userCountry = country;
         return;
     }

@@ -17,8 +17,8 @@
 //                  class, whether it is visible, what of it shows, its window's title and its place on the
 //                  screen: for the messages of a test that did not find what it looked for;
 //   "input"     -> {"keys": the keys other than modifiers let go in the program's windows, "clicks": the mouse
-//                  buttons let go there}: the test waits for these to grow before it goes on, so that what it
-//                  typed or clicked has been handled.
+//                  buttons let go there, "repeats": the repeats a held key has sent there}: the test waits for
+//                  these to grow before it goes on, so that what it typed, clicked or held has been handled.
 // The test clicks and types with xdotool, so the program is still driven only from outside.
 #include "widgets/screencheck.h"
 
@@ -46,6 +46,7 @@ namespace {
 struct InputSeen {
     int keys = 0;
     int clicks = 0;
+    int repeats = 0;
 };
 InputSeen inputSeen;
 
@@ -235,7 +236,8 @@ QJsonObject named(const QString& name)
 
 QJsonObject input()
 {
-    return {{QStringLiteral("keys"), inputSeen.keys}, {QStringLiteral("clicks"), inputSeen.clicks}};
+    return {{QStringLiteral("keys"), inputSeen.keys}, {QStringLiteral("clicks"), inputSeen.clicks},
+            {QStringLiteral("repeats"), inputSeen.repeats}};
 }
 
 QJsonObject answerTo(const QString& request)
@@ -284,6 +286,9 @@ public:
                 const auto* key = static_cast<QKeyEvent*>(event);
                 if (!key->isAutoRepeat() && !isModifier(key->key()))
                     ++inputSeen.keys;
+            } else if (event->type() == QEvent::KeyPress) {
+                if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                    ++inputSeen.repeats;
             } else if (event->type() == QEvent::MouseButtonRelease) {
                 ++inputSeen.clicks;
             }

@@ -3,6 +3,8 @@
 // change of user clears.
 #include "storescreentestsupport.h"
 
+#include "support/buttonkeys.h"
+
 #include "foundation/constants.h"
 #include "ui/store/availableproductstab.h"
 #include "ui/store/cardgrid.h"
@@ -402,6 +404,54 @@ private slots:
         QCOMPARE(state["wallets"][kAda.toStdString()]["availablePoints"].get<int>(), 1000);
     }
 
+    // A held key acts once: on a card it opens the popup, on Buy it asks, Escape closes one thing, and on the
+    // receipt's Close it closes the receipt without opening the card again; nothing is bought by holding.
+    void aHeldKeyActsOnceOnTheCardsPopupsAndReceipt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void aHeldKeyActsOnceOnTheCardsPopupsAndReceipt()
+    {
+        QFETCH(int, key);
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        cards()[0]->setFocus();
+        QVERIFY(cards()[0]->hasFocus());
+
+        testsupport::holdKey(Qt::Key(key));
+        QVERIFY(popup()->isVisible());
+        QVERIFY(!popup()->confirmation()->isVisible());
+        QVERIFY(popup()->buyButton()->hasFocus());
+        testsupport::holdKey(Qt::Key(key));
+        QVERIFY(popup()->confirmation()->isVisible());
+        QVERIFY(popup()->confirmButton()->hasFocus());
+        QVERIFY(!popup()->isBusy());
+        testsupport::holdKey(Qt::Key_Escape);
+        QVERIFY(!popup()->confirmation()->isVisible());
+        QVERIFY(popup()->isVisible());
+        testsupport::holdKey(Qt::Key_Escape);
+        QVERIFY(!popup()->isVisible());
+        QVERIFY(cards()[0]->hasFocus());
+        QTest::qWait(200);
+        QCOMPARE(sentCount("^/purchase-product"), 0);
+
+        // One purchase, then the receipt's Close held.
+        QTest::keyClick(cards()[0], Qt::Key_Return);
+        QTest::keyClick(popup()->buyButton(), Qt::Key_Return);
+        QTest::keyClick(popup()->confirmButton(), Qt::Key_Return);
+        auto* receipt = m_screen->productsTab()->receiptPopup();
+        QVERIFY(spinUntil([receipt] { return receipt->closeButton()->hasFocus(); }));
+        testsupport::holdKey(Qt::Key(key));
+        QVERIFY(!receipt->isVisible());
+        QVERIFY(!popup()->isVisible());
+        QVERIFY(cards()[0]->hasFocus());
+        QTest::qWait(200);
+        QCOMPARE(sentCount("^/purchase-product"), 1);
+    }
+
     void aFailedPurchaseChangesNothing_data()
     {
         QTest::addColumn<QString>("fault");
@@ -763,8 +813,8 @@ private slots:
 
     void aCodeThatArrivesBeforeTheWalletIsNotLoadedTwice()
     {
-        // The lookup answers while the wallet is on its way: the products load once, with the new code, and
-        // the same code announced again reloads nothing.
+        // The lookup answers while the wallet is on its way: the products load once, with the new code, which
+        // the title shows, and the same code announced again reloads nothing.
         m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}}, {"delayMs", 500}, {"times", 1}});
         m_screen->show();
         m_world->defaults->setValue(sessionkeys::countryCode, QStringLiteral("US"));
@@ -778,6 +828,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(sentCount("^/get-products-country/65f19000000000000000e001/US$"), 1);
         QCOMPARE(sentCount("^/get-products-country"), 1);
+        // The title shows the code the products loaded with.
+        QCOMPARE(m_screen->storeName()->text(), storeTitle(QStringLiteral("Acme Labs"), QStringLiteral("US")));
     }
 
     void enterpriseChangeReloadsTheWallet()

@@ -10,7 +10,10 @@
 #include "ui/shell/shellports.h"
 #include "ui/store/availableproductstab.h"
 #include "ui/store/cardgrid.h"
+#include "ui/store/productcard.h"
 #include "ui/store/purchasepopup.h"
+#include "ui/store/receiptpopup.h"
+#include "ui/store/recentpurchasestab.h"
 #include "ui/store/stalelistnote.h"
 #include "ui/store/storeviewcontroller.h"
 #include "widgets/flatbutton.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::storetest;
@@ -81,6 +86,59 @@ private slots:
         expectNoFaults("purchase");
         m_store->productsTab()->purchasePopup()->buyButton()->click();
         expectNoFaults("question");
+    }
+
+    // A popup lies over the cards: the Tab chain runs through the popup in front, each of its controls
+    // reached going forward, and the tab bar, and never reaches what the popup covers.
+    void theTabChainRunsThroughThePopupInFrontAndTheTabBar_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("purchase") << "purchase" << QStringList{"Buy", "Cancel"};
+        QTest::newRow("question") << "question" << QStringList{"Confirm", "Cancel"};
+        QTest::newRow("receipt") << "receipt" << QStringList{"Close", "Copy", "Product page", "Details"};
+        QTest::newRow("receipt's details") << "details" << QStringList{"Close"};
+    }
+    void theTabChainRunsThroughThePopupInFrontAndTheTabBar()
+    {
+        QFETCH(QString, popup);
+        QFETCH(QStringList, controls);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        AvailableProductsTab* products = m_store->productsTab();
+        QVERIFY(products->grid()->cards().front()->hasFocus());
+        if (popup == QLatin1String("purchase") || popup == QLatin1String("question")) {
+            QTest::keyClick(products->grid()->cards().front(), Qt::Key_Return);
+            if (popup == QLatin1String("question"))
+                QTest::keyClick(products->purchasePopup()->buyButton(), Qt::Key_Return);
+        } else {
+            m_store->recentOrdersButton()->click();
+            m_world->clock.advance(0.1);
+            auto* orders = m_store->ordersTab();
+            QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
+            orders->showReceiptPopup(0);
+            if (popup == QLatin1String("details"))
+                orders->receiptPopup()->detailsButton()->click();
+        }
+        auto* start = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(start);
+        QCOMPARE(start->text(), controls.front());
+
+        QStringList stops;
+        for (QWidget* now = nullptr; now != start && stops.size() < 40;) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            now = QApplication::focusWidget();
+            QVERIFY(now);
+            const auto* button = qobject_cast<QAbstractButton*>(now);
+            stops << (!button ? QString::fromLatin1(now->metaObject()->className())
+                      : button->text().isEmpty() ? button->accessibleName() : button->text());
+        }
+        QStringList expected = controls.mid(1) + controls.mid(0, 1);
+        for (QAbstractButton* tab : m_master->tabIconButtons())
+            expected << tab->accessibleName();
+        std::sort(stops.begin(), stops.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(stops, expected);
     }
 
     void aServerThatIsDownIsSaidInTheUsersWordsUntilItAnswersAgain()

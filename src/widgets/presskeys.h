@@ -1,0 +1,19 @@
+#pragma once
+// The keys that press what holds the keyboard focus: Return and the keypad's Enter, and Space for what is
+// pressed as a button is. A key presses when it goes down without Ctrl, Alt, Shift or Meta; while it is
+// held, the repeats the keyboard sends press nothing and go no further, so a held key acts once.
+class QKeyEvent;
+
+namespace velmora::widgets {
+
+// Return or the keypad's Enter.
+bool isReturnKey(const QKeyEvent& key);
+// Return or Enter going down, with no modifier but the keypad's: what presses a default button.
+bool isReturnPress(const QKeyEvent& key);
+// Return, Enter or Space going down, with no modifier but the keypad's: what presses a focused button or card.
+bool isButtonPress(const QKeyEvent& key);
+// A repeat sent while Return, Enter, Space or Escape is held (the keys that press, answer or close), whatever
+// its modifiers.
+bool isHeldPressKey(const QKeyEvent& key);
+
+}  // namespace velmora::widgets
