@@ -36,6 +36,7 @@ const QString leaveBeta = QStringLiteral("teamButton2/editButton");
 // The question that asks before a team is left, and its buttons.
 const QString question = QStringLiteral("TeamAlertViewController");
 const QString confirmQuestion = QStringLiteral("TeamAlertViewController/deleteButton");
+const QString keepQuestion = QStringLiteral("TeamAlertViewController/keepButton");
 // The members screen's list of join requests.
 const QString requestsToJoin = QStringLiteral("Requests to join");
 
@@ -244,10 +245,13 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     ASSERT_TRUE(probe.press({"space"}));
     ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta", "Delta"}); }, 60)) << operations("GetTeams").dump();
 
-    // Leave Beta from the button that shows while the pointer is over its team button.
+    // Leave Beta from the button that shows while the pointer is over its team button; the question opens on
+    // Keep team, Leave team is one Tab on.
     ASSERT_TRUE(probe.hover(teamButton("Beta")));
     ASSERT_TRUE(probe.click(leaveBeta)) << "no leave button over Beta";
-    ASSERT_TRUE(probe.pressOn(confirmQuestion, {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus(keepQuestion)) << probe.focusDescription();
+    ASSERT_TRUE(step("Tab", confirmQuestion));
+    ASSERT_TRUE(probe.press({"space"}));
     ASSERT_TRUE(waitAnswered("DELETE", "^/left-team/", 1)) << "no leave request";
     EXPECT_EQ(sent("DELETE", "^/left-team/")[0]["path"], "/left-team/" + std::string(fixture::adaId) + "/" + beta);
     ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Delta"}); }, 60)) << operations("GetTeams").dump();

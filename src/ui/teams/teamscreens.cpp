@@ -194,6 +194,15 @@ void TeamScreens::finish()
 
 void TeamScreens::closeChildrenWithoutReload() { closeAll(); }
 
+bool TeamScreens::closeQuestion()
+{
+    ConfirmationPopup* asking = popup();
+    if (!asking || asking->isHidden())
+        return false;
+    asking->cancel();
+    return true;
+}
+
 void TeamScreens::close(QWidget* screen)
 {
     dropClosedScreens();

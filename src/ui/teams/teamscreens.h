@@ -57,6 +57,7 @@ public:
     bool hasOpenChild() const override;
     void closeChild() override;
     void closeChildrenWithoutReload() override;
+    bool closeQuestion() override;
 
     // ---- For the child screens ----
     // Lays `screen` over the teams screen, above the open ones; it is deleted when it closes.
