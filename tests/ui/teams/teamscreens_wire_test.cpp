@@ -1,6 +1,7 @@
 // The screens that change teams, over the teams screen, against the product-server double: leaving,
 // creating and inviting, finding and joining, editing and deleting; one request per user action, the
-// popup before every step that cannot be undone, and the team list that follows.
+// popup before every step that cannot be undone, and the team list that follows. From the keyboard:
+// leaving has its own named button, and a question starts on its safe answer.
 #include "teamswiresupport.h"
 
 #include "foundation/constants.h"
@@ -17,11 +18,14 @@
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::server::testing;
@@ -115,11 +119,68 @@ protected:
                 {"noOfMembers", count}};
     }
 
+    // The teams screen shown and taking the keys.
+    bool activate()
+    {
+        harness->screen->activateWindow();
+        return QTest::qWaitForWindowActive(harness->screen.get());
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void press(Qt::Key key) { QTest::keyClick(focused(), key); }
+    static QString describe(const QWidget* widget)
+    {
+        if (!widget)
+            return QStringLiteral("nothing");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+        return QStringLiteral("%1 %2 \"%3\"")
+            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                 accessible ? accessible->text(QAccessible::Name) : QString());
+    }
     std::unique_ptr<TeamRequests> requests;
     std::unique_ptr<TeamScreens> screens;
     QPointer<ConfirmationPopup> popup;
     bool loaderShown = false;
 };
+
+// Leaving works from the keyboard: one Tab on from a team button is its leave button, named for what it
+// does. Its question opens on "Keep team": Return there keeps, and Escape (which the window gives the
+// screen first) closes the question alone; each time the keys go back to the leave button. Confirming is
+// one Tab away.
+TEST_F(TeamScreensWire, LeavingWorksFromTheKeyboardAndItsQuestionStartsOnKeepTeam)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+    auto* betaButton = harness->screen->selector().teamButtons()[2];
+    betaButton->buttonToAdd()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QAbstractButton* leave = betaButton->editButton();
+    ASSERT_EQ(focused(), leave) << describe(focused()).toStdString();
+    EXPECT_EQ(leave->accessibleName(), "Leave Beta");
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_EQ(focused(), popup->cancelButton());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(focused(), leave);
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_TRUE(harness->screen->takeEscape());
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(focused(), leave);
+    EXPECT_FALSE(harness->screen->takeEscape()) << "with no question, Escape is the window's";
+    settle(300);
+    EXPECT_TRUE(requestsTo("^/left-team/").empty());
+
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), popup->confirmButton());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha"}));
+    EXPECT_EQ(requestsTo("^/left-team/").size(), 1u);
+}
 
 TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWithoutIt)
 {
