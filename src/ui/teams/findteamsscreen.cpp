@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "teams/teamsbackend.h"
 #include "teams/teamrequests.h"
+#include "ui/teams/teamsviewparts.h"
 #include "widgets/focusring.h"
 #include "widgets/rowbuttonkeys.h"
 
@@ -190,7 +191,7 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     });
     connect(closeButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(createButton, &QPushButton::clicked, this, [this] { m_screens.openSettingsToCreate(); });
-    setFocusProxy(searchField);
+    teamsview::passKeysTo(this, searchField);
     loadTeams();
 }
 

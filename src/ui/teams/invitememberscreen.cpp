@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "teams/teamformrules.h"
 #include "teams/teamrequests.h"
+#include "ui/teams/teamsviewparts.h"
 #include "widgets/controlhelpers.h"
 
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& team
     connect(sendButton, &QPushButton::clicked, this, &InviteMemberScreen::send);
     connect(backButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
-    setFocusProxy(textField);
+    teamsview::passKeysTo(this, textField);
 }
 
 InviteMemberScreen::~InviteMemberScreen()

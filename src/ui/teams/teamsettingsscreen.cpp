@@ -5,6 +5,7 @@
 #include "teams/teamlist.h"
 #include "teams/teamrequests.h"
 #include "teams/teamsbackend.h"
+#include "ui/teams/teamsviewparts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ TeamSettingsScreen::TeamSettingsScreen(TeamScreens& screens, const std::optional
     if (m_team)
         fillFrom(*m_team);
     showMode();
-    setFocusProxy(teamName);
+    teamsview::passKeysTo(this, teamName);
 }
 
 TeamSettingsScreen::~TeamSettingsScreen()

@@ -3,11 +3,13 @@
 #include "foundation/enums.h"
 #include "server/connectionfailure.h"
 #include "teams/teamsbackend.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/spinner.h"
 #include "widgets/widgetimages.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -16,7 +18,23 @@ namespace velmora::teamsview {
 
 namespace {
 constexpr int bannerSeconds = 5;
-}
+
+class KeysPasser : public QObject {
+public:
+    KeysPasser(QWidget* screen, QWidget* control) : QObject(screen), m_control(control) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && m_control)
+            widgets::focusIfShown(m_control, static_cast<QFocusEvent*>(event)->reason());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+}  // namespace
 
 QLabel* label(const QString& name, const QString& text)
 {
@@ -44,6 +62,8 @@ QPushButton* button(const QString& name, const QString& title)
     setTitle(control, title);
     return control;
 }
+
+void passKeysTo(QWidget* screen, QWidget* control) { screen->installEventFilter(new KeysPasser(screen, control)); }
 
 QImage placeholderPicture() { return widgets::namedImage(QStringLiteral("white-circle"), QSize(50, 50)); }
 

@@ -7,6 +7,7 @@ class QAbstractButton;
 class QImage;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 namespace velmora {
 
@@ -31,6 +32,10 @@ QLabel* label(const QString& name, const QString& text = {});
 void setText(QLabel* field, const QString& text);
 void setTitle(QAbstractButton* button, const QString& title);
 QPushButton* button(const QString& name, const QString& title);
+// The keys given to `screen` as a whole (when it opens, or shows again as the top screen) go on to
+// `control`. Unlike a focus proxy, it leaves the Tab chain in the order of the layout: Tab into a screen
+// with a proxy jumps to the proxy, past the screen's controls before it.
+void passKeysTo(QWidget* screen, QWidget* control);
 
 QImage placeholderPicture();
 // Shows the placeholder, then the picture at `address` once loaded, unless the view shows another by then.

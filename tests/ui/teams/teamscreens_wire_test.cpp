@@ -1,7 +1,7 @@
 // The screens that change teams, over the teams screen, against the product-server double: leaving,
 // creating and inviting, finding and joining, editing and deleting; one request per user action, the
-// popup before every step that cannot be undone, and the team list that follows. From the keyboard:
-// leaving has its own named button, and a question starts on its safe answer.
+// popup before every step that cannot be undone, and the team list that follows. From the keyboard: only
+// the top screen takes keys, leaving has its own named button, and a question starts on its safe answer.
 #include "teamswiresupport.h"
 
 #include "foundation/constants.h"
@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace velmora;
@@ -136,6 +137,34 @@ protected:
             .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
                  accessible ? accessible->text(QAccessible::Name) : QString());
     }
+    // `top` opened with the keys on one of its named controls, and Tab goes round its controls alone,
+    // reaching each of them going forward. (The keys as its window holds them: the test's banner, a window
+    // of its own, may have taken the activation.)
+    static ::testing::AssertionResult tabGoesRoundOnly(QWidget* top)
+    {
+        QWidget* start = top->window()->focusWidget();
+        top->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(top->window()) || focused() != start)
+            return ::testing::AssertionFailure() << "the window did not take the keys again";
+        QAccessibleInterface* named = start ? QAccessible::queryAccessibleInterface(start) : nullptr;
+        if (!start || !top->isAncestorOf(start) || !named || named->text(QAccessible::Name).trimmed().isEmpty())
+            return ::testing::AssertionFailure() << "opened with the keys on " << describe(start).toStdString();
+        QSet<QWidget*> reached{start};
+        for (int i = 0; i < 30; ++i) {
+            press(Qt::Key_Tab);
+            if (!focused() || !top->isAncestorOf(focused()))
+                return ::testing::AssertionFailure() << "Tab " << i + 1 << " went to the covered "
+                                                     << describe(focused()).toStdString();
+            reached.insert(focused());
+        }
+        for (QWidget* control : top->findChildren<QWidget*>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) && control->isVisible() && control->isEnabled()
+                && !control->focusProxy() && !reached.contains(control))
+                return ::testing::AssertionFailure() << describe(control).toStdString() << " is never reached";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     std::unique_ptr<TeamRequests> requests;
     std::unique_ptr<TeamScreens> screens;
     QPointer<ConfirmationPopup> popup;
@@ -180,6 +209,55 @@ TEST_F(TeamScreensWire, LeavingWorksFromTheKeyboardAndItsQuestionStartsOnKeepTea
     press(Qt::Key_Return);
     ASSERT_TRUE(waitForButtons({"+ Add", "Alpha"}));
     EXPECT_EQ(requestsTo("^/left-team/").size(), 1u);
+}
+
+// Only the top child screen takes keys: Tab goes round its own controls and never into what it covers
+// (the screens under it, the teams screen's buttons), also when the screen under it has a Delete team.
+// Each screen opens with the keys on a named control, the members screen too.
+TEST_F(TeamScreensWire, TabGoesRoundTheTopScreenAlone)
+{
+    ServerTeamMembersBackend members([this]() -> GraphQLClient& { return *graphQL; }, *requests);
+    screens->setMembersScreenFactory(teamMembersScreenFactory(members, {}));
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+
+    harness->screen->selector().clickTeamButton(0);
+    auto* find = waitForTop<FindTeamsScreen>();
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(tabGoesRoundOnly(find)) << "find and join";
+    find->createButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(tabGoesRoundOnly(settings)) << "create";
+    settings->teamName->setText(QStringLiteral("Delta"));
+    settings->saveButton->click();
+    auto* invite = waitForTop<InviteMemberScreen>();
+    ASSERT_TRUE(invite);
+    ASSERT_FALSE(settings->deleteButton->isHidden());
+    EXPECT_TRUE(tabGoesRoundOnly(invite)) << "invite over the new team's settings";
+    invite->saveButton->click();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta", "Delta"}));
+
+    harness->screen->selector().clickTeamButton(1);  // Alpha, ada's own
+    harness->screen->settingsButton->click();
+    settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(tabGoesRoundOnly(settings)) << "settings";
+    settings->editMembersButton->click();
+    auto* list = waitForTop<TeamMembersScreen>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(spinUntil([&] { return list->memberCountLabel->text() == "60 members"; }));
+    ASSERT_TRUE(spinUntil([&] { return !list->requestContentView->isHidden(); }));
+    EXPECT_TRUE(tabGoesRoundOnly(list)) << "members";
+    list->closeButton->click();
+    ASSERT_EQ(top<TeamSettingsScreen>(), settings);
+    EXPECT_TRUE(tabGoesRoundOnly(settings)) << "settings again";
+
+    settings->backButton->click();
+    ASSERT_FALSE(screens->hasOpenChild());
+    harness->screen->settingsButton->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(harness->screen->focusWidget(), harness->screen->settingsButton) << "the teams screen takes keys again";
 }
 
 TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWithoutIt)
