@@ -185,7 +185,7 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
         m_teams.setSearch(text);
         m_model->refresh();
     });
-    connect(searchField, &QLineEdit::returnPressed, this, [this] {
+    teamsview::onReturn(searchField, [this] {
         m_teams.setSearch(searchField->text());
         m_model->refresh();
     });

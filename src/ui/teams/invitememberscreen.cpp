@@ -47,9 +47,11 @@ InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& team
 
     connect(textField, &QLineEdit::textChanged, this,
             [this](const QString& text) { sendButton->setEnabled(invitationAddress(text).has_value()); });
-    connect(textField, &QLineEdit::returnPressed, this, [this] {
+    // Return sends, as the other forms do.
+    teamsview::onReturn(textField, [this] {
         if (invitationAddress(textField->text()))
             sendButton->setEnabled(true);
+        send();
     });
     connect(sendButton, &QPushButton::clicked, this, &InviteMemberScreen::send);
     connect(backButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });

@@ -113,7 +113,7 @@ void TeamMembersScreen::buildInterface()
 
     connect(closeButton, &QPushButton::clicked, this, &TeamMembersScreen::dismissRequested);
     connect(searchField, &QLineEdit::textChanged, this, &TeamMembersScreen::filterMembers);
-    connect(searchField, &QLineEdit::returnPressed, this, [this] {
+    teamsview::onReturn(searchField, [this] {
         searchField->end(false);
         filterMembers(searchField->text());
     });

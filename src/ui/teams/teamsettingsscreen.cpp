@@ -104,7 +104,7 @@ void TeamSettingsScreen::buildInterface()
 
     connect(backButton, &QPushButton::clicked, this, &TeamSettingsScreen::goBack);
     connect(saveButton, &QPushButton::clicked, this, &TeamSettingsScreen::save);
-    connect(teamName, &QLineEdit::returnPressed, this, &TeamSettingsScreen::save);
+    teamsview::onReturn(teamName, [this] { save(); });
     connect(deleteButton, &QPushButton::clicked, this, &TeamSettingsScreen::askToDelete);
     connect(goalDownButton, &QPushButton::clicked, this, [this] { stepGoal(false); });
     connect(goalUpButton, &QPushButton::clicked, this, [this] { stepGoal(true); });

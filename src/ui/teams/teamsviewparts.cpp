@@ -10,7 +10,9 @@
 #include "widgets/widgetimages.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -18,6 +20,22 @@ namespace velmora::teamsview {
 
 namespace {
 constexpr int bannerSeconds = 5;
+
+class HeldReturnFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->isAutoRepeat())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class KeysPasser : public QObject {
 public:
@@ -61,6 +79,12 @@ QPushButton* button(const QString& name, const QString& title)
     auto* control = named(new QPushButton, name);
     setTitle(control, title);
     return control;
+}
+
+void onReturn(QLineEdit* field, std::function<void()> act)
+{
+    field->installEventFilter(new HeldReturnFilter(field));
+    QObject::connect(field, &QLineEdit::returnPressed, field, std::move(act));
 }
 
 void passKeysTo(QWidget* screen, QWidget* control) { screen->installEventFilter(new KeysPasser(screen, control)); }

@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -258,6 +259,32 @@ TEST_F(TeamScreensWire, TabGoesRoundTheTopScreenAlone)
     ASSERT_FALSE(screens->hasOpenChild());
     harness->screen->settingsButton->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(harness->screen->focusWidget(), harness->screen->settingsButton) << "the teams screen takes keys again";
+}
+
+// Return in the invitation's address field sends it, once per press: the repeats of a held Return send
+// nothing.
+TEST_F(TeamScreensWire, ReturnInTheAddressFieldSendsTheInvitation)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+    harness->screen->inviteMemberButton->click();
+    auto* invite = waitForTop<InviteMemberScreen>();
+    ASSERT_TRUE(invite);
+    ASSERT_EQ(focused(), invite->textField);
+    QTest::keyClicks(invite->textField, QStringLiteral("new@example.test"));
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(invite->textField, &repeat);
+    }
+    settle(300);
+    EXPECT_TRUE(requestsTo("^/invite-member$").empty()) << "a held Return's repeats";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return invite->textField->text().isEmpty(); }));
+    const json invited = requestsTo("^/invite-member$");
+    ASSERT_EQ(invited.size(), 1u);
+    EXPECT_EQ(invited[0].at("body").at("json").at("email"), "new@example.test");
+    EXPECT_TRUE(bannerShows("Invitation sent."));
 }
 
 TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWithoutIt)
