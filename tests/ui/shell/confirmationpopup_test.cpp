@@ -21,6 +21,14 @@ using namespace velmora;
 
 class ConfirmationPopupTest : public QObject {
     Q_OBJECT
+    // Shows `window` taking the keys.
+    static bool showActive(QWidget& window)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+
 private slots:
     // Return presses the focused button, as in the program.
     void initTestCase() { widgets::installReturnPressesButtons(); }
@@ -182,9 +190,7 @@ private slots:
         auto* opener = new QPushButton("Leave Beta", &window);
         layout->addWidget(opener);
         auto* popup = new ConfirmationPopup(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         opener->setFocus();
         QString answer = "open";
         popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team",
@@ -229,9 +235,7 @@ private slots:
         layout->addWidget(area);
         layout->addWidget(tabBar);
         auto* popup = new ConfirmationPopup(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         remove->setFocus();
 
         popup->present({"Remove?", "Delete member", "Keep member", [] {}}, area);
@@ -260,9 +264,7 @@ private slots:
         layout->addWidget(field);
         layout->addWidget(next);
         auto* popup = new ConfirmationPopup(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         field->setFocus();
 
         popup->present({"Remove?", "Delete member", "Keep member", [] {}});
