@@ -10,7 +10,10 @@ namespace velmora::widgets {
 
 class FlatButton;
 
-// The teams screen's team button: a flat button with an edit button shown while the pointer is over it.
+// The teams screen's team button: a flat button with an edit button shown while the pointer is over it or
+// the keys are on either button, so that the keyboard reaches it too (Tab from the flat button). A move
+// of the keys by Tab, Shift+Tab or a click hides it again; one made by the program (a question asked about
+// it, which hands the keys back when answered) keeps it.
 class HoverableFlatButtonView : public BaseView, public LoadableView {
     Q_OBJECT
 public:
@@ -24,10 +27,15 @@ public:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showEditButton();
+
     FlatButton* m_buttonToAdd = nullptr;
     QAbstractButton* m_editButton = nullptr;
+    bool m_hovered = false;
+    bool m_keysOn = false;
 };
 
 }  // namespace velmora::widgets

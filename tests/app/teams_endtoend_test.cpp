@@ -6,9 +6,10 @@
 // request reaches the server once, however often a key is pressed while its answer is on its way, and the
 // last team list ends with Alpha and Delta; after each child screen the window lies inside the work area.
 // Then: a question goes with the tab that asked it, a child screen keeps what is under it when the tab shows
-// again, and a new team shows nothing of the team selected before. A server that hangs: the ranking and
-// the statistics show that they are awaited, their waits end with a sentence, and both come back by
-// themselves once the server answers again.
+// again, and a new team shows nothing of the team selected before. Each team question starts on its safe
+// answer, so Return keeps, and Escape closes the question alone; Tab runs through the top screen and the tab
+// bar only. A server that hangs: the ranking and the statistics show that they are awaited, their waits end
+// with a sentence, and both come back by themselves once the server answers again.
 #include "programendtoend.h"
 #include "screenprobeclient.h"
 
@@ -36,6 +37,9 @@ const QString leaveBeta = QStringLiteral("teamButton2/editButton");
 // The question that asks before a team is left, and its buttons.
 const QString question = QStringLiteral("TeamAlertViewController");
 const QString confirmQuestion = QStringLiteral("TeamAlertViewController/deleteButton");
+const QString keepQuestion = QStringLiteral("TeamAlertViewController/keepButton");
+// Every request that a confirmed team question sends.
+const std::string undoable = "^/(left-team|delete-team|delete-member|request-for-admin|request-for-owner|update-team)/";
 // The members screen's list of join requests.
 const QString requestsToJoin = QStringLiteral("Requests to join");
 
@@ -244,10 +248,13 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     ASSERT_TRUE(probe.press({"space"}));
     ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta", "Delta"}); }, 60)) << operations("GetTeams").dump();
 
-    // Leave Beta from the button that shows while the pointer is over its team button.
+    // Leave Beta from the button that shows while the pointer is over its team button; the question opens on
+    // Keep team, Leave team is one Tab on.
     ASSERT_TRUE(probe.hover(teamButton("Beta")));
     ASSERT_TRUE(probe.click(leaveBeta)) << "no leave button over Beta";
-    ASSERT_TRUE(probe.pressOn(confirmQuestion, {"space"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus(keepQuestion)) << probe.focusDescription();
+    ASSERT_TRUE(step("Tab", confirmQuestion));
+    ASSERT_TRUE(probe.press({"space"}));
     ASSERT_TRUE(waitAnswered("DELETE", "^/left-team/", 1)) << "no leave request";
     EXPECT_EQ(sent("DELETE", "^/left-team/")[0]["path"], "/left-team/" + std::string(fixture::adaId) + "/" + beta);
     ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Delta"}); }, 60)) << operations("GetTeams").dump();
@@ -279,6 +286,77 @@ TEST_F(TeamsEndToEnd, aQuestionGoesWithTheTabThatAskedIt)
     EXPECT_FALSE(probe.shows(question)) << "the question came back";
     ASSERT_TRUE(probe.pressIn("TeamsTabID", {"space", "Return"})) << probe.focusDescription();
     EXPECT_TRUE(sent("DELETE", "^/left-team/").empty()) << "a cancelled question still left the team";
+}
+
+// Each team question opens with the keys on its safe answer: Return there keeps, and Escape closes the
+// question only (the window stays) with the keys back on what opened it. Nothing is sent. Leaving is asked
+// from the keyboard (one Tab on from the team button); the other questions open from their buttons, the
+// members' from the keys on their rows. On the members screen, Tab runs through it and the tab bar alone.
+TEST_F(TeamsEndToEnd, eachTeamQuestionStartsOnItsSafeAnswerAndEscapeClosesOnlyIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openAdasTeams());
+    // Opens the question with `keys` pressed on `opener`, answers it with `answer` and checks the outcome.
+    const auto askAndAnswer = [&](const QString& opener, const QStringList& keys, const QString& answer) {
+        SCOPED_TRACE((opener + QStringLiteral(", ") + answer).toStdString());
+        ASSERT_TRUE(probe.pressOn(opener, keys)) << probe.focusDescription();
+        ASSERT_TRUE(probe.waitFocus(keepQuestion)) << "the question did not open on its safe answer: "
+                                                   << probe.focusDescription();
+        ASSERT_TRUE(probe.press({answer}));
+        ASSERT_TRUE(pumpUntil([&] { return !probe.shows(question); }, 60)) << "the question stayed";
+        EXPECT_TRUE(probe.waitFocus(opener)) << "the keys did not go back: " << probe.focusDescription();
+        EXPECT_TRUE(windowShown("TeamsTabID")) << "the window went";
+    };
+    const auto eachAnswer = [&](const QString& opener, const QStringList& keys) {
+        for (const QString answer : {"Return", "Escape"})
+            askAndAnswer(opener, keys, answer);
+    };
+
+    // Leaving Beta.
+    ASSERT_TRUE(probe.click(teamButton("Beta")));
+    ASSERT_TRUE(probe.waitFocus(teamButton("Beta"))) << probe.focusDescription();
+    ASSERT_TRUE(step("Tab", "Leave Beta"));
+    eachAnswer("Leave Beta", {"Return"});
+
+    // Making Beta (private, ada an admin) public.
+    ASSERT_TRUE(probe.click("settingsButton"));
+    ASSERT_TRUE(probe.waitFocus("TeamSettingsScreen/teamName")) << probe.focusDescription();
+    ASSERT_TRUE(probe.click("groupPrivacy"));  // beside its box and title: the keys, and no change
+    eachAnswer("groupPrivacy", {"space"});
+    ASSERT_TRUE(probe.click("TeamSettingsScreen/backButton"));
+
+    // Deleting Alpha, ada's own team, and its members: the admin role, the ownership, removing.
+    ASSERT_TRUE(probe.click(teamButton("Alpha")));
+    ASSERT_TRUE(probe.click("settingsButton"));
+    ASSERT_TRUE(probe.click("TeamSettingsScreen/deleteButton"));  // asks, and the button keeps the keys after
+    ASSERT_TRUE(probe.waitFocus(keepQuestion)) << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(pumpUntil([&] { return !probe.shows(question); }, 60));
+    eachAnswer("TeamSettingsScreen/deleteButton", {"space"});
+    const auto memberPages = [&] {
+        const json pages = operations("TeamMembersByID");
+        return std::count_if(pages.begin(), pages.end(), [](const json& page) { return page.contains("answer"); });
+    };
+    const auto pagesBefore = memberPages();
+    ASSERT_TRUE(probe.click("editMembersButton"));
+    ASSERT_TRUE(probe.waitFocus("TeamMembersScreen/searchField")) << "the members screen opened with the keys on "
+                                                                   << probe.focusDescription();
+    // 60 members come in pages of 15: four full ones, then an empty one.
+    ASSERT_TRUE(pumpUntil([&] { return memberPages() >= pagesBefore + 5; })) << "the members did not come";
+    ASSERT_TRUE(step("Tab", "membersTableView"));  // on ada's own row
+    ASSERT_TRUE(probe.press({"Down"}));  // ben's
+    eachAnswer("membersTableView", {"Return"});  // the row's first button: the admin role
+    eachAnswer("membersTableView", {"Right", "Return"});  // the ownership
+    eachAnswer("membersTableView", {"Right", "Return"});  // removing
+    EXPECT_TRUE(sent("", undoable).empty()) << sent("", undoable).dump();
+
+    // Tab from the members list: the tab bar, then the members screen's Close, its requests and its search
+    // field; nothing of the settings screen under it.
+    for (const char* next : {"tabButton500", "tabButton200", "tabButton300", "tabButton250", "tabButton150",
+                             "TeamMembersScreen/closeButton", "requestMembersTableView",
+                             "TeamMembersScreen/searchField"})
+        ASSERT_TRUE(step("Tab", QString::fromLatin1(next)));
+    const QStringList faults = probe.faults();
+    EXPECT_TRUE(faults.filter(QStringLiteral("name for screen readers")).isEmpty()) << faults.join('\n').toStdString();
 }
 
 // Back on the Teams tab with a child screen open, nothing under it is refreshed: the window keeps the

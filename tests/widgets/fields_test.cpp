@@ -196,6 +196,36 @@ private Q_SLOTS:
         QVERIFY(view.editButton()->isHidden());
     }
 
+    // The keyboard reaches the edit button too: it shows while the keys are on the team button, one Tab on;
+    // Tab on from it hides it again, a move of the keys by the program (a question about it) does not.
+    void teamButtonShowsItsEditButtonToTheKeys()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* next = new QPushButton(QStringLiteral("Next"), &window);
+        auto* view = new HoverableFlatButtonView(&window);
+        layout->addWidget(next);
+        layout->addWidget(view);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        next->setFocus(Qt::TabFocusReason);
+        hoverLeave(view);  // wherever the pointer is
+        QVERIFY(view->editButton()->isHidden());
+
+        QTest::keyClick(next, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->buttonToAdd()));
+        QVERIFY(!view->editButton()->isHidden());
+        QTest::keyClick(view->buttonToAdd(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->editButton()));
+        next->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!view->editButton()->isHidden());
+        view->editButton()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(view->editButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
+        QVERIFY(view->editButton()->isHidden());
+    }
+
     void loadingAnUnknownInterfaceLeavesTheViewEmpty()
     {
         struct Host : QWidget, LoadableView {

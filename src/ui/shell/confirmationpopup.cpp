@@ -65,6 +65,8 @@ ConfirmationPopup::ConfirmationPopup(QWidget* parent)
     hide();
 }
 
+ConfirmationPopup::~ConfirmationPopup() { setCoveredEnabled(true); }
+
 void ConfirmationPopup::present(Confirmation confirmation, QWidget* area)
 {
     m_current = std::move(confirmation);
@@ -73,6 +75,7 @@ void ConfirmationPopup::present(Confirmation confirmation, QWidget* area)
     m_message->setText(m_current.message);
     m_confirm->setText(m_current.confirmTitle);
     m_cancel->setText(m_current.cancelTitle);
+    setCoveredEnabled(true);
     if (m_area)
         m_area->removeEventFilter(this);
     m_area = area;
@@ -83,13 +86,48 @@ void ConfirmationPopup::present(Confirmation confirmation, QWidget* area)
     cover();
     show();
     raise();
-    m_confirm->setFocus();
+    // The safe answer: a Return meant for what opened the question, or pressed once more, keeps.
+    m_cancel->setFocus();
+    setCoveredEnabled(false);
 }
 
 void ConfirmationPopup::dismiss()
 {
     hide();
+    setCoveredEnabled(true);
     m_current = {};
+}
+
+void ConfirmationPopup::cancel()
+{
+    if (!isHidden())
+        finish(false);
+}
+
+void ConfirmationPopup::setCoveredEnabled(bool enabled)
+{
+    if (enabled) {
+        for (const auto& widget : std::exchange(m_disabled, {})) {
+            if (widget)
+                widget->setEnabled(true);
+        }
+        return;
+    }
+    // The area, or with no area of its own (or one that holds the popup) everything else in the parent.
+    std::vector<QWidget*> covered;
+    if (m_area && !m_area->isAncestorOf(this))
+        covered.push_back(m_area);
+    else if (QWidget* parent = parentWidget())
+        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != this && !child->isWindow())
+                covered.push_back(child);
+    // A widget disabled by its owner stays so afterwards: only what the popup disabled is enabled again.
+    for (QWidget* widget : covered) {
+        if (widget->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        widget->setEnabled(false);
+        m_disabled.emplace_back(widget);
+    }
 }
 
 QString ConfirmationPopup::message() const { return m_message->text(); }
@@ -121,6 +159,7 @@ bool ConfirmationPopup::eventFilter(QObject* watched, QEvent* event)
 void ConfirmationPopup::finish(bool confirmed)
 {
     Confirmation done = std::exchange(m_current, {});
+    setCoveredEnabled(true);
     hide();
     // Before the steps run, so that a screen they open keeps the focus it takes.
     if (m_focusBefore && m_focusBefore->isVisible())
@@ -142,7 +181,9 @@ void ConfirmationPopup::wheelEvent(QWheelEvent* event) { event->accept(); }
 void ConfirmationPopup::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        finish(false);
+        // Only the first press of a held key answers; the repeats end here.
+        if (!event->isAutoRepeat())
+            finish(false);
         return;
     }
     QFrame::keyPressEvent(event);

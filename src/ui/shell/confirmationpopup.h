@@ -1,13 +1,15 @@
 #pragma once
 // The one confirmation popup of the program, kept by the master window and shown by the team screens
-// before a step that cannot be undone. It lies over the caller's area and takes every click there, so
-// nothing under it reacts while it shows. Each showing brings its own texts and its own confirm and
-// cancel steps: nothing of an earlier showing is left behind. Answered, it hands the keyboard focus back
-// to where it was before it showed.
+// before a step that cannot be undone. It lies over the caller's area and takes every click there, and
+// the area leaves the Tab chain, so nothing under it reacts while it shows. It opens with the keys on its
+// cancel button: a further Return keeps what was asked about, the confirming button is one Tab away.
+// Each showing brings its own texts and its own confirm and cancel steps: nothing of an earlier showing is
+// left behind. Answered, it hands the keyboard focus back to where it was before it showed.
 #include <QFrame>
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -28,12 +30,15 @@ class ConfirmationPopup : public QFrame {
     Q_OBJECT
 public:
     explicit ConfirmationPopup(QWidget* parent = nullptr);
+    ~ConfirmationPopup() override;
 
     // Covers `area` (a widget inside the popup's parent; the whole parent when null) and shows. When `area`
     // hides, the popup goes with it as if cancelled.
     void present(Confirmation confirmation, QWidget* area = nullptr);
     // Hides without running either step.
     void dismiss();
+    // Answers as the cancel button does (Escape).
+    void cancel();
     bool isShowing() const { return isVisible(); }
 
     QPushButton* confirmButton() const { return m_confirm; }
@@ -52,6 +57,8 @@ protected:
 private:
     void cover();
     void finish(bool confirmed);
+    // While the popup shows, what it covers takes no keys: disabled, it leaves the Tab chain.
+    void setCoveredEnabled(bool enabled);
 
     QLabel* m_title;
     QLabel* m_message;
@@ -59,6 +66,7 @@ private:
     QPushButton* m_cancel;
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_focusBefore;
+    std::vector<QPointer<QWidget>> m_disabled;
     Confirmation m_current;
 };
 

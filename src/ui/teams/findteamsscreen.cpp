@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "teams/teamsbackend.h"
 #include "teams/teamrequests.h"
+#include "ui/teams/teamsviewparts.h"
 #include "widgets/focusring.h"
 #include "widgets/rowbuttonkeys.h"
 
@@ -184,13 +185,13 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
         m_teams.setSearch(text);
         m_model->refresh();
     });
-    connect(searchField, &QLineEdit::returnPressed, this, [this] {
+    teamsview::onReturn(searchField, [this] {
         m_teams.setSearch(searchField->text());
         m_model->refresh();
     });
     connect(closeButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(createButton, &QPushButton::clicked, this, [this] { m_screens.openSettingsToCreate(); });
-    setFocusProxy(searchField);
+    teamsview::passKeysTo(this, searchField);
     loadTeams();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "teams/teamformrules.h"
 #include "teams/teamrequests.h"
+#include "ui/teams/teamsviewparts.h"
 #include "widgets/controlhelpers.h"
 
 #include <QHBoxLayout>
@@ -46,14 +47,16 @@ InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& team
 
     connect(textField, &QLineEdit::textChanged, this,
             [this](const QString& text) { sendButton->setEnabled(invitationAddress(text).has_value()); });
-    connect(textField, &QLineEdit::returnPressed, this, [this] {
+    // Return sends, as the other forms do.
+    teamsview::onReturn(textField, [this] {
         if (invitationAddress(textField->text()))
             sendButton->setEnabled(true);
+        send();
     });
     connect(sendButton, &QPushButton::clicked, this, &InviteMemberScreen::send);
     connect(backButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { m_screens.finish(); });
-    setFocusProxy(textField);
+    teamsview::passKeysTo(this, textField);
 }
 
 InviteMemberScreen::~InviteMemberScreen()

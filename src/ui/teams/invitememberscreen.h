@@ -1,6 +1,6 @@
 #pragma once
-// Inviting someone to a team by e-mail address. Send is on only while the field holds one whole address;
-// the screen stays open after every answer, ready for the next address.
+// Inviting someone to a team by e-mail address. Send, or Return in the field, sends while the field holds
+// one whole address; the screen stays open after every answer, ready for the next address.
 #include "ui/teams/teamscreens.h"
 
 #include <QWidget>

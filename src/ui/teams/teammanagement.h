@@ -38,6 +38,8 @@ public:
     virtual void closeChild() {}
     // Closes every child screen and its question, and loads nothing (the user signed out).
     virtual void closeChildrenWithoutReload() {}
+    // Escape: cancels the question shown over the teams screen and answers true; false when none shows.
+    virtual bool closeQuestion() { return false; }
 };
 
 // No team can be changed from here: every action is unavailable.

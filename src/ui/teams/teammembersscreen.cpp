@@ -2,6 +2,7 @@
 
 #include "teams/teammembersbackend.h"
 #include "teams/teamreply.h"
+#include "ui/teams/teamsviewparts.h"
 #include "ui/shell/confirmationpopup.h"
 #include "widgets/errormessageview.h"
 #include "widgets/rowbuttonkeys.h"
@@ -49,6 +50,8 @@ TeamMembersScreen::TeamMembersScreen(TeamMembersServices services, QWidget* pare
     // Laid over the dashboard: painted over its whole area, so nothing under it shows through its gaps.
     setAutoFillBackground(true);
     buildInterface();
+    // Opened, it has the keys in its search field, ready to find a member.
+    teamsview::passKeysTo(this, searchField);
 }
 
 TeamMembersScreen::~TeamMembersScreen()
@@ -110,7 +113,7 @@ void TeamMembersScreen::buildInterface()
 
     connect(closeButton, &QPushButton::clicked, this, &TeamMembersScreen::dismissRequested);
     connect(searchField, &QLineEdit::textChanged, this, &TeamMembersScreen::filterMembers);
-    connect(searchField, &QLineEdit::returnPressed, this, [this] {
+    teamsview::onReturn(searchField, [this] {
         searchField->end(false);
         filterMembers(searchField->text());
     });

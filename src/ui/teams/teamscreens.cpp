@@ -27,6 +27,8 @@ TeamScreens::~TeamScreens()
 {
     for (auto& screen : m_stack)
         delete screen.data();
+    m_stack.clear();
+    disableCovered();
 }
 
 bool TeamScreens::isAvailable(TeamAction action) const
@@ -64,6 +66,7 @@ void TeamScreens::perform(TeamAction action, const std::optional<Team>& team, Te
     for (auto& open : m_stack)
         delete open.data();
     m_stack.clear();
+    disableCovered();
     switch (action) {
     case TeamAction::findOrCreate:
         open(new FindTeamsScreen(*this));
@@ -133,7 +136,27 @@ void TeamScreens::open(QWidget* screen)
     cover(screen);
     screen->show();
     screen->raise();
+    disableCovered();
     widgets::focusIfShown(screen);
+}
+
+void TeamScreens::disableCovered()
+{
+    for (const auto& widget : std::exchange(m_disabled, {})) {
+        if (widget)
+            widget->setEnabled(true);
+    }
+    dropClosedScreens();
+    if (!m_area || m_stack.empty())
+        return;
+    const QWidget* top = m_stack.back().data();
+    for (QWidget* covered : m_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // What its owner disabled stays so; the screens closing go anyway.
+        if (covered == top || covered->isWindow() || covered->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        covered->setEnabled(false);
+        m_disabled.emplace_back(covered);
+    }
 }
 
 void TeamScreens::cover(QWidget* screen) const
@@ -167,7 +190,7 @@ void TeamScreens::back(QWidget* screen)
         }
     }
     m_stack.erase(at, m_stack.end());
-    dropClosedScreens();
+    disableCovered();
     if (!m_stack.empty())
         widgets::focusIfShown(m_stack.back());
 }
@@ -183,6 +206,7 @@ void TeamScreens::closeAll()
         }
     }
     m_stack.clear();
+    disableCovered();
 }
 
 void TeamScreens::finish()
@@ -193,6 +217,15 @@ void TeamScreens::finish()
 }
 
 void TeamScreens::closeChildrenWithoutReload() { closeAll(); }
+
+bool TeamScreens::closeQuestion()
+{
+    ConfirmationPopup* asking = popup();
+    if (!asking || asking->isHidden())
+        return false;
+    asking->cancel();
+    return true;
+}
 
 void TeamScreens::close(QWidget* screen)
 {

@@ -2,8 +2,9 @@
 // The screens that change teams, opened over the teams screen: find and join, team settings, invite, and
 // (through a factory its own screen fills) the members and requests screen. It also leaves and deletes
 // teams. Child screens lie in a stack over the teams screen's area; the last one closing reloads the team
-// list. Every step that cannot be undone asks first in the one confirmation popup, and an action whose
-// request is on its way ignores further clicks.
+// list. Only the top screen takes keys: what it covers is disabled, so the Tab chain runs through the top
+// screen and the tab bar alone. Every step that cannot be undone asks first in the one confirmation popup,
+// and an action whose request is on its way ignores further clicks.
 #include "foundation/enums.h"
 #include "server/teamoperations.h"
 #include "teams/pendingrequests.h"
@@ -57,6 +58,7 @@ public:
     bool hasOpenChild() const override;
     void closeChild() override;
     void closeChildrenWithoutReload() override;
+    bool closeQuestion() override;
 
     // ---- For the child screens ----
     // Lays `screen` over the teams screen, above the open ones; it is deleted when it closes.
@@ -99,6 +101,8 @@ private:
     void askToLeave(const Team& team);
     void leave(const QString& teamId);
     void cover(QWidget* screen) const;
+    // Disables what the top screen covers in the area, and enables again what is no longer covered.
+    void disableCovered();
     void closeAll();
     void dropClosedScreens();
 
@@ -106,6 +110,7 @@ private:
     TeamsScreenPort* m_screen = nullptr;
     QPointer<QWidget> m_area;
     std::vector<QPointer<QWidget>> m_stack;
+    std::vector<QPointer<QWidget>> m_disabled;
     bool m_leaving = false;
     bool m_deleting = false;
 };

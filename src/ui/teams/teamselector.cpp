@@ -69,6 +69,10 @@ void TeamSelector::showTeams(const std::vector<UserTeam>& teams, bool canFindOrC
             flat->setEnabled(canFindOrCreate);
         connect(flat, &QAbstractButton::clicked, this, [this, i] { clickTeamButton(int(i)); });
         if (i != 0 && view->editButton()) {
+            // It shows a pencil, but it leaves the team: so it is named, for screen readers and its tooltip.
+            const QString leave = tr("Leave %1").arg(title);
+            view->editButton()->setAccessibleName(leave);
+            widgets::setPlainToolTip(view->editButton(), leave);
             // The leave button acts on the team of its own button, whatever is selected then.
             connect(view->editButton(), &QAbstractButton::clicked, this,
                     [this, team = m_buttonTeams[i]] { Q_EMIT leaveClicked(team); });

@@ -1,7 +1,8 @@
 #pragma once
 // The row of team buttons: the add button first ("+ Add", or "+ Join or create new team" without a team),
-// then one button per team with its leave button. One team is selected at a time; a new list keeps the
-// selected team by id, else by place, else selects the first.
+// then one button per team with its leave button ("Leave <team>"), which shows while the pointer is over
+// the team button or the keys are on it (one Tab on from the team button). One team is selected at a
+// time; a new list keeps the selected team by id, else by place, else selects the first.
 #include "server/teamoperations.h"
 
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "teams/teamlist.h"
 #include "teams/teamrequests.h"
 #include "teams/teamsbackend.h"
+#include "ui/teams/teamsviewparts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ TeamSettingsScreen::TeamSettingsScreen(TeamScreens& screens, const std::optional
     if (m_team)
         fillFrom(*m_team);
     showMode();
-    setFocusProxy(teamName);
+    teamsview::passKeysTo(this, teamName);
 }
 
 TeamSettingsScreen::~TeamSettingsScreen()
@@ -103,7 +104,7 @@ void TeamSettingsScreen::buildInterface()
 
     connect(backButton, &QPushButton::clicked, this, &TeamSettingsScreen::goBack);
     connect(saveButton, &QPushButton::clicked, this, &TeamSettingsScreen::save);
-    connect(teamName, &QLineEdit::returnPressed, this, &TeamSettingsScreen::save);
+    teamsview::onReturn(teamName, [this] { save(); });
     connect(deleteButton, &QPushButton::clicked, this, &TeamSettingsScreen::askToDelete);
     connect(goalDownButton, &QPushButton::clicked, this, [this] { stepGoal(false); });
     connect(goalUpButton, &QPushButton::clicked, this, [this] { stepGoal(true); });

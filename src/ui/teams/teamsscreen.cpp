@@ -30,7 +30,15 @@ using namespace teamsview;
 namespace {
 constexpr int bestTimesHeight = 104;
 
+// The painted title keeps its leading space before "Private"; the name screen readers say has none.
 QString teamPrivacyTitle(bool isPrivate) { return isPrivate ? QStringLiteral(" Private") : QStringLiteral("Public"); }
+
+void showPrivacy(QPushButton* button, bool isPrivate)
+{
+    const QString title = teamPrivacyTitle(isPrivate);
+    button->setText(title);
+    button->setAccessibleName(title.trimmed());
+}
 }  // namespace
 
 TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
@@ -160,8 +168,11 @@ QWidget* TeamsScreen::buildTeamDetails()
     layout->setSpacing(6);
 
     auto* header = new QHBoxLayout;
-    privateButton = button(QStringLiteral("privateButton"), teamPrivacyTitle(false));
+    privateButton = button(QStringLiteral("privateButton"), QString());
+    showPrivacy(privateButton, false);
     privateButton->setFlat(true);
+    // It only says the team's privacy: nothing to press, so no stop of the Tab chain.
+    privateButton->setFocusPolicy(Qt::NoFocus);
     privateButton->setStyleSheet(QStringLiteral("color: white;"));
     settingsButton = button(QStringLiteral("settingsButton"), tr("Settings"));
     inviteMemberButton = button(QStringLiteral("inviteMemberButton"), tr("Invite member"));
@@ -358,7 +369,7 @@ void TeamsScreen::teamSelected(const UserTeam& team)
     // The ranking takes its new height before the best times show, so the window never has to hold both.
     m_ranking->select(team, memberId);
     setText(biographyText, team.bio().value_or(QString()));
-    setTitle(privateButton, teamPrivacyTitle(isPrivate));
+    showPrivacy(privateButton, isPrivate);
     bestTimesGraphContainerView->setVisible(isPrivate);
     showControlsFor(team);
     if (!team.id().isEmpty()) {

@@ -55,6 +55,8 @@ public:
     void screenDidAppear() override;
     // The arrow keys switch tabs unless a child screen lies over this one.
     bool allowsArrowKeyTabSwitch() const override { return !m_services.management.hasOpenChild(); }
+    // Escape closes a question of the team screens, and only the question.
+    bool takeEscape() override { return m_services.management.closeQuestion(); }
 
     // For the team screens opened over this one.
     QWidget* childArea() override { return contentView; }

@@ -3,12 +3,16 @@
 #include "foundation/enums.h"
 #include "server/connectionfailure.h"
 #include "teams/teamsbackend.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/spinner.h"
 #include "widgets/widgetimages.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -16,7 +20,39 @@ namespace velmora::teamsview {
 
 namespace {
 constexpr int bannerSeconds = 5;
-}
+
+class HeldReturnFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->isAutoRepeat())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class KeysPasser : public QObject {
+public:
+    KeysPasser(QWidget* screen, QWidget* control) : QObject(screen), m_control(control) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && m_control)
+            widgets::focusIfShown(m_control, static_cast<QFocusEvent*>(event)->reason());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+}  // namespace
 
 QLabel* label(const QString& name, const QString& text)
 {
@@ -44,6 +80,14 @@ QPushButton* button(const QString& name, const QString& title)
     setTitle(control, title);
     return control;
 }
+
+void onReturn(QLineEdit* field, std::function<void()> act)
+{
+    field->installEventFilter(new HeldReturnFilter(field));
+    QObject::connect(field, &QLineEdit::returnPressed, field, std::move(act));
+}
+
+void passKeysTo(QWidget* screen, QWidget* control) { screen->installEventFilter(new KeysPasser(screen, control)); }
 
 QImage placeholderPicture() { return widgets::namedImage(QStringLiteral("white-circle"), QSize(50, 50)); }
 

@@ -1,12 +1,17 @@
 #pragma once
 // What the parts of the teams tab share: labels and buttons whose text is also their name for screen
-// readers, the member picture loaded into an image view, the spinner of a wait, and the tab's banner.
+// readers, Return in a field, the member picture loaded into an image view, the spinner of a wait, and the
+// tab's banner.
 #include <QString>
+
+#include <functional>
 
 class QAbstractButton;
 class QImage;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace velmora {
 
@@ -31,6 +36,12 @@ QLabel* label(const QString& name, const QString& text = {});
 void setText(QLabel* field, const QString& text);
 void setTitle(QAbstractButton* button, const QString& title);
 QPushButton* button(const QString& name, const QString& title);
+// Return or Enter in `field` runs `act`, once per press: the repeats of a held key do nothing.
+void onReturn(QLineEdit* field, std::function<void()> act);
+// The keys given to `screen` as a whole (when it opens, or shows again as the top screen) go on to
+// `control`. Unlike a focus proxy, it leaves the Tab chain in the order of the layout: Tab into a screen
+// with a proxy jumps to the proxy, past the screen's controls before it.
+void passKeysTo(QWidget* screen, QWidget* control);
 
 QImage placeholderPicture();
 // Shows the placeholder, then the picture at `address` once loaded, unless the view shows another by then.

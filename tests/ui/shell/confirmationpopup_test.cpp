@@ -1,12 +1,17 @@
 // The confirmation popup: each showing runs only its own steps, its background takes every click over the
-// caller's area, and the keyboard focus goes back where it was.
+// caller's area and what it covers takes no keys, it opens on its safe answer, and the keyboard focus goes
+// back where it was.
 #include "ui/shell/confirmationpopup.h"
+#include "widgets/returnpressesbuttons.h"
 #include "widgets/screencheck.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -16,7 +21,18 @@ using namespace velmora;
 
 class ConfirmationPopupTest : public QObject {
     Q_OBJECT
+    // Shows `window` taking the keys.
+    static bool showActive(QWidget& window)
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+
 private slots:
+    // Return presses the focused button, as in the program.
+    void initTestCase() { widgets::installReturnPressesButtons(); }
+
     void eachShowingRunsOnlyItsOwnSteps()
     {
         QWidget window;
@@ -149,6 +165,96 @@ private slots:
         QVERIFY(!popup->isShowing());
     }
 
+    // The keys as the program's users press them, the application-wide Return included: the question opens
+    // with them on its cancel button, so one more Return keeps; confirming takes a Tab first; Escape cancels;
+    // the repeats of a held key answer nothing.
+    void keysAnswerOnlyAsMeant_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("Return") << QStringList{"Return"} << "kept";
+        QTest::newRow("Enter") << QStringList{"Enter"} << "kept";
+        QTest::newRow("Space") << QStringList{"Space"} << "kept";
+        QTest::newRow("Escape") << QStringList{"Escape"} << "kept";
+        QTest::newRow("held Escape") << QStringList{"held Escape"} << "open";
+        QTest::newRow("held Return") << QStringList{"held Return"} << "open";
+        QTest::newRow("Tab, Return") << QStringList{"Tab", "Return"} << "confirmed";
+        QTest::newRow("Tab, Escape") << QStringList{"Tab", "Escape"} << "kept";
+    }
+    void keysAnswerOnlyAsMeant()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, outcome);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* opener = new QPushButton("Leave Beta", &window);
+        layout->addWidget(opener);
+        auto* popup = new ConfirmationPopup(&window);
+        QVERIFY(showActive(window));
+        opener->setFocus();
+        QString answer = "open";
+        popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team",
+                        [&] { answer = "confirmed"; }, [&] { answer = "kept"; }});
+        static const QMap<QString, Qt::Key> named{{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
+                                                   {"Space", Qt::Key_Space},   {"Escape", Qt::Key_Escape},
+                                                   {"Tab", Qt::Key_Tab}};
+        for (const QString& key : keys) {
+            const bool held = key.startsWith("held ");
+            const Qt::Key code = named.value(held ? key.mid(5) : key);
+            if (held) {  // only the repeats reach the question: the first press went elsewhere
+                for (int i = 0; i < 3; ++i) {
+                    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(), true);
+                    QApplication::sendEvent(QApplication::focusWidget(), &press);
+                }
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), code);
+            }
+        }
+        QCOMPARE(answer, outcome);
+        QCOMPARE(popup->isShowing(), outcome == "open");
+        if (outcome != "open")
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opener));
+    }
+
+    // While the question shows, Tab goes round its buttons and what lies outside the area it covers, never
+    // into the area; answered, the area is as it was, a control its owner disabled still disabled.
+    void whatItCoversTakesNoKeys()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tabBar = new QPushButton("Stats", &window);
+        auto* area = new QWidget(&window);
+        auto* areaLayout = new QVBoxLayout(area);
+        auto* remove = new QPushButton("Remove", area);
+        auto* deleteTeam = new QPushButton("Delete team", area);
+        auto* disabledByOwner = new QPushButton("Save", area);
+        disabledByOwner->setEnabled(false);
+        areaLayout->addWidget(remove);
+        areaLayout->addWidget(deleteTeam);
+        areaLayout->addWidget(disabledByOwner);
+        layout->addWidget(area);
+        layout->addWidget(tabBar);
+        auto* popup = new ConfirmationPopup(&window);
+        QVERIFY(showActive(window));
+        remove->setFocus();
+
+        popup->present({"Remove?", "Delete member", "Keep member", [] {}}, area);
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        QCOMPARE(reached, (QSet<QWidget*>{popup->cancelButton(), popup->confirmButton(), tabBar}));
+
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(remove));
+        QVERIFY(area->isEnabled());
+        QVERIFY(deleteTeam->isEnabled());
+        QVERIFY(!disabledByOwner->isEnabled());
+        QTest::keyClick(remove, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(deleteTeam));
+    }
+
     void answeringHandsTheFocusBackBeforeItsStepRuns()
     {
         QWidget window;
@@ -158,14 +264,12 @@ private slots:
         layout->addWidget(field);
         layout->addWidget(next);
         auto* popup = new ConfirmationPopup(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         field->setFocus();
 
         popup->present({"Remove?", "Delete member", "Keep member", [] {}});
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->confirmButton()));
-        QTest::keyClick(popup->confirmButton(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->cancelButton()));
+        QTest::keyClick(popup->cancelButton(), Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
 
         // A step that moves the focus on keeps it there.

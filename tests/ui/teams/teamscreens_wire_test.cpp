@@ -1,6 +1,7 @@
 // The screens that change teams, over the teams screen, against the product-server double: leaving,
 // creating and inviting, finding and joining, editing and deleting; one request per user action, the
-// popup before every step that cannot be undone, and the team list that follows.
+// popup before every step that cannot be undone, and the team list that follows. From the keyboard: only
+// the top screen takes keys, leaving has its own named button, and a question starts on its safe answer.
 #include "teamswiresupport.h"
 
 #include "foundation/constants.h"
@@ -17,11 +18,16 @@
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::server::testing;
@@ -115,11 +121,171 @@ protected:
                 {"noOfMembers", count}};
     }
 
+    // The teams screen shown and taking the keys.
+    bool activate()
+    {
+        harness->screen->activateWindow();
+        return QTest::qWaitForWindowActive(harness->screen.get());
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void press(Qt::Key key) { QTest::keyClick(focused(), key); }
+    static QString describe(const QWidget* widget)
+    {
+        if (!widget)
+            return QStringLiteral("nothing");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+        return QStringLiteral("%1 %2 \"%3\"")
+            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                 accessible ? accessible->text(QAccessible::Name) : QString());
+    }
+    // `top` opened with the keys on one of its named controls, and Tab goes round its controls alone,
+    // reaching each of them going forward. (The keys as its window holds them: the test's banner, a window
+    // of its own, may have taken the activation.)
+    static ::testing::AssertionResult tabGoesRoundOnly(QWidget* top)
+    {
+        QWidget* start = top->window()->focusWidget();
+        top->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(top->window()) || focused() != start)
+            return ::testing::AssertionFailure() << "the window did not take the keys again";
+        QAccessibleInterface* named = start ? QAccessible::queryAccessibleInterface(start) : nullptr;
+        if (!start || !top->isAncestorOf(start) || !named || named->text(QAccessible::Name).trimmed().isEmpty())
+            return ::testing::AssertionFailure() << "opened with the keys on " << describe(start).toStdString();
+        QSet<QWidget*> reached{start};
+        for (int i = 0; i < 30; ++i) {
+            press(Qt::Key_Tab);
+            if (!focused() || !top->isAncestorOf(focused()))
+                return ::testing::AssertionFailure() << "Tab " << i + 1 << " went to the covered "
+                                                     << describe(focused()).toStdString();
+            reached.insert(focused());
+        }
+        for (QWidget* control : top->findChildren<QWidget*>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) && control->isVisible() && control->isEnabled()
+                && !control->focusProxy() && !reached.contains(control))
+                return ::testing::AssertionFailure() << describe(control).toStdString() << " is never reached";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     std::unique_ptr<TeamRequests> requests;
     std::unique_ptr<TeamScreens> screens;
     QPointer<ConfirmationPopup> popup;
     bool loaderShown = false;
 };
+
+// Leaving works from the keyboard: one Tab on from a team button is its leave button, named for what it
+// does. Its question opens on "Keep team": Return there keeps, and Escape (which the window gives the
+// screen first) closes the question alone; each time the keys go back to the leave button. Confirming is
+// one Tab away.
+TEST_F(TeamScreensWire, LeavingWorksFromTheKeyboardAndItsQuestionStartsOnKeepTeam)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+    auto* betaButton = harness->screen->selector().teamButtons()[2];
+    betaButton->buttonToAdd()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QAbstractButton* leave = betaButton->editButton();
+    ASSERT_EQ(focused(), leave) << describe(focused()).toStdString();
+    EXPECT_EQ(leave->accessibleName(), "Leave Beta");
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_EQ(focused(), popup->cancelButton());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(focused(), leave);
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(popup->isShowing());
+    EXPECT_TRUE(harness->screen->takeEscape());
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(focused(), leave);
+    EXPECT_FALSE(harness->screen->takeEscape()) << "with no question, Escape is the window's";
+    settle(300);
+    EXPECT_TRUE(requestsTo("^/left-team/").empty());
+
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), popup->confirmButton());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha"}));
+    EXPECT_EQ(requestsTo("^/left-team/").size(), 1u);
+}
+
+// Only the top child screen takes keys: Tab goes round its own controls and never into what it covers
+// (the screens under it, the teams screen's buttons), also when the screen under it has a Delete team.
+// Each screen opens with the keys on a named control, the members screen too.
+TEST_F(TeamScreensWire, TabGoesRoundTheTopScreenAlone)
+{
+    ServerTeamMembersBackend members([this]() -> GraphQLClient& { return *graphQL; }, *requests);
+    screens->setMembersScreenFactory(teamMembersScreenFactory(members, {}));
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+
+    harness->screen->selector().clickTeamButton(0);
+    auto* find = waitForTop<FindTeamsScreen>();
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(tabGoesRoundOnly(find)) << "find and join";
+    find->createButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(tabGoesRoundOnly(settings)) << "create";
+    settings->teamName->setText(QStringLiteral("Delta"));
+    settings->saveButton->click();
+    auto* invite = waitForTop<InviteMemberScreen>();
+    ASSERT_TRUE(invite);
+    ASSERT_FALSE(settings->deleteButton->isHidden());
+    EXPECT_TRUE(tabGoesRoundOnly(invite)) << "invite over the new team's settings";
+    invite->saveButton->click();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta", "Delta"}));
+
+    harness->screen->selector().clickTeamButton(1);  // Alpha, ada's own
+    harness->screen->settingsButton->click();
+    settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(tabGoesRoundOnly(settings)) << "settings";
+    settings->editMembersButton->click();
+    auto* list = waitForTop<TeamMembersScreen>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(spinUntil([&] { return list->memberCountLabel->text() == "60 members"; }));
+    ASSERT_TRUE(spinUntil([&] { return !list->requestContentView->isHidden(); }));
+    EXPECT_TRUE(tabGoesRoundOnly(list)) << "members";
+    list->closeButton->click();
+    ASSERT_EQ(top<TeamSettingsScreen>(), settings);
+    EXPECT_TRUE(tabGoesRoundOnly(settings)) << "settings again";
+
+    settings->backButton->click();
+    ASSERT_FALSE(screens->hasOpenChild());
+    harness->screen->settingsButton->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(harness->screen->focusWidget(), harness->screen->settingsButton) << "the teams screen takes keys again";
+}
+
+// Return in the invitation's address field sends it, once per press: the repeats of a held Return send
+// nothing.
+TEST_F(TeamScreensWire, ReturnInTheAddressFieldSendsTheInvitation)
+{
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+    harness->screen->inviteMemberButton->click();
+    auto* invite = waitForTop<InviteMemberScreen>();
+    ASSERT_TRUE(invite);
+    ASSERT_EQ(focused(), invite->textField);
+    QTest::keyClicks(invite->textField, QStringLiteral("new@example.test"));
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(invite->textField, &repeat);
+    }
+    settle(300);
+    EXPECT_TRUE(requestsTo("^/invite-member$").empty()) << "a held Return's repeats";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return invite->textField->text().isEmpty(); }));
+    const json invited = requestsTo("^/invite-member$");
+    ASSERT_EQ(invited.size(), 1u);
+    EXPECT_EQ(invited[0].at("body").at("json").at("email"), "new@example.test");
+    EXPECT_TRUE(bannerShows("Invitation sent."));
+}
 
 TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWithoutIt)
 {

@@ -160,6 +160,8 @@ TEST_F(TeamsScreenTest, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheSt
     EXPECT_EQ(harness.text("teamGoalPoints"), "1234 of 5000 points");
     EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
     EXPECT_EQ(screen.privateButton->text(), " Private");
+    EXPECT_EQ(screen.privateButton->accessibleName(), "Private") << "the painted space is not said";
+    EXPECT_FALSE(screen.privateButton->focusPolicy() & Qt::TabFocus) << "nothing to press, so no stop";
     EXPECT_EQ(harness.text("rankingColummLabel"), "Your private score");
     EXPECT_FALSE(screen.newMemberRequestButton->isVisible());
     EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 3);
