@@ -120,7 +120,6 @@ void PersonalStatsViewController::screenDidAppear()
         loadDetailsForWeek(*m_weekInUse);
         return;
     }
-    nextButton->setEnabled(false);
     loadDetailsForWeek(currentWeek());
 }
 
@@ -138,33 +137,59 @@ void PersonalStatsViewController::loadDetailsForWeek(const WeekDetails& week)
         LOG_ERROR("can't load stats...");
         weekTitleInfoField->setText(QStringLiteral("No data"));
     }
-    backButton->setEnabled(result.hasEarlierData);
-    nextButton->setEnabled(week != currentWeek());
+    enableArrows(result.hasEarlierData, week != currentWeek());
+}
+
+void PersonalStatsViewController::enableArrows(bool back, bool next)
+{
+    if (back)
+        backButton->setEnabled(true);
+    if (next)
+        nextButton->setEnabled(true);
+    // A disabled arrow would pass the keys on to the next stop of the window, out of this screen.
+    const auto turnOff = [this](QAbstractButton* arrow, QAbstractButton* other) {
+        if (window()->focusWidget() == arrow && other->isEnabled())
+            other->setFocus(Qt::OtherFocusReason);
+        arrow->setEnabled(false);
+    };
+    if (!back)
+        turnOff(backButton, nextButton);
+    if (!next)
+        turnOff(nextButton, backButton);
 }
 
 void PersonalStatsViewController::weekDidChange(QAbstractButton* sender)
 {
-    sender->setEnabled(false);
     // Nothing has loaded yet (every load so far failed): start again from the current week.
     if (!m_weekInUse) {
         loadDetailsForWeek(currentWeek());
         return;
     }
-    if (sender->property(tagProperty).toInt() != backTag) {
+    const bool back = sender->property(tagProperty).toInt() == backTag;
+    // No week that way: the arrow pressed goes off.
+    const auto endOfWeeks = [this, back] {
+        enableArrows(!back && backButton->isEnabled(), back && nextButton->isEnabled());
+    };
+    if (!back) {
         if (*m_weekInUse == currentWeek()) {
             LOG_DEBUG("Current week stats are shown so can't go any further...");
+            endOfWeeks();
             return;
         }
         const auto next = m_weekInUse->next();
-        if (!next)
+        if (!next) {
+            endOfWeeks();
             return;
+        }
         LOG_DEBUG(QStringLiteral("Showing next week (") + QString::number(next->weekNumber) + QStringLiteral(") stats..."));
         loadDetailsForWeek(*next);
         return;
     }
     const auto previous = m_weekInUse->previous();
-    if (!previous)
+    if (!previous) {
+        endOfWeeks();
         return;
+    }
     LOG_DEBUG(QStringLiteral("Showing previous week (") + QString::number(previous->weekNumber)
               + QStringLiteral(") stats... and year: ") + QString::number(previous->year));
     loadDetailsForWeek(*previous);

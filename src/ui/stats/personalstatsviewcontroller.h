@@ -51,6 +51,8 @@ public:
     QAbstractButton* nextButton = nullptr;
 
 private:
+    // The arrows' states; the keys stay on them, on the other arrow when the one that has them goes off.
+    void enableArrows(bool back, bool next);
     void updateWeekSummary();
     void clearWeekSummary();
     WeekDetails currentWeek() const;

@@ -12,6 +12,7 @@
 #include "ui/stats/statsscreens.h"
 #include "ui/stats/velmoragraphhostingview.h"
 #include "widgets/focusmarkstyle.h"
+#include "widgets/returnpressesbuttons.h"
 #include "widgets/readablecolour.h"
 #include "widgets/screenpanel.h"
 #include "widgets/starsearnedview.h"
@@ -23,6 +24,7 @@
 #include <QChart>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QtTest>
 
@@ -228,6 +230,55 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(s.nextButton)->text(QAccessible::Name), QStringLiteral("Next week"));
     }
 
+    // An arrow pressed by keys keeps them, or hands them to the other arrow when it goes off at the first or
+    // the current week: they never go on to the tab bar that follows the screen.
+    void theArrowsKeepTheKeys_data()
+    {
+        QTest::addColumn<int>("weekNumber");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keysOnBack");
+        QTest::addColumn<int>("weekShown");
+        const std::pair<const char*, Qt::Key> keys[] = {{"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}};
+        for (const auto& [name, key] : keys) {
+            const auto row = [name](const char* what) -> QTestData& {
+                const QString row = QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(name));
+                return QTest::newRow(qPrintable(row));
+            };
+            row("back from this week") << 12 << 2026 << true << int(key) << true << 11;
+            row("next from an earlier week") << 10 << 2026 << false << int(key) << false << 11;
+            row("next to this week") << 11 << 2026 << false << int(key) << true << 12;
+            row("back to the first week") << 1 << 2026 << true << int(key) << false << 52;
+        }
+    }
+    void theArrowsKeepTheKeys()
+    {
+        QFETCH(int, weekNumber);
+        QFETCH(int, year);
+        QFETCH(bool, back);
+        QFETCH(int, key);
+        QFETCH(bool, keysOnBack);
+        QFETCH(int, weekShown);
+        PersonalStatsViewController& s = open();
+        // The next stop of the window after the screen, as the tab bar's first button is in the master window.
+        auto* tabBar = new QPushButton(QStringLiteral("Stats"), &s);
+        tabBar->setObjectName(QStringLiteral("tabBar"));
+        tabBar->show();
+        s.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.loadDetailsForWeek({weekNumber, year});
+
+        QAbstractButton* arrow = back ? s.backButton : s.nextButton;
+        QVERIFY(arrow->isEnabled());
+        arrow->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(arrow->hasFocus());
+        QTest::keyClick(arrow, Qt::Key(key));
+        QCOMPARE(s.weekInUse()->weekNumber, weekShown);
+        QCOMPARE(QApplication::focusWidget(), keysOnBack ? s.backButton : s.nextButton);
+        QVERIFY(QApplication::focusWidget()->isEnabled());
+    }
+
     void hoverBoxSitsBesideTheDayAndSaysWhenAValueIsHeld()
     {
         PersonalStatsViewController& s = open();
@@ -269,6 +320,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     widgets::installFocusMarks();
+    widgets::installReturnPressesButtons();
     WeeklyScreenTest test;
     return QTest::qExec(&test, argc, argv);
 }
