@@ -13,6 +13,7 @@
 #include "ui/shell/aboutwindow.h"
 #include "ui/signin/mainthread.h"
 #include "ui/signin/signinbutton.h"
+#include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/spinner.h"
 
@@ -38,6 +39,19 @@ QPushButton* linkButton(const QString& title, QWidget* parent)
     button->setAutoDefault(false);
     button->setAccessibleName(QString(title).remove(QLatin1Char('&')));
     return button;
+}
+
+// The stops Tab can reach inside `part` (or `part` itself), in the order they have in its window's chain.
+QList<QWidget*> tabStopsIn(QWidget* part)
+{
+    QList<QWidget*> stops;
+    QWidget* const window = part->window();
+    for (QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+        if ((widget == part || part->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus)
+            && !widget->focusProxy())
+            stops << widget;
+    }
+    return stops;
 }
 }  // namespace
 
@@ -169,6 +183,19 @@ void RegistrationScreen::setupStepViews()
                                                                               ? AboutWindow::privacyPolicyUrlKey
                                                                               : AboutWindow::termsUrlKey)
                               .has_value());
+    orderTabChain();
+}
+
+void RegistrationScreen::orderTabChain()
+{
+    // The steps are made after the buttons below them, and made again for a new account: Tab would reach
+    // their fields last.
+    QList<QWidget*> stops{m_linkedInButton};
+    for (int i = 0; i < m_contrainerView->count(); ++i)
+        stops << tabStopsIn(m_contrainerView->widget(i));
+    stops << m_signupButton << m_backButton << m_loginWithEmailButton << m_privacyButton << m_termsButton;
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        setTabOrder(stops[i], stops[i + 1]);
 }
 
 void RegistrationScreen::screenDidAppear()
@@ -225,7 +252,8 @@ void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
     switchTo(view);
     if (view == m_usernameView || view == m_profilePictureView) {
         m_signupButton->showContinue();
-        setSignupButtonEnabled(false, true);
+        // The e-mail step is the first: there is nothing to go back to.
+        setSignupButtonEnabled(false, view == m_profilePictureView);
     }
     if (auto* step = qobject_cast<widgets::BaseView*>(view))
         step->focusView();
@@ -302,6 +330,10 @@ void RegistrationScreen::backButtonClicked()
 {
     QWidget* step = visibleView();
     if (step == m_fullnameView) {
+        // The keys go to the address before Back hides here, so that they never pass to the links below it.
+        switchTo(m_usernameView);
+        widgets::focusIfShown(m_usernameView->emailTextField());
+        widgets::moveCaretToEnd(m_usernameView->emailTextField());
         if (acceptedEmailAddress(m_username)) {
             setSignupButtonEnabled(true, false);
             m_signupButton->showContinue();
@@ -309,16 +341,17 @@ void RegistrationScreen::backButtonClicked()
             m_signupButton->showContinue();
             setSignupButtonEnabled(false, false);
         }
-        switchTo(m_usernameView);
     } else if (step == m_passwordView) {
         const bool ready = graphemeCount(m_userModel.fullName.value_or(QString())) >= 3;
         setSignupButtonEnabled(ready, true);
         if (ready)
             m_signupButton->showContinue();
         switchTo(m_fullnameView);
+        m_fullnameView->focusView();
     } else if (step == m_profilePictureView) {
         setSignupButtonEnabled(m_passwordView->pstrength() == PasswordStrength::Strong, true);
         switchTo(m_passwordView);
+        m_passwordView->focusView();
     }
 }
 

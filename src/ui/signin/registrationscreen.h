@@ -82,6 +82,8 @@ protected:
 
 private:
     void setupStepViews();
+    // Tab follows the layout: LinkedIn, the step, Continue, Back, then the links at the bottom.
+    void orderTabChain();
     void showView(QWidget* view, bool evenIfShown = false);
     void switchTo(QWidget* view);
     // The LinkedIn button and its line show on the first three steps, when LinkedIn sign-in is configured.

@@ -274,6 +274,96 @@ TEST_F(RegistrationScreenTest, returnAndEnterPressTheFocusedButtonOfEachStep)
     }
 }
 
+// Back by keys puts them in the field of the step it leads to, never on the links below the steps.
+TEST_F(RegistrationScreenTest, backByKeysLeadsToTheFieldOfTheStepBefore)
+{
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const std::pair<const char*, Qt::Key> keys[] = {{"Return", Qt::Key_Return}, {"Space", Qt::Key_Space}};
+    for (const auto& [keyName, key] : keys) {
+        server().reset();
+        screen->userWantsToCreateNewUser();  // the steps are made anew
+        walkToPicture();
+        const struct {
+            QWidget* step;
+            QLineEdit* field;
+        } steps[] = {{screen->passwordView(), passwordField()}, {screen->fullnameView(), nameField()},
+                     {screen->usernameView(), emailField()}};
+        for (const auto& step : steps) {
+            screen->backButton()->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(spinUntil([this] { return screen->backButton()->hasFocus(); }));
+            QTest::keyClick(screen->backButton(), key);
+            ASSERT_EQ(screen->visibleView(), step.step);
+            EXPECT_TRUE(spinUntil([&] { return step.field->hasFocus(); }, std::chrono::seconds(5)))
+                << step.field->accessibleName().toStdString() << " after Back by " << keyName
+                << ": the keys are on " << focusName().toStdString();
+        }
+        EXPECT_TRUE(screen->backButton()->isHidden());
+    }
+}
+
+// Tab goes through each step as it is laid out: LinkedIn, the step's controls, Continue, Back (on the steps
+// after the first), the links at the bottom; then on to the stops after the screen.
+TEST_F(RegistrationScreenTest, tabFollowsTheLayoutOnEveryStep)
+{
+    enableLinkedIn(QStringLiteral("a4e3"));
+    settings().setValues(
+        {{QStringLiteral("PRIVACY_POLICY_URL"), QStringLiteral("https://legal.example.test/privacy")},
+         {QStringLiteral("TERMS_AND_CONDITIONS_URL"), QStringLiteral("https://legal.example.test/terms")}});
+    screen = std::make_unique<RegistrationScreen>(services(), [](QWidget*, std::function<void(bool)> answer) {
+        answer(true);
+    });
+    QPushButton* after = addStopAfter(screen.get());
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    screen->screenDidAppear();
+    const QStringList links{"Sign in with e-mail", "Privacy policy", "Terms and conditions"};
+    const QString linkedIn = QStringLiteral("Continue with LinkedIn");
+    const struct {
+        const char* step;
+        std::function<void()> reach;
+        QStringList stops;
+    } steps[] = {
+        {"e-mail", [] {}, QStringList{linkedIn, "E-mail", "Continue"} + links},
+        {"name",
+         [this] {
+             emailField()->setText(QStringLiteral("new@example.test"));
+             press();
+             ASSERT_TRUE(settleUntil([this] { return screen->visibleView() == screen->fullnameView(); }));
+         },
+         QStringList{linkedIn, "Full name", "Continue", "Back"} + links},
+        {"password",
+         [this] {
+             nameField()->setText(QStringLiteral("Zoe Example"));
+             press();
+         },
+         QStringList{linkedIn, "Password", "Show", "Continue", "Back"} + links},
+        {"picture",
+         [this] {
+             passwordField()->setText(QStringLiteral("Abcdefg1!"));
+             press();
+         },
+         QStringList{"Add picture", "Send me offers", "Continue", "Back"} + links},
+        {"confirmation",
+         [this] {
+             press();
+             ASSERT_TRUE(settleUntil([this] { return screen->visibleView() == screen->registrationDoneView(); }));
+         },
+         QStringList{"Send again", "Create new account"} + links},
+        // The steps are made anew for the next account; the e-mail step, the first, has no Back.
+        {"e-mail, after starting over",
+         [this] { screen->registrationDoneView()->createNewUserAgain()->click(); },
+         QStringList{linkedIn, "E-mail", "Continue"} + links},
+    };
+    for (const auto& step : steps) {
+        step.reach();
+        EXPECT_EQ(tabStopsAfter(after).join(", ").toStdString(), step.stops.join(", ").toStdString()) << step.step;
+    }
+    EXPECT_TRUE(screen->backButton()->isHidden());
+}
+
 TEST_F(RegistrationScreenTest, registeringWithoutAPictureEndsOnTheFinishedView)
 {
     const QString password = QString::fromUtf8("Ab1!\"\\😀x");

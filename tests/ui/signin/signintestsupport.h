@@ -17,8 +17,13 @@
 #include "ui/signin/signinbutton.h"
 #include "ui/signin/signinservices.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
 
 #include <atomic>
 
@@ -30,6 +35,39 @@ namespace fixture = testsupport::fixture;
 // What the user reads without a server: the setting's name stays in the log.
 inline const QString kServerNotSetUp =
     QStringLiteral("This feature needs the Velmora server, which is not set up on this computer.");
+
+// The name a screen reader gives the widget that has the keys, or its class when it has none.
+inline QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(nothing)");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focus);
+    const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+    return name.isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : name;
+}
+
+// The stops Tab goes through, by name, from `from` until it is back there. Its window must be shown and active.
+inline QStringList tabStopsAfter(QWidget* from)
+{
+    from->setFocus(Qt::OtherFocusReason);
+    QStringList stops;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!QApplication::focusWidget() || QApplication::focusWidget() == from)
+            return stops;
+        stops << focusName();
+    }
+    return stops << QStringLiteral("(no way back)");
+}
+
+// A button after the screen's own stops, as the tab bar's follow the screen in the master window.
+inline QPushButton* addStopAfter(QWidget* screen)
+{
+    auto* button = new QPushButton(QStringLiteral("Tab bar"), screen);
+    button->show();
+    return button;
+}
 
 class SignInWire : public ServerWire {
 protected:
