@@ -66,10 +66,11 @@ SignInScreen::SignInScreen(SignInServices services, QWidget* parent)
     layout->addStretch();
     for (QPushButton* button : {static_cast<QPushButton*>(m_loginButton), m_resetPasswordButton, m_backButton})
         button->setFocusPolicy(Qt::StrongFocus);
-    setTabOrder(m_usernameView->emailTextField(), m_passwordTextField);
-    setTabOrder(m_passwordTextField, m_loginButton);
-    setTabOrder(m_loginButton, m_backButton);
-    setTabOrder(m_backButton, m_resetPasswordButton);
+    // As laid out: the step's fields (either step's; the hidden one is skipped), the button, then the links.
+    QWidget* const chain[] = {m_usernameView->emailTextField(), m_passwordTextField, m_resetPasswordView->emailField(),
+                              m_loginButton, m_backButton, m_resetPasswordButton};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
 
     m_usernameView->delegate = this;
     m_resetPasswordView->delegate = this;
@@ -120,8 +121,9 @@ void SignInScreen::screenDidDisappear()
     m_usernameView->emailTextField()->clear();
     m_passwordTextField->clear();
     m_resetPasswordView->emailField()->clear();
+    // Back to the sign-in step for the next visit, without the keys: they stay where the user took them.
     if (isShowingResetStep()) {
-        showStep(m_usernameView);
+        switchStep(m_usernameView);
         m_resetPasswordButton->show();
     }
     m_loginButton->setReady(false);
@@ -130,13 +132,18 @@ void SignInScreen::screenDidDisappear()
 
 bool SignInScreen::isShowingResetStep() const { return m_containerView->currentWidget() == m_resetPasswordView; }
 
-void SignInScreen::showStep(widgets::BaseView* view)
+void SignInScreen::switchStep(widgets::BaseView* view)
 {
     m_containerView->setCurrentWidget(view == m_usernameView ? m_signInStep : static_cast<QWidget*>(view));
     m_containerView->setFixedHeight(view == m_usernameView ? 115 : 90);
-    view->focusView();
     m_loginButton->setReady(false);
     m_loginButton->showContinue();
+}
+
+void SignInScreen::showStep(widgets::BaseView* view)
+{
+    switchStep(view);
+    view->focusView();
 }
 
 void SignInScreen::updateLoginButtonState()

@@ -61,6 +61,8 @@ public:
 
 private:
     void updateLoginButtonState();
+    // Shows the step; showStep() also gives the keys to its first field.
+    void switchStep(widgets::BaseView* view);
     void showStep(widgets::BaseView* view);
     bool refuseWithoutServer();
     void stopLoaders();

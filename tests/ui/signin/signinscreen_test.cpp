@@ -121,6 +121,18 @@ TEST_F(SignInScreenTest, returnAndEnterPressTheFocusedLinkButtons)
     }
 }
 
+// Tab goes through either step as it is laid out: its fields, Continue, then the links beneath it.
+TEST_F(SignInScreenTest, tabFollowsTheLayoutOnBothSteps)
+{
+    QPushButton* after = addStopAfter(screen.get());
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    EXPECT_EQ(tabStopsAfter(after).join(", "), "E-mail, Password, Continue, Back, Forgot password?");
+    screen->resetPasswordButton()->click();
+    EXPECT_EQ(tabStopsAfter(after).join(", "), "E-mail, Continue, Back");
+}
+
 TEST_F(SignInScreenTest, aSuccessfulSignInStoresTheSessionAndEmptiesThePassword)
 {
     velmora::testing::PostedNotifications posted({notifications::EmailVerificationSuccessful});
@@ -301,16 +313,57 @@ public:
     void setupCountry() override {}
     void loadVelmoraUserIfPresentOnAppStart() override {}
 };
+
+// The master window's sign-in tab, shown, beside a Profile tab to leave it for.
+SignInScreen* addSignInAndProfileTabs(MasterViewController& master, SignInServices services)
+{
+    auto* login = new SignInScreen(std::move(services));
+    master.addTab(login, TabIdentifier::UserLoginTabID);
+    master.addTab(new PlaceholderScreen(QStringLiteral("Profile"), QSize(300, 400)), TabIdentifier::UserProfileTabID);
+    master.selectTab(TabIdentifier::UserLoginTabID);
+    return login;
+}
 }  // namespace
+
+// Leaving either step by a tab button, the keys stay on that button: the screen left behind, which goes back
+// to its sign-in step for the next visit, takes none.
+TEST_F(SignInScreenTest, aTabButtonThatLeavesTheScreenKeepsTheKeys)
+{
+    StateOnlyAccount state;
+    MasterViewController master(state);
+    SignInScreen* login = addSignInAndProfileTabs(master, services());
+    master.show();
+    master.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&master));
+    QAbstractButton* profileTab = master.tabButton(MasterViewController::profileTag);
+    const std::pair<const char*, Qt::Key> keys[] = {{"Return", Qt::Key_Return}, {"Space", Qt::Key_Space}};
+    for (const bool resetStep : {false, true}) {
+        for (const auto& [keyName, key] : keys) {
+            master.selectTab(TabIdentifier::UserLoginTabID);
+            ASSERT_TRUE(afterPendingTimers());  // the address field takes the keys a moment after the screen shows
+            ASSERT_TRUE(login->usernameView()->emailTextField()->hasFocus());
+            if (resetStep)
+                login->resetPasswordButton()->click();
+            ASSERT_EQ(login->isShowingResetStep(), resetStep);
+            profileTab->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(spinUntil([&] { return profileTab->hasFocus(); }));
+            QTest::keyClick(profileTab, key);
+            ASSERT_EQ(master.currentTabID(), TabIdentifier::UserProfileTabID);
+            ASSERT_TRUE(afterPendingTimers());
+            EXPECT_EQ(QApplication::focusWidget(), profileTab)
+                << (resetStep ? "reset step, " : "sign-in step, ") << keyName << ": the keys are on "
+                << focusName().toStdString()
+                << (QApplication::focusWidget() && !QApplication::focusWidget()->isVisible() ? ", hidden" : "");
+            EXPECT_FALSE(login->isShowingResetStep());
+        }
+    }
+}
 
 TEST_F(SignInScreenTest, aSignInScreenOpenedAnewStartsClean)
 {
     StateOnlyAccount state;
     MasterViewController master(state);
-    auto* login = new SignInScreen(services());
-    master.addTab(login, TabIdentifier::UserLoginTabID);
-    master.addTab(new PlaceholderScreen(QStringLiteral("Profile"), QSize(300, 400)), TabIdentifier::UserProfileTabID);
-    master.selectTab(TabIdentifier::UserLoginTabID);
+    SignInScreen* login = addSignInAndProfileTabs(master, services());
 
     login->usernameView()->emailTextField()->setText(QString::fromLatin1(fixture::adaEmail));
     login->passwordTextField()->setText(QStringLiteral("wrong"));

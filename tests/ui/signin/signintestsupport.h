@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 
@@ -67,6 +68,16 @@ inline QPushButton* addStopAfter(QWidget* screen)
     auto* button = new QPushButton(QStringLiteral("Tab bar"), screen);
     button->show();
     return button;
+}
+
+// Runs the main thread until every timer started so far with an interval under 50 ms has gone off: Qt runs
+// timers in the order they are due.
+inline bool afterPendingTimers()
+{
+    QObject marker;
+    bool passed = false;
+    QTimer::singleShot(50, &marker, [&passed] { passed = true; });
+    return testsupport::spinUntil([&passed] { return passed; });
 }
 
 class SignInWire : public ServerWire {
