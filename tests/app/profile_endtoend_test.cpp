@@ -124,6 +124,41 @@ protected:
         ASSERT_TRUE(probe.click(item)) << "no menu item " << item.toStdString();
     }
 
+    // Where the window `title` (or the master window showing that tab) lies once it has settled: the program
+    // neither moves, resizes nor fades it and two looks in a row find it in the same place, whatever the
+    // window manager did as it mapped it; an empty rect when it does not settle.
+    QRect settledFrame(const QString& title)
+    {
+        QRect before;
+        QRect now;
+        const bool still = pumpUntil(
+            [&] {
+                const QString window = visibleWindow(title);
+                now = !window.isEmpty() && probe.windowSettled(title) ? geometry(window) : QRect();
+                const bool same = !now.isEmpty() && now == before;
+                before = now;
+                return same;
+            },
+            ScreenProbeClient::patience);
+        return still ? now : QRect();
+    }
+
+    // Where the window `title` settles, checked against where the profile settles: the two lie near each
+    // other (their middles at most 80 pixels apart), as a window opened over the profile does.
+    QRect settledOverTheProfile(const QString& title)
+    {
+        const QRect opened = settledFrame(title);
+        const QRect opener = settledFrame("UserProfileTabID");
+        if (opened.isEmpty() || opener.isEmpty()) {
+            ADD_FAILURE() << (opened.isEmpty() ? title.toStdString() : "the profile") << " did not settle";
+            return {};
+        }
+        EXPECT_LE((opened.center() - opener.center()).manhattanLength(), 80)
+            << title.toStdString() << " at " << opened.x() << "," << opened.y() << ", the profile at " << opener.x()
+            << "," << opener.y();
+        return opened;
+    }
+
     QString suitePath() const { return home.filePath(".config/Velmora/group.org.velmora.Velmora.share.conf"); }
     QString autostartPath() const { return home.filePath(".config/autostart/org.velmora.Velmora.launcher.desktop"); }
     bool openAtLogin() const
@@ -227,41 +262,30 @@ QString sizeLimits(const QString& window)
     };
     return "min " + size("minimum") + " max " + size("maximum");
 }
-
-bool nearEachOther(const QRect& opened, const QRect& opener)
-{
-    return (opened.center() - opener.center()).manhattanLength() <= 80;
-}
 }  // namespace
 
 TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClosesThem)
 {
-    const QString profile = openProfileTab();
-    ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
-    const QRect opener = geometry(profile);
+    // The profile still shrinks from the tab before as it first shows: each window is judged where it and the
+    // profile settle.
+    ASSERT_FALSE(openProfileTab().isEmpty()) << "the Profile tab did not show";
 
     ASSERT_NO_FATAL_FAILURE(chooseMenuItem("About Velmora"));
     ASSERT_TRUE(pumpUntil([] { return !visibleWindow("About Velmora").isEmpty(); }, 60)) << "no About window";
-    const QString about = visibleWindow("About Velmora");
-    const QRect aboutFrame = geometry(about);
-    EXPECT_TRUE(nearEachOther(aboutFrame, opener))
-        << "About at " << aboutFrame.x() << "," << aboutFrame.y() << ", the profile at " << opener.x() << "," << opener.y();
-    const QString limits = sizeLimits(about);
+    ASSERT_TRUE(probe.activate("About Velmora")) << probe.focusDescription();
+    const QRect aboutFrame = settledOverTheProfile("About Velmora");
+    ASSERT_FALSE(aboutFrame.isEmpty());
+    const QString limits = sizeLimits(visibleWindow("About Velmora"));
     EXPECT_EQ(limits, QStringLiteral("min %1x%2 max %1x%2").arg(aboutFrame.width()).arg(aboutFrame.height()))
         << limits.toStdString();
-    ASSERT_TRUE(probe.activate("About Velmora")) << probe.focusDescription();
     ASSERT_TRUE(probe.pressIn("About Velmora", {"Escape"})) << probe.focusDescription();
     EXPECT_TRUE(pumpUntil([] { return visibleWindow("About Velmora").isEmpty(); }, 60)) << "Escape left About open";
     EXPECT_FALSE(visibleWindow("UserProfileTabID").isEmpty()) << "Escape in About hid the master window";
 
     ASSERT_NO_FATAL_FAILURE(chooseMenuItem("Send Feedback"));
     ASSERT_TRUE(pumpUntil([] { return !visibleWindow("Velmora Feedback").isEmpty(); }, 60)) << "no feedback window";
-    const QString feedback = visibleWindow("Velmora Feedback");
-    const QRect feedbackFrame = geometry(feedback);
-    EXPECT_TRUE(nearEachOther(feedbackFrame, opener))
-        << "feedback at " << feedbackFrame.x() << "," << feedbackFrame.y() << ", the profile at " << opener.x() << ","
-        << opener.y();
     ASSERT_TRUE(probe.activate("Velmora Feedback")) << probe.focusDescription();
+    settledOverTheProfile("Velmora Feedback");
     ASSERT_TRUE(probe.pressIn("Velmora Feedback", {"Escape"})) << probe.focusDescription();
     EXPECT_TRUE(pumpUntil([] { return visibleWindow("Velmora Feedback").isEmpty(); }, 60)) << "Escape left the feedback open";
 }

@@ -119,10 +119,13 @@ public:
     // The master window shows in full (faded in) and neither moves, resizes nor fades.
     bool masterWindowSettled() const
     {
-        for (const QJsonValue& window : windows())
-            if (window[QStringLiteral("title")].toString().startsWith(QStringLiteral("Velmora — ")))
-                return window[QStringLiteral("settled")].toBool() && window[QStringLiteral("opacity")].toDouble() == 1.0;
-        return false;
+        return settled([](const QString& title) { return title.startsWith(QStringLiteral("Velmora — ")); });
+    }
+    // The same of the window `title` (or the master window showing that tab).
+    bool windowSettled(const QString& title) const
+    {
+        const QString wanted = windowTitleFor(title);
+        return settled([&](const QString& shown) { return shown == wanted; });
     }
 
     // Waits until the window `title` (or the master window showing that tab) takes the keys.
@@ -286,6 +289,15 @@ public:
     }
 
 private:
+    // The first shown window whose title `is` accepts shows in full and neither moves, resizes nor fades.
+    bool settled(const std::function<bool(const QString&)>& is) const
+    {
+        for (const QJsonValue& window : windows())
+            if (is(window[QStringLiteral("title")].toString()))
+                return window[QStringLiteral("settled")].toBool() && window[QStringLiteral("opacity")].toDouble() == 1.0;
+        return false;
+    }
+
     // Does `act` once and waits until the program has had `keys` more keys and `clicks` more clicks.
     bool handled(int keys, int clicks, const std::function<void()>& act) const
     {
