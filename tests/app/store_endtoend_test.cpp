@@ -136,8 +136,9 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
 }
 
 // A key held down, as people hold it, acts once: Return on the focused card opens it, on Buy asks, Escape
-// closes the question and then the popup, and on the receipt's Close closes it; nothing is bought by holding,
-// and the window stays. Each hold lasts until the program has had the X server's repeats.
+// closes the question (the keys back on Buy) and then the popup, and on the receipt's Close closes it;
+// nothing is bought by holding, and the window stays. Each hold lasts until the program has had the X
+// server's repeats.
 TEST_F(StoreEndToEnd, aHeldKeyActsOnceAndBuysNothing)
 {
     ASSERT_NO_FATAL_FAILURE(openTheStoreAsAda());
@@ -149,7 +150,8 @@ TEST_F(StoreEndToEnd, aHeldKeyActsOnceAndBuysNothing)
     ASSERT_TRUE(probe.hold("Return"));
     ASSERT_TRUE(probe.waitFocus("Confirm")) << "the question did not stay: " << probe.focusDescription();
     ASSERT_TRUE(probe.hold("Escape"));
-    ASSERT_TRUE(probe.waitShown("Buy")) << "the popup went with the question: " << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("Buy")) << "the popup went with the question, or the keys did not go back to Buy: "
+                                        << probe.focusDescription();
     EXPECT_FALSE(probe.shows("Confirm"));
     ASSERT_TRUE(probe.hold("Escape"));
     ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << "the popup stayed or the window went: " << probe.focusDescription();

@@ -291,10 +291,19 @@ TEST_F(TeamsEndToEnd, aQuestionGoesWithTheTabThatAskedIt)
 // Each team question opens with the keys on its safe answer: Return there keeps, and Escape closes the
 // question only (the window stays) with the keys back on what opened it. Nothing is sent. Leaving is asked
 // from the keyboard (one Tab on from the team button); the other questions open from their buttons, the
-// members' from the keys on their rows. On the members screen, Tab runs through it and the tab bar alone.
+// members' from the keys on their rows. On the members screen, Tab runs through it and the tab bar alone;
+// on the teams screen, from the tab bar down the screen as it is laid out.
 TEST_F(TeamsEndToEnd, eachTeamQuestionStartsOnItsSafeAnswerAndEscapeClosesOnlyIt)
 {
     ASSERT_NO_FATAL_FAILURE(openAdasTeams());
+    // From the tab bar, Tab runs down the screen as it is laid out: the team bar at the top, each team with
+    // its leave button, then the selected team's (Alpha's, ada's own) buttons and its ranking.
+    ASSERT_TRUE(probe.click(teamsTab));
+    ASSERT_TRUE(probe.waitFocus(teamsTab)) << probe.focusDescription();
+    for (const char* next : {"tabButton250", "tabButton150", "+ Add", "teamsButtonScrollView/Alpha", "Leave Alpha",
+                             "teamsButtonScrollView/Beta", "Leave Beta", "settingsButton", "inviteMemberButton",
+                             "newMemberRequestButton", "tableView", "tabButton500"})
+        ASSERT_TRUE(step("Tab", QString::fromLatin1(next)));
     // Opens the question with `keys` pressed on `opener`, answers it with `answer` and checks the outcome.
     const auto askAndAnswer = [&](const QString& opener, const QStringList& keys, const QString& answer) {
         SCOPED_TRACE((opener + QStringLiteral(", ") + answer).toStdString());

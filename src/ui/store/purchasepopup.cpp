@@ -18,8 +18,17 @@
 namespace velmora::storeui {
 
 namespace {
+
 const QString kNotAvailable = QStringLiteral("Not available");
+
+// Whether the keys of `widget`'s window are on it or inside it (also while another window is in front).
+bool holdsKeys(const QWidget* widget)
+{
+    const QWidget* keys = widget->window()->focusWidget();
+    return keys && (keys == widget || widget->isAncestorOf(keys));
 }
+
+}  // namespace
 
 PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLoader& images, QWidget* parent)
     : StorePopup(parent), m_service(service), m_images(images), m_picture(new widgets::ImageView),
@@ -141,23 +150,33 @@ void PurchasePopup::showConfirmation(bool shown)
         setEscapeButton(m_confirmCancel);
         m_confirm->setFocus();
     } else {
-        const bool hadFocus = m_confirmation->isVisible();
-        m_confirmation->hide();
+        const bool keysInQuestion = m_confirmation->isVisible() && holdsKeys(m_confirmation);
         panel()->show();
         setDefaultButton(m_buy);
         setEscapeButton(m_cancel);
-        if (hadFocus)
-            setFocus();
+        // Before the question hides: Qt would pass the keys on to whatever follows it.
+        if (keysInQuestion)
+            giveKeysToBuy();
+        m_confirmation->hide();
     }
+}
+
+void PurchasePopup::giveKeysToBuy()
+{
+    // Buy opened the question; while a purchase is on its way it is disabled, and the popup holds the keys.
+    if (m_buy->isEnabled())
+        m_buy->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void PurchasePopup::confirmClicked()
 {
     if (m_busy || !canBuy() || !m_confirmation->isVisible())
         return;
-    showConfirmation(false);
     m_outcome->hide();
     setBusy(true);
+    showConfirmation(false);
     QPointer<PurchasePopup> guard(this);
     const int attempt = ++m_attempt;
     m_service.buyProduct(*m_product->id, [guard, attempt](std::optional<store::StoreOrder> order, bool success,
@@ -171,11 +190,13 @@ void PurchasePopup::confirmClicked()
 
 void PurchasePopup::setBusy(bool busy)
 {
+    // The keys the popup held through the wait go to Buy when it ends; anywhere else they stay.
+    const bool keysOnPopup = !busy && window()->focusWidget() == this;
     m_busy = busy;
     m_loader->setVisible(busy);
     m_buy->setEnabled(!busy);
-    if (!busy)
-        setFocus();
+    if (keysOnPopup)
+        giveKeysToBuy();
     Q_EMIT busyChanged(busy);
 }
 

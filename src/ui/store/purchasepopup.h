@@ -4,7 +4,8 @@
 // and nothing it receives starts another request. Cancel stays enabled: it stops the waiting, and the popup
 // then says that the purchase could not be confirmed (an answer that still comes with the order shows the
 // receipt). A failure keeps the popup open and says why on the popup until the next attempt, and in the
-// banner; nothing is retried.
+// banner; nothing is retried. The question, answered or left, hands the keys back to Buy, which asked it; so
+// does the end of a wait through which the popup held them.
 #include "store/storeservice.h"
 #include "ui/store/storepopup.h"
 
@@ -63,6 +64,7 @@ private:
     bool canBuy() const;
     void buyClicked();
     void showConfirmation(bool shown);
+    void giveKeysToBuy();
     void confirmClicked();
     void setBusy(bool busy);
     void stopWaiting();

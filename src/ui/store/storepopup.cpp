@@ -2,7 +2,6 @@
 
 #include "widgets/presskeys.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,8 +27,10 @@ StorePopup::StorePopup(QWidget* parent) : QFrame(parent), m_panel(new QFrame(thi
 
 void StorePopup::present(QWidget* host, int top)
 {
+    // The window's own record of the keys, so that a popup shown while another window is in front (a
+    // purchase answered meanwhile) still knows where to hand them back.
     if (!isVisible())
-        m_returnFocusTo = QApplication::focusWidget();
+        m_returnFocusTo = host->window()->focusWidget();
     if (parentWidget() != host)
         uncover();
     setParent(host);
@@ -46,10 +47,11 @@ void StorePopup::present(QWidget* host, int top)
 void StorePopup::dismiss()
 {
     uncover();
-    hide();
+    // The keys go back before the popup hides: hidden with them, it would pass them to whatever follows it.
     if (m_returnFocusTo && m_returnFocusTo->isVisible())
-        m_returnFocusTo->setFocus();
+        m_returnFocusTo->setFocus(Qt::OtherFocusReason);
     m_returnFocusTo = nullptr;
+    hide();
 }
 
 void StorePopup::cover(QWidget* host)

@@ -353,6 +353,8 @@ void TeamsScreen::showTeamList(const std::optional<GetTeamsQuery::Data>& answer)
     rememberMemberships(m_services.defaults, *answer);
     m_selector->showTeams(teams, m_services.management.isAvailable(TeamAction::findOrCreate),
                           m_services.management.isAvailable(TeamAction::leave));
+    // The team bar, made just now, lies above the team's own controls.
+    orderTabChain({m_selector, teamDetailsView});
 }
 
 void TeamsScreen::teamSelected(const UserTeam& team)

@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace velmora::teamsview {
 
 namespace {
@@ -88,6 +91,31 @@ void onReturn(QLineEdit* field, std::function<void()> act)
 }
 
 void passKeysTo(QWidget* screen, QWidget* control) { screen->installEventFilter(new KeysPasser(screen, control)); }
+
+void orderTabChain(std::initializer_list<QWidget*> parts)
+{
+    if (parts.size() == 0)
+        return;
+    // The stops of each part, hidden and disabled ones too, in the window's present order.
+    std::vector<std::vector<QWidget*>> stopsByPart(parts.size());
+    QWidget* window = parts.begin()[0]->window();
+    for (QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+            continue;
+        const auto part = std::find_if(parts.begin(), parts.end(),
+                                       [widget](const QWidget* p) { return p == widget || p->isAncestorOf(widget); });
+        if (part != parts.end())
+            stopsByPart[std::size_t(part - parts.begin())].push_back(widget);
+    }
+    QWidget* previous = nullptr;
+    for (const auto& stops : stopsByPart) {
+        for (QWidget* stop : stops) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
 
 QImage placeholderPicture() { return widgets::namedImage(QStringLiteral("white-circle"), QSize(50, 50)); }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QImage;
@@ -42,6 +43,11 @@ void onReturn(QLineEdit* field, std::function<void()> act);
 // `control`. Unlike a focus proxy, it leaves the Tab chain in the order of the layout: Tab into a screen
 // with a proxy jumps to the proxy, past the screen's controls before it.
 void passKeysTo(QWidget* screen, QWidget* control);
+// Tab runs through the stops inside `parts` part after part, as they lie in the layout, each part's own
+// stops in the order they had; together they take the place of the first of them in the window's chain.
+// Qt puts a control at the end of the chain when it is made, so controls made later (the team buttons,
+// made when the teams come) would otherwise come after everything made before them.
+void orderTabChain(std::initializer_list<QWidget*> parts);
 
 QImage placeholderPicture();
 // Shows the placeholder, then the picture at `address` once loaded, unless the view shows another by then.

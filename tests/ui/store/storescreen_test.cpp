@@ -539,6 +539,99 @@ private slots:
         QVERIFY(!m_screen->takeEscape());
     }
 
+    // Whatever closes by keys, the keys go back to the control that opened it, named and on show: from the
+    // question and from a purchase that did not go through to Buy, from the receipt's details to Details,
+    // from a popup or a receipt to its card.
+    void theKeysGoBackToWhatOpenedWhatCloses_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("question, Escape") << "question Escape" << "Buy";
+        QTest::newRow("question, its Cancel") << "question Cancel" << "Buy";
+        QTest::newRow("refused purchase") << "refused" << "Buy";
+        QTest::newRow("failed purchase") << "failed" << "Buy";
+        QTest::newRow("wait left with Escape") << "wait left" << "Buy";
+        QTest::newRow("purchase popup") << "popup" << "Coffee voucher";
+        QTest::newRow("receipt of a purchase") << "receipt" << "Coffee voucher";
+        QTest::newRow("receipt's details") << "details" << "Details";
+        QTest::newRow("receipt of an order") << "order" << "Coffee voucher";
+    }
+    void theKeysGoBackToWhatOpenedWhatCloses()
+    {
+        QFETCH(QString, closing);
+        QFETCH(QString, opener);
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        if (closing == QLatin1String("refused"))
+            m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}},
+                                      {"body", {{"success", false}, {"message", "Not enough points."}}},
+                                      {"times", 1}});
+        else if (closing == QLatin1String("failed"))
+            m_world->server.addFault(
+                {{"match", {{"path", "^/purchase-product"}}}, {"status", 500}, {"body", json::object()}, {"times", 1}});
+        else if (closing == QLatin1String("wait left"))
+            m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"hang", true}, {"times", 1}});
+
+        auto* receipt = m_screen->productsTab()->receiptPopup();
+        if (closing == QLatin1String("order") || closing == QLatin1String("details")) {
+            m_screen->recentOrdersButton()->click();
+            m_world->clock.advance(0.1);
+            auto* orders = m_screen->ordersTab();
+            QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
+            receipt = orders->receiptPopup();
+            orders->grid()->cards()[0]->setFocus();
+            press(Qt::Key_Return);
+            QVERIFY(receipt->closeButton()->hasFocus());
+            if (closing == QLatin1String("details")) {
+                receipt->detailsButton()->setFocus();
+                press(Qt::Key_Space);
+                QVERIFY(receipt->details()->closeButton()->hasFocus());
+            }
+            press(Qt::Key_Escape);
+        } else {
+            cards()[0]->setFocus();
+            press(Qt::Key_Return);
+            QVERIFY(popup()->buyButton()->hasFocus());
+            if (closing == QLatin1String("popup")) {
+                press(Qt::Key_Escape);
+            } else {
+                press(Qt::Key_Return);
+                QVERIFY(popup()->confirmButton()->hasFocus());
+                if (closing == QLatin1String("question Escape")) {
+                    press(Qt::Key_Escape);
+                } else if (closing == QLatin1String("question Cancel")) {
+                    popup()->confirmCancelButton()->setFocus();
+                    press(Qt::Key_Space);
+                } else {
+                    press(Qt::Key_Return);
+                    if (closing == QLatin1String("wait left")) {
+                        QVERIFY(spinUntil([this] { return sentCount("^/purchase-product") == 1; }));
+                        QVERIFY(popup()->isBusy());
+                        press(Qt::Key_Escape);
+                        QVERIFY(!popup()->isBusy());
+                    } else if (closing == QLatin1String("receipt")) {
+                        QVERIFY(spinUntil([receipt] { return receipt->closeButton()->hasFocus(); }));
+                        press(Qt::Key_Escape);
+                    }
+                    QVERIFY(spinUntil([this] { return !popup()->isBusy(); }));
+                }
+            }
+        }
+        QVERIFY(!popup()->confirmation()->isVisible());
+        QVERIFY(!receipt->details()->isVisible());
+        QWidget* keys = QApplication::focusWidget();
+        QVERIFY(keys);
+        QVERIFY2(keys->isVisible() && keys->isEnabled(), keys->metaObject()->className());
+        const auto* button = qobject_cast<QAbstractButton*>(keys);
+        QCOMPARE(button ? button->text() : keys->accessibleName(), opener);
+        if (closing == QLatin1String("order"))
+            QCOMPARE(keys, static_cast<QWidget*>(m_screen->ordersTab()->grid()->cards()[0]));
+        else if (opener == QLatin1String("Coffee voucher"))
+            QCOMPARE(keys, static_cast<QWidget*>(cards()[0]));
+    }
+
     void anUnansweredPurchaseAsksToCheckAndReloadsTheWallet()
     {
         makeScreen(800);

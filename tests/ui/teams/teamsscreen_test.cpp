@@ -16,6 +16,7 @@
 #include "widgets/speedometerview.h"
 #include "widgets/spinner.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -221,6 +222,75 @@ TEST_F(TeamsScreenTest, EveryFocusStopIsNamedAndShowsTheFocus)
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(beta));
     settle();
     EXPECT_EQ(faults(), "") << "private team";
+}
+
+// Every action can be taken, so that each of the screen's buttons is a stop of the Tab chain.
+class EveryTeamAction final : public TeamManagement {
+public:
+    bool isAvailable(TeamAction) const override { return true; }
+    void perform(TeamAction, const std::optional<UserTeam>&, TeamsScreenPort&) override {}
+};
+
+// The Tab chain follows the layout, top to bottom and left to right. Coming in from what lies before the
+// screen (the master window's tab bar), the keys reach the team bar first ("+ Add", then each team and its
+// leave button), then the selected team's buttons and its ranking: for an admin's team and for a member's
+// with fewer buttons, and after the teams were loaded again with one more, one less, or none.
+TEST_F(TeamsScreenTest, TheTabChainFollowsTheLayout)
+{
+    EveryTeamAction actions;
+    harness.management = &actions;
+    // Loads the teams, each named with the user's role in it, and shows the one at `index` (1: the first)
+    // with `requests` requests to join waiting.
+    const auto show = [&](std::initializer_list<std::pair<const char*, const char*>> teams, int index, int requests) {
+        RecordList<UserTeam> list{std::in_place};
+        for (const auto& [name, role] : teams)
+            list->push_back(
+                CannedTeamsBackend::sampleTeam(QStringLiteral("id-") + name, name, "public", role, "3", false));
+        backend.teams = GetTeamsQuery::Data(list);
+        appear();
+        harness.screen->selector().clickTeamButton(index);
+        QVariantMap stats = CannedTeamsBackend::sampleStats(alpha);
+        stats["teamID"] = harness.screen->selector().selectedTeamId().value_or(QString());
+        stats["pendingRequests"] = requests;
+        harness.screen->didReceiveTeamStats(stats);
+        settle();
+    };
+    // The stops Tab reaches from the start of the window until it comes round again, by name.
+    const auto chain = [&] {
+        QWidget* window = harness.screen->window();
+        if (QWidget* keys = QApplication::focusWidget())
+            keys->clearFocus();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        QStringList names;
+        for (QWidget* keys = first; keys && names.size() < 30;) {
+            names << keys->accessibleName();
+            QTest::keyClick(keys, Qt::Key_Tab);
+            keys = QApplication::focusWidget();
+            if (keys == first)
+                break;
+        }
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+
+    show({{"Alpha", "owner"}, {"Beta", "member"}}, 1, 1);
+    TeamsScreen& screen = *harness.screen;
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(screen.newMemberRequestButton->isVisible());
+    EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Settings, Invite member, 1 New requests, "
+                       "Team members");
+    show({{"Alpha", "owner"}, {"Beta", "member"}}, 2, 0);
+    EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Team members") << "a member's team";
+    show({{"Alpha", "owner"}, {"Beta", "member"}, {"Gamma", "admin"}}, 3, 0);
+    EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Gamma, Leave Gamma, Settings, Invite member, "
+                       "Team members")
+        << "one team more";
+    show({{"Gamma", "admin"}}, 1, 2);
+    EXPECT_EQ(chain(), "+ Add, Gamma, Leave Gamma, Settings, Invite member, 2 New requests, Team members")
+        << "two teams less";
+    show({}, 1, 0);
+    EXPECT_EQ(chain(), "+ Join or create new team") << "no team";
 }
 
 TEST_F(TeamsScreenTest, AReloadKeepsTheSelectedTeamByIdElseByPlace)
