@@ -202,7 +202,7 @@ TEST_F(DeviceAndAccount, aNewIdChangesTheDeviceIdAndARestartStartsFromTheSetting
     makeManager();
     EXPECT_EQ(devices->deviceId(), QString("65f17000000000000000d0ff"));
     EXPECT_FALSE(devices->tokenData().has_value());
-    EXPECT_EQ(devices->getOpenDeviceAccessToken(), "");
+    registered();
 }
 
 TEST_F(DeviceAndAccount, accountCallsHandTheirCallersTheRightOutcome)
