@@ -238,12 +238,13 @@ TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClos
 {
     const QString profile = openProfileTab();
     ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
-    const QRect opener = geometry(profile);
 
     ASSERT_NO_FATAL_FAILURE(chooseMenuItem("About Velmora"));
     ASSERT_TRUE(pumpUntil([] { return !visibleWindow("About Velmora").isEmpty(); }, 60)) << "no About window";
     const QString about = visibleWindow("About Velmora");
     const QRect aboutFrame = geometry(about);
+    // The profile as the window opens: when its tab showed, it may still have been moving into place.
+    QRect opener = geometry(profile);
     EXPECT_TRUE(nearEachOther(aboutFrame, opener))
         << "About at " << aboutFrame.x() << "," << aboutFrame.y() << ", the profile at " << opener.x() << "," << opener.y();
     const QString limits = sizeLimits(about);
@@ -258,6 +259,7 @@ TEST_F(ProfileEndToEnd, aboutAndTheFeedbackWindowOpenOverTheProfileAndEscapeClos
     ASSERT_TRUE(pumpUntil([] { return !visibleWindow("Velmora Feedback").isEmpty(); }, 60)) << "no feedback window";
     const QString feedback = visibleWindow("Velmora Feedback");
     const QRect feedbackFrame = geometry(feedback);
+    opener = geometry(profile);
     EXPECT_TRUE(nearEachOther(feedbackFrame, opener))
         << "feedback at " << feedbackFrame.x() << "," << feedbackFrame.y() << ", the profile at " << opener.x() << ","
         << opener.y();
