@@ -354,5 +354,8 @@ int main(int argc, char* argv[])
     const int status = app.exec();
     delegate.applicationWillTerminate();
     singleInstance.release();
+    // The services below go in turn as main returns, and a request still in flight would complete into
+    // them: the network thread ends first, and what it still had is dropped.
+    server::NetworkThread::shared().stop();
     return status;
 }

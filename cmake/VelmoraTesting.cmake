@@ -18,10 +18,11 @@ function(_velmora_add_test name framework_libs)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   # Sanitizer builds stop at the first report and share their suppressions (faults of the system's
-  # libraries, never our own).
+  # libraries, never our own). Qt's libraries keep no frame pointers: only the slow unwinder records the
+  # whole stack of an allocation, which the leak suppressions match.
   set(supp ${PROJECT_SOURCE_DIR}/tests/sanitizers)
   if(VELMORA_ASAN)
-    list(APPEND env "ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=0"
+    list(APPEND env "ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0"
                     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
                     "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0")
   endif()

@@ -1,5 +1,6 @@
 #include "server/networkthread.h"
 
+#include "foundation/log.h"
 #include "foundation/threadhandover.h"
 #include "server/redirectrule.h"
 
@@ -8,6 +9,7 @@
 #include <QNetworkReply>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -41,12 +43,26 @@ NetworkThread::NetworkThread() : m_thread(std::make_unique<QThread>())
     });
 }
 
-NetworkThread::~NetworkThread()
+NetworkThread::~NetworkThread() { stop(); }
+
+void NetworkThread::stop()
 {
+    {
+        // From here on async() drops its work: what was handed over before waits ahead of the call below.
+        std::lock_guard lock(m_stopMutex);
+        if (m_stopped)
+            return;
+        m_stopped = true;
+    }
     QObject* context = m_context;
     runBlockingQueuedCall(context, [context] {
-        // Nobody is left to answer: the callers and the services their completions use may be gone.
-        for (QNetworkReply* reply : context->findChildren<QNetworkReply*>()) {
+        // The services the completions would reach are about to go: none of them runs.
+        const QList<QNetworkReply*> replies = context->findChildren<QNetworkReply*>();
+        const auto unanswered = std::count_if(replies.begin(), replies.end(),
+                                              [](const QNetworkReply* reply) { return !reply->isFinished(); });
+        if (unanswered > 0)
+            LOG_INFO(QStringLiteral("Network thread: stopping with %1 request(s) unanswered....").arg(unanswered));
+        for (QNetworkReply* reply : replies) {
             reply->disconnect();
             reply->abort();
         }
@@ -69,7 +85,9 @@ NetworkThread& NetworkThread::shared()
 
 void NetworkThread::async(std::function<void()> work)
 {
-    postQueuedCall(m_context, std::move(work));
+    std::lock_guard lock(m_stopMutex);
+    if (!m_stopped)
+        postQueuedCall(m_context, std::move(work));
 }
 
 bool NetworkThread::isCurrent() const { return QThread::currentThread() == m_thread.get(); }

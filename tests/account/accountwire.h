@@ -67,8 +67,11 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return serverServices->devices().deviceId().has_value(); }));
     }
 
+    // The requests still in flight end before anything their completions reach goes: a fixture that
+    // tears down services of its own stops the network first too.
     void TearDown() override
     {
+        network.stop();
         socket.reset();
         accountService.reset();
         productServer.reset();

@@ -202,7 +202,7 @@ TEST_F(DeviceAndAccount, aNewIdChangesTheDeviceIdAndARestartStartsFromTheSetting
     makeManager();
     EXPECT_EQ(devices->deviceId(), QString("65f17000000000000000d0ff"));
     EXPECT_FALSE(devices->tokenData().has_value());
-    EXPECT_EQ(devices->getOpenDeviceAccessToken(), "");
+    registered();
 }
 
 TEST_F(DeviceAndAccount, accountCallsHandTheirCallersTheRightOutcome)
@@ -347,4 +347,31 @@ TEST_F(DeviceAndAccount, aSlowEchoNeverHoldsUpTheMainThread)
     EXPECT_TRUE(calls.last().first);
     // Generous for a loaded machine; a blocking echo fetch would show a gap of about 2 s.
     EXPECT_LT(longestGap, 1000);
+}
+
+// The owners of these services stop the network thread before the services go (the program after its
+// termination steps, the fixtures first in their teardown); the thread may live on after them, as the
+// program's shared one does. A request still in flight then ends with the stop: its answer reaches none
+// of the services that are gone, nor does the request it would have sent next.
+TEST_F(DeviceAndAccount, aRequestInFlightWhenTheServicesGoReachesNoneOfThemOnceTheNetworkThreadHasStopped)
+{
+    // The address look-up that starts the resend is answered late: the resend is in flight meanwhile.
+    armFault(server(), {{"delayMs", 10'000}}, "echo", "");
+    Calls<bool> calls;
+    utils->sendAccountConfirmationEmailAgain(QStringLiteral("ada@example.test"),
+                                             [&calls](bool sent, QString) { calls.add(sent); });
+    ASSERT_TRUE(spinUntil([] { return server().requests({"echo"}).size() == 1; }));
+
+    network.stop();
+    utils.reset();
+    devices.reset();
+    checksumKey.reset();
+    client.reset();
+    utilities.reset();
+
+    // The look-up ended without its answer, as the stop closed its connection.
+    const json lookUp = server().waitForRequests({"echo"}, 1, std::chrono::seconds(20)).at(0);
+    EXPECT_TRUE(lookUp.value("closedWithoutAnswer", false)) << lookUp.dump();
+    EXPECT_EQ(calls.count(), 0);
+    EXPECT_TRUE(allRequests().empty()) << allRequests().dump();
 }

@@ -418,10 +418,10 @@ TEST_F(Framing, aStoppedNetworkThreadRunsNoCompletionOfTheRequestsItAborts)
         auto ownClient = std::make_unique<RestClient>(*thread, *defaults, tokens, *ownUtilities, RestClientOptions{});
         ownClient->postRequestTo(url(QStringLiteral("auth/local")), {}, recordInto(calls));
         ASSERT_EQ(journal("^/auth/local$").size(), 1u);
-        // The client goes first, as owners tear down: a completion running now would reach into it.
+        // The thread stops first, as owners tear down; then the services go.
+        thread->stop();
         ownClient.reset();
         ownUtilities.reset();
-        thread.reset();
     }
     spinUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(calls.count(), 0);

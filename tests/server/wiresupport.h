@@ -1,6 +1,7 @@
 #pragma once
 // Tests of the server access against the product-server double: one double per test program, reset before
-// every test; a fresh settings file pointing at it, a network thread and a REST client per test.
+// every test; a fresh settings file pointing at it, a network thread and a REST client per test. The
+// network thread stops first in the teardown, before the services its requests' completions reach.
 #include "foundation/userdefaults.h"
 #include "server/accesstokensource.h"
 #include "server/networkthread.h"
@@ -106,6 +107,10 @@ protected:
         makeClient({});
     }
 
+    // The requests still in flight end before anything their completions reach goes: a fixture that
+    // tears down services of its own calls this first.
+    void TearDown() override { network.stop(); }
+
     void makeClient(RestClientOptions options)
     {
         client = std::make_unique<RestClient>(network, *defaults, tokens, *utilities, std::move(options));
@@ -141,8 +146,6 @@ protected:
     SettableAccessTokenSource tokens;
     std::unique_ptr<ServerUtilities> utilities;
     std::unique_ptr<RestClient> client;
-    // Declared last so that it stops first: the requests it aborts then complete while the client and the
-    // utilities their completions use are still there.
     NetworkThread network;
 
 private:

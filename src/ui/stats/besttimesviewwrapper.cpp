@@ -3,6 +3,7 @@
 #include "foundation/clock.h"
 #include "foundation/constants.h"
 #include "foundation/log.h"
+#include "foundation/threadhandover.h"
 #include "ui/stats/btgraphhostingview.h"
 #include "ui/stats/btgraphhover.h"
 #include "ui/stats/statsfont.h"
@@ -117,12 +118,10 @@ void BestTimesViewWrapper::scheduleBestTimesRequest()
         QPointer<BestTimesViewWrapper> self(this);
         m_request(teamId, [self, teamId](std::optional<BestTimesResponse> reply, std::optional<QString>) {
             // The reply may come on the network's thread: it is drawn on the main thread.
-            QMetaObject::invokeMethod(
-                qApp, [self, teamId, reply = std::move(reply)] {
-                    if (self)
-                        self->receive(teamId, reply);
-                },
-                Qt::QueuedConnection);
+            postQueuedCall(qApp, [self, teamId, reply = std::move(reply)] {
+                if (self)
+                    self->receive(teamId, reply);
+            });
         });
     });
 }

@@ -44,6 +44,7 @@ protected:
 
     void TearDown() override
     {
+        network.stop();
         screen.reset();
         profileRequests.reset();
         profileAccount.reset();

@@ -41,9 +41,9 @@ protected:
     }
     void TearDown() override
     {
+        SignInWire::TearDown();
         screen.reset();
         widgets::setSharedErrorMessageView(nullptr);
-        SignInWire::TearDown();
     }
 
     QString line() const { return screen->signupButton()->line(); }
@@ -251,7 +251,11 @@ TEST_F(RegistrationScreenTest, returnAndEnterPressTheFocusedButtonOfEachStep)
             account.service->loadUserFromDefaults();
             screen->screenDidAppear();
         }
-        return screen->visibleView() == screen->registrationDoneView();
+        // A mail sent again before is answered first, and so is the device registration it started.
+        return screen->visibleView() == screen->registrationDoneView()
+            && settleUntil([this] {
+                   return !screen->registrationDoneView()->loaderView()->animate() && !devices->isRegistering();
+               });
     };
     const struct {
         const char* step;
@@ -272,6 +276,7 @@ TEST_F(RegistrationScreenTest, returnAndEnterPressTheFocusedButtonOfEachStep)
                 << row.step << ", " << button->accessibleName().toStdString() << ", " << key.name;
         }
     }
+    EXPECT_TRUE(confirmation()) << "the last mail sent again is answered";
 }
 
 // Back by keys puts them in the field of the step it leads to, never on the links below the steps.

@@ -243,6 +243,8 @@ private slots:
         QFETCH(bool, affordable);
         auto* tab = m_screen->productsTab();
         m_screen->show();
+        // The server's wallet comes first; the tab is then given the wallet of the row.
+        QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
         if (available.isValid())
             tab->setWallet(store::Wallet{0, available.toLongLong(), {}, {}});
         else

@@ -53,11 +53,9 @@ struct StoreWorld {
     }
     ~StoreWorld()
     {
+        // The requests still in flight end before anything their completions reach goes.
+        network->stop();
         widgets::setSharedErrorMessageView(nullptr);
-        // The loader hands its manager to the network thread; then the thread stops while the client and
-        // the utilities its queued work uses are still there.
-        images.reset();
-        network.reset();
     }
 
     // "ada", "ben", "eve" of the double's fixture, or "" for nobody.

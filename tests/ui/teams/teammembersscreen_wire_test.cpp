@@ -59,9 +59,9 @@ protected:
     }
     void TearDown() override
     {
+        ServerWire::TearDown();
         widgets::setSharedErrorMessageView(nullptr);
         delete screen;
-        ServerWire::TearDown();
     }
 
     void signInAs(const QString& userId, const QString& jwt)

@@ -56,9 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        harness.reset();
-        screens.reset();
         TeamsWire::TearDown();
+        screens.reset();
     }
 
     TeamsScreen& appear()

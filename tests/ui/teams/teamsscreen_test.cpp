@@ -568,7 +568,8 @@ TEST_F(TeamsScreenTest, TheRankedListLoadsTheNextPageOnlyAfterScrollingDown)
     ASSERT_EQ(backend.pageRequests.size(), 2u);
     EXPECT_EQ(backend.pageRequests[1].pageIndex, 1);
     EXPECT_FALSE(backend.pageRequests[1].startFromMember);
-    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 60);
+    EXPECT_TRUE(spinUntil([&screen] { return screen.ranking().rankedMembers().rowCount() == 60; }))
+        << screen.ranking().rankedMembers().rowCount() << " rows";
     bar->setValue(bar->maximum());
     settle();
     EXPECT_EQ(backend.pageRequests.size(), 2u) << "all members loaded";

@@ -2,6 +2,7 @@
 // A teams screen on a given backend with a manual clock, its own settings file and notification centre,
 // a settable user state, and the program's message banner.
 #include "account/sessionkeys.h"
+#include "foundation/executor.h"
 #include "foundation/manualclock.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
@@ -26,9 +27,16 @@ namespace velmora::testing {
 
 using testsupport::spinUntil;
 
+// Runs the main thread for a while, and then until what was handed to its queue has run, and what that
+// handed on in turn: on a loaded machine little may run within the time alone.
 inline void settle(int milliseconds = 50)
 {
     spinUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+    for (int round = 0; round < 3; ++round) {
+        bool reached = false;
+        mainQueue().async([&reached] { reached = true; });
+        spinUntil([&reached] { return reached; });
+    }
 }
 
 struct TeamsScreenHarness {

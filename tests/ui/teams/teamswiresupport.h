@@ -37,8 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        harness.reset();
         ServerWire::TearDown();
+        harness.reset();
     }
 
     SettableSignedInState signedIn;
