@@ -49,6 +49,23 @@ std::optional<TabIdentifier> tabForTag(int tag)
     return std::nullopt;
 }
 
+// The tab button that stands for a tab while it shows: its own; the Week button for the sign-in and
+// registration screens it leads a signed-out user to; the Stats button for the workflows, opened from the
+// statistics and closed back to them.
+int tagShowing(TabIdentifier tab)
+{
+    switch (tab) {
+    case TabIdentifier::UserRegistrationTabID:
+    case TabIdentifier::UserLoginTabID: return MasterViewController::personalStatsTag;
+    case TabIdentifier::WorkFlowTabID: return MasterViewController::statsTag;
+    default: break;
+    }
+    for (const auto& button : tabButtons)
+        if (button.tab == tab)
+            return button.tag;
+    return 0;
+}
+
 constexpr QSize tabButtonSize(52, 40);
 
 int tagOf(const QAbstractButton* button) { return button ? button->property("tag").toInt() : 0; }
@@ -261,6 +278,8 @@ void MasterViewController::selectTab(TabIdentifier tab)
     window()->setWindowTitle(windowTitle(tab));
     if (visibleViewController && visibleViewController != shown)
         visibleViewController->screenDidDisappear();
+    if (tabView->currentWidget() != shown)
+        keepKeysOnTheTabBar(tab);
     tabView->setCurrentWidget(shown);
     if (auto* master = qobject_cast<MasterWindow*>(window()))
         master->resizeKeepingTrayEdge(viewControllerSizes[key].size(), true);
@@ -268,6 +287,17 @@ void MasterViewController::selectTab(TabIdentifier tab)
         window()->resize(viewControllerSizes[key].size());
     shown->screenDidAppear();
     visibleViewController = shown;
+}
+
+void MasterViewController::keepKeysOnTheTabBar(TabIdentifier shown)
+{
+    // Left to Qt, keys in the screen that goes would pass to whatever follows it in the Tab chain: another
+    // tab's button, or a control of the screen that comes.
+    QWidget* keys = window()->focusWidget();
+    if (!keys || !(tabView->isAncestorOf(keys) || buttonsWrapperView->isAncestorOf(keys)))
+        return;
+    if (QAbstractButton* button = tabButton(tagShowing(shown)))
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 void MasterViewController::switchAllTabButtonsOff()
@@ -338,7 +368,10 @@ void MasterViewController::switchToAdjacentTab(bool toLeft)
             return;
         if (!toLeft && i + 1 == tabButtons.size())
             return;
-        changeTab(tabButton(tabButtons[toLeft ? i - 1 : i + 1].tag));
+        // The keys go with the arrow, as along any tab bar: the next arrow moves on from the button selected.
+        QAbstractButton* next = tabButton(tabButtons[toLeft ? i - 1 : i + 1].tag);
+        next->setFocus(Qt::OtherFocusReason);
+        changeTab(next);
         return;
     }
 }

@@ -61,6 +61,7 @@ public:
     void clickTab(TabIdentifier tab);
     void refreshSelectedTab();
     void showPersonalStatsTab();
+    // The left or right arrow: the neighbouring tab along the tab bar, without wrapping; its button takes the keys.
     void switchToAdjacentTab(bool toLeft);
     void userDidLogout();
     // The mascot follows the Productivity level; absent scores show the low mascot.
@@ -104,6 +105,9 @@ protected:
 
 private:
     void switchAllTabButtonsOff();
+    // Keys on the tab bar or in the screen about to be hidden go to the button of the tab `shown`; a screen
+    // that starts the keys on a control of its own takes them from there as it shows.
+    void keepKeysOnTheTabBar(TabIdentifier shown);
     void setMascotImage(const QString& name);
     void observe(const QString& name, std::function<void()> reaction);
     BaseViewController** namedScreen(TabIdentifier tab);

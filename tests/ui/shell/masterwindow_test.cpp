@@ -16,6 +16,10 @@
 
 #include <QAbstractButton>
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -33,15 +37,68 @@ public:
 };
 
 TestAccount g_account;
+
+// A screen's stand-in with one control that takes the keys, named after the screen: "Store/control".
+template <class Screen>
+Screen* withControl(Screen* screen)
+{
+    auto* control = new QPushButton(QStringLiteral("Control"), screen);
+    control->setObjectName(screen->objectName() + QStringLiteral("/control"));
+    screen->layout()->addWidget(control);
+    return screen;
+}
+
+void installScreensWithControls(ScreenFactories& factories)
+{
+    for (auto [tab, title] : {std::pair(TabIdentifier::StoreTabID, "Store"),
+                              std::pair(TabIdentifier::TeamsTabID, "Teams"),
+                              std::pair(TabIdentifier::UserLoginTabID, "Sign in"),
+                              std::pair(TabIdentifier::WorkFlowTabID, "Workflows")})
+        factories.setFactory(tab, [tab = tab, title = QString::fromLatin1(title)] {
+            return withControl(new PlaceholderScreen(title, ScreenFactories::tabSize(tab)));
+        });
+    factories.setStatsFactory([] {
+        return withControl(new PlaceholderStatsScreen(QStringLiteral("Statistics"),
+                                                      ScreenFactories::tabSize(TabIdentifier::StatsTabID)));
+    });
+}
+
+// The program's arrow keys as its local key monitor and tracker give them: in the master window they switch
+// the tab while the screen shown allows it, and go no further.
+class ArrowKeysSwitchTabs : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        MasterViewController* master = MasterWindowController::shared().contentViewController();
+        const BaseViewController* shown = master->visibleViewController;
+        if ((key != Qt::Key_Left && key != Qt::Key_Right) || QApplication::activeWindow() != master->window()
+            || !shown || !shown->allowsArrowKeyTabSwitch())
+            return false;
+        master->switchToAdjacentTab(key == Qt::Key_Left);
+        return true;
+    }
+};
 }  // namespace
 
 class MasterWindowTest : public QObject {
     Q_OBJECT
     MasterViewController* master() { return MasterWindowController::shared().contentViewController(); }
+    // The master window shown and active, taking the keys.
+    bool showActiveWindow()
+    {
+        QWidget* window = master()->window();
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
 
 private slots:
     void initTestCase()
     {
+        installScreensWithControls(ScreenFactories::shared());
         installPlaceholderScreens(ScreenFactories::shared());
         MasterWindowController::setAccount(&g_account);
         auto* master = MasterWindowController::shared().contentViewController();
@@ -172,6 +229,82 @@ private slots:
         QCOMPARE(rawValue(master()->currentTabID()), to);
     }
 
+    // Whatever switches the tab, keys on the tab bar or in the screen that goes end on the button of the tab
+    // now shown, as along any tab bar: not on another tab's button, where the next Return or Space would
+    // switch again, nor on whichever control of the screen that comes Qt would pick.
+    void theKeysGoToTheButtonOfTheTabShown_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("keysOn");
+        const QString stats = "tabButton500", store = "tabButton200", teams = "tabButton300", week = "tabButton250";
+        QTest::newRow("Right on Stats") << "StatsTabID" << stats << "Right" << "StoreTabID" << store;
+        QTest::newRow("Right on Teams") << "TeamsTabID" << teams << "Right" << "PersonalStatsTabID" << week;
+        QTest::newRow("Left on Teams") << "TeamsTabID" << teams << "Left" << "StoreTabID" << store;
+        QTest::newRow("Right in the store") << "StoreTabID" << "Store/control" << "Right" << "TeamsTabID" << teams;
+        QTest::newRow("Left in the store") << "StoreTabID" << "Store/control" << "Left" << "StatsTabID" << stats;
+        QTest::newRow("Left in the teams") << "TeamsTabID" << "Teams/control" << "Left" << "StoreTabID" << store;
+        QTest::newRow("Week from a notification")
+            << "StoreTabID" << "Store/control" << "week notification" << "PersonalStatsTabID" << week;
+        QTest::newRow("signed in")
+            << "UserLoginTabID" << "Sign in/control" << "signed in" << "PersonalStatsTabID" << week;
+        QTest::newRow("workflows opened")
+            << "StatsTabID" << "Statistics/control" << "workflows" << "WorkFlowTabID" << stats;
+        QTest::newRow("workflows done")
+            << "WorkFlowTabID" << "Workflows/control" << "workflows done" << "StatsTabID" << stats;
+    }
+    void theKeysGoToTheButtonOfTheTabShown()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, focused);
+        QFETCH(QString, action);
+        QFETCH(QString, to);
+        QFETCH(QString, keysOn);
+        QVERIFY(showActiveWindow());
+        ArrowKeysSwitchTabs arrows;
+        qApp->installEventFilter(&arrows);
+        const auto restore = qScopeGuard([&] {
+            qApp->removeEventFilter(&arrows);
+            g_account.state = UserState::NoProfile;
+        });
+        auto& center = NotificationCenter::defaultCenter();
+
+        if (from == "UserLoginTabID") {
+            g_account.state = UserState::NoProfile;
+            master()->clickTab(TabIdentifier::PersonalStatsTabID);
+            center.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        } else if (from == "WorkFlowTabID") {
+            master()->clickTab(TabIdentifier::StatsTabID);
+            master()->selectTab(TabIdentifier::WorkFlowTabID);
+        } else {
+            master()->clickTab(*fromRawValue<TabIdentifier>(from));
+        }
+        QTRY_COMPARE(rawValue(master()->currentTabID()), from);
+        auto* start = master()->window()->findChild<QWidget*>(focused);
+        QVERIFY(start);
+        start->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(start->hasFocus());
+
+        g_account.state = UserState::Authorized;
+        if (action == "Right" || action == "Left")
+            QTest::keyClick(start, action == "Left" ? Qt::Key_Left : Qt::Key_Right);
+        else if (action == "week notification")
+            master()->showPersonalStatsTab();
+        else if (action == "signed in")
+            center.post(notifications::EmailVerificationSuccessful);
+        else if (action == "workflows")
+            master()->selectTab(TabIdentifier::WorkFlowTabID);
+        else if (action == "workflows done")
+            center.post(notifications::UserDidDoneWorkflow);
+        QTRY_COMPARE(rawValue(master()->currentTabID()), to);
+        const auto keys = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing");
+        };
+        QCOMPARE(keys(), keysOn);
+    }
+
     void selectingStatsRestoresItsMainContent()
     {
         auto* stats = dynamic_cast<PlaceholderStatsScreen*>(master()->viewControllers["StatsTabID"]);
@@ -300,10 +433,7 @@ private slots:
         QFETCH(int, tag);
         QFETCH(int, key);
         QFETCH(QString, shown);
-        QWidget* window = master()->window();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showActiveWindow());
         master()->selectTab(TabIdentifier::StatsTabID);
         QCOMPARE(testsupport::clicksOnKey(master()->tabButton(tag), testsupport::returnAndEnter[key]), 1);
         QCOMPARE(rawValue(master()->currentTabID()), shown);
@@ -311,10 +441,7 @@ private slots:
 
     void everyTabButtonShowsWhenItHasTheFocus()
     {
-        QWidget* window = master()->window();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(showActiveWindow());
         // The selected tab and the others, focused as the program focuses them (not by Tab).
         const QStringList faults = testsupport::focusMarkFaults(master()->buttonsWrapperView);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
