@@ -135,6 +135,25 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     EXPECT_EQ(sent("POST", "^/get-user-wallet$"), walletsBefore) << "a refused purchase reloaded the wallet";
 }
 
+// The arrows take the keys along the tab bar, wherever they were: from the first card to the Teams button,
+// where Return presses the tab already shown, and on to each button in turn; never left on the tab before.
+// Back in the store its products load again, and its first card may take the keys once they show; Left from
+// there leads to the Stats button all the same.
+TEST_F(StoreEndToEnd, theArrowsTakeTheKeysAlongTheTabBar)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheStoreAsAda());
+    ASSERT_TRUE(pressThenWait({"Right"}, "StoreTabID", "TeamsTabID"));
+    ASSERT_TRUE(probe.waitFocus("tabButton300")) << "Right on a card: " << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(pressThenWait({"Right"}, "TeamsTabID", "PersonalStatsTabID"));
+    ASSERT_TRUE(probe.waitFocus("tabButton250")) << probe.focusDescription();
+    ASSERT_TRUE(pressThenWait({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
+    ASSERT_TRUE(probe.waitFocus("tabButton300")) << probe.focusDescription();
+    ASSERT_TRUE(pressThenWait({"Left"}, "TeamsTabID", "StoreTabID"));
+    ASSERT_TRUE(pressThenWait({"Left"}, "StoreTabID", "StatsTabID"));
+    ASSERT_TRUE(probe.waitFocus("tabButton500")) << "Left in the store: " << probe.focusDescription();
+}
+
 // A key held down, as people hold it, acts once: Return on the focused card opens it, on Buy asks, Escape
 // closes the question (the keys back on Buy) and then the popup, and on the receipt's Close closes it;
 // nothing is bought by holding, and the window stays. Each hold lasts until the program has had the X
