@@ -23,6 +23,9 @@ public:
     // The teams changed: no team button is remembered; `selectTeamId` becomes the team to select, if given.
     virtual void forgetSelection(const std::optional<QString>& selectTeamId) = 0;
     virtual void setCompactWindowSize() = 0;
+    // The control that takes the keys first when no child screen lies over the teams screen: the selected
+    // team's button, or the add button.
+    virtual QWidget* firstControl() = 0;
 };
 
 class TeamManagement {

@@ -25,8 +25,9 @@ TeamScreens::TeamScreens(TeamScreensServices services, QObject* parent) : QObjec
 
 TeamScreens::~TeamScreens()
 {
-    for (auto& screen : m_stack)
-        delete screen.data();
+    m_keys.stop();
+    for (auto& open : m_stack)
+        delete open.screen.data();
     m_stack.clear();
     disableCovered();
 }
@@ -64,7 +65,7 @@ void TeamScreens::perform(TeamAction action, const std::optional<Team>& team, Te
     }
     // A new opening from the teams screen replaces whatever was open.
     for (auto& open : m_stack)
-        delete open.data();
+        delete open.screen.data();
     m_stack.clear();
     disableCovered();
     switch (action) {
@@ -98,12 +99,12 @@ void TeamScreens::perform(TeamAction action, const std::optional<Team>& team, Te
 
 void TeamScreens::dropClosedScreens()
 {
-    std::erase_if(m_stack, [](const QPointer<QWidget>& screen) { return screen.isNull(); });
+    std::erase_if(m_stack, [](const OpenScreen& open) { return open.screen.isNull(); });
 }
 
 bool TeamScreens::hasOpenChild() const
 {
-    return std::any_of(m_stack.begin(), m_stack.end(), [](const QPointer<QWidget>& screen) { return !screen.isNull(); });
+    return std::any_of(m_stack.begin(), m_stack.end(), [](const OpenScreen& open) { return !open.screen.isNull(); });
 }
 
 void TeamScreens::closeChild()
@@ -115,9 +116,9 @@ void TeamScreens::closeChild()
 std::vector<QWidget*> TeamScreens::openScreens() const
 {
     std::vector<QWidget*> screens;
-    for (const auto& screen : m_stack) {
-        if (screen)
-            screens.push_back(screen.data());
+    for (const auto& open : m_stack) {
+        if (open.screen)
+            screens.push_back(open.screen.data());
     }
     return screens;
 }
@@ -129,10 +130,13 @@ void TeamScreens::open(QWidget* screen)
         return;
     }
     dropClosedScreens();
+    m_keys.stop();
+    QWidget* holder = m_area->window()->focusWidget();
+    QWidget* opener = holder && m_area->isAncestorOf(holder) ? holder : nullptr;
     if (m_stack.empty() && m_screen)
         m_screen->setCompactWindowSize();
     screen->setParent(m_area);
-    m_stack.emplace_back(screen);
+    m_stack.push_back({screen, KeysReturn::Opener::of(opener)});
     cover(screen);
     screen->show();
     screen->raise();
@@ -149,7 +153,7 @@ void TeamScreens::disableCovered()
     dropClosedScreens();
     if (!m_area || m_stack.empty())
         return;
-    const QWidget* top = m_stack.back().data();
+    const QWidget* top = m_stack.back().screen.data();
     for (QWidget* covered : m_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         // What its owner disabled stays so; the screens closing go anyway.
         if (covered == top || covered->isWindow() || covered->testAttribute(Qt::WA_ForceDisabled))
@@ -168,9 +172,9 @@ void TeamScreens::cover(QWidget* screen) const
 bool TeamScreens::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_area && event->type() == QEvent::Resize) {
-        for (auto& screen : m_stack) {
-            if (screen)
-                cover(screen);
+        for (auto& open : m_stack) {
+            if (open.screen)
+                cover(open.screen);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -178,45 +182,79 @@ bool TeamScreens::eventFilter(QObject* watched, QEvent* event)
 
 void TeamScreens::back(QWidget* screen)
 {
-    const auto at = std::find(m_stack.begin(), m_stack.end(), screen);
+    const auto at = std::find_if(m_stack.begin(), m_stack.end(),
+                                 [screen](const OpenScreen& open) { return open.screen == screen; });
     if (at == m_stack.end())
         return;
+    const bool keysHere = keysAreHere();
+    const KeysReturn::Opener opener = at->opener;
     if (auto* asking = popup())
         asking->dismiss();
     for (auto it = at; it != m_stack.end(); ++it) {
-        if (*it) {
-            (*it)->hide();
-            (*it)->deleteLater();
+        if (it->screen) {
+            it->screen->hide();
+            it->screen->deleteLater();
         }
     }
     m_stack.erase(at, m_stack.end());
     disableCovered();
-    if (!m_stack.empty())
-        widgets::focusIfShown(m_stack.back());
+    if (keysHere)
+        m_keys.giveTo(opener, m_area);
 }
 
-void TeamScreens::closeAll()
+void TeamScreens::closeAll(bool keysBack)
 {
+    const bool keysHere = keysBack && hasOpenChild() && keysAreHere();
+    const KeysReturn::Opener opener = m_stack.empty() ? KeysReturn::Opener{} : m_stack.front().opener;
     if (auto* asking = popup())
         asking->dismiss();
-    for (auto& screen : m_stack) {
-        if (screen) {
-            screen->hide();
-            screen->deleteLater();
+    for (auto& open : m_stack) {
+        if (open.screen) {
+            open.screen->hide();
+            open.screen->deleteLater();
         }
     }
     m_stack.clear();
     disableCovered();
+    if (keysHere)
+        m_keys.giveTo(opener, m_area);
 }
 
 void TeamScreens::finish()
 {
-    closeAll();
+    closeAll(true);
     if (m_screen)
         m_screen->reloadTeams();
 }
 
-void TeamScreens::closeChildrenWithoutReload() { closeAll(); }
+void TeamScreens::closeChildrenWithoutReload() { closeAll(false); }
+
+bool TeamScreens::keysAreHere() const
+{
+    if (!m_area)
+        return false;
+    const QWidget* holder = m_area->window()->focusWidget();
+    if (!holder || m_area->isAncestorOf(holder))
+        return true;
+    const ConfirmationPopup* asking = popup();
+    return asking && asking->isVisible() && asking->isAncestorOf(holder);
+}
+
+void TeamScreens::forgetOpeners()
+{
+    for (auto& open : m_stack)
+        open.opener = {};
+}
+
+QWidget* TeamScreens::firstControl() const
+{
+    if (!m_area)
+        return nullptr;
+    const auto open = openScreens();
+    if (!open.empty())
+        return open.back();  // which passes the keys on to its first field
+    return m_screen ? m_screen->firstControl() : nullptr;
+}
 
 bool TeamScreens::closeQuestion()
 {
@@ -230,7 +268,7 @@ bool TeamScreens::closeQuestion()
 void TeamScreens::close(QWidget* screen)
 {
     dropClosedScreens();
-    if (!m_stack.empty() && m_stack.front() == screen)
+    if (!m_stack.empty() && m_stack.front().screen == screen)
         finish();
     else
         back(screen);
@@ -304,9 +342,15 @@ void TeamScreens::leave(const QString& teamId)
         if (reply.message)
             showMessage(*reply.message, MessageType::Info);
         teamsChanged();
-        if (hasOpenChild())
+        forgetOpeners();
+        if (hasOpenChild()) {
             finish();
-        else if (m_screen)
+            return;
+        }
+        // The leave button goes with its team.
+        if (keysAreHere())
+            m_keys.giveTo({}, m_area);
+        if (m_screen)
             m_screen->reloadTeams();
     });
 }
@@ -329,6 +373,7 @@ void TeamScreens::deleteTeam(const QString& teamId, const std::optional<Team>& t
             return;
         }
         teamsChanged();
+        forgetOpeners();
         finish();
         if (reply.message)
             showMessage(*reply.message, MessageType::Info);

@@ -3,12 +3,15 @@
 // (through a factory its own screen fills) the members and requests screen. It also leaves and deletes
 // teams. Child screens lie in a stack over the teams screen's area; the last one closing reloads the team
 // list. Only the top screen takes keys: what it covers is disabled, so the Tab chain runs through the top
-// screen and the tab bar alone. Every step that cannot be undone asks first in the one confirmation popup,
-// and an action whose request is on its way ignores further clicks.
+// screen and the tab bar alone. A screen that closes while the keys are in the area gives them back to the
+// control that opened it, or to the first control of the screen now on top. Every step that cannot be
+// undone asks first in the one confirmation popup, and an action whose request is on its way ignores
+// further clicks.
 #include "foundation/enums.h"
 #include "server/teamoperations.h"
 #include "teams/pendingrequests.h"
 #include "ui/shell/confirmationpopup.h"
+#include "ui/teams/keysreturn.h"
 #include "ui/teams/teammanagement.h"
 
 #include <QObject>
@@ -98,19 +101,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct OpenScreen {
+        QPointer<QWidget> screen;
+        // The control that had the keys when the screen opened.
+        KeysReturn::Opener opener;
+    };
+
     void askToLeave(const Team& team);
     void leave(const QString& teamId);
     void cover(QWidget* screen) const;
     // Disables what the top screen covers in the area, and enables again what is no longer covered.
     void disableCovered();
-    void closeAll();
+    // `keysBack`: the keys go back to what opened the screens, if they are in the area.
+    void closeAll(bool keysBack);
     void dropClosedScreens();
+    // Whether the keys are in the area, in the question over it, or on nothing.
+    bool keysAreHere() const;
+    // The team went, and with it what opened its screens: the keys go to the team selected next.
+    void forgetOpeners();
+    // What takes the keys when their opener no longer shows: the top screen, else the teams screen's first.
+    QWidget* firstControl() const;
 
     TeamScreensServices m_services;
     TeamsScreenPort* m_screen = nullptr;
     QPointer<QWidget> m_area;
-    std::vector<QPointer<QWidget>> m_stack;
+    std::vector<OpenScreen> m_stack;
     std::vector<QPointer<QWidget>> m_disabled;
+    KeysReturn m_keys{[this] { return firstControl(); }};
     bool m_leaving = false;
     bool m_deleting = false;
 };

@@ -17,6 +17,8 @@
 #include "ui/teams/teamstatspanel.h"
 #include "ui/teams/teamsviewparts.h"
 #include "ui/teams/topmembersview.h"
+#include "widgets/flatbutton.h"
+#include "widgets/hoverableflatbuttonview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -236,6 +238,16 @@ void TeamsScreen::perform(TeamAction action, const std::optional<UserTeam>& team
 void TeamsScreen::forgetSelection(const std::optional<QString>& selectTeamId)
 {
     m_selector->forgetSelection(selectTeamId);
+}
+
+QWidget* TeamsScreen::firstControl()
+{
+    const auto& buttons = m_selector->teamButtons();
+    for (auto* view : buttons) {
+        if (m_selector->selectedTeamId() == view->teamId)
+            return view->buttonToAdd();
+    }
+    return buttons.empty() ? nullptr : buttons.front()->buttonToAdd();
 }
 
 void TeamsScreen::didReceiveTeamStats(const QVariantMap& stats) { m_stats->receive(stats); }

@@ -63,6 +63,7 @@ public:
     void reloadTeams() override { fetchTeams(); }
     void forgetSelection(const std::optional<QString>& selectTeamId) override;
     void setCompactWindowSize() override;
+    QWidget* firstControl() override;
 
     // One team's statistics from the live channel, on the main thread.
     void didReceiveTeamStats(const QVariantMap& stats);

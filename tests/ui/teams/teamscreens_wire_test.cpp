@@ -1,7 +1,8 @@
 // The screens that change teams, over the teams screen, against the product-server double: leaving,
 // creating and inviting, finding and joining, editing and deleting; one request per user action, the
 // popup before every step that cannot be undone, and the team list that follows. From the keyboard: only
-// the top screen takes keys, leaving has its own named button, and a question starts on its safe answer.
+// the top screen takes keys, leaving has its own named button, a question starts on its safe answer, and a
+// screen that closes gives the keys back to what opened it.
 #include "teamswiresupport.h"
 
 #include "foundation/constants.h"
@@ -668,6 +669,259 @@ TEST_F(MembersThroughTeamScreens, ApprovingEvesRequestShowsHerAndTheTeamListAfte
 TEST_F(MembersThroughTeamScreens, AfterADeclineAndCloseNoTeamListReachesTheServer)
 {
     answerEvesRequestAndClose(false, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class KeysAfterAChildScreen;
+
+// A child screen opened from the keyboard and closed, and the control that has the keys once the team
+// list that closing reloads has been shown again.
+struct KeysBackCase {
+    const char* name;
+    // Opens the screen from the keys, on the control that opens it.
+    std::function<void(KeysAfterAChildScreen&)> open;
+    // Closes it, from the keys or by an answer, and waits until it has gone.
+    std::function<void(KeysAfterAChildScreen&)> close;
+    // The control that should have the keys; it may do what the program does next, first.
+    std::function<QWidget*(KeysAfterAChildScreen&)> holder;
+};
+
+void PrintTo(const KeysBackCase& keysCase, std::ostream* out) { *out << keysCase.name; }
+
+// The team screens opened and closed from the keyboard, with the members screen, and a control after the
+// teams screen's that stands for the program's tab bar.
+class TeamScreenKeys : public TeamScreensWire {
+protected:
+    void SetUp() override
+    {
+        TeamScreensWire::SetUp();
+        members = std::make_unique<ServerTeamMembersBackend>([this]() -> GraphQLClient& { return *graphQL; }, *requests);
+        screens->setMembersScreenFactory(teamMembersScreenFactory(*members, {}));
+        appear();
+        // What the keys would reach after the teams screen's controls: the program's tab bar.
+        tabBar = new QPushButton(QStringLiteral("Stats"), harness->screen.get());
+        tabBar->show();
+    }
+    void TearDown() override
+    {
+        screens.reset();
+        members.reset();
+        TeamScreensWire::TearDown();
+    }
+
+    TeamsScreen& teams() const { return *harness->screen; }
+    // The control that has the keys, as the window holds them (the banner may have taken the activation).
+    QWidget* keys() const { return teams().window()->focusWidget(); }
+    QWidget* teamButton(const QString& name) const
+    {
+        for (auto* view : teams().selector().teamButtons())
+            if (view->buttonToAdd()->text() == name)
+                return view->buttonToAdd();
+        return nullptr;
+    }
+    // Gives the keys to `control` and presses `key` there, the window taking them again from the test's
+    // banner (a window of its own) if need be.
+    static void pressOn(QWidget* control, Qt::Key key = Qt::Key_Space)
+    {
+        ASSERT_TRUE(control);
+        if (!control->isActiveWindow()) {
+            control->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(control->window()));
+        }
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focused(), control) << describe(focused()).toStdString();
+        press(key);
+    }
+    // Waits until no child screen is open and the team buttons of before have made way for `titles`.
+    void waitForTheTeamList(const QStringList& titles)
+    {
+        ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+        ASSERT_TRUE(spinUntil([&] {
+            return std::all_of(bar.begin(), bar.end(), [](const QPointer<QWidget>& view) { return view.isNull(); })
+                   && buttonTitles() == titles;
+        }));
+    }
+    // Remembers the team buttons shown now, to see them replaced.
+    void rememberTheTeamList()
+    {
+        bar.clear();
+        for (auto* view : teams().selector().teamButtons())
+            bar.emplace_back(view);
+    }
+    // Presses Space on `control`, which closes the child screens, and waits for the team list shown again.
+    void closeAndReload(QWidget* control, const QStringList& titles = {"+ Add", "Alpha", "Beta"})
+    {
+        rememberTheTeamList();
+        pressOn(control);
+        waitForTheTeamList(titles);
+    }
+    // Alpha's pending requests arrive: one unless `none`.
+    void alphaStats(bool none = false)
+    {
+        QVariantMap stats = CannedTeamsBackend::sampleStats(alpha);
+        if (none)
+            stats.remove(QStringLiteral("pendingRequests"));
+        teams().didReceiveTeamStats(stats);
+    }
+
+    std::unique_ptr<ServerTeamMembersBackend> members;
+    QPointer<QPushButton> tabBar;
+    std::vector<QPointer<QWidget>> bar;
+};
+
+// When a child screen closes, the keys go back to the control that opened it, or when that no longer shows,
+// to the first control of the screen now on top; never on to the controls after it (the tab bar, in the
+// program), where the next Return would act.
+class KeysAfterAChildScreen : public TeamScreenKeys, public ::testing::WithParamInterface<KeysBackCase> {
+public:
+    static std::vector<KeysBackCase> cases();
+};
+
+std::vector<KeysBackCase> KeysAfterAChildScreen::cases()
+{
+    using T = KeysAfterAChildScreen;
+    const auto openSettings = [](T& t) {
+        pressOn(t.teams().settingsButton);
+        ASSERT_TRUE(t.waitForTop<TeamSettingsScreen>());
+    };
+    const auto openFind = [](T& t) {
+        pressOn(t.teamButton(QStringLiteral("+ Add")));
+        ASSERT_TRUE(t.waitForTop<FindTeamsScreen>());
+    };
+    const auto openCreate = [openFind](T& t) {
+        openFind(t);
+        pressOn(t.top<FindTeamsScreen>()->createButton);
+        ASSERT_TRUE(t.waitForTop<TeamSettingsScreen>());
+    };
+    const auto openRequests = [](T& t) {
+        t.alphaStats();
+        ASSERT_TRUE(t.teams().newMemberRequestButton->isVisible());
+        pressOn(t.teams().newMemberRequestButton);
+        auto* screen = t.waitForTop<TeamMembersScreen>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().size() == 1; }));
+    };
+    const auto closeRequests = [](T& t) { t.closeAndReload(t.top<TeamMembersScreen>()->closeButton); };
+    return {
+        {"SettingsBack", openSettings, [](T& t) { t.closeAndReload(t.top<TeamSettingsScreen>()->backButton); },
+         [](T& t) -> QWidget* { return t.teams().settingsButton; }},
+        {"InviteBack",
+         [](T& t) {
+             pressOn(t.teams().inviteMemberButton);
+             ASSERT_TRUE(t.waitForTop<InviteMemberScreen>());
+         },
+         [](T& t) { t.closeAndReload(t.top<InviteMemberScreen>()->backButton); },
+         [](T& t) -> QWidget* { return t.teams().inviteMemberButton; }},
+        {"FindAndJoinClose", openFind, [](T& t) { t.closeAndReload(t.top<FindTeamsScreen>()->closeButton); },
+         [](T& t) { return t.teamButton(QStringLiteral("+ Add")); }},
+        {"RequestsCloseWithTheRequestLeft", openRequests, closeRequests,
+         [](T& t) -> QWidget* { return t.teams().newMemberRequestButton; }},
+        {"MembersCloseOverTheSettings",
+         [openSettings](T& t) {
+             openSettings(t);
+             pressOn(t.top<TeamSettingsScreen>()->editMembersButton);
+             ASSERT_TRUE(t.waitForTop<TeamMembersScreen>());
+         },
+         [](T& t) {
+             pressOn(t.top<TeamMembersScreen>()->closeButton);
+             ASSERT_TRUE(t.top<TeamSettingsScreen>());
+         },
+         [](T& t) -> QWidget* { return t.top<TeamSettingsScreen>()->editMembersButton; }},
+        {"CreateBackToFindAndJoin", openCreate,
+         [](T& t) {
+             pressOn(t.top<TeamSettingsScreen>()->backButton);
+             ASSERT_TRUE(t.top<FindTeamsScreen>());
+         },
+         [](T& t) -> QWidget* { return t.top<FindTeamsScreen>()->createButton; }},
+        {"TeamSaved", openSettings, [](T& t) { t.closeAndReload(t.top<TeamSettingsScreen>()->saveButton); },
+         [](T& t) -> QWidget* { return t.teams().settingsButton; }},
+        {"TeamCreatedAndDone", openCreate,
+         [](T& t) {
+             t.top<TeamSettingsScreen>()->teamName->setText(QStringLiteral("Delta"));
+             pressOn(t.top<TeamSettingsScreen>()->saveButton);
+             ASSERT_TRUE(t.waitForTop<InviteMemberScreen>());
+             t.closeAndReload(t.top<InviteMemberScreen>()->saveButton, {"+ Add", "Alpha", "Beta", "Delta"});
+         },
+         [](T& t) { return t.teamButton(QStringLiteral("+ Add")); }},
+        {"TeamDeleted", openSettings,
+         [](T& t) {
+             pressOn(t.top<TeamSettingsScreen>()->deleteButton);
+             ASSERT_TRUE(t.popup->isShowing());
+             t.closeAndReload(t.popup->confirmButton(), {"+ Add", "Beta"});
+         },
+         [](T& t) { return t.teamButton(QStringLiteral("Beta")); }},
+        {"TeamLeft",
+         [](T& t) {
+             pressOn(t.teamButton(QStringLiteral("Beta")));  // selects Beta
+             press(Qt::Key_Tab);
+             ASSERT_EQ(focused(), t.teams().selector().teamButtons()[2]->editButton());
+             press(Qt::Key_Space);
+             ASSERT_TRUE(t.popup->isShowing());
+         },
+         [](T& t) { t.closeAndReload(t.popup->confirmButton(), {"+ Add", "Alpha"}); },
+         [](T& t) { return t.teamButton(QStringLiteral("Alpha")); }},
+        {"RequestsCloseAfterTheLastRequest",
+         [openRequests](T& t) {
+             openRequests(t);
+             t.top<TeamMembersScreen>()->answerRequest(0, false);
+             ASSERT_TRUE(spinUntil(
+                 [&] { return t.top<TeamMembersScreen>()->pendingRequests().empty() && !t.loaderShown; }));
+         },
+         closeRequests,
+         [](T& t) {
+             t.alphaStats(true);  // the next statistics have no request: the requests button goes
+             return t.teamButton(QStringLiteral("Alpha"));
+         }},
+    };
+}
+
+TEST_P(KeysAfterAChildScreen, GoBackToWhatOpenedIt)
+{
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+    ASSERT_NO_FATAL_FAILURE(GetParam().open(*this));
+    ASSERT_NO_FATAL_FAILURE(GetParam().close(*this));
+    QWidget* holder = GetParam().holder(*this);
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(spinUntil([&] { return keys() == holder; }))
+        << "the keys are on " << describe(keys()).toStdString() << ", not on " << describe(holder).toStdString();
+    EXPECT_TRUE(holder->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWayOfClosing, KeysAfterAChildScreen, ::testing::ValuesIn(KeysAfterAChildScreen::cases()),
+                         [](const ::testing::TestParamInfo<KeysBackCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The keys go back only from the teams area and until the user acts: a Tab pressed before the team list
+// is shown again moves them for good, and a screen that closes while they are on the tab bar leaves them
+// there.
+TEST_F(TeamScreenKeys, StayWhereTheUserPutsThem)
+{
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+    pressOn(teams().settingsButton);
+    ASSERT_TRUE(waitForTop<TeamSettingsScreen>());
+    rememberTheTeamList();
+    pressOn(top<TeamSettingsScreen>()->backButton);
+    press(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(waitForTheTeamList({"+ Add", "Alpha", "Beta"}));
+    EXPECT_EQ(keys(), teams().inviteMemberButton) << describe(keys()).toStdString();
+
+    pressOn(teams().settingsButton);
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    delayAnswers("^/update-team/");
+    pressOn(settings->saveButton);
+    pressOn(tabBar);
+    rememberTheTeamList();
+    ASSERT_NO_FATAL_FAILURE(waitForTheTeamList({"+ Add", "Alpha", "Beta"}));
+    EXPECT_EQ(keys(), tabBar) << describe(keys()).toStdString();
 }
 
 }  // namespace
