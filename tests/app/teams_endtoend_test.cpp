@@ -4,7 +4,8 @@
 // Gamma for access, creates the private team "Delta"
 // with a week goal of 750 and invites new@example.test in the step that opens, then leaves Beta. Each
 // request reaches the server once, however often a key is pressed while its answer is on its way, and the
-// last team list ends with Alpha and Delta; after each child screen the window lies inside the work area.
+// last team list ends with Alpha and Delta; after each child screen the window lies inside the work area, and
+// once the screens close the keys are back on "+ Add", which opened them.
 // Then: a question goes with the tab that asked it, a child screen keeps what is under it when the tab shows
 // again, and a new team shows nothing of the team selected before. Each team question starts on its safe
 // answer, so Return keeps, and Escape closes the question alone; Tab runs through the top screen and the tab
@@ -243,10 +244,12 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     const json invited = sent("POST", "^/invite-member$");
     ASSERT_EQ(invited.size(), 1u);
     EXPECT_EQ(invited[0]["body"]["json"]["email"], "new@example.test");
-    // Done: back to the teams, which come from the server again.
+    // Done: back to the teams, which come from the server again, with the keys on "+ Add", which opened find
+    // and join, and not on the tab bar.
     ASSERT_TRUE(step("Tab", "saveButton"));
     ASSERT_TRUE(probe.press({"space"}));
     ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta", "Delta"}); }, 60)) << operations("GetTeams").dump();
+    EXPECT_TRUE(probe.waitFocus("+ Add")) << "the keys did not go back: " << probe.focusDescription();
 
     // Leave Beta from the button that shows while the pointer is over its team button; the question opens on
     // Keep team, Leave team is one Tab on.
