@@ -133,7 +133,8 @@ TEST_F(LiveChannelEndToEnd, connectionsNeverAuthorisedGetNoUploadsAndAreReplaced
         EXPECT_FALSE(client["disconnectedAt"].is_null()) << "a connection never authorised was kept";
     }
     EXPECT_EQ(silent, 2) << clients.dump();
-    for (const auto& event : server.socketReceived("")["received"])
+    const json received = server.socketReceived("")["received"];
+    for (const auto& event : received)
         EXPECT_EQ(event["socketId"], joined["id"]) << event["event"] << " went into a connection never authorised";
 }
 

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velmora;
 using testsupport::spinUntil;
 
@@ -200,21 +202,21 @@ TEST_F(TeamMembersScreenTest, RefusedRoleActionsWarnAndAskNothing)
     struct Case {
         const char* viewer;
         const char* member;
-        void (TeamMembersScreen::*click)(int);
+        std::function<void(TeamMembersScreen&, int)> click;
         const char* message;
         MessageType type;
     };
     const Case cases[] = {
-        {"admin", "Member 05", &TeamMembersScreen::ownerBadgeClicked,
+        {"admin", "Member 05", [](TeamMembersScreen& s, int row) { s.ownerBadgeClicked(row); },
          "Failed. Only owner can assign the ownership to other members", MessageType::Warning},
-        {"owner", "Ada Owner", &TeamMembersScreen::adminBadgeClicked, "Member already have the admin role.",
-         MessageType::Warning},
-        {"owner", "Ben Admin", &TeamMembersScreen::removeClicked,
+        {"owner", "Ada Owner", [](TeamMembersScreen& s, int row) { s.adminBadgeClicked(row); },
+         "Member already have the admin role.", MessageType::Warning},
+        {"owner", "Ben Admin", [](TeamMembersScreen& s, int row) { s.removeClicked(row); },
          "Failed to delete because member is an admin of the team.", MessageType::Error},
     };
     for (const Case& c : cases) {
         open(alpha, c.viewer);
-        (screen->*c.click)(row(c.member));
+        c.click(*screen, row(c.member));
         EXPECT_EQ(lastMessage(), std::pair(QString::fromLatin1(c.message), c.type));
         EXPECT_FALSE(popup->isVisible()) << c.message;
     }
