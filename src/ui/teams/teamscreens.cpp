@@ -29,6 +29,9 @@ TeamScreens::~TeamScreens()
     for (auto& open : m_stack)
         delete open.screen.data();
     m_stack.clear();
+    for (auto& screen : m_retired)
+        delete screen.data();
+    m_retired.clear();
     disableCovered();
 }
 
@@ -95,6 +98,16 @@ void TeamScreens::perform(TeamAction action, const std::optional<Team>& team, Te
     case TeamAction::leave:
         break;
     }
+}
+
+void TeamScreens::retire(QWidget* screen)
+{
+    if (!screen)
+        return;
+    screen->hide();
+    screen->deleteLater();
+    std::erase_if(m_retired, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    m_retired.emplace_back(screen);
 }
 
 void TeamScreens::dropClosedScreens()
@@ -190,12 +203,8 @@ void TeamScreens::back(QWidget* screen)
     const KeysReturn::Opener opener = at->opener;
     if (auto* asking = popup())
         asking->dismiss();
-    for (auto it = at; it != m_stack.end(); ++it) {
-        if (it->screen) {
-            it->screen->hide();
-            it->screen->deleteLater();
-        }
-    }
+    for (auto it = at; it != m_stack.end(); ++it)
+        retire(it->screen);
     m_stack.erase(at, m_stack.end());
     disableCovered();
     if (keysHere)
@@ -208,12 +217,8 @@ void TeamScreens::closeAll(bool keysBack)
     const KeysReturn::Opener opener = m_stack.empty() ? KeysReturn::Opener{} : m_stack.front().opener;
     if (auto* asking = popup())
         asking->dismiss();
-    for (auto& open : m_stack) {
-        if (open.screen) {
-            open.screen->hide();
-            open.screen->deleteLater();
-        }
-    }
+    for (auto& open : m_stack)
+        retire(open.screen);
     m_stack.clear();
     disableCovered();
     if (keysHere)

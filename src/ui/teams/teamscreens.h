@@ -114,6 +114,8 @@ private:
     void disableCovered();
     // `keysBack`: the keys go back to what opened the screens, if they are in the area.
     void closeAll(bool keysBack);
+    // Hides a closed screen and deletes it once its own events are through.
+    void retire(QWidget* screen);
     void dropClosedScreens();
     // Whether the keys are in the area, in the question over it, or on nothing.
     bool keysAreHere() const;
@@ -126,6 +128,8 @@ private:
     TeamsScreenPort* m_screen = nullptr;
     QPointer<QWidget> m_area;
     std::vector<OpenScreen> m_stack;
+    // Closed screens not deleted yet: they call back here when they go, so they go with this at the latest.
+    std::vector<QPointer<QWidget>> m_retired;
     std::vector<QPointer<QWidget>> m_disabled;
     KeysReturn m_keys{[this] { return firstControl(); }};
     bool m_leaving = false;

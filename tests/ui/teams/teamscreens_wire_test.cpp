@@ -610,6 +610,20 @@ TEST_F(TeamScreensWire, APushedInvitationStatusClosesTheOpenScreen)
     EXPECT_TRUE(harness->screen->allowsArrowKeyTabSwitch());
 }
 
+// A screen closed while its list was loading, just before the team screens themselves go (the program
+// quitting): it goes with them and hides the loader, instead of calling back into them later.
+TEST_F(TeamScreensWire, AScreenClosedJustBeforeTheScreensGoGoesWithThem)
+{
+    server().addFault({{"match", {{"operationName", "GetAllOtherTeamsToJoin"}}}, {"delayMs", 2000}, {"times", 1}});
+    QPointer<FindTeamsScreen> find = openFindTeams();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(loaderShown);
+    find->closeButton->click();
+    screens.reset();
+    EXPECT_TRUE(find.isNull());
+    EXPECT_FALSE(loaderShown);
+}
+
 // Signing out closes every child screen and its question, and asks the server for nothing: the next
 // account finds the plain teams screen.
 TEST_F(TeamScreensWire, SignOutClosesTheChildScreensAndTheirQuestion)
@@ -650,8 +664,9 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().size() == 1; }));
         screen->answerRequest(0, approve);
         ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().empty() && !loaderShown; }));
-        if (approve)
+        if (approve) {
             ASSERT_TRUE(spinUntil([&] { return screen->memberCountLabel->text() == "61 members"; }));
+        }
         screen->closeButton->click();
         ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
         ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
@@ -707,6 +722,7 @@ protected:
     }
     void TearDown() override
     {
+        network.stop();
         screens.reset();
         members.reset();
         TeamScreensWire::TearDown();
