@@ -13,6 +13,7 @@
 #include "widgets/flatbutton.h"
 #include "widgets/screenpanel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,14 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
         center, center.addObserver(notifications::UserStateDidChange, nullptr, &mainQueue(), [this](const auto&) {
             QTimer::singleShot(0, this, [this] { followReloadedWorkflows(); });
         }));
+}
+
+WorkflowViewController::~WorkflowViewController()
+{
+    // A name still being edited is saved when its field loses the keys, and its card tells this screen: let
+    // that happen now, while the screen is whole, rather than as the window closes under it.
+    if (QWidget* editing = QApplication::focusWidget(); editing && isAncestorOf(editing))
+        editing->clearFocus();
 }
 
 void WorkflowViewController::followReloadedWorkflows()

@@ -27,6 +27,7 @@ public:
     static inline const QString doneButtonTriggeredKey = QStringLiteral("HAVE_TRIGGERD_WORKFLOW_DONE_BUTTON");
 
     explicit WorkflowViewController(WorkflowServices services, QWidget* parent = nullptr);
+    ~WorkflowViewController() override;
 
     void screenDidAppear() override;
     bool allowsArrowKeyTabSwitch() const override { return !isEditingAnyWorkflowName; }
