@@ -8,14 +8,18 @@ cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 WHICH=${1:-all}
 
+# The core libraries, and the server access and the sign-in screens against the product-server double,
+# whose requests may still be in flight as their services go.
 ASAN_TESTS=(test_foundation_core test_foundation_logging test_database test_database_concurrency
-            test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender)
+            test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender
+            test_server_wire test_account_wire test_ui_signin)
 # The tracking path's threads: the tick on the serial queues (with a main queue of the test's own), the
 # input reader with its hand-over and a lost X connection (on a real X server of the test's own), and the
 # whole loop with one real tick handing its results to the main thread through Qt's event queue. The
-# server's network thread and the account service against the product-server double.
+# server's network thread, and the account service and the sign-in screens against the product-server
+# double.
 TSAN_TESTS=(test_foundation_core test_database_concurrency test_tracking_loop test_platform_x11_input
-            test_tracking_endtoend test_server_wire test_server_graphql_wire test_account_wire)
+            test_tracking_endtoend test_server_wire test_server_graphql_wire test_account_wire test_ui_signin)
 
 run_under() {
     local dir=$1 option=$2
