@@ -8,11 +8,12 @@ cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 WHICH=${1:-all}
 
-# The core libraries, and the server access and the sign-in screens against the product-server double,
-# whose requests may still be in flight as their services go.
+# The core libraries; the server access, the sign-in screens and the team screens against the
+# product-server double, whose requests may still be in flight as their services go; the workflows screen,
+# whose cards call back into it as its window closes.
 ASAN_TESTS=(test_foundation_core test_foundation_logging test_database test_database_concurrency
             test_tracking_scores test_tracking_loop test_mail_message test_mail_client test_mail_sender
-            test_server_wire test_account_wire test_ui_signin)
+            test_server_wire test_account_wire test_ui_signin test_ui_teams_wire test_ui_workflows)
 # The tracking path's threads: the tick on the serial queues (with a main queue of the test's own), the
 # input reader with its hand-over and a lost X connection (on a real X server of the test's own), and the
 # whole loop with one real tick handing its results to the main thread through Qt's event queue. The
