@@ -2,7 +2,6 @@
 
 #include "account/sessionkeys.h"
 #include "foundation/log.h"
-#include "foundation/redact.h"
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
 #include "foundation/velmorautils.h"
@@ -45,6 +44,18 @@ void judgeList(const QByteArray& body, const QString& fixedText, const StoreComp
     }
     const auto message = nonEmpty(read.record->message);
     completion(std::move(read.record), false, message.value_or(fixedText));
+}
+
+// The answer also names the user and the company: the log, which goes out with feedback, gets the points only.
+QString walletLogLine(const RecordRead<Wallet>& read)
+{
+    if (!read)
+        return QStringLiteral("Wallet answer refused: ") + read.error;
+    const auto points = [](const std::optional<qint64>& value) {
+        return value ? QString::number(*value) : QStringLiteral("none");
+    };
+    return QStringLiteral("Wallet answer: %1 points available, %2 spent")
+        .arg(points(read.record->availablePoints), points(read.record->spentPoints));
 }
 
 template <class Answer>
@@ -169,9 +180,8 @@ void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
                 completion(std::nullopt, false, server::userText(*error));
                 return;
             }
-            const QByteArray bytes = answer.value_or(QByteArray());
-            LOG_ERROR(QStringLiteral("wallet ...") + redact::redactedText(QString::fromUtf8(bytes)));
-            auto read = Wallet::decode(bytes);
+            auto read = Wallet::decode(answer.value_or(QByteArray()));
+            LOG_DEBUG(walletLogLine(read));
             if (!read || (!read.record->availablePoints && !read.record->spentPoints)) {
                 completion(std::nullopt, false, storetext::kWalletFailed);
                 return;

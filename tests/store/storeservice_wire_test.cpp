@@ -3,12 +3,16 @@
 #include "../server/wiresupport.h"
 
 #include "account/sessionkeys.h"
+#include "foundation/log.h"
+#include "foundation/private/logbackend.h"
 #include "foundation/signedinstate.h"
 #include "store/storeservice.h"
 
 #include <QTest>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 
 using namespace velmora;
@@ -308,6 +312,44 @@ TEST_F(StoreRequests, JudgesEveryKindOfAnswer)
             QTest::qWait(300);
             EXPECT_EQ(allRequests().size(), 1u) << allRequests().dump();
         }
+    }
+}
+
+TEST_F(StoreRequests, TheWalletAnswerReachesTheLogWithoutTheUsersNameAddressOrCompany)
+{
+    // The feedback window mails the log: the answer's user and enterprise must not be in it.
+    const struct {
+        const char* name;
+        std::optional<std::string> body;  // nothing: the double's own answer for ada
+        const char* logged;
+    } cases[] = {
+        {"read", std::nullopt, "Wallet answer: 1200 points available, 400 spent"},
+        {"refused", R"({"availablePoints":"1200","user":{"email":"ada@example.test","fullname":"Ada Example"},)"
+                    R"("enterprise":{"companyName":"Acme Labs"}})",
+         "Wallet answer refused: availablePoints"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        if (c.body)
+            server().addFault({{"match", {{"path", "^/get-user-wallet$"}}}, {"body", *c.body}, {"times", 1}});
+        std::ostringstream log;
+        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+        sink->set_pattern(logging::LogBackend::linePattern);
+        logging::backend().setSinks({logging::LogBackend::makeConsoleSink(), sink});
+        wallet();
+        logging::flush();
+        logging::backend().setSinks({logging::LogBackend::makeConsoleSink()});
+
+        const std::string text = log.str();
+        const auto found = text.find(c.logged);
+        ASSERT_NE(found, std::string::npos) << text;
+        const auto newline = text.rfind('\n', found);
+        const auto lineStart = newline == std::string::npos ? 0 : newline + 1;
+        const std::string line = text.substr(lineStart, found - lineStart);
+        EXPECT_NE(line.find("[debug]"), std::string::npos) << line;
+        for (const char* personal : {"ada@example.test", "Ada Example", "Acme Labs"})
+            EXPECT_EQ(text.find(personal), std::string::npos) << personal << " in: " << text;
     }
 }
 
