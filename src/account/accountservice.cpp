@@ -186,7 +186,7 @@ void AccountService::loadUserFromDefaults()
     if (!read)
         return;
     setVelmoraUser(*read.record, false);
-    LOG_INFO(QStringLiteral("Loaded user from defaults - ") + read.record->username);
+    LOG_INFO("Loaded user from defaults");
     if (m_services.performDataMigrationUponFirstLogin)
         m_services.performDataMigrationUponFirstLogin();
 }

@@ -2,7 +2,6 @@
 
 #include "account/failuremessage.h"
 #include "foundation/log.h"
-#include "foundation/redact.h"
 #include "server/errorbodies.h"
 #include "server/restclient.h"
 #include "server/serversettings.h"
@@ -33,8 +32,8 @@ void requestPasswordReset(const server::RestClient& rest, const UserDefaults& de
                 done({true, {}});
                 return;
             }
-            LOG_ERROR("Can't request reset password - " + redact::redactedText(QString::fromUtf8(*reply)));
             const QString message = server::getErrorMessage(reply);
+            LOG_ERROR("Can't request reset password - " + message);
             done({false, message.isEmpty() ? kSomethingWentWrong : message});
         },
         server::Delivery::Once);

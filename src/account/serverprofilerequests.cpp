@@ -4,7 +4,6 @@
 #include "account/productuserserver.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
-#include "foundation/redact.h"
 #include "server/accesstokensource.h"
 #include "server/errorbodies.h"
 #include "server/opendevicemanager.h"
@@ -17,11 +16,6 @@ namespace velmora::profile {
 namespace {
 
 QString messageOr(const QString& message, const QString& fallback) { return message.isEmpty() ? fallback : message; }
-
-QString bodyText(const std::optional<QByteArray>& body)
-{
-    return body ? redact::redactedText(QString::fromUtf8(*body)) : QString();
-}
 
 server::HeaderList bearer(const server::AccessTokenSource& tokens)
 {
@@ -99,7 +93,7 @@ void ServerProfileRequests::postExpectingOk(const QString& path, const QVariantM
             }
             const RequestResult result = okAnswer(reply);
             if (!result.success)
-                LOG_ERROR(failureLog + bodyText(reply));
+                LOG_ERROR(failureLog + result.message);
             done(result);
         },
         delivery);

@@ -1,7 +1,7 @@
 #include "account/socialloginproviderbase.h"
 
+#include "account/private/logtext.h"
 #include "foundation/log.h"
-#include "foundation/redact.h"
 #include "server/checksumkey.h"
 #include "server/errorbodies.h"
 #include "server/requestchecksum.h"
@@ -62,8 +62,7 @@ void signIn(const SocialRequest& request, RegistrationProvider::Completion compl
                 completion(RegisterResult::success(std::move(*user.record)));
                 return;
             }
-            LOG_ERROR("SocialLogin to server received failed response as : " +
-                      redact::redactedText(QString::fromUtf8(*reply)));
+            LOG_ERROR("SocialLogin to server received failed response as : " + logtext::outline(*reply));
             completion(RegisterResult::failure(server::getErrorMessage(reply)));
         });
 }

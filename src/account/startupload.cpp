@@ -10,7 +10,7 @@
 namespace velmora {
 
 using logtext::describe;
-using logtext::printable;
+using logtext::outline;
 
 void AccountService::loadVelmoraUserIfPresentOnAppStart()
 {
@@ -78,7 +78,7 @@ void AccountService::handleErrorBody(const QByteArray& body)
     const auto messages = m_services.server.errorMessagesByID(body);
     LOG_ERROR(QStringLiteral("Received error from server while trying to load user: ") + describe(messages));
     if (!messages || messages->isEmpty()) {
-        LOG_INFO(QStringLiteral("Error data is - ") + printable(body));
+        LOG_INFO(QStringLiteral("Error data is - ") + outline(body));
         const auto error = ErrorJSON::fromJsonData(body);
         if (error) {
             m_lastErrorJSON = error.record;
@@ -94,10 +94,10 @@ void AccountService::handleErrorBody(const QByteArray& body)
                 m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
             } else {
                 LOG_ERROR(QStringLiteral("Some unmanagable error has occured while loading user, please check ")
-                          + printable(body));
+                          + outline(body));
             }
         } else {
-            LOG_ERROR(QStringLiteral("AccountService: Unable to get error details from response: ") + printable(body));
+            LOG_ERROR(QStringLiteral("AccountService: Unable to get error details from response: ") + outline(body));
         }
     }
     loadUserFromDefaults();

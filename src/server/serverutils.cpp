@@ -1,7 +1,6 @@
 #include "server/serverutils.h"
 
 #include "foundation/log.h"
-#include "foundation/redact.h"
 #include "foundation/signedinstate.h"
 #include "server/accesstokensource.h"
 #include "server/checksumkey.h"
@@ -25,9 +24,12 @@ const QString kNoUserDetails = QStringLiteral("no user details found.");
 const QString kNoInternetAccess = QStringLiteral("Unable to send email, may be no internet access.");
 const QString kProfileImageFailed = QStringLiteral("Unable to update profile image, please try again.");
 
-QString bodyText(const std::optional<QByteArray>& body)
+// The server's message for a log line, never the answer itself: an answer about the user holds the user's
+// e-mail address, name and company, and the log goes out with feedback.
+QString answerMessage(const std::optional<QByteArray>& body)
 {
-    return body ? redact::redactedText(QString::fromUtf8(*body)) : QString();
+    const QString message = getErrorMessage(body);
+    return message.isEmpty() ? QStringLiteral("no message") : message;
 }
 
 std::optional<QJsonObject> jsonObject(const std::optional<QByteArray>& body)
@@ -141,12 +143,10 @@ void ServerUtils::sendEmailRequest(EmailRequest which, const QString& emailID, C
         const QVariantMap body{{QStringLiteral("email"), emailID},
                                {QStringLiteral("accesstoken"), deviceToken},
                                {QStringLiteral("checksum"), requestChecksum(emailID, deviceToken, *publicIp, key)}};
-        const QString description = QString::fromUtf8(
-            QJsonDocument(QJsonObject::fromVariantMap(redact::redactedMap(body))).toJson(QJsonDocument::Compact));
         if (which == EmailRequest::Check)
-            LOG_DEBUG(QStringLiteral("Sending request to check email existence with data as - ") + description);
+            LOG_DEBUG("Sending request to check email existence");
         else
-            LOG_DEBUG(QStringLiteral("Sending resend email request with data as - ") + description);
+            LOG_DEBUG("Sending resend email request");
 
         services.client.postRequestTo(url, body, [which, completion](std::optional<QByteArray> reply,
                                                                       std::optional<RestError> error) {
@@ -168,12 +168,12 @@ void ServerUtils::sendEmailRequest(EmailRequest which, const QString& emailID, C
                     completion(true, QStringLiteral("Email sent!"));
                     return;
                 }
-                LOG_ERROR(QStringLiteral("Email check failed, received response is: ") + bodyText(reply));
+                LOG_ERROR(QStringLiteral("Email check failed, received response is: ") + answerMessage(reply));
                 completion(false, getErrorMessage(reply));
                 return;
             }
             if (!object) {
-                LOG_ERROR(QStringLiteral("Unable to convert resonse to JSON....") + bodyText(reply));
+                LOG_ERROR(QStringLiteral("Unable to convert resonse to JSON....") + answerMessage(reply));
                 completion(false, getErrorMessage(reply));
                 return;
             }
@@ -184,7 +184,7 @@ void ServerUtils::sendEmailRequest(EmailRequest which, const QString& emailID, C
                 return;
             }
             LOG_ERROR(QStringLiteral("Unable to send account confirmation email, received response is - ") +
-                      bodyText(reply));
+                      answerMessage(reply));
             const QJsonValue message = object->value(QStringLiteral("message"));
             if (message.isString() && message.toString() == QLatin1String("already.confirmed"))
                 completion(false, QStringLiteral("Unable to send email, already confirmed."));
@@ -229,7 +229,7 @@ void ServerUtils::uploadProfileImage(const QImage& image, Completion completion)
                 completion(true, QStringLiteral("Updated profile image."));
                 return;
             }
-            LOG_ERROR(QStringLiteral("Error: Unable to update profile image - ") + bodyText(body));
+            LOG_ERROR(QStringLiteral("Error: Unable to update profile image - ") + answerMessage(body));
             const QString serverText = getErrorMessage(body);
             completion(false, serverText.isEmpty() ? kProfileImageFailed : serverText);
         });

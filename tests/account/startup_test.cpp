@@ -1,4 +1,5 @@
 // The start-up load: what each answer of users/me leaves in the session, the channel and the screens.
+#include "../support/logcapture.h"
 #include "accountharness.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,29 @@ TEST(StartUpLoad, anErrorBodyIsRememberedAsTheLastErrorWhileTheTokenDecides)
     EXPECT_EQ(service.getUserState(), UserState::Authorized);  // the token still counts first
     ASSERT_TRUE(service.lastErrorJSON().has_value());
     EXPECT_EQ(service.lastErrorJSON()->statusCode, 401);
+}
+
+TEST(StartUpLoad, aUserRecordItCannotReadReachesTheLogWithoutTheUsersNameAddressOrCompany)
+{
+    // The feedback window mails the log: the answer's form may go there, its values not.
+    const VelmoraUser user = fixtureUser();
+    ASSERT_TRUE(user.fullname && user.enterprise && user.enterprise->companyName);
+    auto broken = nlohmann::ordered_json::parse(testing::userBody(user).toStdString());
+    broken["confirmed"] = "yes";
+    AccountHarness h;
+    h.storeSession(user, adaToken);
+    AccountService& service = h.make();
+
+    testsupport::LogCapture log;
+    service.loadVelmoraUserIfPresentOnAppStart();
+    h.server.answerUser(body(QByteArray::fromStdString(broken.dump())));
+    h.settle();
+    const std::string text = log.stop();
+
+    EXPECT_TRUE(service.activeUser().has_value());
+    EXPECT_NE(text.find("Error data is - a JSON object with the keys ["), std::string::npos) << text;
+    for (const QString& personal : {user.email, *user.fullname, *user.enterprise->companyName})
+        EXPECT_EQ(text.find(personal.toStdString()), std::string::npos) << personal.toStdString() << " in: " << text;
 }
 
 }  // namespace

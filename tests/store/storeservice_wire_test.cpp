@@ -3,16 +3,13 @@
 #include "../server/wiresupport.h"
 
 #include "account/sessionkeys.h"
-#include "foundation/log.h"
-#include "foundation/private/logbackend.h"
 #include "foundation/signedinstate.h"
 #include "store/storeservice.h"
+#include "support/logcapture.h"
 
 #include <QTest>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <atomic>
-#include <sstream>
 #include <thread>
 
 using namespace velmora;
@@ -333,15 +330,9 @@ TEST_F(StoreRequests, TheWalletAnswerReachesTheLogWithoutTheUsersNameAddressOrCo
         server().reset();
         if (c.body)
             server().addFault({{"match", {{"path", "^/get-user-wallet$"}}}, {"body", *c.body}, {"times", 1}});
-        std::ostringstream log;
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
-        sink->set_pattern(logging::LogBackend::linePattern);
-        logging::backend().setSinks({logging::LogBackend::makeConsoleSink(), sink});
+        testsupport::LogCapture log;
         wallet();
-        logging::flush();
-        logging::backend().setSinks({logging::LogBackend::makeConsoleSink()});
-
-        const std::string text = log.str();
+        const std::string text = log.stop();
         const auto found = text.find(c.logged);
         ASSERT_NE(found, std::string::npos) << text;
         const auto newline = text.rfind('\n', found);

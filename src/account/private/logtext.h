@@ -8,8 +8,10 @@
 
 namespace velmora::logtext {
 
-// A body redacted and cut short: the server may answer with anything.
-QString printable(const QByteArray& body);
+// An answer's form without its values: the keys of a JSON object (or what other JSON or text it is) and its
+// size. An answer about the user holds the user's e-mail address, name and company, and the log goes out
+// with feedback.
+QString outline(const QByteArray& body);
 // Validation messages by id as "[id: text, …]", or "nil".
 QString describe(const std::optional<QMap<QString, QString>>& messages);
 

@@ -41,11 +41,11 @@ void ProfileScreen::commitFullName(const QString& text, const std::optional<Velm
     }
     if (!copy || copy->fullname == std::optional<QString>(text)) {
         busy(false);
-        LOG_INFO(QStringLiteral("%1: **** No need to update fullname field to: %2 ***** because already have the same value")
-                     .arg(QLatin1String(kEditLog), text));
+        LOG_INFO(QStringLiteral("%1: **** No need to update fullname field ***** because already have the same value")
+                     .arg(QLatin1String(kEditLog)));
         return;
     }
-    LOG_INFO(QStringLiteral("%1: **** Updating fullname field to: %2").arg(QLatin1String(kEditLog), text));
+    LOG_INFO(QStringLiteral("%1: **** Updating fullname field").arg(QLatin1String(kEditLog)));
     QPointer<ProfileScreen> self(this);
     m_services.requests.updateUserDetails({{QStringLiteral("fullname"), text}}, [self, copy, text](RequestResult result) {
         LOG_INFO(QStringLiteral("%1: update response is - %2").arg(QLatin1String(kEditLog), result.message));
@@ -68,12 +68,12 @@ void ProfileScreen::commitEmail(const QString& text, const std::optional<Velmora
 {
     const QString typed = text.trimmed();
     if (!copy || typed == copy->email) {
-        LOG_INFO(QStringLiteral("%1: **** No need to update email to: %2 ***** because already have the verified email address")
-                     .arg(QLatin1String(kEditLog), typed));
+        LOG_INFO(QStringLiteral("%1: **** No need to update email ***** because already have the verified email address")
+                     .arg(QLatin1String(kEditLog)));
         clearPendingEmail(copy);
         return;
     }
-    LOG_INFO(QStringLiteral("%1: userDidEnterText for email field: %2").arg(QLatin1String(kEditLog), typed));
+    LOG_INFO(QStringLiteral("%1: userDidEnterText for email field").arg(QLatin1String(kEditLog)));
     const auto address = emailAddressIn(typed);
     if (!address) {
         busy(false);
@@ -83,9 +83,9 @@ void ProfileScreen::commitEmail(const QString& text, const std::optional<Velmora
     }
     if (*address == copy->newemailforchange.value_or(QString())) {
         busy(false);
-        LOG_INFO(QStringLiteral("%1: **** No need to update email field to: %2 ***** because already have the same value "
+        LOG_INFO(QStringLiteral("%1: **** No need to update email field ***** because already have the same value "
                                 "as newemailforchange")
-                     .arg(QLatin1String(kEditLog), *address));
+                     .arg(QLatin1String(kEditLog)));
         return;
     }
     QPointer<ProfileScreen> self(this);
