@@ -23,7 +23,7 @@ function deviceById(state, id) {
   return (state.devices || []).find((d) => d && d.id === id) || null;
 }
 
-// Why a handshake is refused, or null when it is valid (§ handshake rules of the contract).
+// Why a handshake is refused, or null when it is valid.
 function refusal(ctx, query) {
   const state = ctx.state;
   const records = ctx.records;

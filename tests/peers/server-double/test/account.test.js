@@ -1,5 +1,5 @@
 'use strict';
-// Sign-in, registration, account and device calls (R1–R11), each with its refusal.
+// Sign-in, registration, account and device calls, each with its refusal.
 const { test, before, after, beforeEach } = require('node:test');
 const assert = require('assert');
 const crypto = require('crypto');

@@ -1,5 +1,5 @@
 'use strict';
-// Team calls (R12–R26) and the store (R27–R30) against the default fixture.
+// Best times, team calls and the store against the default fixture.
 const { test, before, after, beforeEach } = require('node:test');
 const assert = require('assert');
 const { startDouble, request } = require('./support');

@@ -25,7 +25,7 @@ function install(ctx) {
   const app = ctx.apps.base;
   const refuse = (res, [id, message], status = 400) => res.status(status).json(ctx.errorWithData(id, message, status));
 
-  // R1: own and social sign-in.
+  // Own and social sign-in.
   app.post('/auth/local', (req, res) => {
     const body = req.body || {};
     const identifier = text(body.identifier);
@@ -38,7 +38,7 @@ function install(ctx) {
     res.json(signedIn(ctx, user));
   });
 
-  // R2: own registration (unconfirmed, optional picture) and social registration (confirmed, checksum).
+  // Own registration (unconfirmed, optional picture) and social registration (confirmed, checksum).
   app.post('/auth/local/register', asyncRoute(async (req, res) => {
     const form = await readMultipart(req);
     const data = dataPart(form);
@@ -61,14 +61,14 @@ function install(ctx) {
     res.json(signedIn(ctx, user));
   }));
 
-  // R3: a reset link for a known address.
+  // A reset link for a known address.
   app.post('/auth/forgot-password', (req, res) => {
     const email = text((req.body || {}).email);
     if (!email || !ctx.records.userByEmail(ctx.state, email)) { refuse(res, NO_USER); return; }
     res.json({ ok: true });
   });
 
-  // R4: is the address free?
+  // Is the address free?
   app.post('/auth/check-email', (req, res) => {
     const body = req.body || {};
     if (!verifyChecksum(ctx, req, res, body.email, body.accesstoken, body.checksum)) return;
@@ -78,7 +78,7 @@ function install(ctx) {
     res.json({ ok: true });
   });
 
-  // R5: resend the confirmation mail of an unconfirmed address.
+  // Resend the confirmation mail of an unconfirmed address.
   app.post('/auth/resend-email-confirmation', (req, res) => {
     const body = req.body || {};
     if (!verifyChecksum(ctx, req, res, body.email, body.accesstoken, body.checksum)) return;

@@ -1,5 +1,5 @@
 'use strict';
-// R12, R13: best times, as slots on Monday–Friday of the double's current week.
+// Best times, as slots on Monday–Friday of the double's current week.
 const { requireUser } = require('./session');
 
 const DAY_MS = 24 * 3600 * 1000;

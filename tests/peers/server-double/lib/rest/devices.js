@@ -1,5 +1,5 @@
 'use strict';
-// R11: device registration. The same (token1, token2) keeps its id; every call issues a new token dated on
+// Device registration. The same (token1, token2) keeps its id; every call issues a new token dated on
 // the double's clock.
 const { verifyChecksum } = require('../checksum');
 

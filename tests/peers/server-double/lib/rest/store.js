@@ -1,5 +1,5 @@
 'use strict';
-// R27–R30: the points store of the user's enterprise.
+// The points store of the user's enterprise.
 const { requireUser, text } = require('./session');
 
 function install(ctx) {
@@ -43,7 +43,7 @@ function install(ctx) {
     res.json({ success: true, orders, message: '' });
   });
 
-  // R29: the wallet, bare; `user` and `enterprise` are objects.
+  // The wallet, bare; `user` and `enterprise` are objects.
   app.post('/get-user-wallet', (req, res) => {
     const user = requireUser(ctx, req, res);
     if (!user) return;
@@ -55,7 +55,7 @@ function install(ctx) {
     res.json(walletRecord(user));
   });
 
-  // R30: each request deducts once; two identical requests make two orders.
+  // Each request deducts once; two identical requests make two orders.
   app.post('/purchase-product', (req, res) => {
     const user = requireUser(ctx, req, res);
     if (!user) return;

@@ -1,5 +1,5 @@
 'use strict';
-// R14–R26: team settings, membership and the requests between members, with the channel pushes they cause.
+// Team settings, membership and the requests between members, with the channel pushes they cause.
 const { requireUser, text } = require('./session');
 
 const PAGE_LIMIT = 500;
@@ -29,7 +29,7 @@ function install(ctx) {
     state().memberreqs.push(r);
     return r;
   };
-  // Team settings (R14, R15): the checked fields, or a failure text.
+  // Team settings: the checked fields, or a failure text.
   const settings = (body) => {
     const name = text(body.name);
     if (!name || name.length > 40) return 'Team name must have 1 to 40 characters.';
@@ -84,7 +84,7 @@ function install(ctx) {
     ok(res, 'Team deleted.');
   }));
 
-  // R18: ranked members by 50s; status-checked by the client, so refusals are HTTP errors.
+  // Ranked members by 50s; status-checked by the client, so refusals are HTTP errors.
   app.post('/get-ranked-public-team-members-new', withUser((user, body, req, res) => {
     const mine = membershipOf(user._id, body.teamId);
     if (!mine || mine.id !== body.memberId) { res.status(400).json(ctx.errorJson(400, 'Not a member of this team.')); return; }
@@ -94,7 +94,7 @@ function install(ctx) {
     res.json({ teamId: body.teamId, members: rows.slice(pageIndex * pageSize, pageIndex * pageSize + pageSize) });
   }));
 
-  // R19, R20: ask a member to become admin or owner.
+  // Ask a member to become admin or owner.
   for (const [path, type, event, who] of [['request-for-admin', 'admin', 'REQUEST_FOR_ADMIN', ['owner', 'admin']],
     ['request-for-owner', 'owner', 'REQUEST_FOR_OWNER', ['owner']]]) {
     app.post(`/${path}/:memberUserId/:teamId`, withUser((user, body, req, res) => {
@@ -122,7 +122,7 @@ function install(ctx) {
     ok(res, 'Member removed.');
   }));
 
-  // R22: the owner or an admin answers a request to join.
+  // The owner or an admin answers a request to join.
   app.post('/request-access-app', withUser((user, body, req, res) => {
     const r = state().memberreqs.find((x) => x.id === body.id && x.type === 'request');
     if (!r || !isManager(user._id, r.team)) { fail(res, 'Request not found.'); return; }
@@ -134,7 +134,7 @@ function install(ctx) {
     ok(res, 'Request approved.');
   }));
 
-  // R23, R24: the asked member answers an admin or owner request.
+  // The asked member answers an admin or owner request.
   for (const [path, type, event] of [['app-admin-request', 'admin', 'ADMIN_REQUEST_STATUS'],
     ['app-owner-request', 'owner', 'OWNER_REQUEST_STATUS']]) {
     app.post(`/${path}`, withUser((user, body, req, res) => {
@@ -159,7 +159,7 @@ function install(ctx) {
     }));
   }
 
-  // R25: join a public team, or ask the owner and admins of a private one.
+  // Join a public team, or ask the owner and admins of a private one.
   app.post('/request-access', withUser((user, body, req, res) => {
     const t = team(body.teamID);
     if (!t) { fail(res, 'Team not found.'); return; }
@@ -182,7 +182,7 @@ function install(ctx) {
     ok(res, 'Access requested.', { type: 'ACCESS_REQUESTED' });
   }));
 
-  // R26: invite by e-mail; an existing user becomes an invited member.
+  // Invite by e-mail; an existing user becomes an invited member.
   app.post('/invite-member', withUser((user, body, req, res) => {
     const t = team(body.teamID);
     const mine = t && membershipOf(user._id, t.id);

@@ -20,13 +20,13 @@ function install(ctx) {
     return user;
   };
 
-  // R6: the signed-in user's record (a blocked user is answered too: the client signs him out).
+  // The signed-in user's record (a blocked user is answered too: the client signs him out).
   app.get('/users/me', (req, res) => {
     const user = requireUser(ctx, req, res);
     if (user) res.json(publicUser(user));
   });
 
-  // R7: country, time zone, full name or the pending e-mail change; answers the updated user.
+  // Country, time zone, full name or the pending e-mail change; answers the updated user.
   app.put('/users/:id', (req, res) => {
     const user = ownUser(req, res);
     if (!user) return;
@@ -46,7 +46,7 @@ function install(ctx) {
     res.json(publicUser(user));
   });
 
-  // R8: a new profile picture, stored with its thumbnail; R6 shows it afterwards.
+  // A new profile picture, stored with its thumbnail; /users/me shows it afterwards.
   app.post('/users/update-profile-image/:id', asyncRoute(async (req, res) => {
     const user = ownUser(req, res);
     if (!user) return;
@@ -61,7 +61,7 @@ function install(ctx) {
     res.json({ ok: true });
   }));
 
-  // R9: start an e-mail change; a confirm-new-email hook completes it.
+  // Start an e-mail change; a confirm-new-email hook completes it.
   app.post('/users/change-email', (req, res) => {
     const user = requireUser(ctx, req, res);
     if (!user) return;
@@ -78,7 +78,7 @@ function install(ctx) {
     res.json({ ok: true });
   });
 
-  // R10: resend the verification link of a pending e-mail change.
+  // Resend the verification link of a pending e-mail change.
   app.post('/users/resend-email-change-verification-link', (req, res) => {
     const user = requireUser(ctx, req, res);
     if (user) res.json({ ok: Boolean(user.newemailforchange) });
