@@ -93,13 +93,40 @@ protected:
     }
 };
 
+// Return pressed twice quickly, 50 ms apart, in a field sends one request: a reset link is asked for once, and
+// a wrong password is refused once, the keys back in the password field, where it is mended.
 TEST_F(SignInEndToEnd, aSignedOutUserSignsInWithEmailAndPasswordFromTheKeyboard)
 {
-    signInAsAdaFromTheKeyboard();
+    const QString email = QString::fromLatin1(fixture::adaEmail);
+    // Requests a second press would have sent, had it sent one, are in the journal by then.
+    const auto sentOnce = [this](const std::string& path) {
+        return server.waitForRequests({"base", "", path}, 2, std::chrono::seconds(2)).size() == 1;
+    };
+    openRegistrationFromTheKeyboard();
+    ASSERT_TRUE(pressThenWait({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID")) << "no sign-in screen";
+
+    ASSERT_TRUE(probe.click("Forgot password?")) << probe.focusDescription();
+    ASSERT_TRUE(probe.typeInto("E-mail", email)) << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"Return", "Return"}, 50));
+    ASSERT_TRUE(pumpUntil([this] { return !journal("base", "^/auth/forgot-password$").empty(); }, 30));
+    EXPECT_TRUE(sentOnce("^/auth/forgot-password$")) << journal("base", "^/auth/forgot-password$").dump();
+    ASSERT_TRUE(probe.click("Back")) << probe.focusDescription();
+
+    ASSERT_TRUE(probe.typeInto("E-mail", email)) << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(probe.typeInto("Password", QStringLiteral("wrong"))) << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"Return", "Return"}, 50));
+    // Both presses are in; the keys come back to the password with the refusal.
+    ASSERT_TRUE(probe.waitFocus("Password")) << probe.focusDescription();
+    EXPECT_TRUE(sentOnce("^/auth/local$")) << journal("base", "^/auth/local$").dump();
+    ASSERT_TRUE(probe.press({"ctrl+a"}));
+    ASSERT_TRUE(probe.typeInto("Password", QString::fromLatin1(fixture::adaPassword)));
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(waitForPersonalStats(60)) << journal("base", "^/auth/local$").dump();
 
     const json signIns = journal("base", "^/auth/local$");
-    ASSERT_EQ(signIns.size(), 1u);
-    EXPECT_EQ(signIns[0].at("body").at("json"),
+    ASSERT_EQ(signIns.size(), 2u);
+    EXPECT_EQ(signIns[1].at("body").at("json"),
               json({{"identifier", fixture::adaEmail}, {"password", fixture::adaPassword}}));
     terminate();
 

@@ -48,10 +48,12 @@ protected:
         ASSERT_TRUE(probe.press({"Return"}));
         ASSERT_NO_FATAL_FAILURE(buyInTheOpenCard());
     }
-    // Return on Buy asks, Return on Confirm buys: each key once its button has the keyboard.
+    // Return on Buy asks, with the keys on the question's Cancel; Tab leads to Confirm, and Return there buys:
+    // each key once its button has the keyboard.
     void buyInTheOpenCard()
     {
         ASSERT_TRUE(probe.pressOn("Buy", {"Return"})) << probe.focusDescription();
+        ASSERT_TRUE(probe.pressOn("Cancel", {"Tab"})) << "the question did not open on Cancel: " << probe.focusDescription();
         ASSERT_TRUE(probe.pressOn("Confirm", {"Return"})) << probe.focusDescription();
     }
     // Return on the receipt's Close, once it has the keyboard; the keyboard goes back to a card.
@@ -106,9 +108,10 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
     const int productLoads = sent("GET", "^/get-products-country/");
 
-    // Return opens the card, presses Buy, confirms; the rest fall while the answer is held back.
+    // Return opens the card and presses Buy, Tab leads from the question's Cancel to Confirm, Return confirms;
+    // the rest fall while the answer is held back.
     server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", 1500}, {"times", 1}});
-    ASSERT_TRUE(probe.press({"Return", "Return", "Return", "Return", "Return", "Return"}, 150));
+    ASSERT_TRUE(probe.press({"Return", "Return", "Tab", "Return", "Return", "Return"}, 150));
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", productLoads + 1)) << "the products were not reloaded";
     // The receipt shows once the purchase has been answered; every Return had been handled before.
@@ -154,11 +157,11 @@ TEST_F(StoreEndToEnd, theArrowsTakeTheKeysAlongTheTabBar)
     ASSERT_TRUE(probe.waitFocus("tabButton500")) << "Left in the store: " << probe.focusDescription();
 }
 
-// A key held down, as people hold it, acts once: Return on the focused card opens it, on Buy asks, Escape
-// closes the question (the keys back on Buy) and then the popup, and on the receipt's Close closes it;
-// nothing is bought by holding, and the window stays. Each hold lasts until the program has had the X
-// server's repeats.
-TEST_F(StoreEndToEnd, aHeldKeyActsOnceAndBuysNothing)
+// A key held down, as people hold it, acts once: Return on the focused card opens it, on Buy asks (the keys
+// on the question's Cancel), Escape closes the question (the keys back on Buy) and then the popup, and on the
+// receipt's Close closes it; nothing is bought by holding, nor by Return pressed twice quickly on Buy, and the
+// window stays. Each hold lasts until the program has had the X server's repeats.
+TEST_F(StoreEndToEnd, aHeldKeyOrAQuickSecondReturnActsOnceAndBuysNothing)
 {
     ASSERT_NO_FATAL_FAILURE(openTheStoreAsAda());
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/[^/]+/DE$", 1)) << "the products of ada's country were not asked for";
@@ -167,7 +170,8 @@ TEST_F(StoreEndToEnd, aHeldKeyActsOnceAndBuysNothing)
     ASSERT_TRUE(probe.hold("Return")) << "no repeats of the held key: " << probe.focusDescription();
     ASSERT_TRUE(probe.waitFocus("Buy")) << probe.focusDescription();
     ASSERT_TRUE(probe.hold("Return"));
-    ASSERT_TRUE(probe.waitFocus("Confirm")) << "the question did not stay: " << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("Cancel")) << "the question did not stay: " << probe.focusDescription();
+    EXPECT_TRUE(probe.shows("Confirm"));
     ASSERT_TRUE(probe.hold("Escape"));
     ASSERT_TRUE(probe.waitFocus("Buy")) << "the popup went with the question, or the keys did not go back to Buy: "
                                         << probe.focusDescription();
@@ -175,6 +179,15 @@ TEST_F(StoreEndToEnd, aHeldKeyActsOnceAndBuysNothing)
     ASSERT_TRUE(probe.hold("Escape"));
     ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << "the popup stayed or the window went: " << probe.focusDescription();
     EXPECT_FALSE(probe.shows("Buy"));
+
+    // Return twice quickly on Buy: the first asks, the second answers the question with its Cancel.
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(probe.pressOn("Buy", {"Return", "Return"}, 50)) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("Buy")) << "the keys did not go back to Buy: " << probe.focusDescription();
+    EXPECT_FALSE(probe.shows("Confirm"));
+    EXPECT_EQ(sent("POST", "^/purchase-product$"), 0);
+    ASSERT_TRUE(probe.press({"Escape"}));
+    ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << probe.focusDescription();
 
     // One purchase by single presses; then Return held on the receipt's Close closes it and opens nothing.
     ASSERT_NO_FATAL_FAILURE(buyTheFocusedCard());

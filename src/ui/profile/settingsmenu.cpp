@@ -12,6 +12,7 @@
 #include "ui/profile/emailaddress.h"
 #include "ui/shell/appdelegate.h"
 #include "widgets/dialogs.h"
+#include "widgets/formrequest.h"
 
 namespace velmora::profile {
 
@@ -28,6 +29,7 @@ SettingsMenu::SettingsMenu(SettingsMenuServices services, QWidget* parent)
                         std::function<void(bool)> done) {
         widgets::showSheetAlert(title, text, first, second, std::move(done));
     })
+    , m_passwordRequest(new widgets::FormRequest(this, {}))
 {
     setObjectName(QStringLiteral("appSettingsMenu"));
     setTitle(QStringLiteral("Settings"));
@@ -107,6 +109,9 @@ void SettingsMenu::toggleDNDMode()
 
 void SettingsMenu::resetPasswordMenuItemClicked()
 {
+    // The link asked for a moment ago is on its way: nothing is asked or sent again until it is answered.
+    if (m_passwordRequest->isRunning())
+        return;
     if (!m_services.requests.reachable()) {
         LOG_ERROR("internet is not available");
         showBanner(server::kOfflineMessage, MessageType::Error);
@@ -129,8 +134,11 @@ void SettingsMenu::sendPasswordChangeLink()
         showBanner(QStringLiteral("Invalid email address!"), MessageType::Error);
         return;
     }
+    if (!m_passwordRequest->start())
+        return;
     busy(true);
     m_services.requests.requestPasswordChange(*address, [this](RequestResult result) {
+        m_passwordRequest->finish();
         busy(false);
         if (result.success)
             showBanner(QStringLiteral("An email now has been sent with change password link."), MessageType::Info);

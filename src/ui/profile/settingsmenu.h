@@ -19,6 +19,10 @@ struct UpdateCheckResult;
 }  // namespace platform
 }  // namespace velmora
 
+namespace velmora::widgets {
+class FormRequest;
+}
+
 namespace velmora::profile {
 
 inline const QString kOpenAtLoginKey = QStringLiteral("OPEN_AT_LOGIN");
@@ -96,6 +100,8 @@ private:
     Alert m_alert;
     Confirmation m_confirmation;
     std::function<void(bool)> m_busy;
+    // The password-change link asked for.
+    widgets::FormRequest* m_passwordRequest;
     bool m_waitingForUpdateCheck = false;
     QAction* m_openAtLogin;
     QAction* m_signInOut;

@@ -14,6 +14,7 @@
 #include "ui/signin/mainthread.h"
 #include "ui/signin/signinbutton.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/formrequest.h"
 #include "widgets/imageview.h"
 #include "widgets/spinner.h"
 
@@ -71,6 +72,7 @@ RegistrationScreen::RegistrationScreen(SignInServices services, RegistrationFini
     , m_privacyButton(linkButton(QStringLiteral("Privacy policy"), this))
     , m_termsButton(linkButton(QStringLiteral("Terms and conditions"), this))
     , m_loaderView(new widgets::Spinner(this))
+    , m_request(new widgets::FormRequest(this, {m_contrainerView, m_signupButton}))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 30, 40, 20);
@@ -264,6 +266,8 @@ void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
 
 void RegistrationScreen::nextButtonClicked()
 {
+    if (m_request->isRunning())
+        return;
     QWidget* step = visibleView();
     if (step == m_usernameView) {
         checkAddressAndContinue();
@@ -299,12 +303,15 @@ void RegistrationScreen::checkAddressAndContinue()
         m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
+    if (!m_request->start())
+        return;
     m_signupButton->showContinue();
     m_loaderView->setAnimate(true);
     m_services.emailAccount.checkIfEmailIsAlreadyTaken(*email, [this, checked = *email,
                                                                 guard = QPointer<QObject>(this)](bool isFree,
                                                                                                  QString message) {
         onMainWhileAlive(guard, [this, checked, isFree, message] {
+            m_request->finish();
             // An address edited while its check ran is checked again: only a checked address is registered.
             if (acceptedEmailAddress(m_username) != checked && visibleView() == m_usernameView) {
                 m_loaderView->setAnimate(false);
@@ -364,6 +371,8 @@ void RegistrationScreen::registerUser()
         m_signupButton->showError(server::serverNotSetUpFor(base.error));
         return;
     }
+    if (!m_request->start())
+        return;
     m_loaderView->setAnimate(true);
     m_userModel.sendNewsletter = m_profilePictureView->userAvatarView()->shouldSendOffers;
     auto provider = m_services.emailAccount.newProvider();
@@ -487,6 +496,7 @@ void RegistrationScreen::userWantsToCreateNewUser()
 
 void RegistrationScreen::stopLoaders()
 {
+    m_request->finish();
     m_services.showMasterLoader(false);
     m_loaderView->setAnimate(false);
 }
@@ -503,6 +513,7 @@ void RegistrationScreen::userLoginDidFail(const QString&) { stopLoaders(); }
 void RegistrationScreen::userRegistrationDidFinish(const VelmoraUser& user, const QString&)
 {
     LOG_DEBUG(QStringLiteral("Registered user ") + user.id);
+    m_request->finish();
     m_services.showMasterLoader(false);
     m_registrationDoneView->userInfo = user;
     showView(m_registrationDoneView);

@@ -1,7 +1,8 @@
 #pragma once
 // The sign-up tab: e-mail, full name, password and an optional picture, one step at a time, then the
 // registration through the account service and the registration-finished view while the account waits for
-// its confirmation. It also leads to the sign-in screen and the legal pages.
+// its confirmation. It also leads to the sign-in screen and the legal pages. While the address check or the
+// registration is on its way, Continue and Return in the steps' fields send nothing more.
 #include "account/accountservicedelegate.h"
 #include "account/userinfo.h"
 #include "foundation/clock.h"
@@ -22,8 +23,9 @@ namespace velmora {
 
 class SignInButton;
 namespace widgets {
+class FormRequest;
 class Spinner;
-}
+}  // namespace widgets
 
 class RegistrationScreen : public BaseViewController,
                            public AccountServiceDelegate,
@@ -112,6 +114,8 @@ private:
     QPushButton* m_privacyButton;
     QPushButton* m_termsButton;
     widgets::Spinner* m_loaderView;
+    // The address check or the registration on its way.
+    widgets::FormRequest* m_request;
     QString m_username;
     UserInfo m_userModel;
     TimerPtr m_socketTimer;

@@ -12,6 +12,7 @@
 #include "ui/signin/mainthread.h"
 #include "ui/signin/signinbutton.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/formrequest.h"
 #include "widgets/spinner.h"
 
 #include <QLabel>
@@ -36,6 +37,7 @@ SignInScreen::SignInScreen(SignInServices services, QWidget* parent)
     , m_resetPasswordButton(new QPushButton(QStringLiteral("Forgot password?"), this))
     , m_backButton(new QPushButton(QStringLiteral("Back"), this))
     , m_loaderView(new widgets::Spinner(this))
+    , m_request(new widgets::FormRequest(this, {m_usernameView, m_passwordTextField, m_resetPasswordView, m_loginButton}))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 30, 40, 30);
@@ -128,6 +130,8 @@ void SignInScreen::screenDidDisappear()
     }
     m_loginButton->setReady(false);
     m_loginButton->showContinue();
+    // An answer still on its way comes to a screen the user left; the next visit may send again.
+    m_request->finish();
 }
 
 bool SignInScreen::isShowingResetStep() const { return m_containerView->currentWidget() == m_resetPasswordView; }
@@ -184,6 +188,8 @@ void SignInScreen::backButtonClicked()
 
 void SignInScreen::nextButtonClicked()
 {
+    if (m_request->isRunning())
+        return;
     m_loginButton->setFocus(Qt::OtherFocusReason);
     if (isShowingResetStep()) {
         processForgotPasswordRequest();
@@ -203,7 +209,7 @@ void SignInScreen::loginUser()
     const QString password = m_passwordTextField->text();
     if (!email || password.isEmpty())
         return;
-    if (refuseWithoutServer())
+    if (refuseWithoutServer() || !m_request->start())
         return;
     m_services.showMasterLoader(true);
     m_loginButton->setReady(false);
@@ -222,6 +228,7 @@ void SignInScreen::loginUser()
 
 void SignInScreen::stopLoaders()
 {
+    m_request->finish();
     m_loaderView->setAnimate(false);
     m_services.showMasterLoader(false);
 }
@@ -239,6 +246,9 @@ void SignInScreen::userLoginDidFail(const QString& message)
 {
     m_loginButton->showError(message);
     stopLoaders();
+    // Where the password is mended; Continue would only send the refused one again.
+    if (!isShowingResetStep())
+        widgets::focusIfShown(m_passwordTextField);
 }
 
 void SignInScreen::usernameDidChange(const std::optional<QString>& text)
@@ -276,7 +286,7 @@ void SignInScreen::processForgotPasswordRequest()
         m_loginButton->showError(kInvalidEmailMessage);
         return;
     }
-    if (refuseWithoutServer())
+    if (refuseWithoutServer() || !m_request->start())
         return;
     const QString deviceToken = m_services.deviceToken ? m_services.deviceToken() : QString();
     m_loaderView->setAnimate(true);
@@ -288,6 +298,7 @@ void SignInScreen::processForgotPasswordRequest()
 
 void SignInScreen::resetAnswered(const PasswordResetAnswer& answer)
 {
+    m_request->finish();
     m_loaderView->setAnimate(false);
     if (answer.sent)
         m_loginButton->showDone(QStringLiteral("An email now has been sent with reset link."));

@@ -1,6 +1,8 @@
 #pragma once
 // The sign-in screen: e-mail and password, or the forgot-password step that asks for a reset mail. Every
-// outcome shows on the login button's one line of text, never in the message banner.
+// outcome shows on the login button's one line of text, never in the message banner. One request at a time:
+// until it is answered, Continue and Return in the fields send nothing more; a refused sign-in hands the keys
+// back to the password.
 #include "account/accountservicedelegate.h"
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/signin/forgotpasswordform.h"
@@ -18,8 +20,9 @@ namespace velmora {
 class SignInButton;
 struct PasswordResetAnswer;
 namespace widgets {
+class FormRequest;
 class Spinner;
-}
+}  // namespace widgets
 
 class SignInScreen : public BaseViewController,
                     public widgets::UsernameViewDelegate,
@@ -79,6 +82,8 @@ private:
     QPushButton* m_resetPasswordButton;
     QPushButton* m_backButton;
     widgets::Spinner* m_loaderView;
+    // The sign-in or the reset request on its way.
+    widgets::FormRequest* m_request;
     QString m_username;
 };
 

@@ -146,9 +146,11 @@ void PurchasePopup::showConfirmation(bool shown)
         m_confirmation->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
         m_confirmation->show();
         m_confirmation->raise();
-        setDefaultButton(m_confirm);
+        // The safe answer, as in every question of the program: a Return meant for Buy, or pressed once more,
+        // spends nothing. Confirm is one Tab away.
+        setDefaultButton(m_confirmCancel);
         setEscapeButton(m_confirmCancel);
-        m_confirm->setFocus();
+        m_confirmCancel->setFocus();
     } else {
         const bool keysInQuestion = m_confirmation->isVisible() && holdsKeys(m_confirmation);
         panel()->show();

@@ -4,8 +4,9 @@
 // and nothing it receives starts another request. Cancel stays enabled: it stops the waiting, and the popup
 // then says that the purchase could not be confirmed (an answer that still comes with the order shows the
 // receipt). A failure keeps the popup open and says why on the popup until the next attempt, and in the
-// banner; nothing is retried. The question, answered or left, hands the keys back to Buy, which asked it; so
-// does the end of a wait through which the popup held them.
+// banner; nothing is retried. The question opens with the keys on its Cancel, Confirm one Tab away; answered
+// or left, it hands the keys back to Buy, which asked it; so does the end of a wait through which the popup
+// held them.
 #include "store/storeservice.h"
 #include "ui/store/storepopup.h"
 

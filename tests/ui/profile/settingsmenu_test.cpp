@@ -241,6 +241,24 @@ private slots:
         QCOMPARE(bannerText(), shown);
     }
 
+    // While the link is on its way, Change password asks nothing and sends nothing; once answered, it may again.
+    void changePasswordSendsOneRequestAtATime()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.requests.hold = true;
+        SettingsMenu& menu = h.make();
+        menu.changePasswordItem()->trigger();
+        menu.changePasswordItem()->trigger();
+        QCOMPARE(h.confirmations.size(), 1);
+        QCOMPARE(h.requests.sent.size(), 1);
+        std::exchange(h.requests.held, {}).front()({true, {}});
+        menu.changePasswordItem()->trigger();
+        QCOMPARE(h.confirmations.size(), 2);
+        QCOMPARE(h.requests.sent.size(), 2);
+    }
+
     void theOtherItemsRunTheirActions()
     {
         Harness h;

@@ -653,3 +653,19 @@ TEST_F(RegistrationScreenTest, anAddressEditedDuringItsCheckIsCheckedAgainAndOnl
     EXPECT_EQ(data.at("email"), "other@example.test");
     EXPECT_EQ(data.at("username"), "other@example.test");
 }
+
+// While the address is being checked, the step sends nothing more: a second Return in the field and Continue
+// do nothing, and the one answer leads on.
+TEST_F(RegistrationScreenTest, aSecondReturnDuringTheAddressCheckSendsNothingMore)
+{
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/check-email$"}}}, {"delayMs", 1500}, {"times", 1}});
+    emailField()->setText(QStringLiteral("new@example.test"));
+    QTest::keyClick(emailField(), Qt::Key_Return);
+    ASSERT_TRUE(screen->loaderView()->animate());
+    QTest::keyClick(emailField(), Qt::Key_Return);
+    press();
+    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->fullnameView(); }));
+    EXPECT_FALSE(screen->loaderView()->animate());
+    QTest::qWait(300);
+    EXPECT_EQ(server().requests({"base", "", "^/auth/check-email$"}).size(), 1u);
+}

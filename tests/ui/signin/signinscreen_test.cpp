@@ -196,6 +196,69 @@ TEST_F(SignInScreenTest, aSecondPressDuringASlowAnswerSendsNothing)
     EXPECT_EQ(account.service->getUserState(), UserState::Authorized);
 }
 
+// Return pressed twice in a field of either step sends one request: the second press is dropped while the
+// answer is awaited, wherever the first moved the keys, and also when the answer came first, since it
+// followed the first closer than a deliberate second press. One a moment later is the user's: it sends
+// again. A refused sign-in hands the keys back to the password.
+TEST_F(SignInScreenTest, aQuickSecondReturnSendsNothingMore)
+{
+    struct Case {
+        const char* name;
+        bool resetStep;
+        bool answeredBetween;  // the answer comes between the presses
+        int gapMs;
+        std::size_t sent;
+    };
+    const Case cases[] = {
+        {"sign-in, awaited", false, false, 50, 1u},
+        {"sign-in, refused between", false, true, 50, 1u},
+        {"sign-in, refused, then again a moment later", false, true, 1000, 2u},
+        {"reset, awaited", true, false, 50, 1u},
+        {"reset, sent between", true, true, 50, 1u},
+        {"reset, sent, then again a moment later", true, true, 1000, 2u},
+    };
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    quint64 at = 100'000;
+    const auto pressReturn = [&at](int afterMs) {
+        at += quint64(afterMs);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            key.setTimestamp(at);
+            QApplication::sendEvent(QApplication::focusWidget(), &key);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        const std::string path = c.resetStep ? "^/auth/forgot-password$" : "^/auth/local$";
+        const auto sent = [&path] { return server().requests({"base", "", path}).size(); };
+        if (!c.answeredBetween)
+            armFault(server(), {{"delayMs", 1500}}, "base", path);
+        if (screen->isShowingResetStep() != c.resetStep)
+            (c.resetStep ? screen->resetPasswordButton() : screen->backButton())->click();
+        QLineEdit* field = c.resetStep ? screen->resetPasswordView()->emailField() : password();
+        type(fixture::adaEmail, QStringLiteral("wrong"));
+        screen->resetPasswordView()->emailField()->setText(fixture::adaEmail);
+        field->setFocus();
+        ASSERT_TRUE(spinUntil([field] { return field->hasFocus(); }));
+        const auto answered = [&] {
+            return settleUntil([&] { return !screen->loaderView()->animate() && sent() > 0; });
+        };
+        pressReturn(1000);
+        if (c.answeredBetween)
+            ASSERT_TRUE(answered());
+        pressReturn(c.gapMs);
+        ASSERT_TRUE(answered());
+        ASSERT_TRUE(settled());
+        QTest::qWait(300);
+        EXPECT_EQ(sent(), c.sent);
+        if (!c.resetStep)
+            EXPECT_TRUE(password()->hasFocus()) << "the keys are on " << focusName().toStdString();
+    }
+}
+
 TEST_F(SignInScreenTest, withoutAServerItSaysSoAndSendsNothing)
 {
     settings().setValues({{server::settingkeys::kServerBaseUrl, QString()}});

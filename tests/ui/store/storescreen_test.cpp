@@ -406,6 +406,34 @@ private slots:
         QCOMPARE(state["wallets"][kAda.toStdString()]["availablePoints"].get<int>(), 1000);
     }
 
+    // The question opens on its safe answer: Return pressed once more on Buy, or with the keys left where
+    // they were, answers Cancel and buys nothing; Confirm is the next stop of Tab.
+    void aSecondReturnOnBuyAnswersTheQuestionWithCancel()
+    {
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        cards()[0]->setFocus();
+        QTest::keyClick(cards()[0], Qt::Key_Return);
+        QVERIFY(popup()->buyButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(popup()->confirmation()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), popup()->confirmCancelButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), popup()->confirmButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!popup()->confirmation()->isVisible());
+        QVERIFY(popup()->buyButton()->hasFocus());
+        // Return on the popup itself (the shade clicked) answers nothing either.
+        QTest::keyClick(popup()->buyButton(), Qt::Key_Return);
+        popup()->setFocus();
+        QTest::keyClick(popup(), Qt::Key_Return);
+        QVERIFY(!popup()->confirmation()->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(sentCount("^/purchase-product"), 0);
+    }
+
     // A held key acts once: on a card it opens the popup, on Buy it asks, Escape closes one thing, and on the
     // receipt's Close it closes the receipt without opening the card again; nothing is bought by holding.
     void aHeldKeyActsOnceOnTheCardsPopupsAndReceipt_data()
@@ -429,7 +457,7 @@ private slots:
         QVERIFY(popup()->buyButton()->hasFocus());
         testsupport::holdKey(Qt::Key(key));
         QVERIFY(popup()->confirmation()->isVisible());
-        QVERIFY(popup()->confirmButton()->hasFocus());
+        QVERIFY(popup()->confirmCancelButton()->hasFocus());
         QVERIFY(!popup()->isBusy());
         testsupport::holdKey(Qt::Key_Escape);
         QVERIFY(!popup()->confirmation()->isVisible());
@@ -443,7 +471,8 @@ private slots:
         // One purchase, then the receipt's Close held.
         QTest::keyClick(cards()[0], Qt::Key_Return);
         QTest::keyClick(popup()->buyButton(), Qt::Key_Return);
-        QTest::keyClick(popup()->confirmButton(), Qt::Key_Return);
+        QTest::keyClick(popup()->confirmCancelButton(), Qt::Key_Tab);
+        QTest::keyClick(popup()->confirmButton(), Qt::Key_Space);  // without the program's keys Return presses the default
         auto* receipt = m_screen->productsTab()->receiptPopup();
         QVERIFY(spinUntil([receipt] { return receipt->closeButton()->hasFocus(); }));
         testsupport::holdKey(Qt::Key(key));
@@ -600,14 +629,15 @@ private slots:
                 press(Qt::Key_Escape);
             } else {
                 press(Qt::Key_Return);
-                QVERIFY(popup()->confirmButton()->hasFocus());
+                QVERIFY(popup()->confirmCancelButton()->hasFocus());
                 if (closing == QLatin1String("question Escape")) {
                     press(Qt::Key_Escape);
                 } else if (closing == QLatin1String("question Cancel")) {
-                    popup()->confirmCancelButton()->setFocus();
                     press(Qt::Key_Space);
                 } else {
-                    press(Qt::Key_Return);
+                    press(Qt::Key_Tab);
+                    QVERIFY(popup()->confirmButton()->hasFocus());
+                    press(Qt::Key_Space);
                     if (closing == QLatin1String("wait left")) {
                         QVERIFY(spinUntil([this] { return sentCount("^/purchase-product") == 1; }));
                         QVERIFY(popup()->isBusy());

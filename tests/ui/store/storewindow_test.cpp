@@ -95,7 +95,7 @@ private slots:
         QTest::addColumn<QString>("popup");
         QTest::addColumn<QStringList>("controls");
         QTest::newRow("purchase") << "purchase" << QStringList{"Buy", "Cancel"};
-        QTest::newRow("question") << "question" << QStringList{"Confirm", "Cancel"};
+        QTest::newRow("question") << "question" << QStringList{"Cancel", "Confirm"};
         QTest::newRow("receipt") << "receipt" << QStringList{"Close", "Copy", "Product page", "Details"};
         QTest::newRow("receipt's details") << "details" << QStringList{"Close"};
     }
@@ -133,6 +133,9 @@ private slots:
             stops << (!button ? QString::fromLatin1(now->metaObject()->className())
                       : button->text().isEmpty() ? button->accessibleName() : button->text());
         }
+        // The question's Tab goes from its Cancel to its Confirm before it leaves them.
+        if (popup == QLatin1String("question"))
+            QCOMPARE(stops.front(), controls.at(1));
         QStringList expected = controls.mid(1) + controls.mid(0, 1);
         for (QAbstractButton* tab : m_master->tabIconButtons())
             expected << tab->accessibleName();
