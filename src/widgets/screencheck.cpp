@@ -77,10 +77,11 @@ bool isLarge(const QFont& font)
 }
 
 // A label that shortens a text too long for it with an ellipsis, its whole text in its tooltip: what it
-// draws always fits.
+// draws always fits. Known by class name: the screen probe holds its own copy of these classes.
 bool shortensItsText(const QLabel* label)
 {
-    return qobject_cast<const widgets::ElidingLabel*>(label) || qobject_cast<const widgets::WrappingLabel*>(label);
+    return label->inherits(widgets::ElidingLabel::staticMetaObject.className())
+           || label->inherits(widgets::WrappingLabel::staticMetaObject.className());
 }
 
 // The widget's parent, when the widget reaches past it and so is drawn only in part: nothing for a
@@ -272,10 +273,12 @@ void checkCutOff(const QWidget* widget, QStringList& found)
         const bool plain = label->textFormat() == Qt::PlainText
                            || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
         int widest = 0;
-        for (const QString& line : label->text().split(QLatin1Char('\n')))
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
             widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        const int tallest = int(lines.size() - 1) * label->fontMetrics().lineSpacing() + label->fontMetrics().height();
         const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
-                         : plain           ? widest > room.width() || label->fontMetrics().height() > room.height()
+                         : plain           ? widest > room.width() || tallest > room.height()
                                            : label->minimumSizeHint().width() > label->width();
         if (cut)
             found << describe(label, label->text()) + QStringLiteral(" is cut off");

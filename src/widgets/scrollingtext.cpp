@@ -57,6 +57,9 @@ void ScrollingText::fitHeight()
     const int most = m_visibleLines * m_label->fontMetrics().lineSpacing();
     int needed = m_label->heightForWidth(width);
     m_scrolls = needed > most;
+    // The label holds every line, beside the scroll bar when there is one; the area shows some of them.
+    const int textWidth = m_scrolls ? width - verticalScrollBar()->sizeHint().width() : width;
+    m_label->setMinimumHeight(m_label->heightForWidth(std::max(1, textWidth)));
     if (m_scrolls)
         needed = most;
     setFixedHeight(needed + frame);

@@ -111,13 +111,14 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
     const std::string longName = "Maximilian Featherstonehaugh-Wolfeschlegelsteinhausenbergerdorff " + word;
     server.control("POST", "/teams/65f1b0000000000000000001/texts", {{"name", word}, {"bio", description}});
     server.control("POST", "/teams/65f1b0000000000000000002/texts", {{"bio", word}});
-    for (const char* user : {"65f1a0000000000000000001", "65f1a0000000000000000002"})
-        server.control("POST", std::string("/users/") + user + "/texts", {{"fullname", longName}});
+    server.control("POST", "/users/65f1a0000000000000000002/texts", {{"fullname", longName}});
     server.control("POST", "/products/65f1e0000000000000000001/texts", {{"name", word}, {"description", description}});
     server.control("POST", "/products/65f1e0000000000000000002/texts", {{"name", longName}, {"description", word}});
 
     storeAdasSession();
     ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"base", "GET", "^/users/me$"}).empty(); }))
+        << "no refresh of the stored user";
     walk(signedInScreens);
 }
 

@@ -333,7 +333,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("holder");
         QTest::addColumn<bool>("named");
-        QTest::newRow("label in a panel too small for it") << QStringLiteral("panel") << true;
+        QTest::newRow("label squeezed by its layout") << QStringLiteral("squeezed") << true;
+        QTest::newRow("label of a set height in a panel too small for it") << QStringLiteral("panel") << true;
         QTest::newRow("label scrolled in a few lines") << QStringLiteral("scrolling") << false;
         QTest::newRow("label that wraps and shortens") << QStringLiteral("wrapping") << false;
         QTest::newRow("label that shortens one line") << QStringLiteral("eliding") << false;
@@ -350,12 +351,15 @@ private Q_SLOTS:
         QWidget window;
         window.resize(360, 240);
         auto* layout = new QVBoxLayout(&window);
-        if (holder == QStringLiteral("panel")) {
-            // A panel of a set height whose layout cannot hold its content: the label runs past its bottom.
+        if (holder == QStringLiteral("panel") || holder == QStringLiteral("squeezed")) {
+            // A panel of a set height whose layout cannot hold its content: the label gets less height than
+            // its lines need, or, when its height is set too, runs past the panel's bottom.
             auto* panel = new QWidget;
             panel->setFixedHeight(120);
             auto* inside = new QVBoxLayout(panel);
             auto* label = new QLabel(lines.join(QLatin1Char('\n')));
+            if (holder == QStringLiteral("panel"))
+                label->setFixedHeight(label->sizeHint().height());
             inside->addWidget(label);
             layout->addWidget(panel);
         } else if (holder == QStringLiteral("scrolling")) {
