@@ -1,7 +1,11 @@
 #include "widgets/elidinglabel.h"
 
+#include "widgets/controlhelpers.h"
+
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 namespace velmora::widgets {
 
@@ -20,6 +24,18 @@ QString ElidingLabel::shownText() const
 }
 
 bool ElidingLabel::isElided() const { return shownText() != text(); }
+
+bool ElidingLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (isElided())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(text()), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
+}
 
 void ElidingLabel::paintEvent(QPaintEvent*)
 {

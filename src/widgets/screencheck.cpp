@@ -1,7 +1,9 @@
 #include "widgets/screencheck.h"
 
+#include "widgets/elidinglabel.h"
 #include "widgets/paintedtext.h"
 #include "widgets/readablecolour.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -74,6 +76,27 @@ bool isLarge(const QFont& font)
     return points >= 18 || (font.bold() && points >= 14);
 }
 
+// A label that shortens a text too long for it with an ellipsis, its whole text in its tooltip: what it
+// draws always fits. Known by class name: the screen probe holds its own copy of these classes.
+bool shortensItsText(const QLabel* label)
+{
+    return label->inherits(widgets::ElidingLabel::staticMetaObject.className())
+           || label->inherits(widgets::WrappingLabel::staticMetaObject.className());
+}
+
+// The widget's parent, when the widget reaches past it and so is drawn only in part: nothing for a
+// parent that shows a part of it on purpose (the viewport of a scroll area, which scrolls it).
+const QWidget* cuttingParent(const QWidget* widget, const QWidget* window)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || parent == window || parent->rect().contains(widget->geometry()))
+        return nullptr;
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+    if (area && area->viewport() == parent)
+        return nullptr;
+    return parent;
+}
+
 // The text a widget paints and the part of it where that text lies; none for a widget without text.
 struct ShownText {
     QString text;
@@ -87,7 +110,7 @@ std::optional<ShownText> shownText(const QWidget* widget)
             return std::nullopt;
         const bool rich = label->textFormat() == Qt::RichText
                           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-        if (rich || label->wordWrap())
+        if (rich || label->wordWrap() || shortensItsText(label))
             return ShownText{label->text(), label->contentsRect()};
         const QRect area = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(),
                                                         int(label->alignment()), true, label->text());
@@ -244,16 +267,18 @@ void checkPaintedTexts(QWidget* widget, const QWidget* window, const QImage& pic
 void checkCutOff(const QWidget* widget, QStringList& found)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->text().isEmpty() || !label->pixmap().isNull())
+        if (label->text().isEmpty() || !label->pixmap().isNull() || shortensItsText(label))
             return;
         const QSize room = label->contentsRect().size();
         const bool plain = label->textFormat() == Qt::PlainText
                            || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
         int widest = 0;
-        for (const QString& line : label->text().split(QLatin1Char('\n')))
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
             widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        const int tallest = int(lines.size() - 1) * label->fontMetrics().lineSpacing() + label->fontMetrics().height();
         const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
-                         : plain           ? widest > room.width() || label->fontMetrics().height() > room.height()
+                         : plain           ? widest > room.width() || tallest > room.height()
                                            : label->minimumSizeHint().width() > label->width();
         if (cut)
             found << describe(label, label->text()) + QStringLiteral(" is cut off");
@@ -383,6 +408,8 @@ QStringList faults(QWidget* window)
             continue;
         if (!window->rect().contains(part))
             found << describe(widget) + QStringLiteral(" reaches past its window");
+        else if (const QWidget* parent = cuttingParent(widget, window))
+            found << describe(widget) + QStringLiteral(" reaches past %1, which cuts it off").arg(describe(parent));
         if (widget->isEnabled()) {  // an inactive control need not stand out
             checkContrast(widget, window, picture, found);
             checkIconContrast(widget, window, picture, found);

@@ -1,6 +1,7 @@
 #pragma once
 // Looks at a window as its user sees it and names what is wrong: the window reaching past the screen's
-// available area, a visible widget reaching past its window, a text too faint against what is painted
+// available area, a visible widget reaching past its window or past a parent that cuts it off (any but
+// the viewport of a scroll area, which scrolls it: a screen that needs more room than it was given), a text too faint against what is painted
 // behind it (measured on the window's picture: labels, button titles on the button's own colour, field
 // texts and placeholders, and every text a view paints itself, such as a list row's name or the title of
 // a button the row paints), a button that shows only a picture fainter than 3:1, a text cut off (or

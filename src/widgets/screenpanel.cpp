@@ -4,6 +4,8 @@
 
 #include <QPalette>
 
+#include <algorithm>
+
 namespace velmora::widgets {
 
 QColor ScreenPanel::backgroundColor() { return QColor(0x2B, 0x34, 0x40); }
@@ -39,14 +41,26 @@ ScreenPanel::ScreenPanel(QWidget* parent)
 
 namespace velmora::widgets {
 
+void ScreenPanel::setHeightLimit(int height)
+{
+    height = std::max(0, height);
+    if (height == m_heightLimit)
+        return;
+    m_heightLimit = height;
+    updateGeometry();
+}
+
+QSize ScreenPanel::limited(QSize size) const { return QSize(size.width(), std::min(size.height(), m_heightLimit)); }
+
 QSize ScreenPanel::sizeHint() const
 {
-    return currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint();
+    return limited(currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint());
 }
 
 QSize ScreenPanel::minimumSizeHint() const
 {
-    return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
+    return limited(currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint());
 }
+
 
 }  // namespace velmora::widgets

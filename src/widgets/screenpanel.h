@@ -17,9 +17,22 @@ public:
 
     explicit ScreenPanel(QWidget* parent = nullptr);
 
+    // The most the panel may ask for in height, so that the window it lies in stays on the screen: a
+    // screen that asks for more gets this much, and scrolls or clips inside it.
+    void setHeightLimit(int height);
+    int heightLimit() const { return m_heightLimit; }
+
     // The screen shown decides the panel's size, not the largest of all: every tab keeps its own size.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The panel's height follows the screen shown through its size hints alone: a screen's lines that
+    // wrap take their height inside the panel, never beyond the limit.
+    bool hasHeightForWidth() const override { return false; }
+
+private:
+    QSize limited(QSize size) const;
+
+    int m_heightLimit = QWIDGETSIZE_MAX;
 };
 
 }  // namespace velmora::widgets

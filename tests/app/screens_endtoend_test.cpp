@@ -98,6 +98,30 @@ TEST_F(ScreensEndToEnd, everyScreenOfTheSignedInWindowLooksRight)
     walk(signedInScreens);
 }
 
+// Texts others wrote, as long as they liked: a team's description of forty lines and a name of one word of
+// two hundred letters, members' and products' names and descriptions as long. Every screen still lies
+// inside the screen with its tab bar, and shows them scrolled or shortened, never cut off.
+TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
+{
+    QStringList lines;
+    for (int line = 1; line <= 40; ++line)
+        lines << QStringLiteral("Line %1 of what the team is about, held Return included.").arg(line);
+    const std::string description = lines.join('\n').toStdString();
+    const std::string word(200, 'W');
+    const std::string longName = "Maximilian Featherstonehaugh-Wolfeschlegelsteinhausenbergerdorff " + word;
+    server.control("POST", "/teams/65f1b0000000000000000001/texts", {{"name", word}, {"bio", description}});
+    server.control("POST", "/teams/65f1b0000000000000000002/texts", {{"bio", word}});
+    server.control("POST", "/users/65f1a0000000000000000002/texts", {{"fullname", longName}});
+    server.control("POST", "/products/65f1e0000000000000000001/texts", {{"name", word}, {"description", description}});
+    server.control("POST", "/products/65f1e0000000000000000002/texts", {{"name", longName}, {"description", word}});
+
+    storeAdasSession();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"base", "GET", "^/users/me$"}).empty(); }))
+        << "no refresh of the stored user";
+    walk(signedInScreens);
+}
+
 TEST_F(ScreensEndToEnd, theSignInAndRegistrationScreensLookRight)
 {
     ASSERT_NO_FATAL_FAILURE(openWindow());

@@ -4,8 +4,13 @@
 // each named in the colours that fall short, none in a darker shade of the same colour. And the texts a list
 // paints itself: a name shortened with three dots while its row has room past it is named; one shortened
 // only as far as the row ends, or not at all, is not. And a stop of the Tab chain without a name: an area
-// that takes the focus by default is one, unless it takes none or is named.
+// that takes the focus by default is one, unless it takes none or is named. And a long text from outside:
+// one its parent cuts off is named, one scrolled inside an area or shortened by its label (which breaks its
+// lines inside a long word too) is not.
+#include "widgets/elidinglabel.h"
 #include "widgets/screencheck.h"
+#include "widgets/scrollingtext.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QGraphicsView>
 #include <QIcon>
@@ -322,6 +327,88 @@ private Q_SLOTS:
         QCOMPARE(unnamed.size(), named ? 1 : 0);
         if (named)
             QVERIFY2(unnamed.first().contains(QStringLiteral("area")), qPrintable(unnamed.first()));
+    }
+
+    void aLongTextIsNamedOnlyWhereItIsCutOff_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("label squeezed by its layout") << QStringLiteral("squeezed") << true;
+        QTest::newRow("label of a set height in a panel too small for it") << QStringLiteral("panel") << true;
+        QTest::newRow("label scrolled in a few lines") << QStringLiteral("scrolling") << false;
+        QTest::newRow("label that wraps and shortens") << QStringLiteral("wrapping") << false;
+        QTest::newRow("label that shortens one line") << QStringLiteral("eliding") << false;
+    }
+
+    void aLongTextIsNamedOnlyWhereItIsCutOff()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, named);
+        QStringList lines;
+        for (int line = 1; line <= 40; ++line)
+            lines << QStringLiteral("Line %1 of a description someone else wrote").arg(line);
+        const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char(' ') + QString(200, QLatin1Char('W'));
+        QWidget window;
+        window.resize(360, 240);
+        auto* layout = new QVBoxLayout(&window);
+        if (holder == QStringLiteral("panel") || holder == QStringLiteral("squeezed")) {
+            // A panel of a set height whose layout cannot hold its content: the label gets less height than
+            // its lines need, or, when its height is set too, runs past the panel's bottom.
+            auto* panel = new QWidget;
+            panel->setFixedHeight(120);
+            auto* inside = new QVBoxLayout(panel);
+            auto* label = new QLabel(lines.join(QLatin1Char('\n')));
+            if (holder == QStringLiteral("panel"))
+                label->setFixedHeight(label->sizeHint().height());
+            inside->addWidget(label);
+            layout->addWidget(panel);
+        } else if (holder == QStringLiteral("scrolling")) {
+            auto* scrolling = new widgets::ScrollingText(4);
+            scrolling->setAccessibleName(QStringLiteral("Description"));
+            scrolling->setText(text);
+            layout->addWidget(scrolling);
+        } else if (holder == QStringLiteral("wrapping")) {
+            auto* wrapping = new widgets::WrappingLabel;
+            wrapping->setMaximumLines(3);
+            wrapping->setText(text);
+            layout->addWidget(wrapping);
+        } else {
+            auto* eliding = new widgets::ElidingLabel;
+            eliding->setText(text);
+            layout->addWidget(eliding);
+        }
+        layout->addStretch(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.width(), 360);  // no text widens its window
+        const QStringList faults = ScreenCheck::faults(&window);
+        QVERIFY2(faults.filter(QStringLiteral("cut")).isEmpty() != named, qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A text shortened on screen stays whole for screen readers, and a text that scrolls is a stop of the Tab
+    // chain only while it does, so that the keys can scroll it.
+    void aLongTextStaysWholeAndScrollsByTheKeysOnlyWhenLonger()
+    {
+        widgets::WrappingLabel label;
+        label.setMaximumLines(2);
+        const QString word(200, QLatin1Char('W'));
+        label.setText(word);
+        label.resize(200, label.heightForWidth(200));
+        QVERIFY(label.isElided());
+        QCOMPARE(label.text(), word);
+        QCOMPARE(label.height(), 2 * label.fontMetrics().lineSpacing());
+        label.setText(QStringLiteral("Short"));
+        QVERIFY(!label.isElided());
+
+        widgets::ScrollingText scrolling(3);
+        scrolling.resize(240, 10);
+        scrolling.setText(QStringLiteral("One line"));
+        QVERIFY(!scrolling.scrolls());
+        QCOMPARE(scrolling.focusPolicy(), Qt::NoFocus);
+        scrolling.setText(word);
+        QVERIFY(scrolling.scrolls());
+        QCOMPARE(scrolling.height(), 3 * scrolling.label()->fontMetrics().lineSpacing());
+        QVERIFY(scrolling.focusPolicy() & Qt::TabFocus);
     }
 };
 

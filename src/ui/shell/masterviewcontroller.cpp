@@ -431,6 +431,14 @@ bool MasterViewController::visibleScreenTookEscape()
     return visibleViewController && visibleViewController->isVisible() && visibleViewController->takeEscape();
 }
 
+void MasterViewController::limitHeight(int height)
+{
+    auto* panel = static_cast<widgets::ScreenPanel*>(tabView);
+    // What lies around the panel: the layout's minimum without the panel's own.
+    const int around = layout()->minimumSize().height() - panel->minimumSizeHint().height();
+    panel->setHeightLimit(height - around);
+}
+
 ConfirmationPopup* MasterViewController::confirmationPopup() const
 {
     return qobject_cast<ConfirmationPopup*>(teamAlertViewController);

@@ -75,6 +75,10 @@ public:
     // Escape for the screen shown, before the window: true when it closed a popup of its own.
     bool visibleScreenTookEscape();
 
+    // The content never asks for more height than `height` (the window's room on its screen): the screen
+    // shown gets what the mascot, banner and tab buttons leave, and a longer one scrolls or clips inside.
+    void limitHeight(int height);
+
     QAbstractButton* tabButton(int tag) const;
     const std::vector<QAbstractButton*>& tabIconButtons() const { return m_tabIconButtons; }
     QString mascotImageName() const { return m_mascotImageName; }

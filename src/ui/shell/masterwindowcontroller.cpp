@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -31,6 +33,8 @@ MasterViewController* MasterWindow::createContent(AccountPort& account)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* content = new MasterViewController(account, this);
     layout->addWidget(content);
+    m_content = content;
+    limitToAvailableArea();
     return content;
 }
 
@@ -56,8 +60,30 @@ void MasterWindow::resizeEvent(QResizeEvent* event)
     keepInsideAvailableArea();
 }
 
+void MasterWindow::limitToAvailableArea()
+{
+    const QRect available = availableArea();
+    if (!available.isValid() || m_limiting)
+        return;
+    m_limiting = true;
+    // A window manager's frame takes its part of the area too.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize most = available.size() - QSize(std::max(0, frame.width()), std::max(0, frame.height()));
+    if (m_content && layout()) {
+        const QMargins margins = layout()->contentsMargins();
+        m_content->limitHeight(most.height() - margins.top() - margins.bottom());
+        layout()->activate();  // the window's minimum follows at once
+    }
+    if (maximumSize() != most)
+        setMaximumSize(most);
+    if (width() > most.width() || height() > most.height())
+        resize(size().boundedTo(most));  // grown before the limit applied: a banner's line, a longer screen
+    m_limiting = false;
+}
+
 void MasterWindow::keepInsideAvailableArea()
 {
+    limitToAvailableArea();
     const QRect frame = frameGeometry();
     const QRect inside = WindowPlacement::keptInside(frame, availableArea());
     if (inside.topLeft() != frame.topLeft())
@@ -83,11 +109,13 @@ void MasterWindow::placeAt(const QRect& anchor)
     const QRect available = screen ? screen->availableGeometry() : QRect();
     m_hangsBelow = WindowPlacement::hangsBelow(at, available);
     m_anchor = at;
+    limitToAvailableArea();
     setGeometry(WindowPlacement::popoverFrame(at, size(), available));
 }
 
 void MasterWindow::resizeKeepingTrayEdge(QSize size, bool animated)
 {
+    limitToAvailableArea();
     const QRect target = m_popover && m_anchor.isValid()
                              ? WindowPlacement::popoverFrame(m_anchor, size, availableArea())
                              : WindowPlacement::resizedFrame(geometry(), size, availableArea(), m_hangsBelow);

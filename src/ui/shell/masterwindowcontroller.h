@@ -44,6 +44,8 @@ protected:
 
 private:
     void keepInsideAvailableArea();
+    // The window is never larger than the available area: neither its own size nor what its content asks.
+    void limitToAvailableArea();
     // `frame`, at least the window's minimum size, moved inside the available area.
     void setGeometryInside(QRect frame);
 
@@ -51,6 +53,8 @@ private:
     bool m_hangsBelow = true;
     QRect m_anchor;
     QPointer<QVariantAnimation> m_resizing;
+    MasterViewController* m_content = nullptr;
+    bool m_limiting = false;
 };
 
 class MasterWindowController {
@@ -67,6 +71,7 @@ private:
     explicit MasterWindowController(AccountPort& account);
     std::unique_ptr<MasterWindow> m_window;
     MasterViewController* m_content = nullptr;
+    bool m_limiting = false;
 };
 
 }  // namespace velmora

@@ -1,10 +1,12 @@
 #include "ui/store/productcard.h"
 
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/focusring.h"
 #include "widgets/imageview.h"
 #include "widgets/presskeys.h"
 #include "widgets/readablecolour.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +30,7 @@ void setTextColor(QLabel* label, const QColor& color)
 }  // namespace
 
 ProductCard::ProductCard(QWidget* parent)
-    : QFrame(parent), m_picture(new widgets::ImageView(this)), m_name(new QLabel(this)), m_info(new QLabel(this)),
+    : QFrame(parent), m_picture(new widgets::ImageView(this)), m_name(new widgets::ElidingLabel(this)), m_info(new widgets::WrappingLabel(this)),
       m_points(new QLabel(this))
 {
     setFixedSize(kSize);
@@ -43,8 +45,8 @@ ProductCard::ProductCard(QWidget* parent)
     small.setPixelSize(11);
     m_info->setFont(small);
     setTextColor(m_info, QColor(0x66, 0x66, 0x66));
-    m_info->setWordWrap(true);
-    m_info->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // The description takes the room the card leaves it and shows the lines that fit there.
+    m_info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_points->setAlignment(Qt::AlignCenter);
     m_points->setFixedHeight(22);
     auto* layout = new QVBoxLayout(this);

@@ -11,8 +11,8 @@
 namespace velmora::storeui {
 
 ProductDetailsPopup::ProductDetailsPopup(server::ImageLoader& images, QWidget* parent)
-    : StorePopup(parent), m_images(images), m_picture(new widgets::ImageView), m_name(new QLabel), m_price(new QLabel),
-      m_details(new QLabel), m_close(new QPushButton(QStringLiteral("Close")))
+    : StorePopup(parent), m_images(images), m_picture(new widgets::ImageView), m_name(productHeading()), m_price(new QLabel),
+      m_details(productDescription()), m_close(new QPushButton(QStringLiteral("Close")))
 {
     m_picture->setFixedSize(kPictureSize);
     widgets::usePlainText({m_name, m_price, m_details});
@@ -20,9 +20,6 @@ ProductDetailsPopup::ProductDetailsPopup(server::ImageLoader& images, QWidget* p
     heading.setPointSize(15);
     heading.setBold(true);
     m_name->setFont(heading);
-    m_name->setWordWrap(true);
-    m_details->setWordWrap(true);
-    m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* layout = panelLayout();
     layout->addWidget(m_picture, 0, Qt::AlignHCenter);
     layout->addWidget(m_name);

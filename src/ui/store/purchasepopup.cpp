@@ -8,6 +8,7 @@
 #include "widgets/flatbutton.h"
 #include "widgets/imageview.h"
 #include "widgets/readablecolour.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,14 +29,16 @@ bool holdsKeys(const QWidget* widget)
     return keys && (keys == widget || widget->isAncestorOf(keys));
 }
 
+constexpr int longestNameInQuestion = 600;
+
 }  // namespace
 
 PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLoader& images, QWidget* parent)
     : StorePopup(parent), m_service(service), m_images(images), m_picture(new widgets::ImageView),
-      m_name(new QLabel), m_price(new QLabel), m_details(new QLabel), m_buy(new widgets::FlatButton),
+      m_name(productHeading()), m_price(new QLabel), m_details(productDescription()), m_buy(new widgets::FlatButton),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))), m_loader(new QLabel(QStringLiteral("Buying…"))),
       m_outcome(new QLabel),
-      m_confirmation(new QFrame(this)), m_question(new QLabel), m_confirm(new QPushButton(QStringLiteral("Confirm"))),
+      m_confirmation(new QFrame(this)), m_question(new widgets::WrappingLabel), m_confirm(new QPushButton(QStringLiteral("Confirm"))),
       m_confirmCancel(new QPushButton(QStringLiteral("Cancel")))
 {
     m_picture->setFixedSize(kPictureSize);
@@ -48,9 +51,6 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
     heading.setPointSize(15);
     heading.setBold(true);
     m_name->setFont(heading);
-    m_name->setWordWrap(true);
-    m_details->setWordWrap(true);
-    m_details->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_details->setStyleSheet(QStringLiteral("color: #555;"));
     m_buy->setMinimumHeight(32);
     m_loader->setVisible(false);
@@ -69,7 +69,6 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
     layout->addLayout(buttons);
 
     m_confirmation->setObjectName(QStringLiteral("storePopupPanel"));
-    m_question->setWordWrap(true);
     auto* confirmLayout = new QVBoxLayout(m_confirmation);
     confirmLayout->setContentsMargins(18, 18, 18, 18);
     confirmLayout->addWidget(m_question);
@@ -130,7 +129,10 @@ void PurchasePopup::buyClicked()
 {
     if (m_busy || !canBuy())
         return;
-    m_question->setText(QStringLiteral("Buy %1 for %2 Points?").arg(m_product->name.value_or(QString())).arg(*m_product->price));
+    // However long the product's name, the question ends with the price, a few lines down at most.
+    const QString name = m_question->fontMetrics().elidedText(m_product->name.value_or(QString()), Qt::ElideRight,
+                                                              longestNameInQuestion);
+    m_question->setText(QStringLiteral("Buy %1 for %2 Points?").arg(name).arg(*m_product->price));
     // A new attempt: what the last one ended in is no longer said.
     m_outcome->hide();
     showConfirmation(true);

@@ -5,6 +5,7 @@
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/storeviewparts.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 
@@ -30,8 +31,9 @@ void showBanner(const QString& message, MessageType type)
 
 ReceiptPopup::ReceiptPopup(server::ImageLoader& images, std::function<bool(const QUrl&)> openUrl, QWidget* parent)
     : StorePopup(parent), m_images(images), m_openUrl(std::move(openUrl)), m_picture(new widgets::ImageView),
-      m_productName(new QLabel), m_itemDetails(new QLabel), m_pointSpent(new QLabel), m_emailDetails(new QLabel),
-      m_userName(new QLabel), m_orderDate(new QLabel), m_orderNumber(new QLabel), m_itemName(new QLabel),
+      m_productName(new widgets::ElidingLabel), m_itemDetails(productDescription()), m_pointSpent(new QLabel),
+      m_emailDetails(new widgets::ElidingLabel), m_userName(new widgets::ElidingLabel), m_orderDate(new QLabel),
+      m_orderNumber(new widgets::ElidingLabel), m_itemName(new widgets::ElidingLabel),
       m_couponRow(new QWidget), m_couponCode(new QLabel), m_copy(new QPushButton(QStringLiteral("Copy"))),
       m_link(new QPushButton(QStringLiteral("Product page"))), m_detailsButton(new QPushButton(QStringLiteral("Details"))),
       m_close(new QPushButton(QStringLiteral("Close"))), m_details(new ProductDetailsPopup(images, this))
@@ -43,7 +45,6 @@ ReceiptPopup::ReceiptPopup(server::ImageLoader& images, std::function<bool(const
     heading.setPointSize(15);
     heading.setBold(true);
     m_productName->setFont(heading);
-    m_itemDetails->setWordWrap(true);
     m_itemDetails->setStyleSheet(QStringLiteral("color: #555;"));
     m_couponCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

@@ -3,6 +3,7 @@
 #include "server/imageloader.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QLabel>
 
@@ -145,6 +146,20 @@ void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QS
         if (guard && guard->property(kPictureUrlProperty).toString() == address)
             guard->setImage(scaled);
     });
+}
+
+QLabel* productHeading()
+{
+    auto* heading = new widgets::WrappingLabel;
+    heading->setMaximumLines(2);
+    return heading;
+}
+
+QLabel* productDescription()
+{
+    auto* description = new widgets::WrappingLabel;
+    description->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    return description;
 }
 
 void fillProductInfo(const ProductFields& fields, const store::Product& product, QSize pictureSize,

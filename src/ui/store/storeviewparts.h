@@ -35,6 +35,12 @@ QString orderDateText(const std::optional<QString>& createdAt);
 // picture once shown at a size is kept in memory and shown again without loading.
 void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QSize size, server::ImageLoader& loader);
 
+// A popup's heading with the product's name: on at most two lines, the whole name in its tooltip.
+QLabel* productHeading();
+// A product's description in a popup: it takes the room the popup leaves it and shows the lines that fit
+// there, the whole text in its tooltip.
+QLabel* productDescription();
+
 struct ProductFields {
     QLabel* name = nullptr;
     QLabel* description = nullptr;

@@ -17,6 +17,8 @@ const QString addEntryId = QStringLiteral("addButton");
 const QColor darkButton(0x22, 0x2a, 0x3a);
 const QColor selectedButton(0x3d, 0x5a, 0x9e);
 const QColor addButtonColor(0x5b, 0x3d, 0x9e);
+// A team's name longer than this is shortened on its button, whole in its tooltip and for screen readers.
+constexpr int widestTitle = 180;
 }  // namespace
 
 TeamSelector::TeamSelector(QWidget* parent)
@@ -58,21 +60,24 @@ void TeamSelector::showTeams(const std::vector<UserTeam>& teams, bool canFindOrC
         view->enableEditButton = i != 0 && canLeave;
         widgets::FlatButton* flat = view->buttonToAdd();
         const QString title = m_buttonTeams[i].name();
+        const QString shown = flat->fontMetrics().elidedText(title, Qt::ElideRight, widestTitle);
         flat->setObjectName(i == 0 ? QStringLiteral("addTeamButton") : QStringLiteral("teamButton"));
-        setTitle(flat, title);
+        flat->setText(shown);
+        flat->setAccessibleName(title);
+        if (shown != title)
+            widgets::setPlainToolTip(flat, title);
         flat->setCornerRadius(6);
         flat->setButtonColor(i == 0 ? addButtonColor : darkButton);
         flat->setTitleColor(Qt::white);
-        flat->setMinimumWidth(flat->fontMetrics().horizontalAdvance(title) + 20);
+        flat->setMinimumWidth(flat->fontMetrics().horizontalAdvance(shown) + 20);
         flat->setFixedHeight(flat->fontMetrics().height() + 15);
         if (i == 0)
             flat->setEnabled(canFindOrCreate);
         connect(flat, &QAbstractButton::clicked, this, [this, i] { clickTeamButton(int(i)); });
         if (i != 0 && view->editButton()) {
             // It shows a pencil, but it leaves the team: so it is named, for screen readers and its tooltip.
-            const QString leave = tr("Leave %1").arg(title);
-            view->editButton()->setAccessibleName(leave);
-            widgets::setPlainToolTip(view->editButton(), leave);
+            view->editButton()->setAccessibleName(tr("Leave %1").arg(title));
+            widgets::setPlainToolTip(view->editButton(), tr("Leave %1").arg(shown));
             // The leave button acts on the team of its own button, whatever is selected then.
             connect(view->editButton(), &QAbstractButton::clicked, this,
                     [this, team = m_buttonTeams[i]] { Q_EMIT leaveClicked(team); });

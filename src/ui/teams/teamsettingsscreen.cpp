@@ -6,6 +6,7 @@
 #include "teams/teamrequests.h"
 #include "teams/teamsbackend.h"
 #include "ui/teams/teamsviewparts.h"
+#include "widgets/elidinglabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ void TeamSettingsScreen::buildInterface()
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     backButton = named(new QPushButton(tr("Back")), QStringLiteral("backButton"));
-    titleField = named(new QLabel, QStringLiteral("titleField"));
+    titleField = named(new widgets::ElidingLabel, QStringLiteral("titleField"));
     titleField->setTextFormat(Qt::PlainText);
     header->addWidget(backButton);
     header->addWidget(titleField, 1);

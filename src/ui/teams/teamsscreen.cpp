@@ -19,6 +19,7 @@
 #include "ui/teams/topmembersview.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
+#include "widgets/scrollingtext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@ using namespace teamsview;
 
 namespace {
 constexpr int bestTimesHeight = 104;
+constexpr int descriptionLines = 4;
 
 // The painted title keeps its leading space before "Private"; the name screen readers say has none.
 QString teamPrivacyTitle(bool isPrivate) { return isPrivate ? QStringLiteral(" Private") : QStringLiteral("Public"); }
@@ -190,8 +192,8 @@ QWidget* TeamsScreen::buildTeamDetails()
     header->addWidget(newMemberRequestButton);
     header->addStretch(1);
     layout->addLayout(header);
-    biographyText = label(QStringLiteral("biographyText"));
-    biographyText->setWordWrap(true);
+    biographyText = named(new widgets::ScrollingText(descriptionLines), QStringLiteral("biographyText"));
+    biographyText->setAccessibleName(tr("Team description"));
     layout->addWidget(biographyText);
 
     m_stats = new TeamStatsPanel(
@@ -382,7 +384,7 @@ void TeamsScreen::teamSelected(const UserTeam& team)
     }
     // The ranking takes its new height before the best times show, so the window never has to hold both.
     m_ranking->select(team, memberId);
-    setText(biographyText, team.bio().value_or(QString()));
+    biographyText->setText(team.bio().value_or(QString()));
     showPrivacy(privateButton, isPrivate);
     bestTimesGraphContainerView->setVisible(isPrivate);
     showControlsFor(team);

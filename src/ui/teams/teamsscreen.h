@@ -30,6 +30,9 @@ class TeamStatsPanel;
 class TeamsBackend;
 class TopMembersView;
 class UserDefaults;
+namespace widgets {
+class ScrollingText;
+}
 
 struct TeamsServices {
     TeamsBackend& backend;
@@ -114,7 +117,8 @@ public:
     QWidget* contentView = nullptr;
     QWidget* noTeamOnboardView = nullptr;
     QWidget* teamDetailsView = nullptr;
-    QLabel* biographyText = nullptr;
+    // The team's description, as long as anyone wrote it: a few lines high, scrolled inside.
+    widgets::ScrollingText* biographyText = nullptr;
     QPushButton* privateButton = nullptr;
     QPushButton* settingsButton = nullptr;
     QPushButton* inviteMemberButton = nullptr;

@@ -366,6 +366,38 @@ private slots:
         QCOMPARE(window.height(), available.height() - 40);
     }
 
+    // A screen that asks for more height than the screen has (a description of many lines written by
+    // someone else): the window stays inside the available area, and so does its tab bar inside the window.
+    void aScreenTallerThanTheScreenKeepsTheWindowAndItsTabBarOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("popover");
+        QTest::newRow("popover over a bottom tray") << true;
+        QTest::newRow("ordinary window") << false;
+    }
+    void aScreenTallerThanTheScreenKeepsTheWindowAndItsTabBarOnTheScreen()
+    {
+        QFETCH(bool, popover);
+        MasterWindow window;
+        window.setPopoverMode(popover);
+        MasterViewController* content = window.createContent(g_account);
+        const QRect available = window.availableArea();
+        auto* screen = new PlaceholderScreen(QStringLiteral("Teams"), QSize(720, 620));
+        auto* tall = new QWidget;
+        tall->setMinimumHeight(available.height() * 2);
+        screen->layout()->addWidget(tall);
+        content->addTab(screen, TabIdentifier::TeamsTabID);
+        window.placeAt(QRect(available.center().x(), available.bottom() - 24, 24, 24));
+        content->selectTab(TabIdentifier::TeamsTabID);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+        for (QAbstractButton* button : content->tabIconButtons()) {
+            const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+            QVERIFY2(window.rect().contains(inWindow), qPrintable(button->accessibleName()));
+        }
+    }
+
     void mascotFollowsTheProductivityLevel_data()
     {
         QTest::addColumn<int>("level");

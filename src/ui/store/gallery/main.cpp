@@ -138,6 +138,22 @@ StoreProducts catalogue(const PictureServer& pictures)
     return answer;
 }
 
+// What the store's editors may have written: a name of one word of 200 letters, a description of forty lines.
+StoreProducts longTexts(const PictureServer& pictures)
+{
+    QStringList lines;
+    for (int line = 1; line <= 40; ++line)
+        lines << QStringLiteral("Line %1 of what this product is and how it is delivered.").arg(line);
+    const QString word(200, QLatin1Char('W'));
+    StoreProducts answer = catalogue(pictures);
+    auto& products = *answer.data->products;
+    products[0].name = word;
+    products[0].productDescription = lines.join(QLatin1Char('\n'));
+    products[1].name = QStringLiteral("Maximilian Featherstonehaugh-Wolfeschlegelsteinhausenbergerdorff ") + word;
+    products[1].productDescription = word;
+    return answer;
+}
+
 Order order(const PictureServer& pictures, const QString& number, const QString& createdAt, std::optional<QString> coupon)
 {
     Order o;
@@ -228,6 +244,8 @@ int main(int argc, char** argv)
     storePage(QStringLiteral("store-loading"));
     storePage(QStringLiteral("store-products"))->productsTab()->showAnswer(catalogue(pictures), true, std::nullopt);
 
+    storePage(QStringLiteral("store-long-texts"))->productsTab()->showAnswer(longTexts(pictures), true, std::nullopt);
+
     auto* recent = storePage(QStringLiteral("store-recent-purchases"));
     recent->segmentAction(recent->recentOrdersButton());
     recent->ordersTab()->showAnswer(orders, true, std::nullopt);
@@ -242,29 +260,38 @@ int main(int argc, char** argv)
     failed->productsTab()->showAnswer(catalogue(pictures), true, std::nullopt);
     failed->productsTab()->showAnswer(std::nullopt, false, storetext::kProductsFailed);
 
-    auto popup = [&](const QString& name, int index, bool confirm) {
+    auto popup = [&](const QString& name, int index, bool confirm, const StoreProducts& products) {
         auto* view = storePage(name);
-        view->productsTab()->showAnswer(catalogue(pictures), true, std::nullopt);
+        view->productsTab()->showAnswer(products, true, std::nullopt);
         view->productsTab()->showPurchasePopup(index);
         if (confirm)
             view->productsTab()->purchasePopup()->buyButton()->click();
     };
-    popup(QStringLiteral("popup-buy"), 0, false);
-    popup(QStringLiteral("popup-not-enough-points"), 1, false);
-    popup(QStringLiteral("popup-not-available"), 4, false);
-    popup(QStringLiteral("popup-confirmation"), 0, true);
+    popup(QStringLiteral("popup-buy"), 0, false, catalogue(pictures));
+    popup(QStringLiteral("popup-not-enough-points"), 1, false, catalogue(pictures));
+    popup(QStringLiteral("popup-not-available"), 4, false, catalogue(pictures));
+    popup(QStringLiteral("popup-confirmation"), 0, true, catalogue(pictures));
+    popup(QStringLiteral("popup-buy-long-texts"), 0, false, longTexts(pictures));
+    popup(QStringLiteral("popup-confirmation-long-texts"), 0, true, longTexts(pictures));
 
-    auto receipt = [&](const QString& name, int index, bool details) {
+    auto receipt = [&](const QString& name, int index, bool details, const RecentOrders& shown) {
         auto* view = storePage(name);
         view->segmentAction(view->recentOrdersButton());
-        view->ordersTab()->showAnswer(orders, true, std::nullopt);
+        view->ordersTab()->showAnswer(shown, true, std::nullopt);
         view->ordersTab()->showReceiptPopup(index);
         if (details)
             view->ordersTab()->receiptPopup()->showProductDetails();
     };
-    receipt(QStringLiteral("receipt-with-coupon"), 0, false);
-    receipt(QStringLiteral("receipt-without-coupon"), 1, false);
-    receipt(QStringLiteral("receipt-details"), 0, true);
+    receipt(QStringLiteral("receipt-with-coupon"), 0, false, orders);
+    receipt(QStringLiteral("receipt-without-coupon"), 1, false, orders);
+    receipt(QStringLiteral("receipt-details"), 0, true, orders);
+    RecentOrders longOrders = orders;
+    for (Order& o : *longOrders.orders) {
+        o.product = longTexts(pictures).data->products->front();
+        o.orderNumber = QString(120, QLatin1Char('9'));
+    }
+    receipt(QStringLiteral("receipt-long-texts"), 0, false, longOrders);
+    receipt(QStringLiteral("receipt-details-long-texts"), 0, true, longOrders);
 
     pictures.settleUntilQuiet(700);
     return gallery.saveAll() ? 0 : 1;

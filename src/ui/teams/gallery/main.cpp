@@ -101,6 +101,34 @@ int main(int argc, char** argv)
                         ranked[1] = second;
                     }),
               CannedTeamsBackend::alphaId);
+    // What another admin may have written: a description of forty lines, a name of one word of 200 letters;
+    // the description scrolls inside a few lines, the name is shortened on its button.
+    QStringList lines;
+    for (int line = 1; line <= 40; ++line)
+        lines << QStringLiteral("Line %1 of what the team is about, held Return included.").arg(line);
+    const QString longDescription = lines.join(QLatin1Char('\n'));
+    const QString longWord(200, QLatin1Char('W'));
+    auto longTexts = [&](CannedTeamsBackend& b) {
+        b.fillWithSampleTeams();
+        RecordList<UserTeam> teams{std::in_place};
+        UserTeam alpha = CannedTeamsBackend::sampleTeam(CannedTeamsBackend::alphaId, longWord, QStringLiteral("public"),
+                                                        QStringLiteral("owner"), QStringLiteral("60"), true,
+                                                        QStringLiteral("3000"));
+        alpha.setBio(longDescription);
+        UserTeam beta = CannedTeamsBackend::sampleTeam(CannedTeamsBackend::betaId, longName, QStringLiteral("private"),
+                                                       QStringLiteral("admin"), QStringLiteral("3"), false,
+                                                       QStringLiteral("5000"));
+        beta.setBio(longWord);
+        teams->push_back(alpha);
+        teams->push_back(beta);
+        b.teams = GetTeamsQuery::Data(teams);
+    };
+    withStats(stage(QStringLiteral("teams-long-texts"), UserState::Authorized, longTexts), CannedTeamsBackend::alphaId);
+    {
+        Stage s = stage(QStringLiteral("teams-long-texts-private"), UserState::Authorized, longTexts);
+        s.screen->selector().clickTeamButton(2);
+        withStats(s, CannedTeamsBackend::betaId);
+    }
     {
         Stage s = stage(QStringLiteral("teams-private-team"), UserState::Authorized,
                         [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
@@ -221,6 +249,12 @@ int main(int argc, char** argv)
     });
     changeStage(QStringLiteral("teams-settings-edit"), [&alpha](TeamScreens& screens, Stage& s) {
         screens.perform(TeamAction::settings, alpha, *s.screen);
+    });
+    changeStage(QStringLiteral("teams-settings-edit-long-texts"), [&](TeamScreens& screens, Stage& s) {
+        UserTeam written = alpha;
+        written.setName(longWord);
+        written.setBio(longDescription);
+        screens.perform(TeamAction::settings, written, *s.screen);
     });
     changeStage(QStringLiteral("teams-invite"), [&alpha](TeamScreens& screens, Stage& s) {
         screens.perform(TeamAction::invite, alpha, *s.screen);

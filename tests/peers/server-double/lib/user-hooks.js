@@ -1,6 +1,8 @@
 'use strict';
 // Server-side changes a test makes to users and teams, with the channel pushes a real server would send:
-// /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block; /__test/teams/{id}/stats.
+// /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block; /__test/teams/{id}/stats;
+// and texts others wrote, as long as they like: /__test/teams/{id}/texts, /__test/products/{id}/texts,
+// /__test/users/{id}/texts.
 const { checkFields } = require('./context');
 const { ControlError } = require('./errors');
 
@@ -60,6 +62,20 @@ function install(ctx) {
     user.blocked = body.blocked;
     return answer(user, 0);
   });
+
+  // Texts written elsewhere (another admin, the store's editors, the user on another device): no length limit.
+  const setTexts = (kind, fields) => {
+    ctx.controlRoute('POST', `/${kind}/:id/texts`, (body, req) => {
+      checkFields(body, Object.fromEntries(fields.map((field) => [field, 'string'])));
+      const record = ctx.state[kind].find((r) => r.id === req.params.id);
+      if (!record) throw new ControlError('id', `Unknown ${kind}: ${req.params.id}`);
+      for (const field of fields) if (body[field] !== undefined) record[field] = body[field];
+      return Object.fromEntries(fields.map((field) => [field, record[field]]));
+    });
+  };
+  setTexts('teams', ['name', 'bio']);
+  setTexts('products', ['name', 'description']);
+  setTexts('users', ['fullname']);
 
   ctx.controlRoute('POST', '/teams/:id/stats', (body, req) => {
     if (!ctx.state.teams.some((t) => t.id === req.params.id)) throw new ControlError('id', `Unknown team: ${req.params.id}`);
