@@ -431,6 +431,13 @@ bool MasterViewController::visibleScreenTookEscape()
     return visibleViewController && visibleViewController->isVisible() && visibleViewController->takeEscape();
 }
 
+bool MasterViewController::arrowsSwitchTabs() const
+{
+    const ConfirmationPopup* asking = confirmationPopup();
+    return visibleViewController && visibleViewController->allowsArrowKeyTabSwitch()
+        && !(asking && asking->isShowing());
+}
+
 ConfirmationPopup* MasterViewController::confirmationPopup() const
 {
     return qobject_cast<ConfirmationPopup*>(teamAlertViewController);

@@ -113,6 +113,7 @@ public:
     QPushButton* createAccountButton = nullptr;
     QWidget* contentView = nullptr;
     QWidget* noTeamOnboardView = nullptr;
+    QLabel* loadFailedText = nullptr;
     QWidget* teamDetailsView = nullptr;
     QLabel* biographyText = nullptr;
     QPushButton* privateButton = nullptr;
