@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
 
 #include <mutex>
 
@@ -71,18 +73,27 @@ void HoverableFlatButtonView::leaveEvent(QEvent* event)
 bool HoverableFlatButtonView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
+        // Shift+Tab from what follows comes to the edit button first, as Tab leaves through it.
+        const bool enteredBackwards = !m_keysOn && watched == m_buttonToAdd
+                                      && static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
         m_keysOn = true;
         showEditButton();
+        if (enteredBackwards && m_editButton && m_editButton->isVisible())
+            m_editButton->setFocus(Qt::BacktabFocusReason);
     } else if (event->type() == QEvent::FocusOut) {
-        // The focus widget is already the one the keys went to.
-        QWidget* now = QApplication::focusWidget();
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool movedOn = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                             || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
-        if (movedOn && !(now && isAncestorOf(now))) {
-            m_keysOn = false;
-            showEditButton();
-        }
+        // Keys that go to another window or a menu come back here.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return BaseView::eventFilter(watched, event);
+        // A question about the team takes the keys and covers the row, disabled, until it hands them back:
+        // judged once the move is complete.
+        QTimer::singleShot(0, this, [self = QPointer(this)] {
+            QWidget* now = QApplication::focusWidget();
+            if (!self || (now && self->isAncestorOf(now)) || !self->isEnabled())
+                return;
+            self->m_keysOn = false;
+            self->showEditButton();
+        });
     }
     return BaseView::eventFilter(watched, event);
 }

@@ -11,9 +11,10 @@ namespace velmora::widgets {
 class FlatButton;
 
 // The teams screen's team button: a flat button with an edit button shown while the pointer is over it or
-// the keys are on either button, so that the keyboard reaches it too (Tab from the flat button). A move
-// of the keys by Tab, Shift+Tab or a click hides it again; one made by the program (a question asked about
-// it, which hands the keys back when answered) keeps it.
+// the keys are on either button, so that the keyboard reaches it too (Tab from the flat button, Shift+Tab
+// from what follows). Any move of the keys elsewhere hides it again (Tab, a click, the program moving them
+// to the tab bar), except one to another window or a menu, or to a question that covers the row until it
+// hands the keys back.
 class HoverableFlatButtonView : public BaseView, public LoadableView {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "widgets/returnpressesbuttons.h"
 
+#include "foundation/clock.h"
 #include "widgets/presskeys.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -25,24 +27,51 @@ QAbstractButton* pressableButton(QObject* object)
     return qobject_cast<QToolButton*>(object);
 }
 
+// A text the user may type into; `severalLines` tells whether it takes Return as a new line.
+bool isEditableText(const QWidget& widget, bool* severalLines = nullptr)
+{
+    bool lines = false;
+    bool editable = false;
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) {
+        lines = true;
+        editable = !plain->isReadOnly();
+    } else if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) {
+        lines = true;
+        editable = !rich->isReadOnly();
+    } else if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) {
+        editable = !line->isReadOnly();
+    }
+    if (severalLines)
+        *severalLines = lines;
+    return editable;
+}
+
 // Where the repeats of a held key type rather than press: Space in a text field, Return and Enter in a text
 // of several lines.
 bool typesRepeats(const QWidget& widget, const QKeyEvent& key)
 {
     bool severalLines = false;
-    bool editable = false;
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) {
-        severalLines = true;
-        editable = !plain->isReadOnly();
-    } else if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) {
-        severalLines = true;
-        editable = !rich->isReadOnly();
-    } else if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) {
-        editable = !line->isReadOnly();
-    }
-    if (!editable)
+    if (!isEditableText(widget, &severalLines))
         return false;
     return key.key() == Qt::Key_Space || (severalLines && isReturnKey(key));
+}
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Sends the key on to what holds `button`, as if the button had not taken it.
@@ -52,10 +81,30 @@ void passOver(QAbstractButton& button, const QKeyEvent& key)
     if (!holder)
         return;
     const std::unique_ptr<QKeyEvent> passed(key.clone());
+    // A dialog presses its default button on the keypad's Enter whatever the other modifiers: without the
+    // keypad's mark, a Ctrl+Enter is one it leaves alone.
+    passed->setModifiers(key.modifiers() & ~Qt::KeypadModifier);
     QCoreApplication::sendEvent(holder, passed.get());
 }
 
+// Whether `widget` is the first to get a key now: what holds the keys, or the window when nothing does.
+bool holdsKeys(const QWidget& widget)
+{
+    const QWidget* keys = QApplication::focusWidget();
+    return keys ? keys == &widget : widget.isWindow();
+}
+
 }  // namespace
+
+ReturnPressesButtons::ReturnPressesButtons(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
+{
+    // A change of the keys after a press has been answered is not that press's doing: the next press is
+    // the user's own, wherever it lands.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_press && m_press->answered)
+            m_press.reset();
+    });
+}
 
 bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event)
 {
@@ -63,17 +112,40 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto& key = *static_cast<QKeyEvent*>(event);
         m_shortcutHeld = key.isAutoRepeat() || isMissedRepeat(key);
+        if (!m_shortcutHeld) {
+            m_offered = std::pair(key.key(), key.modifiers());
+            m_shortcut.reset();
+        }
         return false;
     }
-    if (event->type() == QEvent::Shortcut)
-        return std::exchange(m_shortcutHeld, false);
+    if (event->type() == QEvent::Shortcut) {
+        if (std::exchange(m_shortcutHeld, false))
+            return true;
+        m_shortcut = m_offered;
+        return false;
+    }
     // A key reaches the window first and then its widgets: it is judged where it reaches a widget.
     if (watched->isWindowType())
         return passOnMissedRepeat(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() != QEvent::KeyPress || !widget)
+    if (!widget)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous()) {
+        m_press.reset();  // the user points: what the keys did before is over
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease && m_press && m_press->on == widget && holdsKeys(*widget)
+        && isButtonPress(*static_cast<QKeyEvent*>(event)))
+        awaitAnswer();  // a button pressed by Space acts as the key goes up
+    if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto& key = *static_cast<QKeyEvent*>(event);
+    if (holdsKeys(*widget)) {
+        if (isHeldShortcut(key))
+            return true;
+        if (event->spontaneous() && isRestOfDoublePress(widget, key))
+            return true;
+    }
     if (isHeldPressKey(key) && !typesRepeats(*widget, key))
         return true;
     QAbstractButton* button = pressableButton(watched);
@@ -81,9 +153,53 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     if (button->hasFocus() && button->isEnabled() && isReturnPress(key))
         button->click();
-    else
-        passOver(*button, key);  // not its press: the button's own handling would still click a default button
+    else if (!isReturnPress(key))
+        passOver(*button, key);  // with a modifier: maybe a key of what holds the button
+    // Not the button's own press, a plain Return presses nothing: the button's own handling, or a dialog it
+    // were passed to, would still click the default button.
     return true;
+}
+
+bool ReturnPressesButtons::isHeldShortcut(const QKeyEvent& key) const
+{
+    return key.isAutoRepeat() && m_shortcut && m_shortcut->first == key.key() && m_shortcut->second == key.modifiers();
+}
+
+bool ReturnPressesButtons::isRestOfDoublePress(QWidget* receiver, const QKeyEvent& key)
+{
+    if (isModifierKey(key.key()) || key.isAutoRepeat())
+        return false;
+    if (!isButtonPress(key) || (key.key() == Qt::Key_Space && isEditableText(*receiver))) {
+        m_press.reset();  // typing, Tab, an arrow: the user moves on
+        return false;
+    }
+    const double now = m_clock.monotonicNow();
+    const int interval = QApplication::doubleClickInterval();
+    if (m_press && !m_press->window)
+        m_press.reset();  // its window is gone, and what it opened with it
+    if (m_press) {
+        const bool quick = key.timestamp() != 0 && m_press->shownAt != 0
+                               ? key.timestamp() - m_press->shownAt < quint64(interval)
+                               : (now - m_press->at) * 1000.0 < interval;
+        if (quick && m_press->on != receiver) {
+            m_press.reset();
+            return true;
+        }
+    }
+    m_press = Press{receiver, receiver->window(), now, key.timestamp(), ++m_pressSerial, false};
+    awaitAnswer();
+    return false;
+}
+
+void ReturnPressesButtons::awaitAnswer()
+{
+    m_press->answered = false;
+    // What the press does runs while it is delivered, and what that queues runs next: once the event loop
+    // comes round, the press has been answered.
+    QTimer::singleShot(0, this, [this, serial = m_press->serial] {
+        if (m_press && m_press->serial == serial)
+            m_press->answered = true;
+    });
 }
 
 bool ReturnPressesButtons::isMissedRepeat(const QKeyEvent& key) const
@@ -114,6 +230,8 @@ bool ReturnPressesButtons::passOnMissedRepeat(QObject* window, QEvent* event)
     return true;
 }
 
-void installReturnPressesButtons() { qApp->installEventFilter(new ReturnPressesButtons(qApp)); }
+void installReturnPressesButtons(Clock& clock) { qApp->installEventFilter(new ReturnPressesButtons(clock, qApp)); }
+
+void installReturnPressesButtons() { installReturnPressesButtons(systemClock()); }
 
 }  // namespace velmora::widgets

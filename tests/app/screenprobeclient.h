@@ -181,6 +181,7 @@ public:
             return false;
         bool repeated = false;
         const bool released = handled(1, 0, [&] {
+            awaitDeliberatePress({key});
             runTool("xdotool", {"keydown", key});
             repeated = pumpUntil(
                 [&] {
@@ -189,6 +190,7 @@ public:
                 },
                 patience);
             runTool("xdotool", {"keyup", key});
+            sinceLastKeys().start();
         });
         return repeated && released;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Keys on a focused button, as a user presses them: Return and the keypad's Enter act as Space does; a held
 // key as the keyboard repeats it.
+#include "foundation/clock.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,6 +10,28 @@
 #include <QTest>
 
 namespace velmora::testsupport {
+
+// The clock for the application-wide key handling in tests that press keys in quick succession but do not
+// look at double presses: each look at it comes a second after the one before, so every press is a
+// deliberate one.
+class DeliberatePresses final : public Clock {
+public:
+    TimeInterval now() const override { return systemClock().now(); }
+    TimeInterval monotonicNow() const override { return m_seconds += 1.0; }
+    TimerPtr schedule(TimeInterval interval, bool repeats, std::function<void()> fire) override
+    {
+        return systemClock().schedule(interval, repeats, std::move(fire));
+    }
+
+private:
+    mutable double m_seconds = 0;
+};
+
+inline Clock& deliberatePresses()
+{
+    static DeliberatePresses clock;
+    return clock;
+}
 
 // The keys that press a focused button besides Space, each with the modifier it arrives with.
 struct PressKey {

@@ -196,16 +196,19 @@ private Q_SLOTS:
         QVERIFY(view.editButton()->isHidden());
     }
 
-    // The keyboard reaches the edit button too: it shows while the keys are on the team button, one Tab on;
-    // Tab on from it hides it again, a move of the keys by the program (a question about it) does not.
+    // The keyboard reaches the edit button too: it shows while the keys are on the team button, one Tab on,
+    // and is the first stop of Shift+Tab from what follows; any move of the keys elsewhere hides it again,
+    // except to a question that covers the row (disabled) and hands them back.
     void teamButtonShowsItsEditButtonToTheKeys()
     {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* next = new QPushButton(QStringLiteral("Next"), &window);
         auto* view = new HoverableFlatButtonView(&window);
+        auto* after = new QPushButton(QStringLiteral("After"), &window);
         layout->addWidget(next);
         layout->addWidget(view);
+        layout->addWidget(after);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -218,12 +221,27 @@ private Q_SLOTS:
         QVERIFY(!view->editButton()->isHidden());
         QTest::keyClick(view->buttonToAdd(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->editButton()));
+        // A question takes the keys and covers the row, then hands them back.
         next->setFocus(Qt::OtherFocusReason);
+        view->setEnabled(false);
+        QTest::qWait(1);
         QVERIFY(!view->editButton()->isHidden());
+        view->setEnabled(true);
         view->editButton()->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(view->editButton(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
-        QVERIFY(view->editButton()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(after));
+        QTRY_VERIFY(view->editButton()->isHidden());
+
+        // Shift+Tab from what follows: the edit button, then the team button, then out.
+        QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->editButton()));
+        QTest::keyClick(view->editButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->buttonToAdd()));
+        QVERIFY(!view->editButton()->isHidden());
+
+        // The program moves the keys off (an arrow on the tab bar): it hides.
+        next->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(view->editButton()->isHidden());
     }
 
     void loadingAnUnknownInterfaceLeavesTheViewEmpty()

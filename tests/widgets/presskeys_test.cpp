@@ -1,11 +1,14 @@
 // Return, Enter and Space as the program's application-wide handling takes them. Return and Enter press
 // the focused push or tool button; no other Return clicks anything, even a push button whose own handling
-// presses it on any Return it gets (a default button). A held key acts once, except where it types.
+// presses it on any Return it gets (a default button). A held key acts once, except where it types. The
+// rest of a quick double press does nothing where the first press moved the keys.
+#include "foundation/manualclock.h"
 #include "support/buttonkeys.h"
 #include "widgets/returnpressesbuttons.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +24,9 @@
 using namespace velmora;
 
 namespace {
+
+// The time that tells a double press from two presses.
+ManualClock pressClock;
 
 // A window with a push button, a tool button, a check box, a button holding a control of its own, and a
 // field, each named by its object name. The push buttons are default buttons, as a dialog's and the store's
@@ -63,6 +69,41 @@ struct PressWindow {
             if (spy->count() > 0)
                 found << QStringLiteral("%1 %2").arg(spy->objectName()).arg(spy->count());
         return found;
+    }
+};
+
+// A window whose Open button opens a screen and gives its keys to the screen's field or its Save button, as
+// the team screens do; Return in the field saves too. A Step button stays where it is and counts.
+struct OpeningWindow {
+    QWidget window;
+    QPushButton* open = new QPushButton(QStringLiteral("Open"));
+    QPushButton* step = new QPushButton(QStringLiteral("Step"));
+    QWidget* screen = new QWidget;
+    QLineEdit* field = new QLineEdit;
+    QPushButton* save = new QPushButton(QStringLiteral("Save"));
+    int saved = 0;
+    int steps = 0;
+
+    explicit OpeningWindow(bool keysToField)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(open);
+        layout->addWidget(step);
+        layout->addWidget(screen);
+        auto* inside = new QVBoxLayout(screen);
+        inside->addWidget(field);
+        inside->addWidget(save);
+        screen->hide();
+        QObject::connect(open, &QPushButton::clicked, open, [this, keysToField] {
+            screen->show();
+            if (keysToField)
+                field->setFocus(Qt::OtherFocusReason);
+            else
+                save->setFocus(Qt::OtherFocusReason);
+        });
+        QObject::connect(step, &QPushButton::clicked, step, [this] { ++steps; });
+        QObject::connect(save, &QPushButton::clicked, save, [this] { ++saved; });
+        QObject::connect(field, &QLineEdit::returnPressed, field, [this] { ++saved; });
     }
 };
 
@@ -146,15 +187,138 @@ private slots:
         QCOMPARE(shown.clicked(), clicked);
     }
 
-    // A button's Alt+letter held down presses it once: a repeat starts no second press.
+    // In a dialog, a Return that is not the focused button's own press presses no default button either;
+    // a Return where no button takes it still does, as in any dialog.
+    void aReturnNotTheButtonsOwnPressesNoDefaultButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("defaultClicks");
+        QTest::newRow("Return on a button without the focus") << "field" << "other" << int(Qt::NoModifier) << 0;
+        QTest::newRow("Return passed up from a child") << "inner" << "" << int(Qt::NoModifier) << 0;
+        QTest::newRow("Ctrl+Enter on a button") << "other" << "" << int(Qt::ControlModifier | Qt::KeypadModifier) << 0;
+        QTest::newRow("Return in a field") << "field" << "" << int(Qt::NoModifier) << 1;
+    }
+    void aReturnNotTheButtonsOwnPressesNoDefaultButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, to);
+        QFETCH(int, modifiers);
+        QFETCH(int, defaultClicks);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* field = new QLineEdit;
+        auto* other = new QPushButton(QStringLiteral("Other"));
+        auto* inner = new QWidget(other);
+        inner->setFocusPolicy(Qt::StrongFocus);
+        auto* byDefault = new QPushButton(QStringLiteral("Default"));
+        byDefault->setDefault(true);
+        field->setObjectName(QStringLiteral("field"));
+        other->setObjectName(QStringLiteral("other"));
+        inner->setObjectName(QStringLiteral("inner"));
+        layout->addWidget(field);
+        layout->addWidget(other);
+        layout->addWidget(byDefault);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QSignalSpy defaultClicked(byDefault, &QAbstractButton::clicked);
+        QSignalSpy otherClicked(other, &QAbstractButton::clicked);
+        auto* focused = dialog.findChild<QWidget*>(focus);
+        focused->setFocus(Qt::TabFocusReason);
+        QWidget* receiver = to.isEmpty() ? focused : dialog.findChild<QWidget*>(to);
+        const bool keypad = modifiers & Qt::KeypadModifier;
+        QTest::keyClick(receiver, keypad ? Qt::Key_Enter : Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(defaultClicked.count(), defaultClicks);
+        QCOMPARE(otherClicked.count(), 0);
+    }
+
+    // A quick second Return, Enter or Space does nothing where the first one moved the keys (the field or
+    // button of the screen it opened); pressed where the first press left them, later, or after the user
+    // moved the keys, it acts.
+    void theRestOfADoublePressActsOnlyWhereTheFirstDid_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keysToField");
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("Return twice, the field took the keys") << int(Qt::Key_Return) << true << "" << 0;
+        QTest::newRow("Enter twice, Save took the keys") << int(Qt::Key_Enter) << false << "" << 0;
+        QTest::newRow("Space twice, Save took the keys") << int(Qt::Key_Space) << false << "" << 0;
+        QTest::newRow("Return, a moment later Return") << int(Qt::Key_Return) << true << "later" << 1;
+        QTest::newRow("Space, a moment later Space") << int(Qt::Key_Space) << false << "later" << 1;
+        QTest::newRow("Return, Tab back and forth, Return") << int(Qt::Key_Return) << false << "tab" << 1;
+        QTest::newRow("Return, a click on Save") << int(Qt::Key_Return) << false << "click" << 1;
+        QTest::newRow("Return, typing, Return") << int(Qt::Key_Return) << true << "type" << 1;
+    }
+    void theRestOfADoublePressActsOnlyWhereTheFirstDid()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, keysToField);
+        QFETCH(QString, between);
+        QFETCH(int, saved);
+        OpeningWindow shown(keysToField);
+        shown.window.show();
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        pressClock.advance(10);  // nothing of an earlier case is recent
+        shown.open->setFocus(Qt::TabFocusReason);
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(shown.open, Qt::Key(key), modifiers);
+        QVERIFY(shown.screen->isVisible());
+        QWidget* keys = QApplication::focusWidget();
+        QCOMPARE(keys, keysToField ? static_cast<QWidget*>(shown.field) : shown.save);
+        QCoreApplication::processEvents();  // the event loop comes round between two presses, however quick
+        pressClock.advance(0.05);
+        if (between == QLatin1String("later")) {
+            pressClock.advance(QApplication::doubleClickInterval() / 1000.0);
+        } else if (between == QLatin1String("tab")) {
+            QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else if (between == QLatin1String("click")) {
+            QTest::mousePress(shown.save, Qt::LeftButton);
+            QTest::mouseRelease(shown.save, Qt::LeftButton);
+            shown.saved = 0;
+        } else if (between == QLatin1String("type")) {
+            QTest::keyClicks(keys, QStringLiteral("a"));
+        }
+        QCOMPARE(QApplication::focusWidget(), keys);
+        QTest::keyClick(keys, Qt::Key(key), modifiers);
+        QCOMPARE(shown.saved, saved);
+    }
+
+    // Pressed again where the keys stayed, a quick second press acts as the first did.
+    void aDoublePressWhereTheKeysStayActsTwice()
+    {
+        OpeningWindow shown(true);
+        shown.window.show();
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        pressClock.advance(10);
+        shown.step->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(shown.step, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::keyClick(shown.step, Qt::Key_Return);
+        QCOMPARE(shown.steps, 2);
+    }
+
+    // A button's Alt+letter held down presses it once: a repeat starts no second press, and types nothing in
+    // the field the press gave the keys to (the button went with the step it left).
     void aHeldShortcutPressesOnce()
     {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* field = new QLineEdit;
         auto* button = new QPushButton(QStringLiteral("&Mnemonic"));
+        auto* next = new QLineEdit;
         layout->addWidget(field);
         layout->addWidget(button);
+        layout->addWidget(next);
+        QObject::connect(button, &QPushButton::clicked, next, [button, next] {
+            button->hide();
+            next->setFocus(Qt::OtherFocusReason);
+        });
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -163,12 +327,19 @@ private slots:
         QTest::simulateEvent(field, true, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), false);
         QTRY_COMPARE(clicked.count(), 1);
         QVERIFY(!button->isDown());
-        QTest::simulateEvent(field, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
-        QTest::simulateEvent(field, true, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
+        QCOMPARE(QApplication::focusWidget(), next);
+        for (int i = 0; i < 3; ++i) {
+            QTest::simulateEvent(next, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
+            QTest::simulateEvent(next, true, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
+        }
         QVERIFY(!button->isDown());
-        QTest::simulateEvent(field, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), false);
+        QTest::simulateEvent(next, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), false);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(field->text(), QString());
+        QCOMPARE(next->text(), QString());
+        // Let go, the letter types again.
+        QTest::keyClick(next, Qt::Key_M);
+        QCOMPARE(next->text(), QStringLiteral("m"));
     }
 
     // Where a held key types, its repeats type: Space in a field, Return in a text of several lines. A
@@ -202,7 +373,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    widgets::installReturnPressesButtons();
+    widgets::installReturnPressesButtons(pressClock);
     PressKeysTest test;
     return QTest::qExec(&test, argc, argv);
 }

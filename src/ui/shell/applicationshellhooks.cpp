@@ -50,8 +50,7 @@ bool ApplicationShellHooks::visibleScreenAllowsArrowKeyTabSwitch() const
 {
     if (!m_statusBar || !m_statusBar->masterController)
         return false;
-    const BaseViewController* visible = m_statusBar->masterController->visibleViewController;
-    return visible && visible->allowsArrowKeyTabSwitch();
+    return m_statusBar->masterController->arrowsSwitchTabs();
 }
 
 bool ApplicationShellHooks::isProfileBeingEdited() const

@@ -1,5 +1,6 @@
 #include "ui/shell/confirmationpopup.h"
 
+#include "widgets/answerkeys.h"
 #include "widgets/controlhelpers.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ ConfirmationPopup::ConfirmationPopup(QWidget* parent)
     layout->addWidget(panel);
     layout->addStretch();
 
+    widgets::moveArrowsAmongAnswers({m_cancel, m_confirm});
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { finish(true); });
     if (parent)

@@ -2,7 +2,8 @@
 // The one confirmation popup of the program, kept by the master window and shown by the team screens
 // before a step that cannot be undone. It lies over the caller's area and takes every click there, and
 // the area leaves the Tab chain, so nothing under it reacts while it shows. It opens with the keys on its
-// cancel button: a further Return keeps what was asked about, the confirming button is one Tab away.
+// cancel button: a further Return keeps what was asked about, the confirming button is one Tab away. The
+// arrows move between the two answers and no further (no tab switch while it asks).
 // Each showing brings its own texts and its own confirm and cancel steps: nothing of an earlier showing is
 // left behind. Answered, it hands the keyboard focus back to where it was before it showed.
 #include <QFrame>

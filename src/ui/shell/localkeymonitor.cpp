@@ -44,8 +44,7 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     // the screen keeps for itself go on to it.
     if (key->isAutoRepeat() && local != LocalKey::Other) {
         m_tracker.handleLocalKeyDown(LocalKey::Other);
-        const BaseViewController* shown = master->visibleViewController;
-        return local == LocalKey::Escape || (shown && shown->allowsArrowKeyTabSwitch());
+        return local == LocalKey::Escape || master->arrowsSwitchTabs();
     }
     if (local == LocalKey::Escape && (master->cancelRunningSignIn() || master->visibleScreenTookEscape())) {
         m_tracker.handleLocalKeyDown(LocalKey::Other);  // counted, and nothing else

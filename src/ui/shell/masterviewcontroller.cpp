@@ -439,6 +439,13 @@ void MasterViewController::limitHeight(int height)
     panel->setHeightLimit(height - around);
 }
 
+bool MasterViewController::arrowsSwitchTabs() const
+{
+    const ConfirmationPopup* asking = confirmationPopup();
+    return visibleViewController && visibleViewController->allowsArrowKeyTabSwitch()
+        && !(asking && asking->isShowing());
+}
+
 ConfirmationPopup* MasterViewController::confirmationPopup() const
 {
     return qobject_cast<ConfirmationPopup*>(teamAlertViewController);

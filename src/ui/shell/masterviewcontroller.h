@@ -72,6 +72,9 @@ public:
     // Escape while the loader covers the window for a sign-in that waits in the sign-in window: the sign-in
     // is cancelled. True when it was.
     bool cancelRunningSignIn();
+    // Whether Left and Right switch tabs now: not while the screen shown keeps them, nor while the
+    // confirmation popup asks (the arrows move between its answers).
+    bool arrowsSwitchTabs() const;
     // Escape for the screen shown, before the window: true when it closed a popup of its own.
     bool visibleScreenTookEscape();
 

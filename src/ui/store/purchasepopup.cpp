@@ -4,6 +4,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "ui/store/storeviewparts.h"
+#include "widgets/answerkeys.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/flatbutton.h"
 #include "widgets/imageview.h"
@@ -81,6 +82,8 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
 
     setDefaultButton(m_buy);
     setEscapeButton(m_cancel);
+    widgets::moveArrowsAmongAnswers({m_cancel, m_buy});
+    widgets::moveArrowsAmongAnswers({m_confirmCancel, m_confirm});
     connect(m_buy, &QPushButton::clicked, this, &PurchasePopup::buyClicked);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_busy)

@@ -357,7 +357,11 @@ void StoreViewController::setPurchasing(bool purchasing)
     m_recentOrdersButton->setEnabled(!purchasing);
 }
 
-bool StoreViewController::allowsArrowKeyTabSwitch() const { return !m_purchasing; }
+bool StoreViewController::allowsArrowKeyTabSwitch() const
+{
+    // A popup over the store (the purchase question among them) keeps the arrows for its own answers.
+    return !m_purchasing && !StorePopup::frontmostIn(this);
+}
 
 bool StoreViewController::takeEscape()
 {

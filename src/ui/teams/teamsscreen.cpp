@@ -137,6 +137,15 @@ void TeamsScreen::buildInterface()
     noTeamOnboardView->hide();
     content->addWidget(noTeamOnboardView);
 
+    // A team list the server did not give: said here, where the teams would be, and asked for again when the
+    // user comes back to the tab.
+    loadFailedText = label(QStringLiteral("loadFailedText"),
+                           tr("Your teams could not be loaded. Come back to this tab to try again."));
+    loadFailedText->setWordWrap(true);
+    loadFailedText->setAlignment(Qt::AlignCenter);
+    loadFailedText->hide();
+    content->addWidget(loadFailedText);
+
     content->addWidget(teamDetailsView = buildTeamDetails());
     teamDetailsView->hide();
     content->addStretch(1);
@@ -339,6 +348,7 @@ void TeamsScreen::fetchTeams()
             return;
         }
         withdrawServerFailure();
+        loadFailedText->hide();
         showTeamList(result.data);
     });
 }
@@ -347,6 +357,10 @@ void TeamsScreen::showTeamList(const std::optional<GetTeamsQuery::Data>& answer)
 {
     if (!answer) {
         m_selector->clear();
+        noTeamOnboardView->hide();
+        teamDetailsView->hide();
+        setCompactWindowSize();
+        loadFailedText->show();
         return;
     }
     std::vector<UserTeam> teams;

@@ -116,6 +116,7 @@ public:
     QPushButton* createAccountButton = nullptr;
     QWidget* contentView = nullptr;
     QWidget* noTeamOnboardView = nullptr;
+    QLabel* loadFailedText = nullptr;
     QWidget* teamDetailsView = nullptr;
     // The team's description, as long as anyone wrote it: a few lines high, scrolled inside.
     widgets::ScrollingText* biographyText = nullptr;

@@ -2,6 +2,7 @@
 // caller's area and what it covers takes no keys, it opens on its safe answer, and the keyboard focus goes
 // back where it was.
 #include "ui/shell/confirmationpopup.h"
+#include "support/buttonkeys.h"
 #include "widgets/returnpressesbuttons.h"
 #include "widgets/screencheck.h"
 
@@ -31,7 +32,7 @@ class ConfirmationPopupTest : public QObject {
 
 private slots:
     // Return presses the focused button, as in the program.
-    void initTestCase() { widgets::installReturnPressesButtons(); }
+    void initTestCase() { widgets::installReturnPressesButtons(testsupport::deliberatePresses()); }
 
     void eachShowingRunsOnlyItsOwnSteps()
     {

@@ -1,6 +1,7 @@
 #include "foundation/constants.h"
 #include "foundation/notificationcenter.h"
 #include "ui/shell/baseviewcontroller.h"
+#include "ui/shell/confirmationpopup.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/placeholders/placeholderscreen.h"
@@ -64,7 +65,7 @@ void installScreensWithControls(ScreenFactories& factories)
 }
 
 // The program's arrow keys as its local key monitor and tracker give them: in the master window they switch
-// the tab while the screen shown allows it, and go no further.
+// the tab while the screen shown allows it and no question asks, and go no further.
 class ArrowKeysSwitchTabs : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -73,9 +74,8 @@ protected:
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         MasterViewController* master = MasterWindowController::shared().contentViewController();
-        const BaseViewController* shown = master->visibleViewController;
         if ((key != Qt::Key_Left && key != Qt::Key_Right) || QApplication::activeWindow() != master->window()
-            || !shown || !shown->allowsArrowKeyTabSwitch())
+            || !master->arrowsSwitchTabs())
             return false;
         master->switchToAdjacentTab(key == Qt::Key_Left);
         return true;
@@ -305,6 +305,45 @@ private slots:
         QCOMPARE(keys(), keysOn);
     }
 
+    // While the confirmation popup asks, Left and Right move between its two answers and no further: the tab
+    // stays, and so does the question.
+    void theArrowsMoveBetweenTheAnswersOfAQuestion_data()
+    {
+        QTest::addColumn<QStringList>("arrows");
+        QTest::addColumn<QString>("keysOn");
+        QTest::newRow("Right") << QStringList{"Right"} << "deleteButton";
+        QTest::newRow("Right twice") << QStringList{"Right", "Right"} << "deleteButton";
+        QTest::newRow("Right, Left") << QStringList{"Right", "Left"} << "keepButton";
+        QTest::newRow("Left") << QStringList{"Left"} << "keepButton";
+        QTest::newRow("Down, Up") << QStringList{"Down", "Up"} << "keepButton";
+    }
+    void theArrowsMoveBetweenTheAnswersOfAQuestion()
+    {
+        QFETCH(QStringList, arrows);
+        QFETCH(QString, keysOn);
+        QVERIFY(showActiveWindow());
+        ArrowKeysSwitchTabs tabArrows;
+        qApp->installEventFilter(&tabArrows);
+        const auto restore = qScopeGuard([&] { qApp->removeEventFilter(&tabArrows); });
+        master()->clickTab(TabIdentifier::TeamsTabID);
+        ConfirmationPopup* popup = master()->confirmationPopup();
+        QVERIFY(popup);
+        popup->present({QStringLiteral("Remove this member?"), QStringLiteral("Remove"), QStringLiteral("Keep"), [] {}},
+                       master()->teamsViewController);
+        QTRY_VERIFY(popup->cancelButton()->hasFocus());
+        const auto dismiss = qScopeGuard([popup] { popup->dismiss(); });
+        for (const QString& arrow : arrows) {
+            const Qt::Key key = arrow == "Right" ? Qt::Key_Right
+                                : arrow == "Left" ? Qt::Key_Left
+                                : arrow == "Up"   ? Qt::Key_Up
+                                                  : Qt::Key_Down;
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QCOMPARE(rawValue(master()->currentTabID()), QStringLiteral("TeamsTabID"));
+        QVERIFY(popup->isShowing());
+        QCOMPARE(QApplication::focusWidget()->objectName(), keysOn);
+    }
+
     void selectingStatsRestoresItsMainContent()
     {
         auto* stats = dynamic_cast<PlaceholderStatsScreen*>(master()->viewControllers["StatsTabID"]);
@@ -514,7 +553,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     widgets::installFocusMarks();
-    widgets::installReturnPressesButtons();
+    widgets::installReturnPressesButtons(testsupport::deliberatePresses());
     int status = 0;
     {
         MasterWindowTest test;

@@ -1,6 +1,7 @@
 // The screen tests run with a widget application on the offscreen platform, in the program's style and
 // with its keys.
 #include "widgets/focusmarkstyle.h"
+#include "support/buttonkeys.h"
 #include "widgets/returnpressesbuttons.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     velmora::widgets::installFocusMarks();
-    velmora::widgets::installReturnPressesButtons();
+    velmora::widgets::installReturnPressesButtons(velmora::testsupport::deliberatePresses());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "ui/stats/statsscreens.h"
 #include "ui/stats/velmoragraphhostingview.h"
 #include "widgets/focusmarkstyle.h"
+#include "support/buttonkeys.h"
 #include "widgets/returnpressesbuttons.h"
 #include "widgets/readablecolour.h"
 #include "widgets/screenpanel.h"
@@ -320,7 +321,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     widgets::installFocusMarks();
-    widgets::installReturnPressesButtons();
+    widgets::installReturnPressesButtons(testsupport::deliberatePresses());
     WeeklyScreenTest test;
     return QTest::qExec(&test, argc, argv);
 }

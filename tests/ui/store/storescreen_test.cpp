@@ -700,10 +700,11 @@ private slots:
         QVERIFY(!popup()->loader()->isVisible());
         QCOMPARE(popup()->outcome()->text(), store::storetext::kPurchaseUnconfirmed);
         QVERIFY(popup()->outcome()->isVisible());
-        QVERIFY(m_screen->allowsArrowKeyTabSwitch());
+        QVERIFY(!m_screen->allowsArrowKeyTabSwitch());  // the open popup keeps the arrows
         QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
         popup()->cancelButton()->click();
         QVERIFY(!popup()->isVisible());
+        QVERIFY(m_screen->allowsArrowKeyTabSwitch());
     }
 
     // A reload that fails while cards from before still show says so until a load succeeds: the banner keeps

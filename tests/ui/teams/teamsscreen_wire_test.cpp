@@ -119,6 +119,32 @@ TEST_F(TeamsScreenWire, AReloadInAnotherOrderKeepsTheSelectedTeam)
     EXPECT_EQ(graphQLCalls("GetTeams").size(), 2u);
 }
 
+// A team list answered with an error (here the schema refusing a team's goal) leaves no empty panel: the
+// screen says the teams could not be loaded, and coming back to the tab asks again and shows them.
+TEST_F(TeamsScreenWire, ATeamListAnsweredWithAnErrorIsSaidAndAskedForAgainOnReturn)
+{
+    server().setGraphqlRaw(
+        {{"operationName", "GetTeams"},
+         {"json", {{"errors", json::array({{{"message", "Int cannot represent non-integer value: \"1e21\""},
+                                             {"path", json::array({"teams", 0, "goals", 0, "target"})}}})},
+                   {"data", nullptr}}},
+         {"status", 200},
+         {"times", 1}});
+    TeamsScreen& screen = appear();
+    ASSERT_TRUE(spinUntil([&] { return screen.loadFailedText->isVisibleTo(&screen); }))
+        << "no word of the failed team list";
+    EXPECT_EQ(screen.loadFailedText->text(), QStringLiteral("Your teams could not be loaded. Come back to this tab to try again."));
+    EXPECT_TRUE(screen.selector().teamButtons().empty());
+    EXPECT_FALSE(screen.teamDetailsView->isVisibleTo(&screen));
+    EXPECT_FALSE(screen.noTeamOnboardView->isVisibleTo(&screen));
+
+    appear();
+    ASSERT_TRUE(waitForButtons(3));
+    EXPECT_EQ(graphQLCalls("GetTeams").size(), 2u);
+    EXPECT_FALSE(screen.loadFailedText->isVisibleTo(&screen));
+    EXPECT_TRUE(screen.teamDetailsView->isVisibleTo(&screen));
+}
+
 TEST_F(TeamsScreenWire, FurtherPagesComeOnScrollUntilEveryMemberIsLoaded)
 {
     TeamsScreen& screen = appear();
