@@ -10,6 +10,8 @@
 
 namespace {
 int g_pipe[2] = {-1, -1};
+// SIGHUP: the terminal the program was started from was closed, or the session hung up.
+constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Which signal came, and from which process: a program that ends without being asked to says who asked.
 struct Arrival {
@@ -42,12 +44,18 @@ TerminationSignals::TerminationSignals(QObject* parent)
     action.sa_sigaction = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_SIGINFO;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signal : handledSignals) {
+        // A program started with nohup finds SIGHUP ignored, and keeps running when its terminal goes.
+        struct sigaction inherited {};
+        if (signal == SIGHUP && ::sigaction(SIGHUP, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+        m_handled.push_back(signal);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (const int signal : m_handled)
+        ::signal(signal, SIG_DFL);
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
 
-// SIGTERM and SIGINT (the session's logout, Ctrl+C) become a Qt signal on the main thread, so the
-// program ends through its termination steps.
+#include <vector>
+
+// SIGTERM, SIGINT and SIGHUP (the session's logout, Ctrl+C, the terminal closed) become a Qt signal on the
+// main thread, so the program ends through its termination steps.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
@@ -11,4 +13,7 @@ public:
 
 Q_SIGNALS:
     void terminationRequested();
+
+private:
+    std::vector<int> m_handled;
 };

@@ -5,11 +5,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace velmora {
 
 namespace {
-constexpr int busyTimeoutMs = 5000;
+constexpr std::chrono::milliseconds busyTimeout(5000);
 constexpr std::size_t cachedStatements = 64;
 
 QString errorOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
@@ -32,7 +33,6 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Mode mode, QSt
     if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK)
         return fail(errorOf(db));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
 
     std::unique_ptr<Connection> connection(new Connection(db));
     // Reading the schema is the first access to the file: a file that is no database (or a damaged one)
@@ -67,7 +67,31 @@ struct Connection::CachedStatement {
     ~CachedStatement() { sqlite3_finalize(statement); }
 };
 
-Connection::Connection(sqlite3* db) : m_db(db) {}
+Connection::Connection(sqlite3* db) : m_db(db) { sqlite3_busy_handler(m_db, &Connection::waitForLock, this); }
+
+void Connection::endWaitsBy(Deadline deadline)
+{
+    const Deadline::Clock::rep wanted = deadline.at().time_since_epoch().count();
+    Deadline::Clock::rep set = m_waitsEndBy.load();
+    while (wanted < set && !m_waitsEndBy.compare_exchange_weak(set, wanted)) {
+    }
+}
+
+int Connection::waitForLock(void* connection, int tries)
+{
+    auto* self = static_cast<Connection*>(connection);
+    const auto now = Deadline::Clock::now();
+    if (tries == 0)
+        self->m_waitingSince = now;
+    const Deadline::Clock::time_point deadline{Deadline::Clock::duration(self->m_waitsEndBy.load())};
+    const auto endsAt = std::min(self->m_waitingSince + busyTimeout, deadline);
+    if (now >= endsAt)
+        return 0;
+    // Short pauses first: most locks are let go within a few milliseconds.
+    const std::chrono::milliseconds pause(std::min(tries + 1, 20));
+    std::this_thread::sleep_for(std::min<Deadline::Clock::duration>(pause, endsAt - now));
+    return 1;
+}
 
 Connection::~Connection()
 {

@@ -2,11 +2,13 @@
 // One SQLite connection, closed when it goes out of scope. Not for use by two threads at once: the
 // database queue and the read connection each own one and serialise their callers.
 #include "database/row.h"
+#include "foundation/deadline.h"
 
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,15 +51,24 @@ public:
     bool isReadOnly() const;
     sqlite3* handle() const { return m_db; }
 
+    // A statement waits up to 5 seconds for a lock another connection holds, and never past this deadline
+    // (none at first); a later deadline than the one set changes nothing. The one call another thread may
+    // make while the connection runs a statement: a wait under way ends at the new deadline.
+    void endWaitsBy(Deadline deadline);
+
 private:
     struct CachedStatement;
     explicit Connection(sqlite3* db);
+    // SQLite's busy handler: whether to wait a little more for the lock (`tries` waits of this lock so far).
+    static int waitForLock(void* connection, int tries);
     // A statement for `sql`: reused from the cache when it is there and free, prepared otherwise.
     std::unique_ptr<class Statement> statementFor(const QString& sql);
     template <typename Values>
     std::optional<std::vector<Row>> run(const QString& sql, const Values& values);
 
     sqlite3* m_db;
+    std::atomic<Deadline::Clock::rep> m_waitsEndBy{Deadline::never().at().time_since_epoch().count()};
+    Deadline::Clock::time_point m_waitingSince;
     // The statements run most recently, kept prepared: the same few statements run every minute.
     std::vector<std::unique_ptr<CachedStatement>> m_cache;
 };

@@ -97,10 +97,11 @@ int DatabaseQueue::pendingWrites() const
     return m_pendingWrites;
 }
 
-void DatabaseQueue::finishPendingWrites()
+void DatabaseQueue::finishPendingWrites(Deadline by)
 {
     if (!m_available.load() || t_currentQueue == this)
         return;
+    m_connection->endWaitsBy(by);
     std::unique_lock lock(m_mutex);
     m_lastTry = true;
     m_wake.notify_all();

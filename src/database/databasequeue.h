@@ -5,6 +5,8 @@
 // A write that fails for a passing reason (another program holds the file, the disk is full for a
 // moment) stays at the head of the queue and is tried again until it lands; what comes after it waits
 // its turn, so nothing is written out of order and nothing is dropped while the program runs.
+#include "foundation/deadline.h"
+
 #include <QMap>
 #include <QString>
 
@@ -57,9 +59,10 @@ public:
     int pendingWrites() const;
 
     // For the end of the program: every pending write gets one last try, in order, and so does every
-    // write handed over from now on; returns when none is left and logs what could not be written, by
-    // kind and count.
-    void finishPendingWrites();
+    // write handed over from now on; no try waits for a lock past `by` (nor past a deadline given
+    // before), the one under way included. Returns when none is left and logs what could not be written,
+    // by kind and count.
+    void finishPendingWrites(Deadline by = Deadline::never());
 
 private:
     struct Entry {

@@ -1,21 +1,31 @@
 // The X server goes away under the running program (the X session ends, the server crashes), or only Qt's
 // own connection to it breaks: the program runs its termination steps before it ends, as after a Quit,
 // and leaves with Qt's status 1. Whichever connection notices first, everything is stored exactly once.
+// A hang-up (the terminal closed) ends it through the same steps, and so does SIGTERM while the product
+// server and the analytics collector never answer and another program holds the database: then soon,
+// saying in its log what it could not store.
 #include "screenprobeclient.h"
 #include "storedvalue.h"
 #include "xtestsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <memory>
 
 using namespace velmora::testing;
@@ -26,7 +36,7 @@ namespace {
 
 constexpr int pendingKeys = 20;  // fewer than a stored batch: they are still pending in memory
 
-class DisplayLost : public ::testing::Test {
+class ProgramEnd : public ::testing::Test {
 protected:
     // The program runs on the test's own server with a task open and a few keys counted but not stored.
     void SetUp() override
@@ -40,6 +50,7 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("[General]\nHAVE_TRIGGERD_ONBOARD_FLOW=true\n");
         }
+        addSettings(config + "/Velmora.conf");
         ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
         QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -95,11 +106,13 @@ protected:
         }
     }
 
-    void expectEndedAfterStoringEverything()
+    virtual void addSettings(const QString&) {}
+
+    void expectEndedAfterStoringEverything(int status)
     {
         ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
         EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);  // no crash on the way out
-        EXPECT_EQ(velmora.exitCode(), 1);
+        EXPECT_EQ(velmora.exitCode(), status);
         EXPECT_EQ(storedValue(database, "select count(*) from task_info where endTime is null"), 0);
         EXPECT_GT(storedValue(database, "select count(*) from task_info where endTime is not null"), 0);
         // The keys of the last minute, once: none lost, none counted twice.
@@ -158,13 +171,65 @@ protected:
     std::unique_ptr<XInjector> input;
 };
 
+using DisplayLost = ProgramEnd;
+using Hangup = ProgramEnd;
+
+// The product server and the analytics collector take the connection and never answer, and a report
+// from the last run waits to be sent: the program sends it at start, payload after payload, and is still
+// waiting for an answer from both when it is asked to end.
+class StuckPeers : public ProgramEnd {
+protected:
+    void addSettings(const QString& path) override
+    {
+        ASSERT_TRUE(collector.listen(QHostAddress::LocalHost));
+        ASSERT_TRUE(productServer.listen(QHostAddress::LocalHost));
+        QSettings settings(path, QSettings::IniFormat);
+        const QString serverUrl = QStringLiteral("http://127.0.0.1:%1").arg(productServer.serverPort());
+        for (const char* key : {"SERVER_BASE_URL", "PUBLIC_IP_SERVICE_URL", "REACHABILITY_PROBE_URL"})
+            settings.setValue(key, serverUrl);
+        settings.setValue("REQUEST_CHECKSUM_KEY", "checksum-key-of-the-test");
+        settings.setValue("ANALYTICS_COLLECTOR_HOST", QStringLiteral("http://127.0.0.1:%1").arg(collector.serverPort()));
+        settings.setValue("ANALYTICS_TRACKING_ID", "UA-TEST-1");
+        QVariantList events;
+        for (int minutes = 4; minutes <= 40; minutes += 4)
+            events << QVariantMap{{"eventCategory", "Application"}, {"eventAction", "Running"}, {"eventValue", minutes}};
+        settings.setValue("analyticsEvents", events);
+    }
+
+    QTcpServer collector;
+    QTcpServer productServer;
+};
+
+// Another program holds the database in an exclusive transaction until the end of the test.
+class ForeignLock {
+public:
+    explicit ForeignLock(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(m_db, 10'000);
+            m_locked = sqlite3_exec(m_db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+    }
+    ~ForeignLock()
+    {
+        if (m_locked)
+            sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    bool isLocked() const { return m_locked; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_locked = false;
+};
+
 }  // namespace
 
 TEST_F(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
 {
     input.reset();  // Xlib ends a process whose display goes away under an open connection
     server.kill();
-    expectEndedAfterStoringEverything();
+    expectEndedAfterStoringEverything(1);
 }
 
 // The program's own connections still work: only Qt notices, and Qt ends the process as soon as it does.
@@ -174,11 +239,50 @@ TEST_F(DisplayLost, qtNoticingAloneStillLeavesEverythingStored)
     ASSERT_NE(window, 0u);
     XKillClient(input->display(), window);  // the server closes the connection that made the window
     XSync(input->display(), False);
-    expectEndedAfterStoringEverything();
+    expectEndedAfterStoringEverything(1);
+}
+
+TEST_F(Hangup, endsThroughTheTerminationStepsAsSigtermDoes)
+{
+    ::kill(pid_t(velmora.processId()), SIGHUP);
+    expectEndedAfterStoringEverything(0);
+}
+
+// Waiting for the collector (30 seconds a payload) or for the lock (5 seconds a write) would keep the
+// program for a minute or more; it ends by its own deadline instead.
+TEST_F(StuckPeers, sigtermEndsSoonAndLogsWhatCouldNotBeStored)
+{
+    // The waits of the set-up may have taken the connections in already.
+    ASSERT_TRUE(collector.hasPendingConnections() || collector.waitForNewConnection(60'000))
+        << "the report of the last run was not sent";
+    ASSERT_TRUE(productServer.hasPendingConnections() || productServer.waitForNewConnection(60'000))
+        << "nothing was asked of the product server";
+    const std::unique_ptr<QTcpSocket> unanswered(collector.nextPendingConnection());
+    const std::unique_ptr<QTcpSocket> unansweredToo(productServer.nextPendingConnection());
+    ForeignLock lock(database);
+    ASSERT_TRUE(lock.isLocked());
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(velmora.processId()), SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
+    EXPECT_LT(ending.elapsed(), 10'000);
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 0);
+    EXPECT_TRUE(logged("the database stayed unwritable, these writes are lost"));
+    EXPECT_TRUE(logged("event_info insert"));
+    EXPECT_TRUE(logged("the report under way was abandoned"));
+    // The Close event of this run is kept for the next start with what the report did not send.
+    const QVariantList kept = QSettings(home.filePath(".config/Velmora/Velmora.conf"), QSettings::IniFormat)
+                                  .value("analyticsEvents")
+                                  .toList();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(kept.last().toMap().value("eventAction").toString(), "Close");
 }
 
 int main(int argc, char** argv)
 {
+    // Started from a shell under nohup, the program would inherit an ignored hang-up and keep running.
+    std::signal(SIGHUP, SIG_DFL);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -136,6 +137,41 @@ TEST(DatabaseLock, writesStillPendingAtExitGetOneLastTryAndAreCountedInTheLog)
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("1 x task_info insert"), std::string::npos) << log;
     EXPECT_EQ(h.db->sharedDatabaseQueue().pendingWrites(), 0);
+    lock.release();
+    EXPECT_TRUE(h.rows(QStringLiteral("select id from task_info")).empty());
+}
+
+// The quit with the file held: the write under way stops waiting for the lock at the deadline, the ones
+// after it get a try without waiting, and so does one handed over after it; each is logged as lost.
+// Without the deadline each would wait the full busy timeout of 5 seconds.
+TEST(DatabaseLock, atTheQuitNoWriteWaitsForTheLockPastTheDeadline)
+{
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    h.start();
+    h.rows(QStringLiteral("select 1"));
+    ForeignLock lock(h.db->pathToDatabase());
+    std::vector<std::unique_ptr<TaskInfo>> tasks;
+    for (const char* name : {"Editor", "Browser", "Terminal"}) {
+        tasks.push_back(std::make_unique<TaskInfo>(*h.db));
+        tasks.back()->writesInBackground = true;
+        tasks.back()->taskName = QString::fromLatin1(name);
+        tasks.back()->insert();
+    }
+    DatabaseQueue& queue = h.db->sharedDatabaseQueue();
+    ::testing::internal::CaptureStderr();
+    const double finishing = secondsOf([&] { queue.finishPendingWrites(Deadline::in(std::chrono::milliseconds(500))); });
+    TaskInfo late(*h.db);
+    late.taskName = QStringLiteral("Mail");
+    const double lateTry = secondsOf([&] { late.insert(); });
+    queue.finishPendingWrites();
+    logging::flush();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_LT(finishing, 4.0);
+    EXPECT_LT(lateTry, 2.0);
+    EXPECT_NE(log.find("3 x task_info insert"), std::string::npos) << log;
+    EXPECT_NE(log.find("1 x task_info insert"), std::string::npos) << log;
+    EXPECT_EQ(queue.pendingWrites(), 0);
     lock.release();
     EXPECT_TRUE(h.rows(QStringLiteral("select id from task_info")).empty());
 }

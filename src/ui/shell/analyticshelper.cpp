@@ -9,6 +9,10 @@
 #include <QLocale>
 #include <QUuid>
 
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -22,6 +26,25 @@ QUrl collectorAddress(const UserDefaults& defaults)
     return QUrl(defaults.string(AnalyticsHelper::collectorHostKey).trimmed(), QUrl::StrictMode);
 }
 }  // namespace
+
+// What a report sends, and how far it got: shared by the main thread and the send queue.
+struct AnalyticsHelper::Report {
+    struct Item {
+        QByteArray payload;
+        QVariant stored;  // the screen's name or the event's stored form; none for the error report
+        bool isScreen = false;
+    };
+    std::vector<Item> items;
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t next = 0;  // the first item not sent (nor failed)
+    qint64 failures = 0;
+    bool errorEventSent = false;
+    bool abandoned = false;  // the send queue sends nothing more
+    bool taken = false;      // the main thread has kept what was left: the send queue changes nothing more
+    bool done = false;
+};
 
 const QString AnalyticsHelper::collectorHostKey = QStringLiteral("ANALYTICS_COLLECTOR_HOST");
 const QString AnalyticsHelper::trackingIdKey = QStringLiteral("ANALYTICS_TRACKING_ID");
@@ -40,6 +63,8 @@ AnalyticsHelper::~AnalyticsHelper()
     *m_alive = false;
     if (m_timer)
         m_timer->invalidate();
+    stopReporting();
+    keepWhatWasNotSent(Deadline::in(std::chrono::seconds(1)));
 }
 
 bool AnalyticsHelper::isConfigured() const
@@ -81,9 +106,24 @@ void AnalyticsHelper::recordScreenWithName(const QString& name)
         m_cachedScreens.append(name);
 }
 
-void AnalyticsHelper::handleApplicationWillClose()
+void AnalyticsHelper::stopReporting()
 {
     m_allowReporting = false;
+    if (m_timer)
+        m_timer->invalidate();
+    if (!m_report)
+        return;
+    {
+        std::lock_guard lock(m_report->mutex);
+        m_report->abandoned = true;
+    }
+    m_networkHandler->abandon();
+}
+
+void AnalyticsHelper::handleApplicationWillClose(Deadline by)
+{
+    stopReporting();
+    keepWhatWasNotSent(by);
     const QString launched = QLocale().toString(m_launchDate, QLocale::ShortFormat);
     const auto seconds = static_cast<qint64>(m_launchDate.secsTo(m_clock.nowDateTime()));
     recordCachedEventWithCategory(QStringLiteral("Application"), QStringLiteral("Close"), launched, seconds);
@@ -154,50 +194,118 @@ QString AnalyticsHelper::getUniqueMachineIdentifier()
 
 void AnalyticsHelper::sendReport()
 {
-    if (m_reportInProgress || !m_networkHandler)
+    if (m_report || !m_networkHandler)
         return;
-    m_reportInProgress = true;
 
     const QStringList screens = m_defaults.value(screensKey).toStringList();
-    std::vector<AnalyticsEvent> events;
-    for (const QVariant& stored : m_defaults.value(eventsKey).toList())
-        events.push_back(AnalyticsEvent::analyticsEventWithDictionary(stored.toMap()));
+    const QVariantList events = m_defaults.value(eventsKey).toList();
     const qint64 errorCount = getErrorCount();
-    if (screens.isEmpty() && events.empty() && errorCount <= 0) {
-        m_reportInProgress = false;  // nothing to report: no thread, no settings write
-        return;
-    }
+    if (screens.isEmpty() && events.empty() && errorCount <= 0)
+        return;  // nothing to report: no thread, no settings write
     const QString machine = getUniqueMachineIdentifier();
     if (m_defaults.contains(screensKey) || m_defaults.contains(eventsKey))
         m_defaults.setValues({{screensKey, QVariant()}, {eventsKey, QVariant()}});
 
-    auto handler = m_networkHandler;
-    auto alive = m_alive;
-    const QString account = m_googleAccountIdentifier;
-    const QString name = m_appName;
-    const QString version = m_appVersion;
-    m_sendQueue.async([=, this] {
-        qint64 failures = 0;
-        for (const QString& screen : screens)
-            failures += handler->sendPayload(handler->createScreenViewPayload(screen, machine, account, name, version)) ? 0 : 1;
-        for (const AnalyticsEvent& event : events)
-            failures += handler->sendPayload(handler->createEventPayload(event, machine, account, name, version)) ? 0 : 1;
-        bool errorEventSent = false;
-        if (errorCount > 0) {
-            const AnalyticsEvent report{QStringLiteral("Error"), QStringLiteral("Analytics Send Failure"), std::nullopt,
-                                        errorCount};
-            errorEventSent = handler->sendPayload(handler->createEventPayload(report, machine, account, name, version));
+    auto report = std::make_shared<Report>();
+    AnalyticsNetworkHandler& handler = *m_networkHandler;
+    for (const QString& screen : screens)
+        report->items.push_back({handler.createScreenViewPayload(screen, machine, m_googleAccountIdentifier, m_appName,
+                                                                 m_appVersion),
+                                 screen, true});
+    for (const QVariant& stored : events)
+        report->items.push_back(
+            {handler.createEventPayload(AnalyticsEvent::analyticsEventWithDictionary(stored.toMap()), machine,
+                                        m_googleAccountIdentifier, m_appName, m_appVersion),
+             stored, false});
+    if (errorCount > 0) {
+        const AnalyticsEvent failures{QStringLiteral("Error"), QStringLiteral("Analytics Send Failure"), std::nullopt,
+                                      errorCount};
+        report->items.push_back(
+            {handler.createEventPayload(failures, machine, m_googleAccountIdentifier, m_appName, m_appVersion), {}, false});
+    }
+    m_report = report;
+
+    m_sendQueue.async([this, report, handler = m_networkHandler, alive = m_alive] {
+        std::unique_lock lock(report->mutex);
+        while (!report->abandoned && report->next < report->items.size()) {
+            const Report::Item& item = report->items[report->next];
+            lock.unlock();
+            const bool sent = handler->sendPayload(item.payload);
+            lock.lock();
+            // A payload cut short by the quit is neither sent nor failed: it is kept.
+            if (report->taken || (report->abandoned && !sent))
+                break;
+            ++report->next;
+            if (!item.stored.isValid())
+                report->errorEventSent = sent;
+            else if (!sent)
+                ++report->failures;
         }
-        mainQueue().async([=, this] {
-            if (!*alive)
-                return;
-            if (failures > 0)
-                recordSendErrorWithCount(failures);
-            else if (errorEventSent)
-                clearErrors();
-            m_reportInProgress = false;
-        });
+        report->done = true;
+        const bool abandoned = report->abandoned;
+        lock.unlock();
+        report->ended.notify_all();
+        if (!abandoned)
+            mainQueue().async([this, report, alive] {
+                if (*alive)
+                    reportEnded(report);
+            });
     });
+}
+
+void AnalyticsHelper::reportEnded(const std::shared_ptr<Report>& report)
+{
+    if (m_report != report)
+        return;  // abandoned meanwhile: the quit has taken care of it
+    m_report.reset();
+    std::lock_guard lock(report->mutex);
+    if (report->failures > 0)
+        recordSendErrorWithCount(report->failures);
+    else if (report->errorEventSent)
+        clearErrors();
+}
+
+void AnalyticsHelper::keepWhatWasNotSent(Deadline by)
+{
+    const std::shared_ptr<Report> report = std::exchange(m_report, nullptr);
+    if (!report)
+        return;
+    std::unique_lock lock(report->mutex);
+    const auto ended = [&] { return report->done; };
+    if (by.isNever())
+        report->ended.wait(lock, ended);
+    else
+        report->ended.wait_until(lock, by.at(), ended);
+    // What was not sent (the payload still under way when the sending thread did not end in time
+    // included) stays for the next start, ahead of what was saved since.
+    report->taken = true;
+    QStringList screens;
+    QVariantList events;
+    for (std::size_t i = report->next; i < report->items.size(); ++i) {
+        const Report::Item& item = report->items[i];
+        if (item.isScreen)
+            screens << item.stored.toString();
+        else if (item.stored.isValid())
+            events << item.stored;
+    }
+    const qint64 failures = report->failures;
+    const bool errorEventSent = report->errorEventSent;
+    const bool done = report->done;
+    lock.unlock();
+
+    if (failures > 0)
+        recordSendErrorWithCount(failures);
+    else if (errorEventSent)
+        clearErrors();
+    if (!screens.isEmpty())
+        m_defaults.setValue(screensKey, screens + m_defaults.value(screensKey).toStringList());
+    if (!events.isEmpty())
+        m_defaults.setValue(eventsKey, events + m_defaults.value(eventsKey).toList());
+    if (!done || !screens.isEmpty() || !events.isEmpty())
+        LOG_INFO(QStringLiteral("AnalyticsHelper: the report under way was abandoned%1; %2 of its items are kept for "
+                                "the next start....")
+                     .arg(done ? QString() : QStringLiteral(" (its thread did not end in time)"))
+                     .arg(screens.size() + events.size()));
 }
 
 }  // namespace velmora

@@ -5,6 +5,9 @@
 #include "ui/shell/analyticsnetworkhandler.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -67,7 +70,7 @@ private slots:
         AnalyticsHelper analytics(*defaults.defaults, m_clock);
         analytics.beginPeriodicReportingWithAccount("UA-1", "Velmora", "1.0");
         analytics.recordCachedEventWithCategory("Application", "Open", "AppLaunch", 1);
-        analytics.handleApplicationWillClose();
+        analytics.handleApplicationWillClose(Deadline::never());
         QVERIFY(!defaults.defaults->contains("analyticsEvents"));
         QCOMPARE(m_clock.pendingTimers(), 0);
     }
@@ -86,7 +89,7 @@ private slots:
             QVERIFY2(!analytics.isConfigured(), qPrintable(collector));
             analytics.beginPeriodicReportingWithAccount("UA-TEST-1", "Velmora", "1.0");
             analytics.recordCachedEventWithCategory("Application", "Open", "AppLaunch", 1);
-            analytics.handleApplicationWillClose();
+            analytics.handleApplicationWillClose(Deadline::never());
             QVERIFY(!defaults.defaults->contains("analyticsEvents"));
             QCOMPARE(m_clock.pendingTimers(), 0);
         }
@@ -101,7 +104,7 @@ private slots:
         {
             // A previous run quit: its Close event waits in the defaults.
             AnalyticsHelper previous(*defaults.defaults, m_clock);
-            previous.handleApplicationWillClose();
+            previous.handleApplicationWillClose(Deadline::never());
         }
         AnalyticsHelper analytics(*defaults.defaults, m_clock);
         analytics.beginPeriodicReportingWithAccount("UA-TEST-1", "Velmora", "1.2");
@@ -140,6 +143,61 @@ private slots:
         QCOMPARE(error.value("el"), "%28null%29");
         QCOMPARE(error.value("ev"), "1");
         QTRY_VERIFY(!defaults.defaults->contains("analyticsSendErrors"));
+    }
+
+    // The collector takes the connection and never answers: the quit abandons the report under way at
+    // once instead of waiting 30 seconds for each of its payloads, starts nothing after it, and keeps
+    // what it had not sent, which the next start sends.
+    void aReportUnderWayAtTheQuitIsAbandonedAndKeptForTheNextStart()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        test::TemporaryDefaults defaults;
+        defaults.defaults->setValue(AnalyticsHelper::collectorHostKey,
+                                    QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+        defaults.defaults->setValue(AnalyticsHelper::trackingIdKey, "UA-TEST-1");
+        {
+            AnalyticsHelper previous(*defaults.defaults, m_clock);
+            previous.recordScreenWithName("Stats");
+            previous.handleApplicationWillClose(Deadline::never());
+        }
+        QElapsedTimer quitting;
+        {
+            AnalyticsHelper analytics(*defaults.defaults, m_clock);
+            analytics.beginPeriodicReportingWithAccount("UA-TEST-1", "Velmora", "1.2");
+            QVERIFY(silent.waitForNewConnection(30'000));
+            const std::unique_ptr<QTcpSocket> unanswered(silent.nextPendingConnection());
+            QVERIFY(analytics.isReportInProgress());
+            quitting.start();
+            analytics.handleApplicationWillClose(Deadline::in(std::chrono::milliseconds(1500)));
+            QVERIFY(!analytics.isReportInProgress());
+            QCOMPARE(m_clock.pendingTimers(), 0);
+            m_clock.advance(60);
+        }
+        QVERIFY2(quitting.elapsed() < 5000, qPrintable(QString::number(quitting.elapsed())));
+        QVERIFY2(!silent.waitForNewConnection(0), "a payload was sent after the quit");
+        QCOMPARE(analyticsEventActions(*defaults.defaults), QStringList({"Close", "Close"}));
+        QCOMPARE(defaults.defaults->value("analyticsScreens").toStringList(), QStringList{"Stats"});
+        QCOMPARE(defaults.defaults->integer("analyticsSendErrors"), 0);
+
+        defaults.defaults->setValue(AnalyticsHelper::collectorHostKey, m_host);
+        AnalyticsHelper next(*defaults.defaults, m_clock);
+        next.beginPeriodicReportingWithAccount("UA-TEST-1", "Velmora", "1.2");
+        const auto sent = takeRequests(3);
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(form(sent[0]).value("cd"), "Stats");
+        QCOMPARE(form(sent[1]).value("ea"), "Close");
+        QCOMPARE(form(sent[2]).value("ea"), "Close");
+        QTRY_VERIFY(!next.isReportInProgress());
+    }
+
+private:
+    static QStringList analyticsEventActions(UserDefaults& defaults)
+    {
+        QStringList actions;
+        for (const QVariant& event : defaults.value("analyticsEvents").toList())
+            actions << event.toMap().value("eventAction").toString();
+        return actions;
     }
 };
 
