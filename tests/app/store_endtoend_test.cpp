@@ -111,7 +111,10 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     // Return opens the card and presses Buy, Tab leads from the question's Cancel to Confirm, Return confirms;
     // the rest fall while the answer is held back.
     server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", 1500}, {"times", 1}});
-    ASSERT_TRUE(probe.press({"Return", "Return", "Tab", "Return", "Return", "Return"}, 150));
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(probe.pressOn("Buy", {"Return"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("Cancel", {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("Confirm", {"Return", "Return", "Return"}, 150)) << probe.focusDescription();
     ASSERT_TRUE(waitSent("POST", "^/purchase-product$", 1)) << "no purchase went out";
     ASSERT_TRUE(waitSent("GET", "^/get-products-country/", productLoads + 1)) << "the products were not reloaded";
     // The receipt shows once the purchase has been answered; every Return had been handled before.
@@ -180,9 +183,13 @@ TEST_F(StoreEndToEnd, aHeldKeyOrAQuickSecondReturnActsOnceAndBuysNothing)
     ASSERT_TRUE(probe.waitFocus("Coffee voucher")) << "the popup stayed or the window went: " << probe.focusDescription();
     EXPECT_FALSE(probe.shows("Buy"));
 
-    // Return twice quickly on Buy: the first asks, the second answers the question with its Cancel.
+    // Return twice quickly on Buy: the first asks, the second is the rest of that press and answers nothing.
     ASSERT_TRUE(probe.press({"Return"}));
     ASSERT_TRUE(probe.pressOn("Buy", {"Return", "Return"}, 50)) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("Cancel")) << "the question did not open on Cancel: " << probe.focusDescription();
+    EXPECT_TRUE(probe.shows("Confirm"));
+    EXPECT_EQ(sent("POST", "^/purchase-product$"), 0);
+    ASSERT_TRUE(probe.press({"Escape"}));
     ASSERT_TRUE(probe.waitFocus("Buy")) << "the keys did not go back to Buy: " << probe.focusDescription();
     EXPECT_FALSE(probe.shows("Confirm"));
     EXPECT_EQ(sent("POST", "^/purchase-product$"), 0);
