@@ -4,9 +4,21 @@ include(GoogleTest)
 # Every test runs with a time limit; offscreen Qt unless the test asks for the X server.
 set(VELMORA_TEST_TIMEOUT 120)
 
+# The command that runs a test on a desktop of its own (tests/support/test-desktop.sh: an X server, jwm with
+# its tray, a session bus without services started on demand), with these session services there:
+# notifications, keyring.
+function(velmora_test_desktop_command out)
+  set(command bash ${PROJECT_SOURCE_DIR}/tests/support/test-desktop.sh $<TARGET_FILE:velmora_desktop_ready>)
+  foreach(service ${ARGN})
+    list(APPEND command --${service})
+  endforeach()
+  list(APPEND command --)
+  set(${out} ${command} PARENT_SCOPE)
+endfunction()
+
 # Builds a test program and registers it with its time limit and environment.
 function(_velmora_add_test name framework_libs)
-  cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS;SESSION_SERVICES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${framework_libs})
   velmora_set_warnings(${name})
@@ -30,16 +42,27 @@ function(_velmora_add_test name framework_libs)
     list(APPEND env "TSAN_OPTIONS=suppressions=${supp}/tsan.supp:halt_on_error=1")
     target_sources(${name} PRIVATE ${supp}/vforkclone.cpp)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  # A test on the X server, or one that needs a session service, gets a desktop of its own; the others see
+  # no display and no session bus at all.
+  if(ARG_X11 OR ARG_SESSION_SERVICES)
+    velmora_test_desktop_command(desktop ${ARG_SESSION_SERVICES})
+    add_dependencies(${name} velmora_desktop_ready)
+    add_test(NAME ${name} COMMAND ${desktop} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:;DBUS_SESSION_BUS_ADDRESS=unset:")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
 endfunction()
 
-# velmora_add_gtest(NAME SOURCES... LIBS ... [TIMEOUT s] [X11] [LABELS ...])
+# velmora_add_gtest(NAME SOURCES... LIBS ... [TIMEOUT s] [X11] [SESSION_SERVICES notifications keyring]
+#                   [LABELS ...])
 function(velmora_add_gtest name)
   _velmora_add_test(${name} "GTest::gtest;GTest::gmock;GTest::gtest_main" ${ARGN})
 endfunction()
 
-# velmora_add_qtest(NAME SOURCES... LIBS ... [TIMEOUT s] [X11] [LABELS ...])
+# velmora_add_qtest(NAME SOURCES... LIBS ... [TIMEOUT s] [X11] [SESSION_SERVICES notifications keyring]
+#                   [LABELS ...])
 function(velmora_add_qtest name)
   _velmora_add_test(${name} "Qt6::Test" ${ARGN})
 endfunction()

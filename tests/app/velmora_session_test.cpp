@@ -1,7 +1,7 @@
 #include "database/dbmanager.h"
 #include "database/pointsinfo.h"
 #include "desktoptools.h"
-#include "fakenotificationserver.h"
+#include "privatesessionbus.h"
 #include "screenprobeclient.h"
 #include "foundation/manualclock.h"
 #include "foundation/userdefaults.h"
@@ -83,9 +83,7 @@ double textContrast(const QImage& image, const QRect& area)
 class VelmoraSessionTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
-    QProcess m_bus;
-    QString m_busAddress;
-    std::unique_ptr<FakeNotificationServer> m_notifications;
+    PrivateSessionBus m_bus;
     QProcessEnvironment m_environment;
     QProcess m_velmora;
     QString m_probeSocket;
@@ -165,13 +163,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(m_bus.waitForReadyRead(5000));
-        m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
-        auto bus = QDBusConnection::connectToBus(m_busAddress, "velmora-test-bus");
-        QVERIFY(bus.isConnected());
-        m_notifications = std::make_unique<FakeNotificationServer>(bus);
-        QVERIFY(m_notifications->isRegistered());
+        QVERIFY(m_bus.start(m_home.path(), "velmora-test-bus"));
 
         m_environment = QProcessEnvironment::systemEnvironment();
         const QString home = m_home.path();
@@ -180,7 +172,7 @@ private slots:
         m_environment.insert("XDG_DATA_HOME", home + "/.local/share");
         m_environment.insert("XDG_CACHE_HOME", home + "/.cache");
         m_environment.insert("XDG_RUNTIME_DIR", home + "/run");
-        m_environment.insert("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
+        m_environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address);
         m_environment.remove("QT_QPA_PLATFORM");
         QDir().mkpath(home + "/run");
         QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -206,8 +198,6 @@ private slots:
             m_velmora.kill();
             m_velmora.waitForFinished(5000);
         }
-        m_bus.kill();
-        m_bus.waitForFinished(2000);
     }
 
     // Starts velmora with the screen probe in it and answers its tray icon's window once the tray host has
@@ -299,9 +289,9 @@ private slots:
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         run("xdotool", {"search", "--name", "^another application$", "windowactivate"});
-        QTRY_VERIFY_WITH_TIMEOUT(m_notifications->shown.contains(
+        QTRY_VERIFY_WITH_TIMEOUT(m_bus.notifications->shown.contains(
             "Getting there! | Congratulations on your first 10 points! Keep it going 😄"), 90'000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_notifications->shown.contains(
+        QTRY_VERIFY_WITH_TIMEOUT(m_bus.notifications->shown.contains(
             "Getting there! | Congratulations on your first 100 points! You are doing great 🤩"), 5'000);
     }
 

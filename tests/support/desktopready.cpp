@@ -1,0 +1,65 @@
+// Waits until the X display named by $DISPLAY has a window manager (_NET_SUPPORTING_WM_CHECK on the root
+// window) and a system tray (an owner of _NET_SYSTEM_TRAY_S<screen>): a program started after that finds
+// both. Exits 0 then, 1 when they are not there within the seconds given (30 by default).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <poll.h>
+
+namespace {
+
+bool hasWindowManager(Display* display, Atom check)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                       &remaining, &data);
+    if (data)
+        XFree(data);
+    return count == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "desktop-ready: cannot open the display\n");
+        return 1;
+    }
+    // Listening before looking: a change between the look and the wait still wakes the wait. The window
+    // manager sets its property on the root window; a tray announces itself to the root window (MANAGER).
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask | StructureNotifyMask);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const std::string trayName = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
+    const Atom tray = XInternAtom(display, trayName.c_str(), False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool ready = false;
+    while (!(ready = hasWindowManager(display, check) && XGetSelectionOwner(display, tray) != None)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        if (XPending(display) == 0) {
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, int(left.count()));
+        }
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    XCloseDisplay(display);
+    if (!ready)
+        std::fprintf(stderr, "desktop-ready: no window manager with a tray after %d s\n", seconds);
+    return ready ? 0 : 1;
+}

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Runs one test on a desktop of its own, so that tests run side by side and none sees, presses or covers
+# another's windows: Xvfb (1280x800, as scripts/headless-session.sh), jwm as window manager with its tray at
+# the bottom, a private HOME, and a private session bus that offers no service of the machine's: it holds
+# what the test starts on it and what the test asks for here, nothing started on demand.
+#   --notifications  a notification daemon (dunst) on the bus
+#   --keyring        an unlocked secret service (gnome-keyring) on the bus
+# Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] -- COMMAND [ARGS...]
+# DESKTOP_READY is the velmora_desktop_ready program (waits for the window manager and its tray).
+# Everything started here, with whatever the test leaves behind, ends with the test: also when it crashes,
+# and when the test runner ends this script at the time limit (it ends the whole tree under it).
+set -euo pipefail
+
+if [ "${1:-}" != --inside ]; then
+  WORK=$(mktemp -d /tmp/velmora-desktop.XXXXXX)
+  # The desktop and the test run in a process group of their own, ended as a whole once this script ends,
+  # however it ends (killed, it runs no trap): by a janitor outside the tree, which waits for the end of
+  # the pipe this script holds open.
+  setsid "$BASH" "$0" --inside "$WORK" "$@" &
+  GROUP=$!
+  mkfifo "$WORK/alive"
+  ( setsid "$BASH" -c 'read -r _ <"$1"; kill -KILL -- "-$2" 2>/dev/null; rm -rf "$3"' janitor \
+      "$WORK/alive" "$GROUP" "$WORK" </dev/null >/dev/null 2>&1 & )
+  exec 9>"$WORK/alive"
+  trap 'exit 143' TERM INT HUP
+  rc=0
+  wait "$GROUP" || rc=$?
+  exit "$rc"
+fi
+
+WORK=$2 READY=$3
+shift 3
+notifications=false keyring=false
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  case $1 in
+    --notifications) notifications=true ;;
+    --keyring) keyring=true ;;
+    *) echo "test-desktop: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ "${1:-}" = -- ] && shift
+[ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] -- COMMAND [ARGS...]" >&2; exit 2; }
+
+export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run
+export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
+mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+install -d -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY GNOME_KEYRING_CONTROL DBUS_SESSION_BUS_ADDRESS
+
+DAEMONS=()
+end_daemons() {
+  [ ${#DAEMONS[@]} -gt 0 ] || return 0
+  kill -TERM "${DAEMONS[@]}" 2>/dev/null || true
+  wait "${DAEMONS[@]}" 2>/dev/null || true
+}
+trap end_daemons EXIT
+fail() { echo "test-desktop: $1" >&2; [ -z "${2:-}" ] || cat "$2" >&2; exit 1; }
+
+# Each server names where it is once it takes clients: read through a pipe, so no waiting by the clock.
+mkfifo "$WORK/display" "$WORK/bus"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+DAEMONS+=($!)
+read -r -t 30 number <"$WORK/display" || true
+[ -n "${number:-}" ] || fail "Xvfb did not start" "$WORK/xvfb.log"
+export DISPLAY=:$number
+
+# No <servicedir> and no <standard_session_servicedirs/>: nothing on the bus is started on demand.
+cat >"$WORK/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+dbus-daemon --nofork --config-file="$WORK/bus.conf" --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
+DAEMONS+=($!)
+read -r -t 30 address <"$WORK/bus" || true
+[ -n "${address:-}" ] || fail "the session bus did not start" "$WORK/bus.log"
+export DBUS_SESSION_BUS_ADDRESS=$address
+
+jwm >"$WORK/jwm.log" 2>&1 &
+DAEMONS+=($!)
+"$READY" 30 || fail "jwm did not start" "$WORK/jwm.log"
+
+if $notifications; then
+  dunst >"$WORK/dunst.log" 2>&1 &
+  DAEMONS+=($!)
+  gdbus wait --session --timeout 30 org.freedesktop.Notifications || fail "dunst did not start" "$WORK/dunst.log"
+fi
+if $keyring; then
+  printf velmora-test-keyring | gnome-keyring-daemon --foreground --unlock --components=secrets \
+    >/dev/null 2>"$WORK/keyring.log" &
+  DAEMONS+=($!)
+  gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "gnome-keyring did not start" "$WORK/keyring.log"
+fi
+
+rc=0
+"$@" || rc=$?
+exit "$rc"
