@@ -201,7 +201,8 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     ASSERT_TRUE(waitSent("POST", "^/request-access-app$", 1)) << "no answer to eve's request";
     EXPECT_EQ(sent("POST", "^/request-access-app$")[0]["body"]["json"], json({{"action", "approve"}, {"id", evesRequest}}));
     ASSERT_TRUE(probe.click("TeamMembersScreen/closeButton")) << "no Close on the members screen";
-    ASSERT_TRUE(probe.click("TeamSettingsScreen/backButton")) << "no Back on the settings";
+    ASSERT_TRUE(probe.click("TeamSettingsScreen/backButton"))
+        << "no Back on the settings: " << probe.describe("backButton") << probe.describe("TeamMembersScreen/closeButton");
 
     // "+ Add" opens find and join, its search field ready for typing.
     ASSERT_TRUE(probe.click("+ Add"));

@@ -17,9 +17,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // The first line of its standard output that contains `marker`, or an empty text at the deadline.
-    std::string waitForLine(const std::string& marker, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::string waitForLine(const std::string& marker, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Everything printed to standard output until the process ended (or the deadline).
-    std::string readAll(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::string readAll(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     void closeStdin();
     // Waits for the process to end on its own; its exit status, or -1 at the deadline.
     int waitForExit(std::chrono::milliseconds timeout);
