@@ -221,11 +221,12 @@ TEST_F(AccountFlowEndToEnd, theWholeWayOfANewUserRunsFromTheKeyboard)
     server.userHook(id, "confirm");
     ASSERT_TRUE(waitForPersonalStats(60)) << "the confirmed account did not reach its statistics";
 
-    // The profile opens with the focus on its settings button: Tab to the name, Tab to its pencil, Space,
-    // a new name and Return.
+    // The keys stay on the Profile button; Tab leads to the settings button, then to the name, Tab to its
+    // pencil, Space, a new name and Return.
     ASSERT_TRUE(pressThenWait({"Right"}, "PersonalStatsTabID", "UserProfileTabID"));
     const QString name = QStringLiteral("profleTitleTextView/Full name");
     const QString pencil = QStringLiteral("profleTitleTextView/Edit");
+    ASSERT_TRUE(probe.pressOn("tabButton150", {"Tab"})) << "the keys left the Profile button: " << probe.focusDescription();
     ASSERT_TRUE(probe.pressOn("settingsButton", {"Tab"})) << probe.focusDescription();
     ASSERT_TRUE(probe.pressOn(name, {"Tab"})) << probe.focusDescription();
     ASSERT_TRUE(probe.pressOn(pencil, {"space"})) << probe.focusDescription();

@@ -64,8 +64,18 @@ protected:
     }
     std::size_t orders() { return server.state()["orders"].size(); }
 
+    // An arrow leaves the keys on the Store button; Tab, pressed once at a time, leads past the tab buttons
+    // after it into the store, where the first card takes them.
+    void tabFromTheStoreButtonToACard()
+    {
+        ASSERT_TRUE(probe.waitFocus("tabButton200")) << "the keys left the Store button: " << probe.focusDescription();
+        for (int i = 0; i < 8 && !probe.waitFocusKind("ProductCard", 0); ++i)
+            ASSERT_TRUE(probe.press({"Tab"}));
+        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    }
+
     // ada's stored session, the program started with it, its window brought up by a second start and the
-    // Store tab reached with the arrow key: the wallet, then the products, whose first card has the keyboard.
+    // Store tab reached with the arrow key: the wallet, then the products; Tab leads to the first card.
     void openTheStoreAsAda()
     {
         storeAdasSession();
@@ -75,7 +85,7 @@ protected:
         ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
         ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
         ASSERT_TRUE(waitSent("GET", "^/get-products-country/", 1));
-        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+        ASSERT_NO_FATAL_FAILURE(tabFromTheStoreButtonToACard());
     }
 };
 
@@ -90,8 +100,13 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     ASSERT_NO_FATAL_FAILURE(showWindow());
     ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID")) << "the Store tab did not open";
 
-    // Its Sign in button holds the keyboard: Return leads to the registration screen, Alt+S to signing in
-    // with e-mail; ada types her address and password.
+    // The keys stay on the Store button; Tab leads past the tab buttons after it to the Sign in button, where
+    // Return leads to the registration screen, Alt+S to signing in with e-mail; ada types her address and
+    // password.
+    ASSERT_TRUE(probe.waitShown("Sign in")) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("tabButton200")) << "the keys left the Store button: " << probe.focusDescription();
+    for (int i = 0; i < 8 && !probe.waitFocus("Sign in", 0); ++i)
+        ASSERT_TRUE(probe.press({"Tab"}));
     ASSERT_TRUE(probe.waitFocus("Sign in")) << probe.focusDescription();
     EXPECT_EQ(sent("", "^/(get-user-wallet|get-products-country|orders-list|purchase-product)"), 0);
     ASSERT_TRUE(pressThenWait({"Return"}, "StoreTabID", "UserRegistrationTabID")) << "the Sign in button led nowhere";
@@ -102,10 +117,10 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
     ASSERT_TRUE(pressThenWait({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
     ASSERT_TRUE(pressThenWait({"Left"}, "TeamsTabID", "StoreTabID")) << "the Store tab did not open again";
 
-    // The wallet, then the products of ada's country; the first card then holds the keyboard.
+    // The wallet, then the products of ada's country; Tab leads to the first card.
     ASSERT_TRUE(waitSent("POST", "^/get-user-wallet$", 1));
     ASSERT_TRUE(waitSent("GET", products, 1)) << server.requests({"base", "GET", "^/get-products"}).dump();
-    ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    ASSERT_NO_FATAL_FAILURE(tabFromTheStoreButtonToACard());
     const int productLoads = sent("GET", "^/get-products-country/");
 
     // Return opens the card and presses Buy, Tab leads from the question's Cancel to Confirm, Return confirms;
@@ -143,8 +158,8 @@ TEST_F(StoreEndToEnd, signedInFromTheStoreRepeatedReturnsBuyOnceAndARefusedPurch
 
 // The arrows take the keys along the tab bar, wherever they were: from the first card to the Teams button,
 // where Return presses the tab already shown, and on to each button in turn; never left on the tab before.
-// Back in the store its products load again, and its first card may take the keys once they show; Left from
-// there leads to the Stats button all the same.
+// Back in the store its products load again, and the keys stay on the Store button when they show, as on
+// every tab; Left from there leads to the Stats button.
 TEST_F(StoreEndToEnd, theArrowsTakeTheKeysAlongTheTabBar)
 {
     ASSERT_NO_FATAL_FAILURE(openTheStoreAsAda());
@@ -155,7 +170,11 @@ TEST_F(StoreEndToEnd, theArrowsTakeTheKeysAlongTheTabBar)
     ASSERT_TRUE(probe.waitFocus("tabButton250")) << probe.focusDescription();
     ASSERT_TRUE(pressThenWait({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
     ASSERT_TRUE(probe.waitFocus("tabButton300")) << probe.focusDescription();
+    const int productLoads = sent("GET", "^/get-products-country/");
     ASSERT_TRUE(pressThenWait({"Left"}, "TeamsTabID", "StoreTabID"));
+    ASSERT_TRUE(waitSent("GET", "^/get-products-country/", productLoads + 1)) << "the products did not load again";
+    ASSERT_TRUE(probe.waitShown("Coffee voucher"));
+    ASSERT_TRUE(probe.waitFocus("tabButton200")) << "the products took the keys: " << probe.focusDescription();
     ASSERT_TRUE(pressThenWait({"Left"}, "StoreTabID", "StatsTabID"));
     ASSERT_TRUE(probe.waitFocus("tabButton500")) << "Left in the store: " << probe.focusDescription();
 }

@@ -14,7 +14,6 @@
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -234,8 +233,9 @@ void ProfileScreen::showEvent(QShowEvent* event)
 void ProfileScreen::viewWillAppear()
 {
     busy(false);
-    // The keyboard starts at the settings button, from which Tab leads to each line and its pencil.
-    if (!isAncestorOf(QApplication::focusWidget()))
+    // Where nothing holds the keys, they start at the settings button, from which Tab leads to each line
+    // and its pencil; a tab switch leaves them on the Profile button.
+    if (!window()->focusWidget())
         m_settingsButton->setFocus(Qt::OtherFocusReason);
     const UserState state = m_services.account.userState();
     if (state == UserState::NoProfile) {

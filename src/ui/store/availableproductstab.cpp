@@ -13,6 +13,7 @@
 #include "ui/store/storeviewparts.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
+#include "widgets/startingkeys.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -87,8 +88,10 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
     const auto* list = products();
     m_noProducts->setVisible(list && list->empty());
     m_grid->setVisible(!m_noProducts->isVisible());
-    // The keyboard starts on the first card, unless a popup holds it.
-    if (!m_grid->cards().empty() && !m_purchasePopup->isVisible() && !m_receiptPopup->isVisible())
+    // The keyboard starts on the first card when nothing holds it or it is in the store already (not when
+    // a tab switch left it on the Store button), unless a popup holds it.
+    if (!m_grid->cards().empty() && !m_purchasePopup->isVisible() && !m_receiptPopup->isVisible()
+        && (!m_popupHost || widgets::keysAreFreeFor(m_popupHost)))
         widgets::focusIfShown(m_grid->cards().front());
     Q_EMIT productsShown();
 }

@@ -15,6 +15,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
+#include "widgets/startingkeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,8 +173,10 @@ void StoreViewController::updateForUserState()
     if (!user) {
         clearUserContent();
         m_pages->setCurrentWidget(m_signedOutPage);
-        // The keyboard starts on the way to sign in: Return or Space presses it.
-        widgets::focusIfShown(m_signInButton);
+        // The keyboard starts on the way to sign in, where Return or Space presses it, unless a tab switch
+        // left it on the Store button.
+        if (widgets::keysAreFreeFor(this))
+            widgets::focusIfShown(m_signInButton);
         return;
     }
     if (m_shownUserId != user->id) {
