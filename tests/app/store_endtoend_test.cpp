@@ -68,6 +68,8 @@ protected:
     // after it into the store, where the first card takes them.
     void tabFromTheStoreButtonToACard()
     {
+        // The cards first: a Tab pressed while they are still coming would land where they are not yet.
+        ASSERT_TRUE(probe.waitShown("Coffee voucher")) << probe.focusDescription();
         ASSERT_TRUE(probe.waitFocus("tabButton200")) << "the keys left the Store button: " << probe.focusDescription();
         for (int i = 0; i < 8 && !probe.waitFocusKind("ProductCard", 0); ++i)
             ASSERT_TRUE(probe.press({"Tab"}));

@@ -84,14 +84,15 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
     }
     m_staleNote->loadSucceeded();
     m_storeProducts = std::move(answer);
+    // Judged before the cards go: the keys on a card that goes move on to wherever its window sends them.
+    const bool keysFree = !m_popupHost || widgets::keysAreFreeFor(m_popupHost);
     reloadCards();
     const auto* list = products();
     m_noProducts->setVisible(list && list->empty());
     m_grid->setVisible(!m_noProducts->isVisible());
     // The keyboard starts on the first card when nothing holds it or it is in the store already (not when
     // a tab switch left it on the Store button), unless a popup holds it.
-    if (!m_grid->cards().empty() && !m_purchasePopup->isVisible() && !m_receiptPopup->isVisible()
-        && (!m_popupHost || widgets::keysAreFreeFor(m_popupHost)))
+    if (keysFree && !m_grid->cards().empty() && !m_purchasePopup->isVisible() && !m_receiptPopup->isVisible())
         widgets::focusIfShown(m_grid->cards().front());
     Q_EMIT productsShown();
 }

@@ -937,6 +937,25 @@ private slots:
         QCOMPARE(int(m_world->waitSent("^/get-products-country/65f19000000000000000e001/US$", 1).size()), 1);
     }
 
+    // The keys on a card when a new country's products replace the cards: they start again on the first card,
+    // not on whatever card or control the window sent them to as theirs went.
+    void theKeysOnACardStartOnTheFirstCardOfTheProductsLoadedAgain()
+    {
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        QVERIFY(cards().size() > 1);
+        cards()[0]->setFocus(Qt::TabFocusReason);
+        QSignalSpy reloaded(m_screen->productsTab(), &AvailableProductsTab::productsShown);
+        m_world->defaults->setValue(sessionkeys::countryCode, QStringLiteral("US"));
+        m_world->notifications.post(notifications::DidLoadCountry);
+        QVERIFY(spinUntil([this] { return m_screen->storeName()->text().startsWith(QStringLiteral("🇺🇸")); }));
+        m_world->clock.advance(0.1);
+        QVERIFY(spinUntil([&reloaded] { return reloaded.count() == 1; }));
+        QVERIFY(!cards().empty());
+        QCOMPARE(m_screen->focusWidget(), static_cast<QWidget*>(cards()[0]));
+    }
+
     void aCodeThatArrivesBeforeTheWalletIsNotLoadedTwice()
     {
         // The lookup answers while the wallet is on its way: the products load once, with the new code, which
