@@ -226,11 +226,7 @@ int main(int argc, char* argv[])
     auto master = [] { return MasterWindowController::exists() ? MasterWindowController::shared().contentViewController() : nullptr; };
     TeamScreens teamManagement(TeamScreensServices{
         teamRequests, teamsBackend, UserDefaults::standard(), [&account] { return account.getUserState(); },
-        [master] { return master() ? master()->confirmationPopup() : nullptr; },
-        [master](bool shown) {
-            if (auto* view = master())
-                view->showLoader(shown);
-        }});
+        [master] { return master() ? master()->confirmationPopup() : nullptr; }});
     ServerTeamMembersBackend teamMembersBackend([]() -> GraphQLClient& { return Network::shared().graphQLClient(); },
                                                 teamRequests);
     teamManagement.setMembersScreenFactory(teamMembersScreenFactory(

@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "teams/teamsbackend.h"
 #include "teams/teamrequests.h"
+#include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
 #include "widgets/focusring.h"
 #include "widgets/rowbuttonkeys.h"
@@ -151,6 +152,7 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     auto* header = new QHBoxLayout;
     closeButton = new QPushButton(tr("Close"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
+    AreaLoader::markExit(closeButton);
     auto* title = new QLabel(tr("Join or create a team"));
     title->setObjectName(QStringLiteral("findTitle"));
     createButton = new QPushButton(tr("Create new team"));

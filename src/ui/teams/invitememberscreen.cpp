@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "teams/teamformrules.h"
 #include "teams/teamrequests.h"
+#include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
 #include "widgets/controlhelpers.h"
 
@@ -23,6 +24,7 @@ InviteMemberScreen::InviteMemberScreen(TeamScreens& screens, const QString& team
     auto* header = new QHBoxLayout;
     backButton = new QPushButton(tr("Back"));
     backButton->setObjectName(QStringLiteral("backButton"));
+    AreaLoader::markExit(backButton);
     auto* title = new QLabel(tr("Invite member"));
     title->setObjectName(QStringLiteral("inviteTitle"));
     header->addWidget(backButton);

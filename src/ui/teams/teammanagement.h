@@ -26,6 +26,8 @@ public:
     // The control that takes the keys first when no child screen lies over the teams screen: the selected
     // team's button, or the add button.
     virtual QWidget* firstControl() = 0;
+    // The loader over the area while a request of the team screens runs.
+    virtual void showLoader(bool shown) = 0;
 };
 
 class TeamManagement {

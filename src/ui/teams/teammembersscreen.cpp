@@ -2,6 +2,7 @@
 
 #include "teams/teammembersbackend.h"
 #include "teams/teamreply.h"
+#include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
 #include "ui/shell/confirmationpopup.h"
 #include "widgets/errormessageview.h"
@@ -68,6 +69,7 @@ void TeamMembersScreen::buildInterface()
 
     teamName = named(new QLabel(QStringLiteral("Members")), "teamName");
     closeButton = named(new QPushButton(tr("Close")), "closeButton");
+    AreaLoader::markExit(closeButton);
     auto* header = new QHBoxLayout;
     header->addWidget(teamName);
     header->addStretch();

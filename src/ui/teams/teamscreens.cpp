@@ -207,6 +207,8 @@ void TeamScreens::back(QWidget* screen)
         retire(it->screen);
     m_stack.erase(at, m_stack.end());
     disableCovered();
+    // The answer to a closed screen's request goes nowhere: nothing waits for it under the loader.
+    showLoader(false);
     if (keysHere)
         m_keys.giveTo(opener, m_area);
 }
@@ -221,6 +223,7 @@ void TeamScreens::closeAll(bool keysBack)
         retire(open.screen);
     m_stack.clear();
     disableCovered();
+    showLoader(false);
     if (keysHere)
         m_keys.giveTo(opener, m_area);
 }
@@ -309,8 +312,8 @@ void TeamScreens::openMembers(const Team& team, PendingRequestKind kind)
 
 void TeamScreens::showLoader(bool shown) const
 {
-    if (m_services.loader)
-        m_services.loader(shown);
+    if (m_screen)
+        m_screen->showLoader(shown);
 }
 
 void TeamScreens::showMessage(const QString& message, MessageType type)

@@ -43,7 +43,6 @@ struct TeamScreensServices {
     std::function<UserState()> userState;
     // The program's confirmation popup (the master window's); none: nothing that asks first can be done.
     std::function<ConfirmationPopup*()> popup;
-    std::function<void(bool shown)> loader;
     // Empty until the members screen exists: its entry points stay unavailable.
     MembersScreenFactory membersScreen = {};
 };
@@ -87,6 +86,7 @@ public:
     // `justCreated`: the team made by this settings screen, which needs no test.
     void deleteTeam(const QString& teamId, const std::optional<Team>& team);
 
+    // The loader over the teams screen's area (see AreaLoader).
     void showLoader(bool shown) const;
     static void showMessage(const QString& message, MessageType type);
     QString userId() const;

@@ -5,6 +5,7 @@
 #include "teams/teamlist.h"
 #include "teams/teamrequests.h"
 #include "teams/teamsbackend.h"
+#include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
 #include "widgets/elidinglabel.h"
 
@@ -59,6 +60,7 @@ void TeamSettingsScreen::buildInterface()
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     backButton = named(new QPushButton(tr("Back")), QStringLiteral("backButton"));
+    AreaLoader::markExit(backButton);
     titleField = named(new widgets::ElidingLabel, QStringLiteral("titleField"));
     titleField->setTextFormat(Qt::PlainText);
     header->addWidget(backButton);

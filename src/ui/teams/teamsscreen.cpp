@@ -12,6 +12,7 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/screenfactories.h"
 #include "ui/stats/besttimesviewwrapper.h"
+#include "ui/teams/arealoader.h"
 #include "ui/teams/teamranking.h"
 #include "ui/teams/teamselector.h"
 #include "ui/teams/teamstatspanel.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace velmora {
 
@@ -83,6 +86,8 @@ TeamsScreen::~TeamsScreen()
 {
     m_alive.reset();
     m_stats->stop();
+    // Before the area it watches.
+    delete std::exchange(m_loader, nullptr);
 }
 
 void TeamsScreen::observe(const QString& name, std::function<void()> reaction)
@@ -151,6 +156,7 @@ void TeamsScreen::buildInterface()
     content->addStretch(1);
     layout->addWidget(contentView);
     contentView->hide();
+    m_loader = new AreaLoader(contentView);
 }
 
 QWidget* TeamsScreen::buildSignInPrompt()
@@ -261,6 +267,19 @@ QWidget* TeamsScreen::firstControl()
     return buttons.empty() ? nullptr : buttons.front()->buttonToAdd();
 }
 
+void TeamsScreen::showLoader(bool shown)
+{
+    m_requestRunning = shown;
+    updateLoader();
+}
+
+// The team list and a request of the team screens each show the loader until their own answer.
+void TeamsScreen::updateLoader()
+{
+    if (m_loader)
+        m_loader->setShown(m_fetchingTeams || m_requestRunning);
+}
+
 void TeamsScreen::didReceiveTeamStats(const QVariantMap& stats) { m_stats->receive(stats); }
 
 // ---- Life cycle ----
@@ -333,14 +352,15 @@ void TeamsScreen::fetchTeams()
     m_stats->resetAttempts();
     if (!m_services.backend.isConfigured())
         return;
-    if (MasterViewController* master = m_services.master ? m_services.master() : nullptr)
-        master->showLoader(true);
+    m_fetchingTeams = true;
+    // From the next turn of the event loop: a team list the cache answers comes first and shows no loader.
+    QMetaObject::invokeMethod(this, &TeamsScreen::updateLoader, Qt::QueuedConnection);
     std::weak_ptr<bool> alive = m_alive;
     m_services.backend.fetchTeams(userId(), [this, alive](const GraphQLResult<GetTeamsQuery::Data>& result) {
         if (alive.expired())
             return;
-        if (MasterViewController* master = m_services.master ? m_services.master() : nullptr)
-            master->showLoader(false);
+        m_fetchingTeams = false;
+        updateLoader();
         if (!result.succeeded()) {
             LOG_INFO(QStringLiteral("FetchTeams failed: ") + result.error);
             showError(result.error);

@@ -22,6 +22,7 @@ class QPushButton;
 
 namespace velmora {
 
+class AreaLoader;
 class BestTimesViewWrapper;
 class MasterViewController;
 class TeamRanking;
@@ -67,10 +68,14 @@ public:
     void forgetSelection(const std::optional<QString>& selectTeamId) override;
     void setCompactWindowSize() override;
     QWidget* firstControl() override;
+    void showLoader(bool shown) override;
 
     // One team's statistics from the live channel, on the main thread.
     void didReceiveTeamStats(const QVariantMap& stats);
 
+    // The loader over the teams area, shown while the team list or a request of the team screens is on its way.
+    AreaLoader& loader() const { return *m_loader; }
+    bool isLoadingTeamList() const { return m_fetchingTeams; }
     // The height the tab last asked the window for.
     int requestedHeight() const { return m_requestedHeight; }
     TeamSelector& selector() const { return *m_selector; }
@@ -84,6 +89,7 @@ private:
     QWidget* buildTeamDetails();
 
     void fetchTeams();
+    void updateLoader();
     void showTeamList(const std::optional<GetTeamsQuery::Data>& answer);
     void teamSelected(const UserTeam& team);
     void showControlsFor(const UserTeam& team);
@@ -108,6 +114,9 @@ private:
     TeamStatsPanel* m_stats = nullptr;
     TopMembersView* m_topMembers = nullptr;
     TeamRanking* m_ranking = nullptr;
+    AreaLoader* m_loader = nullptr;
+    bool m_fetchingTeams = false;
+    bool m_requestRunning = false;
 
 public:
     // The views, named as tests and accessibility find them.

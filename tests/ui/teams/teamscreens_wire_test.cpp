@@ -10,6 +10,7 @@
 #include "teams/serverteammembersbackend.h"
 #include "teams/teamrequests.h"
 #include "ui/shell/confirmationpopup.h"
+#include "ui/teams/arealoader.h"
 #include "ui/teams/findteamsscreen.h"
 #include "ui/teams/invitememberscreen.h"
 #include "ui/teams/teammembersfactory.h"
@@ -51,8 +52,7 @@ protected:
         requests = std::make_unique<TeamRequests>(*client, mainQueue());
         screens = std::make_unique<TeamScreens>(TeamScreensServices{
             *requests, *backend, harness->defaults,
-            [this] { return harness->state; }, [this] { return popup.data(); },
-            [this](bool shown) { loaderShown = shown; }});
+            [this] { return harness->state; }, [this] { return popup.data(); }});
         harness->management = screens.get();
     }
     void TearDown() override
@@ -98,6 +98,7 @@ protected:
     {
         return spinUntil([&] { return harness->bannerText() == text; }, std::chrono::seconds(5));
     }
+    bool loaderShown() const { return harness->screen && harness->screen->loader().isShown(); }
     json requestsTo(const std::string& path) { return server().requests({"base", "", path}); }
     // The double answers requests to `path` only after a second, so that a second click comes first.
     void delayAnswers(const std::string& path) { server().addFault({{"match", {{"service", "base"}, {"path", path}}}, {"delayMs", 1000}, {"times", 2}}); }
@@ -169,7 +170,6 @@ protected:
     std::unique_ptr<TeamRequests> requests;
     std::unique_ptr<TeamScreens> screens;
     QPointer<ConfirmationPopup> popup;
-    bool loaderShown = false;
 };
 
 // Leaving works from the keyboard: one Tab on from a team button is its leave button, named for what it
@@ -226,6 +226,7 @@ TEST_F(TeamScreensWire, TabGoesRoundTheTopScreenAlone)
     harness->screen->selector().clickTeamButton(0);
     auto* find = waitForTop<FindTeamsScreen>();
     ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return !loaderShown(); })) << "the teams to join did not come";
     EXPECT_TRUE(tabGoesRoundOnly(find)) << "find and join";
     find->createButton->click();
     auto* settings = waitForTop<TeamSettingsScreen>();
@@ -309,7 +310,7 @@ TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWit
     EXPECT_EQ(left[0].at("path"), "/left-team/" + std::string(fixture::adaId) + "/" + beta.toStdString());
     EXPECT_TRUE(bannerShows("You left the team."));
     EXPECT_EQ(harness->screen->selector().selectedTeamId(), alpha);
-    EXPECT_FALSE(loaderShown);
+    EXPECT_FALSE(loaderShown());
 }
 
 TEST_F(TeamScreensWire, KeepTeamOnlyClosesThePopup)
@@ -328,6 +329,7 @@ TEST_F(TeamScreensWire, CreatingATeamOpensTheInviteStepAndEachClickSendsOnce)
 {
     auto* find = openFindTeams();
     ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return !loaderShown(); })) << "the teams to join did not come";
     find->createButton->click();
     auto* settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);
@@ -378,13 +380,14 @@ TEST_F(TeamScreensWire, CreatingATeamOpensTheInviteStepAndEachClickSendsOnce)
     EXPECT_FALSE(screens->hasOpenChild());
     ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta", "Delta"}));
     EXPECT_EQ(harness->screen->selector().selectedTeamId(), delta);
-    EXPECT_FALSE(loaderShown);
+    EXPECT_FALSE(loaderShown());
 }
 
 TEST_F(TeamScreensWire, BackBeforeATeamExistsOnlyRemovesTheSettings)
 {
     auto* find = openFindTeams();
     ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return !loaderShown(); })) << "the teams to join did not come";
     find->createButton->click();
     auto* settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);
@@ -401,6 +404,7 @@ TEST_F(TeamScreensWire, ACreateAnswerWithoutTheNewTeamClosesTheScreensAndReloads
 {
     auto* find = openFindTeams();
     ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return !loaderShown(); })) << "the teams to join did not come";
     find->createButton->click();
     auto* settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);
@@ -411,7 +415,7 @@ TEST_F(TeamScreensWire, ACreateAnswerWithoutTheNewTeamClosesTheScreensAndReloads
     ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
     EXPECT_TRUE(spinUntil([&] { return server().requests({"", "", "", "GetTeams"}).size() > listsBefore; }))
         << "the next team list comes from the server";
-    EXPECT_TRUE(spinUntil([&] { return !loaderShown; })) << "the loader goes off";
+    EXPECT_TRUE(spinUntil([&] { return !loaderShown(); })) << "the loader goes off";
 }
 
 TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnce)
@@ -447,7 +451,7 @@ TEST_F(TeamScreensWire, ABrokenJoinAnswerShowsAFailureAndLeavesTheRow)
     find->clickRow(0);
     ASSERT_TRUE(bannerShows("Failed. Please try again."));
     EXPECT_EQ(find->teams().state(find->teams().shown(0)), JoinableTeams::RowState::requestAccess);
-    EXPECT_FALSE(loaderShown);
+    EXPECT_FALSE(loaderShown());
 }
 
 TEST_F(TeamScreensWire, TeamsCountedZeroAreHiddenAndTheSearchAppliesToEveryList)
@@ -617,11 +621,12 @@ TEST_F(TeamScreensWire, AScreenClosedJustBeforeTheScreensGoGoesWithThem)
     server().addFault({{"match", {{"operationName", "GetAllOtherTeamsToJoin"}}}, {"delayMs", 2000}, {"times", 1}});
     QPointer<FindTeamsScreen> find = openFindTeams();
     ASSERT_TRUE(find);
-    ASSERT_TRUE(loaderShown);
+    ASSERT_TRUE(loaderShown());
     find->closeButton->click();
     screens.reset();
     EXPECT_TRUE(find.isNull());
-    EXPECT_FALSE(loaderShown);
+    // Only the team list that closing asked for may still show it.
+    EXPECT_TRUE(!loaderShown() || harness->screen->isLoadingTeamList());
 }
 
 // Signing out closes every child screen and its question, and asks the server for nothing: the next
@@ -663,7 +668,7 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return screen->memberCountLabel->text() == "60 members"; }));
         ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().size() == 1; }));
         screen->answerRequest(0, approve);
-        ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().empty() && !loaderShown; }));
+        ASSERT_TRUE(spinUntil([&] { return screen->pendingRequests().empty() && !loaderShown(); }));
         if (approve) {
             ASSERT_TRUE(spinUntil([&] { return screen->memberCountLabel->text() == "61 members"; }));
         }
@@ -809,6 +814,7 @@ std::vector<KeysBackCase> KeysAfterAChildScreen::cases()
     };
     const auto openCreate = [openFind](T& t) {
         openFind(t);
+        ASSERT_TRUE(spinUntil([&] { return !t.loaderShown(); }));
         pressOn(t.top<FindTeamsScreen>()->createButton);
         ASSERT_TRUE(t.waitForTop<TeamSettingsScreen>());
     };
@@ -884,7 +890,7 @@ std::vector<KeysBackCase> KeysAfterAChildScreen::cases()
              openRequests(t);
              t.top<TeamMembersScreen>()->answerRequest(0, false);
              ASSERT_TRUE(spinUntil(
-                 [&] { return t.top<TeamMembersScreen>()->pendingRequests().empty() && !t.loaderShown; }));
+                 [&] { return t.top<TeamMembersScreen>()->pendingRequests().empty() && !t.loaderShown(); }));
          },
          closeRequests,
          [](T& t) {
@@ -938,6 +944,84 @@ TEST_F(TeamScreenKeys, StayWhereTheUserPutsThem)
     rememberTheTeamList();
     ASSERT_NO_FATAL_FAILURE(waitForTheTeamList({"+ Add", "Alpha", "Beta"}));
     EXPECT_EQ(keys(), tabBar) << describe(keys()).toStdString();
+}
+
+// While a request of a team screen runs, the loader lies over the teams area, and what it covers takes
+// neither keys nor clicks: Return, Space or a click on the control that sent the request, or on any other
+// covered control, does nothing, and Tab passes over them to the screen's Back and to the tab bar, which take
+// keys and clicks. Back works by key and by click.
+TEST_F(TeamScreenKeys, WhatTheLoaderCoversTakesNeitherKeysNorClicks)
+{
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    ASSERT_TRUE(activate());
+    int tabBarPresses = 0;
+    QObject::connect(tabBar, &QPushButton::clicked, [&tabBarPresses] { ++tabBarPresses; });
+    // A click where a user's click lands: on whatever the window shows at that point.
+    const auto clickWhereItShows = [](QWidget* control) {
+        QWidget* window = control->window();
+        const QPoint at = control->mapTo(window, control->rect().center());
+        EXPECT_EQ(window->childAt(at), control) << describe(window->childAt(at)).toStdString();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    // Clear of the team screens' header, where a click lands on it and not on Back.
+    tabBar->move(0, teams().height() - tabBar->height());
+    for (const bool backByKey : {true, false}) {
+        SCOPED_TRACE(backByKey ? "Back by key" : "Back by click");
+        pressOn(teams().settingsButton);  // Alpha, ada's own team
+        auto* settings = waitForTop<TeamSettingsScreen>();
+        ASSERT_TRUE(settings);
+        QPushButton* back = settings->backButton;
+        armFault(server(), {{"delayMs", 60000}}, "base", "^/update-team/");
+        const size_t updatesBefore = requestsTo("^/update-team/").size();
+        pressOn(settings->saveButton);
+        ASSERT_TRUE(spinUntil([&] { return requestsTo("^/update-team/").size() == updatesBefore + 1; }));
+        ASSERT_TRUE(loaderShown());
+        ASSERT_EQ(keys(), settings->saveButton) << describe(keys()).toStdString();
+        press(Qt::Key_Return);
+        press(Qt::Key_Space);
+        for (QWidget* covered : std::initializer_list<QWidget*>{settings->deleteButton, settings->saveButton,
+                                                                 settings->goalUpButton, teams().settingsButton}) {
+            QTest::keyClick(covered, Qt::Key_Return);
+            QTest::keyClick(covered, Qt::Key_Space);
+        }
+        // The teams screen's own controls lie under the settings screen, where no click reaches them.
+        for (QWidget* covered : std::initializer_list<QWidget*>{settings->deleteButton, settings->saveButton,
+                                                                 settings->goalUpButton})
+            clickWhereItShows(covered);
+        settle(200);
+        EXPECT_FALSE(popup->isShowing()) << "a covered control asked";
+        EXPECT_EQ(requestsTo("^/update-team/").size(), updatesBefore + 1);
+        EXPECT_TRUE(requestsTo("^/delete-team/").empty());
+        EXPECT_EQ(top<TeamSettingsScreen>(), settings);
+
+        const int pressesBefore = tabBarPresses;
+        bool reachedBack = false;
+        for (int i = 0; i < 6; ++i) {
+            press(Qt::Key_Tab);
+            EXPECT_FALSE(teams().loader().covers(keys()))
+                << "Tab " << i + 1 << " reached the covered " << describe(keys()).toStdString();
+            reachedBack = reachedBack || keys() == back;
+            if (keys() == tabBar && tabBarPresses == pressesBefore)
+                press(Qt::Key_Space);
+        }
+        EXPECT_TRUE(reachedBack) << "Tab never reached Back";
+        EXPECT_EQ(tabBarPresses, pressesBefore + 1) << "Tab never reached the tab bar";
+        clickWhereItShows(tabBar);
+        EXPECT_EQ(tabBarPresses, pressesBefore + 2) << "the tab bar took no click";
+
+        rememberTheTeamList();
+        if (backByKey) {
+            ASSERT_TRUE(spinUntil([&] {
+                press(Qt::Key_Tab);
+                return keys() == back;
+            }));
+            press(Qt::Key_Return);
+        } else {
+            clickWhereItShows(back);
+        }
+        ASSERT_NO_FATAL_FAILURE(waitForTheTeamList({"+ Add", "Alpha", "Beta"}));
+        EXPECT_TRUE(spinUntil([&] { return !loaderShown(); }));
+    }
 }
 
 }  // namespace

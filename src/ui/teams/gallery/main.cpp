@@ -218,7 +218,7 @@ int main(int argc, char** argv)
             window->teamAlertViewController = new ConfirmationPopup(window);
         managers.push_back(std::make_unique<TeamScreens>(TeamScreensServices{
             requests, *s.backend, defaults, [] { return UserState::Authorized; },
-            [window] { return window->confirmationPopup(); }, [window](bool shown) { window->showLoader(shown); }}));
+            [window] { return window->confirmationPopup(); }}));
         act(*managers.back(), s);
         ScreenGallery::settle(50);
     };
