@@ -4,6 +4,7 @@
 // available.
 #include "server/teamoperations.h"
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -28,6 +29,8 @@ public:
     virtual QWidget* firstControl() = 0;
     // The loader over the area while a request of the team screens runs.
     virtual void showLoader(bool shown) = 0;
+    // Expires as the teams screen starts to go: the child screens over it, which go after it, call it no more.
+    virtual std::weak_ptr<const bool> lifetime() const = 0;
 };
 
 class TeamManagement {

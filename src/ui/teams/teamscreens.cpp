@@ -54,6 +54,7 @@ bool TeamScreens::isAvailable(TeamAction action) const
 void TeamScreens::perform(TeamAction action, const std::optional<Team>& team, TeamsScreenPort& screen)
 {
     m_screen = &screen;
+    m_screenAlive = screen.lifetime();
     if (m_area != screen.childArea()) {
         if (m_area)
             m_area->removeEventFilter(this);
@@ -146,8 +147,8 @@ void TeamScreens::open(QWidget* screen)
     m_keys.stop();
     QWidget* holder = m_area->window()->focusWidget();
     QWidget* opener = holder && m_area->isAncestorOf(holder) ? holder : nullptr;
-    if (m_stack.empty() && m_screen)
-        m_screen->setCompactWindowSize();
+    if (TeamsScreenPort* teams = liveScreen(); m_stack.empty() && teams)
+        teams->setCompactWindowSize();
     screen->setParent(m_area);
     m_stack.push_back({screen, KeysReturn::Opener::of(opener)});
     cover(screen);
@@ -231,8 +232,8 @@ void TeamScreens::closeAll(bool keysBack)
 void TeamScreens::finish()
 {
     closeAll(true);
-    if (m_screen)
-        m_screen->reloadTeams();
+    if (TeamsScreenPort* teams = liveScreen())
+        teams->reloadTeams();
 }
 
 void TeamScreens::closeChildrenWithoutReload() { closeAll(false); }
@@ -261,7 +262,8 @@ QWidget* TeamScreens::firstControl() const
     const auto open = openScreens();
     if (!open.empty())
         return open.back();  // which passes the keys on to its first field
-    return m_screen ? m_screen->firstControl() : nullptr;
+    TeamsScreenPort* teams = liveScreen();
+    return teams ? teams->firstControl() : nullptr;
 }
 
 bool TeamScreens::closeQuestion()
@@ -285,8 +287,8 @@ void TeamScreens::close(QWidget* screen)
 void TeamScreens::teamsChanged(const std::optional<QString>& selectTeamId)
 {
     m_services.backend.clearCache();
-    if (m_screen)
-        m_screen->forgetSelection(selectTeamId);
+    if (TeamsScreenPort* teams = liveScreen())
+        teams->forgetSelection(selectTeamId);
 }
 
 void TeamScreens::confirm(Confirmation confirmation)
@@ -310,10 +312,12 @@ void TeamScreens::openMembers(const Team& team, PendingRequestKind kind)
         open(screen);
 }
 
+TeamsScreenPort* TeamScreens::liveScreen() const { return m_screenAlive.expired() ? nullptr : m_screen; }
+
 void TeamScreens::showLoader(bool shown) const
 {
-    if (m_screen)
-        m_screen->showLoader(shown);
+    if (TeamsScreenPort* teams = liveScreen())
+        teams->showLoader(shown);
 }
 
 void TeamScreens::showMessage(const QString& message, MessageType type)
@@ -358,8 +362,8 @@ void TeamScreens::leave(const QString& teamId)
         // The leave button goes with its team.
         if (keysAreHere())
             m_keys.giveTo({}, m_area);
-        if (m_screen)
-            m_screen->reloadTeams();
+        if (TeamsScreenPort* teams = liveScreen())
+            teams->reloadTeams();
     });
 }
 

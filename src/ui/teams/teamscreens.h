@@ -121,11 +121,14 @@ private:
     bool keysAreHere() const;
     // The team went, and with it what opened its screens: the keys go to the team selected next.
     void forgetOpeners();
+    // The teams screen, while it is whole.
+    TeamsScreenPort* liveScreen() const;
     // What takes the keys when their opener no longer shows: the top screen, else the teams screen's first.
     QWidget* firstControl() const;
 
     TeamScreensServices m_services;
     TeamsScreenPort* m_screen = nullptr;
+    std::weak_ptr<const bool> m_screenAlive;
     QPointer<QWidget> m_area;
     std::vector<OpenScreen> m_stack;
     // Closed screens not deleted yet: they call back here when they go, so they go with this at the latest.

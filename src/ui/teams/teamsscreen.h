@@ -69,6 +69,7 @@ public:
     void setCompactWindowSize() override;
     QWidget* firstControl() override;
     void showLoader(bool shown) override;
+    std::weak_ptr<const bool> lifetime() const override { return m_alive; }
 
     // One team's statistics from the live channel, on the main thread.
     void didReceiveTeamStats(const QVariantMap& stats);
