@@ -15,5 +15,7 @@ bool isButtonPress(const QKeyEvent& key);
 // A repeat sent while Return, Enter, Space or Escape is held (the keys that press, answer or close), whatever
 // its modifiers.
 bool isHeldPressKey(const QKeyEvent& key);
+// Shift, Ctrl, Alt, AltGr, Meta, Super and the lock keys: keys that change others rather than act.
+bool isModifierKey(int key);
 
 }  // namespace velmora::widgets

@@ -56,24 +56,6 @@ bool typesRepeats(const QWidget& widget, const QKeyEvent& key)
     return key.key() == Qt::Key_Space || (severalLines && isReturnKey(key));
 }
 
-bool isModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Sends the key on to what holds `button`, as if the button had not taken it.
 void passOver(QAbstractButton& button, const QKeyEvent& key)
 {

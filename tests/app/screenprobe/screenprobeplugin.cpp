@@ -20,6 +20,7 @@
 //                  buttons let go there, "repeats": the repeats a held key has sent there}: the test waits for
 //                  these to grow before it goes on, so that what it typed, clicked or held has been handled.
 // The test clicks and types with xdotool, so the program is still driven only from outside.
+#include "widgets/presskeys.h"
 #include "widgets/screencheck.h"
 
 #include <QAbstractAnimation>
@@ -49,22 +50,6 @@ struct InputSeen {
     int repeats = 0;
 };
 InputSeen inputSeen;
-
-bool isModifier(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isShownWindow(const QWidget* window)
 {
@@ -284,7 +269,7 @@ public:
         if (event->spontaneous() && watched->isWindowType()) {
             if (event->type() == QEvent::KeyRelease) {
                 const auto* key = static_cast<QKeyEvent*>(event);
-                if (!key->isAutoRepeat() && !isModifier(key->key()))
+                if (!key->isAutoRepeat() && !velmora::widgets::isModifierKey(key->key()))
                     ++inputSeen.keys;
             } else if (event->type() == QEvent::KeyPress) {
                 if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
