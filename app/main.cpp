@@ -47,6 +47,7 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/shell/velmoraapplication.h"
 #include "ui/signin/routedoauthcallbacks.h"
 #include "ui/signin/signinscreens.h"
 #include "ui/signin/signinwindow.h"
@@ -85,7 +86,7 @@ using namespace velmora;
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    VelmoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(

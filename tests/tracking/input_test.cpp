@@ -88,6 +88,8 @@ TEST_F(Input, keysInOwnWindowsAreCountedOnceAndPassedOrSwallowed)
         fresh.start();
         fresh.shell.allowsArrowKeys = c.allowsArrows;
         fresh.shell.profileEditing = c.profileEditing;
+        // As the monitor hands it over: counted first, then acted on.
+        fresh.tracker().countLocalKeyDown(c.key);
         EXPECT_EQ(fresh.tracker().handleLocalKeyDown(c.key), c.decision) << c.name;
         const auto counts = fresh.tracker().eventCache().countsAt(0);
         EXPECT_EQ(counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0, c.counted) << c.name;
@@ -100,6 +102,7 @@ TEST_F(Input, onlyTheLocalMonitorCountsInputInOwnWindows)
 {
     // The global monitor never sees input sent to the program's own windows; the local monitor sees keys
     // only. A key there is counted once, whatever happens around it.
+    h.tracker().countLocalKeyDown(LocalKey::Other);
     h.tracker().handleLocalKeyDown(LocalKey::Other);
     EXPECT_EQ(cachedKeys(), 1);
     const auto counts = *h.tracker().eventCache().countsAt(0);

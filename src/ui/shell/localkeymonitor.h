@@ -1,24 +1,34 @@
 #pragma once
-// The local key-down monitor: keys pressed in the program's own windows go to the tracker, which counts
-// them and, in the master window, may take the arrows (tab switching) and Escape (hiding the window, or
-// first cancelling a sign-in that waits in the sign-in window, or closing a popup of the screen shown), each
-// once for a held key.
+// The local key-down monitor: every key pressed in the program's own windows goes to the tracker, which
+// counts it before any screen may take it; then, in the master window, the tracker may take the arrows (tab
+// switching) and Escape (hiding the window, or first cancelling a sign-in that waits in the sign-in window,
+// or closing a popup of the screen shown), each once for a held key.
 #include <QObject>
+
+class QKeyEvent;
 
 namespace velmora {
 
 class EventsTracker;
+class VelmoraApplication;
 
 class LocalKeyMonitor : public QObject {
     Q_OBJECT
 public:
-    explicit LocalKeyMonitor(EventsTracker& tracker, QObject* parent = nullptr);
+    // Counts where `app` shows it every key press first, and acts as an application event filter, where the
+    // screens' own filters come before it. Without the program's application it counts where it acts.
+    LocalKeyMonitor(EventsTracker& tracker, VelmoraApplication* app);
+    ~LocalKeyMonitor() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void count(QObject* receiver, const QKeyEvent& key);
+    bool act(QObject* receiver, const QKeyEvent& key);
+
     EventsTracker& m_tracker;
+    VelmoraApplication* m_app;
 };
 
 }  // namespace velmora

@@ -1,0 +1,26 @@
+#include "ui/shell/velmoraapplication.h"
+
+#include <QKeyEvent>
+
+#include <utility>
+
+namespace velmora {
+
+VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+VelmoraApplication* VelmoraApplication::instance()
+{
+    return qobject_cast<VelmoraApplication*>(QCoreApplication::instance());
+}
+
+void VelmoraApplication::watchKeyPresses(KeyWatcher watcher) { m_keyWatcher = std::move(watcher); }
+
+bool VelmoraApplication::notify(QObject* receiver, QEvent* event)
+{
+    // Key presses come to the main thread's windows alone, where the watcher is set.
+    if (event->type() == QEvent::KeyPress && m_keyWatcher)
+        m_keyWatcher(receiver, *static_cast<QKeyEvent*>(event));
+    return QApplication::notify(receiver, event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,87 @@
+// The local key monitor counts every key pressed in the program's windows once, whatever an application-wide
+// filter of a screen, installed after the monitor as the screens' filters are, does with it.
+#include "tracking/trackingharness.h"
+#include "ui/shell/localkeymonitor.h"
+#include "ui/shell/velmoraapplication.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+// A screen's filter over the whole application that takes the keys `takes` answers yes for.
+class ScreenFilter : public QObject {
+public:
+    explicit ScreenFilter(std::function<bool(int key)> takes) : m_takes(std::move(takes))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ScreenFilter() override { qApp->removeEventFilter(this); }
+    int taken = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_takes(static_cast<QKeyEvent*>(event)->key()))
+            return false;
+        ++taken;
+        return true;
+    }
+
+private:
+    std::function<bool(int)> m_takes;
+};
+
+}  // namespace
+
+class LocalKeyMonitorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyKeyIsCountedOnceWhateverAScreenTakes()
+    {
+        const struct {
+            const char* name;
+            std::function<bool(int)> takes;
+            int taken;
+        } cases[] = {
+            {"a screen that takes nothing", [](int) { return false; }, 0},
+            {"a screen that takes Return, as a request guard does", [](int key) { return key == Qt::Key_Return; }, 10},
+            {"a screen that takes every key, as a loader does", [](int) { return true; }, 12},
+        };
+        for (const auto& c : cases) {
+            TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+            h.start();
+            QLineEdit field;
+            field.show();
+            QApplication::setActiveWindow(&field);
+            QVERIFY(QTest::qWaitForWindowActive(&field));
+            field.setFocus();
+            LocalKeyMonitor monitor(h.tracker(), VelmoraApplication::instance());
+            ScreenFilter screen(c.takes);
+
+            QTest::keyClicks(&field, QStringLiteral("ab"));
+            for (int i = 0; i < 10; ++i)
+                QTest::keyClick(&field, Qt::Key_Return);
+
+            const auto counts = h.tracker().eventCache().countsAt(0);
+            const int counted = counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0;
+            QVERIFY2(screen.taken == c.taken && counted == 12,
+                     qPrintable(QStringLiteral("%1: %2 taken, %3 counted").arg(c.name).arg(screen.taken).arg(counted)));
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    VelmoraApplication app(argc, argv);
+    LocalKeyMonitorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "localkeymonitor_test.moc"
