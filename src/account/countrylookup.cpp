@@ -6,6 +6,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
+#include "foundation/redact.h"
 #include "foundation/userdefaults.h"
 #include "foundation/velmorautils.h"
 #include "server/requestertimezone.h"
@@ -97,7 +98,9 @@ void CountryLookup::handleAnswer(const std::optional<QVariantMap>& answer)
         QVariantMap{{QStringLiteral("country"), code},
                     {QStringLiteral("timezone"), offset},
                     {QStringLiteral("timezonename"), zoneName}},
-        [](QString message) { LOG_INFO(QStringLiteral("Country update response is - ") + message); });
+        [](QString message) {
+            LOG_INFO(QStringLiteral("Country update response is - ") + redact::redactedText(message));
+        });
 }
 
 void CountryLookup::scheduleRetry()

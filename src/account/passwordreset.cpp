@@ -2,6 +2,7 @@
 
 #include "account/failuremessage.h"
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "server/errorbodies.h"
 #include "server/restclient.h"
 #include "server/serversettings.h"
@@ -33,7 +34,7 @@ void requestPasswordReset(const server::RestClient& rest, const UserDefaults& de
                 return;
             }
             const QString message = server::getErrorMessage(reply);
-            LOG_ERROR("Can't request reset password - " + message);
+            LOG_ERROR("Can't request reset password - " + redact::redactedText(message));
             done({false, message.isEmpty() ? kSomethingWentWrong : message});
         },
         server::Delivery::Once);

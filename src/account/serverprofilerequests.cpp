@@ -4,6 +4,7 @@
 #include "account/productuserserver.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "server/accesstokensource.h"
 #include "server/errorbodies.h"
 #include "server/opendevicemanager.h"
@@ -93,7 +94,7 @@ void ServerProfileRequests::postExpectingOk(const QString& path, const QVariantM
             }
             const RequestResult result = okAnswer(reply);
             if (!result.success)
-                LOG_ERROR(failureLog + result.message);
+                LOG_ERROR(failureLog + redact::redactedText(result.message));
             done(result);
         },
         delivery);

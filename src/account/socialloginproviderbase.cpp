@@ -8,8 +8,6 @@
 #include "server/restclient.h"
 #include "server/serverutilities.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace velmora {
@@ -30,14 +28,6 @@ struct SocialRequest {
 QString checksumOf(const SocialRequest& request)
 {
     return server::requestChecksum(request.email, request.password, request.publicIp, request.key);
-}
-
-QString describe(const QMap<QString, QString>& messages)
-{
-    QStringList entries;
-    for (auto it = messages.cbegin(); it != messages.cend(); ++it)
-        entries << it.key() + QStringLiteral(": ") + it.value();
-    return entries.join(QStringLiteral(", "));
 }
 
 void signIn(const SocialRequest& request, RegistrationProvider::Completion completion)
@@ -87,14 +77,14 @@ void registrationAnswered(const SocialRequest& request, bool sent, const QByteAr
         completion(RegisterResult::failure(kSocialRegistrationFailedMessage));
         return;
     }
-    LOG_DEBUG("SocialLoginProviderBase: registration failed, errors are : " + describe(*messages));
+    LOG_DEBUG("SocialLoginProviderBase: registration failed, errors are : " + logtext::describe(messages));
     if (messages->contains(emailTaken)) {
         LOG_DEBUG("Social email is already reigstered at server so need to just get it login...");
         signIn(request, std::move(completion));
         return;
     }
     LOG_ERROR("SocialLoginProviderBase: email is present on server but something else is wrong, errors are - " +
-              describe(*messages));
+              logtext::describe(messages));
     // The map is ordered by id; the message the user sees is the server's first.
     completion(RegisterResult::failure(server::getErrorMessage(body)));
 }

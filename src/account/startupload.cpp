@@ -86,7 +86,7 @@ void AccountService::handleErrorBody(const QByteArray& body)
             if (error.record->statusCode == 401) {
                 const QString message = error.record->message.toLower();
                 LOG_ERROR(QStringLiteral("User no longer authorized or token has expried, we need to think about it: ")
-                          + message);
+                          + redact::redactedText(message));
                 if (message.contains(QLatin1String("user not found")) || message.contains(QLatin1String("invalid token"))) {
                     LOG_ERROR("Previously cached data will be cleared..");
                     clearLocalUser();

@@ -2,6 +2,7 @@
 
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "foundation/userdefaults.h"
 #include "platform/deviceidentity.h"
 #include "platform/secretstore.h"
@@ -162,7 +163,7 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
     {
         const auto reply = body ? OpenDeviceJSONResponseObject::decode(*body) : std::nullopt;
         if (!reply) {
-            LOG_DEBUG(QStringLiteral("OpenDevice: error message is - ") + getErrorMessage(body));
+            LOG_DEBUG(QStringLiteral("OpenDevice: error message is - ") + redact::redactedText(getErrorMessage(body)));
             failed();
             return;
         }

@@ -1,6 +1,7 @@
 #include "server/serverutils.h"
 
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "foundation/signedinstate.h"
 #include "server/accesstokensource.h"
 #include "server/checksumkey.h"
@@ -24,12 +25,12 @@ const QString kNoUserDetails = QStringLiteral("no user details found.");
 const QString kNoInternetAccess = QStringLiteral("Unable to send email, may be no internet access.");
 const QString kProfileImageFailed = QStringLiteral("Unable to update profile image, please try again.");
 
-// The server's message for a log line, never the answer itself: an answer about the user holds the user's
-// e-mail address, name and company, and the log goes out with feedback.
+// The server's message for a log line, redacted, never the answer itself: an answer about the user holds the
+// user's e-mail address, name and company, and the log goes out with feedback.
 QString answerMessage(const std::optional<QByteArray>& body)
 {
     const QString message = getErrorMessage(body);
-    return message.isEmpty() ? QStringLiteral("no message") : message;
+    return message.isEmpty() ? QStringLiteral("no message") : redact::redactedText(message);
 }
 
 std::optional<QJsonObject> jsonObject(const std::optional<QByteArray>& body)

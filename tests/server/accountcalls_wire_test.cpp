@@ -9,6 +9,7 @@
 #include "server/checksumkey.h"
 #include "server/opendevicemanager.h"
 #include "server/serverutils.h"
+#include "support/logcapture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -234,6 +235,10 @@ TEST_F(DeviceAndAccount, accountCallsHandTheirCallersTheRightOutcome)
         {"check answered ok null", Op::Check, {}, json{{"ok", nullptr}}, true, "Email sent!", true},
         {"check answered with an error", Op::Check, {},
          json{{"statusCode", 400}, {"error", "Bad Request"}, {"message", "Nope."}}, false, "Nope.", true},
+        // The log takes the server's message redacted: a secret in it never reaches the log.
+        {"check answered with a secret in the error", Op::Check, {},
+         json{{"statusCode", 400}, {"error", "Bad Request"}, {"message", "Nope for Bearer sekret-4711."}}, false,
+         "Nope for Bearer sekret-4711.", true},
         {"check answered with no JSON", Op::Check, {}, json("<html>"), false, "", true},
         {"check with the connection dropped", Op::Check,
          [] { server().addFault({{"match", {{"path", "^/auth/check-email$"}}}, {"drop", "reset"}}); }, std::nullopt,
@@ -279,6 +284,7 @@ TEST_F(DeviceAndAccount, accountCallsHandTheirCallersTheRightOutcome)
                                                 : "^/users/update-profile-image/";
         if (c.answer)
             server().addFault({{"match", {{"service", "base"}, {"path", path}}}, {"status", 200}, {"body", *c.answer}});
+        testsupport::LogCapture log;
         Calls<std::pair<bool, QString>> calls;
         const auto record = [&calls](bool ok, QString text) { calls.add({ok, text}); };
         switch (c.op) {
@@ -302,6 +308,8 @@ TEST_F(DeviceAndAccount, accountCallsHandTheirCallersTheRightOutcome)
         ASSERT_TRUE(calls.waitForOne());
         EXPECT_EQ(calls.last().first, c.success);
         EXPECT_EQ(calls.last().second, c.text);
+        const std::string logged = log.stop();
+        EXPECT_EQ(logged.find("sekret-4711"), std::string::npos) << logged;
         spinUntil([] { return false; }, std::chrono::milliseconds(150));
         EXPECT_EQ(!server().requests({"base", "", path}).empty(), c.sent);
         EXPECT_EQ(calls.count(), 1);

@@ -1,5 +1,7 @@
 #include "account/private/logtext.h"
 
+#include "foundation/redact.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -24,7 +26,7 @@ QString describe(const std::optional<QMap<QString, QString>>& messages)
         return QStringLiteral("nil");
     QStringList parts;
     for (auto it = messages->cbegin(); it != messages->cend(); ++it)
-        parts << it.key() + QStringLiteral(": ") + it.value();
+        parts << it.key() + QStringLiteral(": ") + redact::redactedText(it.value());
     return QStringLiteral("[") + parts.join(QStringLiteral(", ")) + QStringLiteral("]");
 }
 

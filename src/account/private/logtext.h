@@ -12,7 +12,7 @@ namespace velmora::logtext {
 // size. An answer about the user holds the user's e-mail address, name and company, and the log goes out
 // with feedback.
 QString outline(const QByteArray& body);
-// Validation messages by id as "[id: text, …]", or "nil".
+// Validation messages by id as "[id: text, …]", the texts redacted, or "nil".
 QString describe(const std::optional<QMap<QString, QString>>& messages);
 
 }  // namespace velmora::logtext

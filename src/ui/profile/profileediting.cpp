@@ -1,6 +1,7 @@
 // Editing on the profile tab: the full name, the e-mail address (a change waits for its confirmation) and
 // the picture. Each commit takes a copy of the signed-in user that serves the whole edit.
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "ui/profile/banner.h"
 #include "ui/profile/emailaddress.h"
 #include "ui/profile/profilescreen.h"
@@ -48,7 +49,8 @@ void ProfileScreen::commitFullName(const QString& text, const std::optional<Velm
     LOG_INFO(QStringLiteral("%1: **** Updating fullname field").arg(QLatin1String(kEditLog)));
     QPointer<ProfileScreen> self(this);
     m_services.requests.updateUserDetails({{QStringLiteral("fullname"), text}}, [self, copy, text](RequestResult result) {
-        LOG_INFO(QStringLiteral("%1: update response is - %2").arg(QLatin1String(kEditLog), result.message));
+        LOG_INFO(QStringLiteral("%1: update response is - %2")
+                     .arg(QLatin1String(kEditLog), redact::redactedText(result.message)));
         if (!self)
             return;
         self->busy(false);
@@ -129,7 +131,8 @@ void ProfileScreen::clearPendingEmail(const std::optional<VelmoraUser>& copy)
     QPointer<ProfileScreen> self(this);
     m_services.requests.updateUserDetails(
         {{QStringLiteral("newemailforchange"), QString()}}, [self, copy](RequestResult result) {
-            LOG_INFO(QStringLiteral("%1: update response is - %2").arg(QLatin1String(kEditLog), result.message));
+            LOG_INFO(QStringLiteral("%1: update response is - %2")
+                         .arg(QLatin1String(kEditLog), redact::redactedText(result.message)));
             if (!self)
                 return;
             self->busy(false);

@@ -3,6 +3,7 @@
 #include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "store/storeservice.h"
 #include "ui/store/cardgrid.h"
 #include "ui/store/productdetailspopup.h"
@@ -77,7 +78,7 @@ void AvailableProductsTab::loadAllProducts()
 void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer, bool success,
                                        std::optional<QString> message)
 {
-    LOG_INFO(QStringLiteral("Done loading products: ") + message.value_or(QStringLiteral("nil")));
+    LOG_INFO(QStringLiteral("Done loading products: ") + redact::redactedText(message.value_or(QStringLiteral("nil"))));
     if (!success || !answer) {
         m_staleNote->loadFailed(message.value_or(store::storetext::kProductsFailed), m_storeProducts.has_value());
         return;

@@ -3,6 +3,7 @@
 #include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "ui/store/storeviewparts.h"
 #include "widgets/answerkeys.h"
 #include "widgets/controlhelpers.h"
@@ -226,7 +227,8 @@ void PurchasePopup::finish(int attempt, std::optional<store::StoreOrder> order, 
         Q_EMIT purchased(*order);
         return;
     }
-    LOG_DEBUG(QStringLiteral("Purchase failed - ") + message.value_or(QStringLiteral("no error, strange")));
+    LOG_DEBUG(QStringLiteral("Purchase failed - ")
+              + redact::redactedText(message.value_or(QStringLiteral("no error, strange"))));
     fail(message.value_or(QStringLiteral("Unable to purchase product, please try again.")));
 }
 

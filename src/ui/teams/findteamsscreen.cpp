@@ -1,6 +1,7 @@
 #include "ui/teams/findteamsscreen.h"
 
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "teams/teamsbackend.h"
 #include "teams/teamrequests.h"
 #include "ui/teams/arealoader.h"
@@ -275,7 +276,7 @@ void FindTeamsScreen::join(const QString& teamId)
         showLoader(false);
         if (!reply.accepted()) {
             if (reply.outcome == TeamReply::Outcome::Failed)
-                LOG_ERROR(QStringLiteral("TeamJoinRequest Failed ") + *reply.message);
+                LOG_ERROR(QStringLiteral("TeamJoinRequest Failed ") + redact::redactedText(*reply.message));
             TeamScreens::showMessage(*reply.message, MessageType::Error);
             return;
         }

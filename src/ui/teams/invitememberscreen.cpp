@@ -1,6 +1,7 @@
 #include "ui/teams/invitememberscreen.h"
 
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "teams/teamformrules.h"
 #include "teams/teamrequests.h"
 #include "ui/teams/arealoader.h"
@@ -80,7 +81,7 @@ void InviteMemberScreen::send()
         m_screens.showLoader(false);
         if (!reply.accepted()) {
             if (reply.outcome == TeamReply::Outcome::Failed)
-                LOG_INFO(QStringLiteral("inviteMember Failed ") + *reply.message);
+                LOG_INFO(QStringLiteral("inviteMember Failed ") + redact::redactedText(*reply.message));
             TeamScreens::showMessage(*reply.message, MessageType::Error);
             return;
         }

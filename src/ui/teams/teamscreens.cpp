@@ -2,6 +2,7 @@
 
 #include "account/sessionkeys.h"
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "foundation/userdefaults.h"
 #include "teams/teamrequests.h"
 #include "teams/teamsbackend.h"
@@ -347,7 +348,8 @@ void TeamScreens::leave(const QString& teamId)
         m_leaving = false;
         showLoader(false);
         if (!reply.accepted()) {
-            LOG_INFO(QStringLiteral("left team Request Failed ") + reply.message.value_or(QString()));
+            LOG_INFO(QStringLiteral("left team Request Failed ")
+                     + redact::redactedText(reply.message.value_or(QString())));
             showMessage(*reply.message, MessageType::Error);
             return;
         }

@@ -1,6 +1,7 @@
 #include "ui/teams/teamsettingsscreen.h"
 
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "teams/teamformrules.h"
 #include "teams/teamlist.h"
 #include "teams/teamrequests.h"
@@ -195,7 +196,7 @@ bool TeamSettingsScreen::readyToSend() const
 void TeamSettingsScreen::saveFailed(const TeamReply& reply, const QString& logPrefix)
 {
     if (reply.outcome == TeamReply::Outcome::Failed)
-        LOG_INFO(logPrefix + *reply.message);
+        LOG_INFO(logPrefix + redact::redactedText(*reply.message));
     TeamScreens::showMessage(reply.outcome == TeamReply::Outcome::Failed ? *reply.message : failedText,
                              MessageType::Error);
 }

@@ -16,6 +16,7 @@
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
+#include "support/logcapture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -333,9 +334,17 @@ TEST_F(ProfileWire, theResendLinkReportsWhatTheServerSaid)
         {"server error", false,
          {{"match", {{"path", "^/users/resend-email-change-verification-link$"}}}, {"status", 500}, {"times", 1}},
          QStringLiteral("Invalid response status code 500 received.")},
+        // Shown as it came, and logged redacted: a secret in it never reaches the log.
+        {"refused with a secret in the message", false,
+         {{"match", {{"path", "^/users/resend-email-change-verification-link$"}}},
+          {"status", 200},
+          {"body", {{"statusCode", 400}, {"error", "Bad Request"}, {"message", "Refused for Bearer sekret-4711."}}},
+          {"times", 1}},
+         QStringLiteral("Refused for Bearer sekret-4711.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
         ProfileScreen& profile = open(ada());
         if (c.changeFirst) {
             profile.userDidEnterText(QStringLiteral("ada.new@example.test"), profile.profleEmailTextView());
@@ -347,6 +356,8 @@ TEST_F(ProfileWire, theResendLinkReportsWhatTheServerSaid)
         profile.sendVerificationEmail();
         EXPECT_EQ(bannerText(c.shown), c.shown);
         EXPECT_TRUE(idle());
+        const std::string logged = log.stop();
+        EXPECT_EQ(logged.find("sekret-4711"), std::string::npos) << logged;
         screen.reset();
         socket.reset();
         accountService.reset();
