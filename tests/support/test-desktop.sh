@@ -42,11 +42,8 @@ done
 [ "${1:-}" = -- ] && shift
 [ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] -- COMMAND [ARGS...]" >&2; exit 2; }
 
-export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run
-export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-install -d -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY GNOME_KEYRING_CONTROL DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/test-home.sh"
+private_home "$WORK"
 
 DAEMONS=()
 end_daemons() {
@@ -65,22 +62,9 @@ read -r -t 30 number <"$WORK/display" || true
 [ -n "${number:-}" ] || fail "Xvfb did not start" "$WORK/xvfb.log"
 export DISPLAY=:$number
 
-# No <servicedir> and no <standard_session_servicedirs/>: nothing on the bus is started on demand.
-cat >"$WORK/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --nofork --config-file="$WORK/bus.conf" --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
+# The bus starts nothing on demand (see the configuration).
+dbus-daemon --nofork --config-file="$(dirname "$0")/session-bus.conf" --address="unix:dir=$XDG_RUNTIME_DIR" \
+  --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
 DAEMONS+=($!)
 read -r -t 30 address <"$WORK/bus" || true
 [ -n "${address:-}" ] || fail "the session bus did not start" "$WORK/bus.log"
