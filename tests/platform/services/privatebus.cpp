@@ -1,29 +1,11 @@
 #include "privatebus.h"
 
-#include <QFile>
-
 PrivateBus::PrivateBus()
 {
-    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)").arg(m_dir.path()).toUtf8());
-    file.close();
     m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"), QStringLiteral("--config-file=") + config});
+                   {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                    QStringLiteral("--config-file=" VELMORA_SESSION_BUS_CONFIG),
+                    QStringLiteral("--address=unix:dir=") + m_dir.path()});
     if (!m_daemon.waitForStarted(10000))
         return;
     while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
