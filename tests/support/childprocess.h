@@ -7,6 +7,10 @@
 
 namespace velmora::testsupport {
 
+// How long a peer (the product-server double, a mail peer) may take to print that it is ready, on a loaded
+// machine: the one wait for a peer of every test (tests/peers/peer-ready.json).
+inline constexpr std::chrono::seconds peerReadyTime{VELMORA_PEER_READY_SECONDS};
+
 class ChildProcess {
 public:
     // With `stdinPipe` the child reads from a pipe this object holds open; closing it (closeStdin or the
@@ -17,7 +21,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // The first line of its standard output that contains `marker`, or an empty text at the deadline.
-    std::string waitForLine(const std::string& marker, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    std::string waitForLine(const std::string& marker, std::chrono::milliseconds timeout = peerReadyTime);
     // Everything printed to standard output until the process ended (or the deadline).
     std::string readAll(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     void closeStdin();
