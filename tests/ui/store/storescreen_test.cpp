@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <map>
 
 using namespace velmora;
 using namespace velmora::storetest;
@@ -430,6 +431,54 @@ private slots:
         popup()->setFocus();
         QTest::keyClick(popup(), Qt::Key_Return);
         QVERIFY(!popup()->confirmation()->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(sentCount("^/purchase-product"), 0);
+    }
+
+    // The arrows move the keys between the answers of the popup, and of its question, and never past them: the
+    // keys stay on the popup in front, and no arrow answers anything.
+    void theArrowsMoveBetweenTheAnswersOfThePopupInFront_data()
+    {
+        QTest::addColumn<bool>("asking");
+        QTest::addColumn<QStringList>("arrows");
+        QTest::addColumn<QString>("keysOn");
+        QTest::newRow("popup: Left") << false << QStringList{"Left"} << "Cancel";
+        QTest::newRow("popup: Right, past the last") << false << QStringList{"Right"} << "Buy";
+        QTest::newRow("popup: Up, Up, past the first") << false << QStringList{"Up", "Up"} << "Cancel";
+        QTest::newRow("popup: Left, Down") << false << QStringList{"Left", "Down"} << "Buy";
+        QTest::newRow("question: Right") << true << QStringList{"Right"} << "Confirm";
+        QTest::newRow("question: Down, Down, past the last") << true << QStringList{"Down", "Down"} << "Confirm";
+        QTest::newRow("question: Left, past the first") << true << QStringList{"Left"} << "Cancel";
+    }
+    void theArrowsMoveBetweenTheAnswersOfThePopupInFront()
+    {
+        QFETCH(bool, asking);
+        QFETCH(QStringList, arrows);
+        QFETCH(QString, keysOn);
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        cards()[0]->setFocus();
+        QTest::keyClick(cards()[0], Qt::Key_Return);
+        QVERIFY(popup()->buyButton()->hasFocus());
+        if (asking) {
+            popup()->buyButton()->click();
+            QVERIFY(popup()->confirmation()->isVisible());
+            QVERIFY(popup()->confirmCancelButton()->hasFocus());
+        }
+        const std::map<QString, QWidget*> answers =
+            asking ? std::map<QString, QWidget*>{{"Cancel", popup()->confirmCancelButton()}, {"Confirm", popup()->confirmButton()}}
+                   : std::map<QString, QWidget*>{{"Cancel", popup()->cancelButton()}, {"Buy", popup()->buyButton()}};
+        for (const QString& arrow : arrows) {
+            const Qt::Key key = arrow == "Right" ? Qt::Key_Right
+                                : arrow == "Left" ? Qt::Key_Left
+                                : arrow == "Up"   ? Qt::Key_Up
+                                                  : Qt::Key_Down;
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QCOMPARE(QApplication::focusWidget(), answers.at(keysOn));
+        QVERIFY(popup()->isVisible());
+        QCOMPARE(popup()->confirmation()->isVisible(), asking);
         QTest::qWait(200);
         QCOMPARE(sentCount("^/purchase-product"), 0);
     }
