@@ -14,7 +14,7 @@ TEST(TestDesktopBus, startsNoServiceOnDemand)
     ASSERT_TRUE(bus) << "no session bus";
     const QDBusReply<QStringList> activatable = bus->call(QStringLiteral("ListActivatableNames"));
     ASSERT_TRUE(activatable.isValid()) << activatable.error().message().toStdString();
-    EXPECT_EQ(activatable.value(), QStringList{QStringLiteral("org.freedesktop.DBus")});
+    EXPECT_EQ(activatable.value().join(QLatin1Char(' ')).toStdString(), "org.freedesktop.DBus");
     // A service the machine offers its own sessions (dconf's) is not started here.
     const QDBusReply<void> started = bus->startService(QStringLiteral("ca.desrt.dconf"));
     EXPECT_FALSE(started.isValid());
