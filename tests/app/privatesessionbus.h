@@ -2,6 +2,7 @@
 // A session bus of the test's own that starts no services (no keyring answers, so secrets go to the 0600
 // file), with the fake notification server on it.
 #include "fakenotificationserver.h"
+#include "support/peerready.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -18,7 +19,7 @@ public:
         m_name = name;
         m_process.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=" VELMORA_SESSION_BUS_CONFIG),
                                                         "--address=unix:dir=" + folder, "--nofork", "--print-address=1"});
-        if (!m_process.waitForReadyRead(5000))
+        if (!m_process.waitForReadyRead(int(std::chrono::milliseconds(velmora::testsupport::peerReadyTime).count())))
             return false;
         address = QString::fromUtf8(m_process.readLine()).trimmed();
         auto connection = QDBusConnection::connectToBus(address, m_name);

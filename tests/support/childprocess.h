@@ -1,15 +1,13 @@
 #pragma once
 // A helper program (node with a peer script) started by a test and ended with it.
+#include "support/peerready.h"
+
 #include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace velmora::testsupport {
-
-// How long a peer (the product-server double, a mail peer) may take to print that it is ready, on a loaded
-// machine: the one wait for a peer of every test (tests/peers/peer-ready.json).
-inline constexpr std::chrono::seconds peerReadyTime{VELMORA_PEER_READY_SECONDS};
 
 class ChildProcess {
 public:
