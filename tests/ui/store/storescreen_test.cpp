@@ -86,6 +86,16 @@ class StoreScreenTest : public QObject {
     const std::vector<ProductCard*>& cards() const { return m_screen->productsTab()->grid()->cards(); }
     PurchasePopup* popup() const { return m_screen->productsTab()->purchasePopup(); }
     int sentCount(const std::string& path) { return int(m_world->sent(path).size()); }
+    // Shows the store in the active window and opens the first card with Return, which leaves the keys on Buy.
+    void openTheFirstCardFromTheKeys()
+    {
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        cards()[0]->setFocus();
+        QTest::keyClick(cards()[0], Qt::Key_Return);
+        QVERIFY(popup()->buyButton()->hasFocus());
+    }
     // Opens the first card, presses Buy and confirms.
     void buyFirstProduct()
     {
@@ -411,12 +421,7 @@ private slots:
     // they were, answers Cancel and buys nothing; Confirm is the next stop of Tab.
     void aSecondReturnOnBuyAnswersTheQuestionWithCancel()
     {
-        showAndLoad();
-        QApplication::setActiveWindow(m_screen.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
-        cards()[0]->setFocus();
-        QTest::keyClick(cards()[0], Qt::Key_Return);
-        QVERIFY(popup()->buyButton()->hasFocus());
+        openTheFirstCardFromTheKeys();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(popup()->confirmation()->isVisible());
         QCOMPARE(QApplication::focusWidget(), popup()->confirmCancelButton());
@@ -440,27 +445,22 @@ private slots:
     void theArrowsMoveBetweenTheAnswersOfThePopupInFront_data()
     {
         QTest::addColumn<bool>("asking");
-        QTest::addColumn<QStringList>("arrows");
+        QTest::addColumn<QList<int>>("arrows");
         QTest::addColumn<QString>("keysOn");
-        QTest::newRow("popup: Left") << false << QStringList{"Left"} << "Cancel";
-        QTest::newRow("popup: Right, past the last") << false << QStringList{"Right"} << "Buy";
-        QTest::newRow("popup: Up, Up, past the first") << false << QStringList{"Up", "Up"} << "Cancel";
-        QTest::newRow("popup: Left, Down") << false << QStringList{"Left", "Down"} << "Buy";
-        QTest::newRow("question: Right") << true << QStringList{"Right"} << "Confirm";
-        QTest::newRow("question: Down, Down, past the last") << true << QStringList{"Down", "Down"} << "Confirm";
-        QTest::newRow("question: Left, past the first") << true << QStringList{"Left"} << "Cancel";
+        QTest::newRow("popup: Left") << false << QList<int>{Qt::Key_Left} << "Cancel";
+        QTest::newRow("popup: Right, past the last") << false << QList<int>{Qt::Key_Right} << "Buy";
+        QTest::newRow("popup: Up, Up, past the first") << false << QList<int>{Qt::Key_Up, Qt::Key_Up} << "Cancel";
+        QTest::newRow("popup: Left, Down") << false << QList<int>{Qt::Key_Left, Qt::Key_Down} << "Buy";
+        QTest::newRow("question: Right") << true << QList<int>{Qt::Key_Right} << "Confirm";
+        QTest::newRow("question: Down, Down, past the last") << true << QList<int>{Qt::Key_Down, Qt::Key_Down} << "Confirm";
+        QTest::newRow("question: Left, past the first") << true << QList<int>{Qt::Key_Left} << "Cancel";
     }
     void theArrowsMoveBetweenTheAnswersOfThePopupInFront()
     {
         QFETCH(bool, asking);
-        QFETCH(QStringList, arrows);
+        QFETCH(QList<int>, arrows);
         QFETCH(QString, keysOn);
-        showAndLoad();
-        QApplication::setActiveWindow(m_screen.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
-        cards()[0]->setFocus();
-        QTest::keyClick(cards()[0], Qt::Key_Return);
-        QVERIFY(popup()->buyButton()->hasFocus());
+        openTheFirstCardFromTheKeys();
         if (asking) {
             popup()->buyButton()->click();
             QVERIFY(popup()->confirmation()->isVisible());
@@ -469,13 +469,8 @@ private slots:
         const std::map<QString, QWidget*> answers =
             asking ? std::map<QString, QWidget*>{{"Cancel", popup()->confirmCancelButton()}, {"Confirm", popup()->confirmButton()}}
                    : std::map<QString, QWidget*>{{"Cancel", popup()->cancelButton()}, {"Buy", popup()->buyButton()}};
-        for (const QString& arrow : arrows) {
-            const Qt::Key key = arrow == "Right" ? Qt::Key_Right
-                                : arrow == "Left" ? Qt::Key_Left
-                                : arrow == "Up"   ? Qt::Key_Up
-                                                  : Qt::Key_Down;
-            QTest::keyClick(QApplication::focusWidget(), key);
-        }
+        for (const int arrow : arrows)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(arrow));
         QCOMPARE(QApplication::focusWidget(), answers.at(keysOn));
         QVERIFY(popup()->isVisible());
         QCOMPARE(popup()->confirmation()->isVisible(), asking);
