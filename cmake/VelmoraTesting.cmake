@@ -16,6 +16,12 @@ function(velmora_test_desktop_command out)
   set(${out} ${command} PARENT_SCOPE)
 endfunction()
 
+# The command that runs a test without a desktop (tests/support/test-home.sh): a HOME and XDG folders of its
+# own, no display and no session bus.
+function(velmora_test_home_command out)
+  set(${out} bash ${PROJECT_SOURCE_DIR}/tests/support/test-home.sh PARENT_SCOPE)
+endfunction()
+
 # Builds a test program and registers it with its time limit and environment.
 function(_velmora_add_test name framework_libs)
   cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS;SESSION_SERVICES" ${ARGN})
@@ -43,14 +49,14 @@ function(_velmora_add_test name framework_libs)
     target_sources(${name} PRIVATE ${supp}/vforkclone.cpp)
   endif()
   # A test on the X server, or one that needs a session service, gets a desktop of its own; the others see
-  # no display and no session bus at all.
+  # no display and no session bus at all. Each has a HOME of its own.
   if(ARG_X11 OR ARG_SESSION_SERVICES)
     velmora_test_desktop_command(desktop ${ARG_SESSION_SERVICES})
     add_dependencies(${name} velmora_desktop_ready)
     add_test(NAME ${name} COMMAND ${desktop} $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:;DBUS_SESSION_BUS_ADDRESS=unset:")
+    velmora_test_home_command(home)
+    add_test(NAME ${name} COMMAND ${home} $<TARGET_FILE:${name}>)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
 endfunction()

@@ -39,7 +39,7 @@ void BM_BareNodeWithSamePackagesToReadyLine(benchmark::State& state)
     ::setenv("NODE_PATH", (peersDir() + "/node_modules").c_str(), 1);
     for (auto _ : state) {
         auto child = std::make_unique<ChildProcess>(std::vector<std::string>{"node", "-e", kBareProgram}, true);
-        if (child->waitForLine("\"ready\":true", std::chrono::seconds(30)).empty())
+        if (child->waitForLine("\"ready\":true").empty())
             throw std::runtime_error("the bare node program did not start");
         state.PauseTiming();
         child.reset();

@@ -2,10 +2,10 @@
 // A session bus of the test's own that starts no services (no keyring answers, so secrets go to the 0600
 // file), with the fake notification server on it.
 #include "fakenotificationserver.h"
+#include "support/peerready.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QFile>
 #include <QProcess>
 #include <QString>
 
@@ -13,21 +13,13 @@
 
 class PrivateSessionBus {
 public:
-    // `folder` holds the bus configuration; `name` names the test's own connection.
+    // The bus listens in `folder`; `name` names the test's own connection.
     bool start(const QString& folder, const QString& name)
     {
         m_name = name;
-        QFile config(folder + QStringLiteral("/bus.conf"));
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                     "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
-                     "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        config.close();
-        m_process.start(QStringLiteral("dbus-daemon"), {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
-        if (!m_process.waitForReadyRead(5000))
+        m_process.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=" VELMORA_SESSION_BUS_CONFIG),
+                                                        "--address=unix:dir=" + folder, "--nofork", "--print-address=1"});
+        if (!m_process.waitForReadyRead(int(std::chrono::milliseconds(velmora::testsupport::peerReadyTime).count())))
             return false;
         address = QString::fromUtf8(m_process.readLine()).trimmed();
         auto connection = QDBusConnection::connectToBus(address, m_name);

@@ -68,8 +68,12 @@ protected:
     // after it into the store, where the first card takes them.
     void tabFromTheStoreButtonToACard()
     {
-        // The cards first: a Tab pressed while they are still coming would land where they are not yet.
-        ASSERT_TRUE(probe.waitShown("Coffee voucher")) << probe.focusDescription();
+        // The cards of ada's country first. Everybody's list (with the headphones) may show before them; the
+        // list that replaces it moves keys it finds in the store to its first card, and a Tab pressed on the
+        // way there would take them on to the second.
+        ASSERT_TRUE(pumpUntil([this] { return probe.shows("Coffee voucher") && !probe.shows("Headphones"); },
+                              ScreenProbeClient::patience))
+            << "the products of ada's country did not show: " << probe.focusDescription();
         ASSERT_TRUE(probe.waitFocus("tabButton200")) << "the keys left the Store button: " << probe.focusDescription();
         for (int i = 0; i < 8 && !probe.waitFocusKind("ProductCard", 0); ++i)
             ASSERT_TRUE(probe.press({"Tab"}));

@@ -1,5 +1,7 @@
 #pragma once
 // A helper program (node with a peer script) started by a test and ended with it.
+#include "support/peerready.h"
+
 #include <chrono>
 #include <string>
 #include <sys/types.h>
@@ -17,7 +19,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // The first line of its standard output that contains `marker`, or an empty text at the deadline.
-    std::string waitForLine(const std::string& marker, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    std::string waitForLine(const std::string& marker, std::chrono::milliseconds timeout = peerReadyTime);
     // Everything printed to standard output until the process ended (or the deadline).
     std::string readAll(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     void closeStdin();

@@ -64,7 +64,7 @@ ProductServerDouble::ProductServerDouble(const std::vector<std::string>& extraAr
     std::vector<std::string> argv{"node", peers + "/server-double/double.js", "--exit-with-stdin"};
     argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
     m_process = std::make_unique<ChildProcess>(argv, true);
-    const std::string line = m_process->waitForLine("\"ready\":true", std::chrono::seconds(60));
+    const std::string line = m_process->waitForLine("\"ready\":true");
     if (line.empty())
         throw std::runtime_error("The product-server double printed no ready line (its stderr is above).");
     m_ready = nlohmann::json::parse(line);

@@ -42,11 +42,10 @@ done
 [ "${1:-}" = -- ] && shift
 [ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] -- COMMAND [ARGS...]" >&2; exit 2; }
 
-export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run
-export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-install -d -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY GNOME_KEYRING_CONTROL DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/test-home.sh"
+private_home "$WORK"
+# Each part of the desktop gets as long to be ready as any peer of a test (tests/peers/peer-ready.json).
+READY_SECONDS=$(sed -n 's/.*"secondsToBeReady": *\([0-9][0-9]*\).*/\1/p' "$(dirname "$0")/../peers/peer-ready.json")
 
 DAEMONS=()
 end_daemons() {
@@ -61,45 +60,32 @@ fail() { echo "test-desktop: $1" >&2; [ -z "${2:-}" ] || cat "$2" >&2; exit 1; }
 mkfifo "$WORK/display" "$WORK/bus"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 DAEMONS+=($!)
-read -r -t 30 number <"$WORK/display" || true
+read -r -t "$READY_SECONDS" number <"$WORK/display" || true
 [ -n "${number:-}" ] || fail "Xvfb did not start" "$WORK/xvfb.log"
 export DISPLAY=:$number
 
-# No <servicedir> and no <standard_session_servicedirs/>: nothing on the bus is started on demand.
-cat >"$WORK/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --nofork --config-file="$WORK/bus.conf" --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
+# The bus starts nothing on demand (see the configuration).
+dbus-daemon --nofork --config-file="$(dirname "$0")/session-bus.conf" --address="unix:dir=$XDG_RUNTIME_DIR" \
+  --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
 DAEMONS+=($!)
-read -r -t 30 address <"$WORK/bus" || true
+read -r -t "$READY_SECONDS" address <"$WORK/bus" || true
 [ -n "${address:-}" ] || fail "the session bus did not start" "$WORK/bus.log"
 export DBUS_SESSION_BUS_ADDRESS=$address
 
 jwm >"$WORK/jwm.log" 2>&1 &
 DAEMONS+=($!)
-"$READY" 30 || fail "jwm did not start" "$WORK/jwm.log"
+"$READY" "$READY_SECONDS" || fail "jwm did not start" "$WORK/jwm.log"
 
 if $notifications; then
   dunst >"$WORK/dunst.log" 2>&1 &
   DAEMONS+=($!)
-  gdbus wait --session --timeout 30 org.freedesktop.Notifications || fail "dunst did not start" "$WORK/dunst.log"
+  gdbus wait --session --timeout "$READY_SECONDS" org.freedesktop.Notifications || fail "dunst did not start" "$WORK/dunst.log"
 fi
 if $keyring; then
   printf velmora-test-keyring | gnome-keyring-daemon --foreground --unlock --components=secrets \
     >/dev/null 2>"$WORK/keyring.log" &
   DAEMONS+=($!)
-  gdbus wait --session --timeout 30 org.freedesktop.secrets || fail "gnome-keyring did not start" "$WORK/keyring.log"
+  gdbus wait --session --timeout "$READY_SECONDS" org.freedesktop.secrets || fail "gnome-keyring did not start" "$WORK/keyring.log"
 fi
 
 rc=0

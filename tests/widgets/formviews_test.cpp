@@ -1,5 +1,7 @@
-// The e-mail and profile-picture form views of the sign-up and sign-in screens.
+// The e-mail and profile-picture form views of the sign-up and sign-in screens, and the request their forms
+// send.
 #include "testhelpers.h"
+#include "widgets/formrequest.h"
 #include "widgets/profilepictureview.h"
 #include "widgets/usernameview.h"
 
@@ -80,6 +82,20 @@ private Q_SLOTS:
         view.userAvatarView()->userDidClickEditButton();
         view.userAvatarView()->userDidClickDeleteButton();
         QVERIFY(delegate.paths == (QList<std::optional<QString>>{path, path, std::nullopt}));
+    }
+
+    // A form sends one request at a time: while one runs, another start is refused (the caller sends nothing);
+    // once it is answered, the form may send again.
+    void aFormsRequestIsRefusedWhileOneRuns()
+    {
+        FormRequest request(nullptr, {});
+        QVERIFY(request.start());
+        QVERIFY(request.isRunning());
+        QVERIFY(!request.start());
+        QVERIFY(request.isRunning());
+        request.finish();
+        QVERIFY(!request.isRunning());
+        QVERIFY(request.start());
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -409,6 +410,15 @@ private Q_SLOTS:
         QVERIFY(scrolling.scrolls());
         QCOMPARE(scrolling.height(), 3 * scrolling.label()->fontMetrics().lineSpacing());
         QVERIFY(scrolling.focusPolicy() & Qt::TabFocus);
+        // The scroll bar reaches every line: scrolled to its end, the text's last line shows.
+        scrolling.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scrolling));
+        QScrollBar* bar = scrolling.verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        const int textHeight = scrolling.label()->heightForWidth(scrolling.label()->width());
+        QCOMPARE(bar->maximum(), textHeight - scrolling.viewport()->height());
+        QCOMPARE(scrolling.label()->y() + textHeight, scrolling.viewport()->height());
     }
 };
 

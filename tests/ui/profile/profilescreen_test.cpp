@@ -1,6 +1,7 @@
 // The profile tab with an in-memory account and server: the displays by user state, the figures, the
 // most-used applications, the LinkedIn line and the editing rules that decide what is sent.
 #include "profilefakes.h"
+#include "support/logcapture.h"
 
 #include "foundation/constants.h"
 #include "foundation/notificationcenter.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace velmora;
@@ -207,7 +209,8 @@ private slots:
     }
 
     // What a commit sends and shows, and what the line holds afterwards: a refused name gives way to the
-    // stored one, a refused address to the verified one (also while another waits for its confirmation).
+    // stored one, a refused address to the verified one (also while another waits for its confirmation). The
+    // log names neither the name nor the address typed.
     void aCommitSendsOnlyWhatChanged_data()
     {
         QTest::addColumn<bool>("nameField");
@@ -258,7 +261,10 @@ private slots:
         screen.viewWillAppear();
         widgets::UserProfileTextView* line = nameField ? screen.profleTitleTextView() : screen.profleEmailTextView();
         line->textField()->setText(typed);
+        testsupport::LogCapture log;
         screen.userDidEnterText(typed, line);
+        const QString logged = QString::fromStdString(log.stop());
+        QVERIFY2(typed.trimmed().isEmpty() || !logged.contains(typed.trimmed()), qPrintable(logged));
         QCOMPARE(h.requests.sent.join(';'), sent);
         QCOMPARE(bannerText(), shown);
         QCOMPARE(line->textField()->text(), field);
@@ -332,6 +338,34 @@ private slots:
         screen.userDidChangeProfilePicture(std::nullopt);
         QVERIFY(h.requests.sent.isEmpty());
         QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
+    }
+
+    // Where nothing in its window holds the keys, the profile starts them on the settings button, from which Tab
+    // leads on; keys that a tab switch left on the tab's button stay there.
+    void theKeysStartOnTheSettingsButtonOnlyWhereNothingHoldsThem()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tabButton = new QPushButton(QStringLiteral("Profile"));
+        layout->addWidget(tabButton);
+        ProfileScreen* screen = &h.make();
+        layout->addWidget(h.screen.release());
+        screen->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (QWidget* holder = window.focusWidget())
+            holder->clearFocus();
+        QVERIFY(!window.focusWidget());
+        screen->show();
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(screen->settingsButton()));
+
+        screen->hide();
+        tabButton->setFocus();
+        screen->show();
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(tabButton));
     }
 
     void theSettingsButtonIsNamedAndInTheFocusChain()

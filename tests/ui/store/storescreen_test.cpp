@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <map>
 
 using namespace velmora;
 using namespace velmora::storetest;
@@ -85,6 +86,16 @@ class StoreScreenTest : public QObject {
     const std::vector<ProductCard*>& cards() const { return m_screen->productsTab()->grid()->cards(); }
     PurchasePopup* popup() const { return m_screen->productsTab()->purchasePopup(); }
     int sentCount(const std::string& path) { return int(m_world->sent(path).size()); }
+    // Shows the store in the active window and opens the first card with Return, which leaves the keys on Buy.
+    void openTheFirstCardFromTheKeys()
+    {
+        showAndLoad();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        cards()[0]->setFocus();
+        QTest::keyClick(cards()[0], Qt::Key_Return);
+        QVERIFY(popup()->buyButton()->hasFocus());
+    }
     // Opens the first card, presses Buy and confirms.
     void buyFirstProduct()
     {
@@ -410,12 +421,7 @@ private slots:
     // they were, answers Cancel and buys nothing; Confirm is the next stop of Tab.
     void aSecondReturnOnBuyAnswersTheQuestionWithCancel()
     {
-        showAndLoad();
-        QApplication::setActiveWindow(m_screen.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
-        cards()[0]->setFocus();
-        QTest::keyClick(cards()[0], Qt::Key_Return);
-        QVERIFY(popup()->buyButton()->hasFocus());
+        openTheFirstCardFromTheKeys();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(popup()->confirmation()->isVisible());
         QCOMPARE(QApplication::focusWidget(), popup()->confirmCancelButton());
@@ -430,6 +436,44 @@ private slots:
         popup()->setFocus();
         QTest::keyClick(popup(), Qt::Key_Return);
         QVERIFY(!popup()->confirmation()->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(sentCount("^/purchase-product"), 0);
+    }
+
+    // The arrows move the keys between the answers of the popup, and of its question, and never past them: the
+    // keys stay on the popup in front, and no arrow answers anything.
+    void theArrowsMoveBetweenTheAnswersOfThePopupInFront_data()
+    {
+        QTest::addColumn<bool>("asking");
+        QTest::addColumn<QList<int>>("arrows");
+        QTest::addColumn<QString>("keysOn");
+        QTest::newRow("popup: Left") << false << QList<int>{Qt::Key_Left} << "Cancel";
+        QTest::newRow("popup: Right, past the last") << false << QList<int>{Qt::Key_Right} << "Buy";
+        QTest::newRow("popup: Up, Up, past the first") << false << QList<int>{Qt::Key_Up, Qt::Key_Up} << "Cancel";
+        QTest::newRow("popup: Left, Down") << false << QList<int>{Qt::Key_Left, Qt::Key_Down} << "Buy";
+        QTest::newRow("question: Right") << true << QList<int>{Qt::Key_Right} << "Confirm";
+        QTest::newRow("question: Down, Down, past the last") << true << QList<int>{Qt::Key_Down, Qt::Key_Down} << "Confirm";
+        QTest::newRow("question: Left, past the first") << true << QList<int>{Qt::Key_Left} << "Cancel";
+    }
+    void theArrowsMoveBetweenTheAnswersOfThePopupInFront()
+    {
+        QFETCH(bool, asking);
+        QFETCH(QList<int>, arrows);
+        QFETCH(QString, keysOn);
+        openTheFirstCardFromTheKeys();
+        if (asking) {
+            popup()->buyButton()->click();
+            QVERIFY(popup()->confirmation()->isVisible());
+            QVERIFY(popup()->confirmCancelButton()->hasFocus());
+        }
+        const std::map<QString, QWidget*> answers =
+            asking ? std::map<QString, QWidget*>{{"Cancel", popup()->confirmCancelButton()}, {"Confirm", popup()->confirmButton()}}
+                   : std::map<QString, QWidget*>{{"Cancel", popup()->cancelButton()}, {"Buy", popup()->buyButton()}};
+        for (const int arrow : arrows)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(arrow));
+        QCOMPARE(QApplication::focusWidget(), answers.at(keysOn));
+        QVERIFY(popup()->isVisible());
+        QCOMPARE(popup()->confirmation()->isVisible(), asking);
         QTest::qWait(200);
         QCOMPARE(sentCount("^/purchase-product"), 0);
     }

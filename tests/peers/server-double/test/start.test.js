@@ -5,7 +5,7 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { startDouble, request } = require('./support');
+const { startDouble, request, secondsToBeReady } = require('./support');
 
 const LISTENERS = ['base', 'echo', 'geo', 'probe', 'collect', 'liWww', 'liApi', 'admin', 'control'];
 
@@ -43,7 +43,7 @@ test('the ready file holds the ready line', async () => {
 test('the banner gives the settings lines that point the program at this double', async () => {
   const double = await startDouble(['--banner']);
   try {
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + secondsToBeReady * 1000;
     while (!double.stdout().includes('Stop with Ctrl+C.') && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
     const settings = Object.fromEntries([...double.stdout().matchAll(/^ {2}([A-Z_]+)=(.*)$/gm)].map((m) => [m[1], m[2]]));
     const { urls } = double;

@@ -7,6 +7,8 @@ const path = require('path');
 const assert = require('assert');
 
 const DOUBLE = path.join(__dirname, '..', 'double.js');
+// How long a peer may take to be ready: the same for every test (the C++ tests read it too).
+const { secondsToBeReady } = require('../../peer-ready.json');
 
 // Starts the double; resolves with its ready line, a control client and the collected stderr.
 function startDouble(args = []) {
@@ -15,7 +17,7 @@ function startDouble(args = []) {
   child.stderr.on('data', (chunk) => { stderr += chunk; });
   return new Promise((resolve, reject) => {
     let out = '';
-    const timer = setTimeout(() => reject(new Error(`no ready line; stderr: ${stderr}`)), 30000);
+    const timer = setTimeout(() => reject(new Error(`no ready line; stderr: ${stderr}`)), secondsToBeReady * 1000);
     child.stdout.on('data', (chunk) => {
       out += chunk;
       const newline = out.indexOf('\n');
@@ -93,4 +95,4 @@ function rawExchange(baseUrl, bytes, waitMs = 5000) {
   });
 }
 
-module.exports = { startDouble, request, rawExchange };
+module.exports = { startDouble, request, rawExchange, secondsToBeReady };
