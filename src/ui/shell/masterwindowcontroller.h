@@ -71,7 +71,6 @@ private:
     explicit MasterWindowController(AccountPort& account);
     std::unique_ptr<MasterWindow> m_window;
     MasterViewController* m_content = nullptr;
-    bool m_limiting = false;
 };
 
 }  // namespace velmora
