@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace velmora::widgets {
 
 namespace {
@@ -18,9 +20,12 @@ namespace {
 QWidget* widgetUnder(const QWindow& window, QPointF global)
 {
     QWidget* top = QApplication::activePopupWidget();
-    for (QWidget* candidate : QApplication::topLevelWidgets())
-        if (!top && candidate->windowHandle() == &window)
-            top = candidate;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (!top) {
+        const auto shown = std::find_if(windows.begin(), windows.end(),
+                                        [&window](const QWidget* candidate) { return candidate->windowHandle() == &window; });
+        top = shown != windows.end() ? *shown : nullptr;
+    }
     if (!top)
         return nullptr;
     QWidget* under = top->childAt(top->mapFromGlobal(global.toPoint()));
@@ -48,25 +53,8 @@ bool BurstActsOnce::eventFilter(QObject* watched, QEvent* event)
         m_burst->opened = true;
     if (!event->spontaneous())
         return false;
-    if (auto* window = qobject_cast<QWindow*>(watched)) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (!isRestOfClickBurst(*window, *mouse))
-                return false;
-            m_dropping |= mouse->button();
-            return true;
-        case QEvent::MouseButtonDblClick:
-            return m_dropping.testFlag(mouse->button());
-        case QEvent::MouseButtonRelease:
-            if (!m_dropping.testFlag(mouse->button()))
-                return false;
-            m_dropping.setFlag(mouse->button(), false);
-            return true;
-        default:
-            return false;
-        }
-    }
+    if (auto* window = qobject_cast<QWindow*>(watched))
+        return dropsClick(*window, *event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget)
         return false;
@@ -75,6 +63,23 @@ bool BurstActsOnce::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !getsKeysFirst(*widget))
         return false;
     return isRestOfKeyBurst(*widget, *static_cast<QKeyEvent*>(event));
+}
+
+bool BurstActsOnce::dropsClick(QWindow& window, const QEvent& event)
+{
+    const auto type = event.type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    if (type == QEvent::MouseButtonPress) {
+        const bool drop = isRestOfClickBurst(window, mouse);
+        m_dropping.setFlag(mouse.button(), drop);
+        return drop;
+    }
+    const bool dropping = m_dropping.testFlag(mouse.button());
+    if (type == QEvent::MouseButtonRelease)
+        m_dropping.setFlag(mouse.button(), false);
+    return dropping;
 }
 
 bool BurstActsOnce::isRestOfKeyBurst(QWidget& receiver, const QKeyEvent& key)

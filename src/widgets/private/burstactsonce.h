@@ -43,6 +43,9 @@ private:
     };
     // Judged as a key reaches what holds the keys.
     bool isRestOfKeyBurst(QWidget& receiver, const QKeyEvent& key);
+    // Whether a click's press, double-click or release that reaches `window` is dropped: Qt passes none of
+    // them on.
+    bool dropsClick(QWindow& window, const QEvent& event);
     // Judged as a click reaches the window, before Qt passes it, or a double-click made of it, on.
     bool isRestOfClickBurst(QWindow& window, const QMouseEvent& press);
     // Whether a press reaching `target` at `shownAt` (at `spot` on the screen, for a click) is a later press
