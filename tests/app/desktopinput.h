@@ -11,11 +11,11 @@
 namespace velmora::testsupport {
 
 // The program takes a Return, Enter or Space that comes within its same-press interval (Qt's double-click
-// interval, 400 ms on a desktop that sets none) after the one before as the rest of a burst, and drops it
-// where the burst's first press moved the keys; so it does with a click at the spot of the one before on
-// what that one opened there. A test's press or click is a deliberate one: it comes once that interval has
-// passed since the keys or the click before it, as a user's next one does. Keys of one call still come at
-// their own pace.
+// interval, 400 ms on a desktop that sets none, 500 at the most) after the one before as the rest of a
+// burst, and drops it once the burst's first press opened something or moved the keys; so it does with a
+// click at the spot of the one before. A test's press or click is a deliberate one: it comes once that
+// interval has passed since the keys or the click before it, as a user's next one does. Keys of one call
+// still come at their own pace.
 inline QElapsedTimer& sinceLastKeys()
 {
     static QElapsedTimer since;

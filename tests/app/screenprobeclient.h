@@ -290,6 +290,7 @@ public:
         awaitDeliberateGap(sinceLastClick());
         runTool("xdotool", {"mousemove", "--sync", QString::number(shown->middle().x()), QString::number(shown->middle().y()),
                             "click", "1"});
+        sinceLastClick().start();
         return true;
     }
 
