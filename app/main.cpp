@@ -66,7 +66,7 @@
 #include "ui/workflows/workflowsscreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/focusmarkstyle.h"
-#include "widgets/returnpressesbuttons.h"
+#include "widgets/presshandling.h"
 #include "ui/profile/accountprofile.h"
 #include "ui/profile/profiletab.h"
 #include "account/serverprofilerequests.h"
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(
         QIcon::fromTheme(AppDelegate::appId, QIcon(QStringLiteral(":/org.velmora.Velmora.svg"))));
     widgets::installFocusMarks();
-    widgets::installReturnPressesButtons();
+    widgets::installPressHandling();
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {

@@ -5,7 +5,7 @@
 namespace velmora::widgets {
 
 // A flat, filled button with rounded corners: a title in one colour on a background of another. With the
-// keyboard focus it shows the focus ring; Return and Enter press it as any button (widgets/returnpressesbuttons.h).
+// keyboard focus it shows the focus ring; Return and Enter press it as any button (widgets/presshandling.h).
 class FlatButton : public QPushButton {
     Q_OBJECT
 public:

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QStyleHints>
 #include <QWidget>
 
 #include <algorithm>
@@ -43,9 +42,10 @@ bool FormRequest::eventFilter(QObject* watched, QEvent* event)
     if (m_running)
         return true;
     const quint64 at = static_cast<QKeyEvent*>(event)->timestamp();
-    const auto interval = quint64(std::max(0, QGuiApplication::styleHints()->keyboardInputInterval()));
-    if (at != 0 && m_sentBy != 0 && at > m_sentBy && at - m_sentBy < interval)
+    if (at != 0 && m_sentBy != 0 && at > m_sentBy && at - m_sentBy < quint64(samePressInterval())) {
+        m_sentBy = at;  // each press of the burst holds it on for one more interval
         return true;
+    }
     m_lastReturn = at;
     return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A form's request to the server, from the press that sends it until its answer. Meanwhile the form sends
 // nothing more: start() refuses a second request, and Return and Enter pressed in the form's fields or on
-// its buttons do nothing, wherever the first press moved the keys. A Return that follows the one that sent
-// closer than the platform's keyboard input interval is that press made twice, not a new one: it does
-// nothing either, also when the answer came in between.
+// its buttons do nothing, wherever the first press moved the keys. A Return that follows the one that sent,
+// or one of those that followed it, within the same-press interval is that press made again, not a new
+// one: it does nothing either, also when the answer came in between.
 #include <QObject>
 #include <QPointer>
 
@@ -36,7 +36,7 @@ private:
     std::vector<QPointer<QWidget>> m_senders;
     bool m_running = false;
     quint64 m_lastReturn = 0;  // the time of the last Return let through to a sender; 0 when unknown
-    quint64 m_sentBy = 0;      // the time of the Return that started the last request; 0 when none did
+    quint64 m_sentBy = 0;      // the time of the last Return of the burst that sent; 0 when none did
 };
 
 }  // namespace velmora::widgets

@@ -1,10 +1,19 @@
 #include "widgets/presskeys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace velmora::widgets {
 
 namespace {
+// Above this a double-click setting is one for the hand that clicks slowly, not for the key that acts twice.
+constexpr int longestSamePressMs = 500;
+
 bool isUnmodified(const QKeyEvent& key) { return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
 }  // namespace
 
@@ -39,5 +48,39 @@ bool isModifierKey(int key)
         return false;
     }
 }
+
+bool isEditableText(const QWidget& widget, bool* severalLines)
+{
+    bool lines = false;
+    bool editable = false;
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) {
+        lines = true;
+        editable = !plain->isReadOnly();
+    } else if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) {
+        lines = true;
+        editable = !rich->isReadOnly();
+    } else if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) {
+        editable = !line->isReadOnly();
+    }
+    if (severalLines)
+        *severalLines = lines;
+    return editable;
+}
+
+bool typesIn(const QWidget& widget, const QKeyEvent& key)
+{
+    bool severalLines = false;
+    if (!isEditableText(widget, &severalLines))
+        return false;
+    return key.key() == Qt::Key_Space || (severalLines && isReturnKey(key));
+}
+
+bool getsKeysFirst(const QWidget& widget)
+{
+    const QWidget* keys = QApplication::focusWidget();
+    return keys ? keys == &widget : widget.isWindow();
+}
+
+int samePressInterval() { return std::clamp(QApplication::doubleClickInterval(), 0, longestSamePressMs); }
 
 }  // namespace velmora::widgets

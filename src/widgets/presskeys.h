@@ -3,6 +3,7 @@
 // pressed as a button is. A key presses when it goes down without Ctrl, Alt, Shift or Meta; while it is
 // held, the repeats the keyboard sends press nothing and go no further, so a held key acts once.
 class QKeyEvent;
+class QWidget;
 
 namespace velmora::widgets {
 
@@ -17,5 +18,18 @@ bool isButtonPress(const QKeyEvent& key);
 bool isHeldPressKey(const QKeyEvent& key);
 // Shift, Ctrl, Alt, AltGr, Meta, Super and the lock keys: keys that change others rather than act.
 bool isModifierKey(int key);
+
+// A text the user may type into; `severalLines` tells whether it takes Return as a new line.
+bool isEditableText(const QWidget& widget, bool* severalLines = nullptr);
+// Whether `key` types in `widget` rather than presses: Space in a text field, Return and Enter in a text of
+// several lines.
+bool typesIn(const QWidget& widget, const QKeyEvent& key);
+
+// Whether `widget` is the first to get a key now: what holds the keys, or the window when nothing does.
+bool getsKeysFirst(const QWidget& widget);
+
+// Two presses of a key or a mouse button closer than this, in milliseconds, are one press made twice: the
+// desktop's double-click interval, but never so long that it swallows a deliberate next press.
+int samePressInterval();
 
 }  // namespace velmora::widgets

@@ -67,8 +67,9 @@ protected:
     }
 
     // From the registration screen's e-mail step: the address, a name and a password, each typed once its
-    // field has the keyboard and ended with Return, then Space on Continue of the picture step. Answers the
-    // new account's id, or "".
+    // field has the keyboard and ended with Return (the password with three, 50 ms apart: they go on to the
+    // picture step once, and create no account there), then Space on Continue of the picture step. Answers
+    // the new account's id, or "".
     std::string registerFromTheKeyboard(const QString& email)
     {
         if (!probe.typeInto("E-mail", email) || !probe.press({"Return"}))
@@ -77,8 +78,14 @@ protected:
             return {};
         if (!probe.typeInto("Full name", QStringLiteral("Nova Tester")) || !probe.press({"Return"}))
             return {};
-        if (!probe.typeInto("Password", newPassword) || !probe.press({"Return"}))
+        const auto registrations = [this] { return journal("base", "^/auth/local/register$").size(); };
+        const auto registeredBefore = registrations();
+        if (!probe.typeInto("Password", newPassword) || !probe.press({"Return", "Return", "Return"}, 50))
             return {};
+        if (!probe.waitFocus("Continue") || registrations() != registeredBefore) {
+            ADD_FAILURE() << "the rest of the Returns went past the picture step";
+            return {};
+        }
         if (!probe.pressOn("Continue", {"space"}))
             return {};
         json registered;

@@ -10,24 +10,37 @@
 
 namespace velmora::testsupport {
 
-// The program takes a Return, Enter or Space that comes within its double-press interval (Qt's double-click
-// interval, 400 ms on a desktop that sets none) after one that moved its keys as the rest of that double
-// press, and drops it. A test's press is a deliberate one: it comes once that interval has passed since the
-// keys before it, as a user's next press does. Keys of one call still come at their own pace.
+// The program takes a Return, Enter or Space that comes within its same-press interval (Qt's double-click
+// interval, 400 ms on a desktop that sets none, 500 at the most) after the one before as the rest of a
+// burst, and drops it once the burst's first press opened something or moved the keys; so it does with a
+// click at the spot of the one before. A test's press or click is a deliberate one: it comes once that
+// interval has passed since the keys or the click before it, as a user's next one does. Keys of one call
+// still come at their own pace.
 inline QElapsedTimer& sinceLastKeys()
 {
     static QElapsedTimer since;
     return since;
 }
 
+inline QElapsedTimer& sinceLastClick()
+{
+    static QElapsedTimer since;
+    return since;
+}
+
+inline void awaitDeliberateGap(const QElapsedTimer& since)
+{
+    constexpr qint64 samePressMs = 400 + 100;
+    if (since.isValid())
+        while (since.elapsed() < samePressMs)
+            QThread::msleep(samePressMs - since.elapsed());
+}
+
 inline void awaitDeliberatePress(const QStringList& keys)
 {
     static const QStringList pressKeys{"Return", "KP_Enter", "space"};
-    constexpr qint64 doublePressMs = 400 + 100;
-    QElapsedTimer& since = sinceLastKeys();
-    if (!keys.isEmpty() && pressKeys.contains(keys.front()) && since.isValid())
-        while (since.elapsed() < doublePressMs)
-            QThread::msleep(doublePressMs - since.elapsed());
+    if (!keys.isEmpty() && pressKeys.contains(keys.front()))
+        awaitDeliberateGap(sinceLastKeys());
 }
 
 // `title` as visibleWindow() takes it: a tab key names the master window showing that tab.

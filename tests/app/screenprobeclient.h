@@ -272,8 +272,10 @@ public:
         if (!shown)
             return false;
         return handled(0, 1, [&] {
+            awaitDeliberateGap(sinceLastClick());
             runTool("xdotool", {"mousemove", "--sync", QString::number(shown->middle().x()),
                                 QString::number(shown->middle().y()), "click", "1"});
+            sinceLastClick().start();
             runTool("xdotool", {"mousemove", "--sync", "0", "0"});
         });
     }
@@ -285,8 +287,10 @@ public:
         const std::optional<ProbedWidget> shown = waitClickable(name);
         if (!shown)
             return false;
+        awaitDeliberateGap(sinceLastClick());
         runTool("xdotool", {"mousemove", "--sync", QString::number(shown->middle().x()), QString::number(shown->middle().y()),
                             "click", "1"});
+        sinceLastClick().start();
         return true;
     }
 

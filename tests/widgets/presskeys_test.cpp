@@ -1,19 +1,23 @@
-// Return, Enter and Space as the program's application-wide handling takes them. Return and Enter press
-// the focused push or tool button; no other Return clicks anything, even a push button whose own handling
-// presses it on any Return it gets (a default button). A held key acts once, except where it types. The
-// rest of a quick double press does nothing where the first press moved the keys.
+// Return, Enter, Space and clicks as the program's application-wide handling takes them. Return and Enter
+// press the focused push or tool button; no other Return clicks anything, even a push button whose own
+// handling presses it on any Return it gets (a default button). A held key acts once, except where it types.
+// The rest of a quick burst of presses or clicks does nothing where the first one moved the keys or what it
+// opened; after a click the keys rest on a control.
 #include "foundation/manualclock.h"
 #include "support/buttonkeys.h"
-#include "widgets/returnpressesbuttons.h"
+#include "widgets/presshandling.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +31,16 @@ namespace {
 
 // The time that tells a double press from two presses.
 ManualClock pressClock;
+
+// "push 1": each button that clicked, named by its spy, with how often.
+QStringList clickCounts(const std::vector<std::unique_ptr<QSignalSpy>>& clicks)
+{
+    QStringList found;
+    for (const auto& spy : clicks)
+        if (spy->count() > 0)
+            found << QStringLiteral("%1 %2").arg(spy->objectName()).arg(spy->count());
+    return found;
+}
 
 // A window with a push button, a tool button, a check box, a button holding a control of its own, and a
 // field, each named by its object name. The push buttons are default buttons, as a dialog's and the store's
@@ -61,26 +75,21 @@ struct PressWindow {
         }
     }
     QWidget* widget(const QString& name) const { return window.findChild<QWidget*>(name); }
-    // "push 1": each button that clicked, with how often.
-    QStringList clicked() const
-    {
-        QStringList found;
-        for (const auto& spy : clicks)
-            if (spy->count() > 0)
-                found << QStringLiteral("%1 %2").arg(spy->objectName()).arg(spy->count());
-        return found;
-    }
+    QStringList clicked() const { return clickCounts(clicks); }
 };
 
 // A window whose Open button opens a screen and gives its keys to the screen's field or its Save button, as
-// the team screens do; Return in the field saves too. A Step button stays where it is and counts.
+// the team screens do; Return in the field saves too. A Step button stays where it is and counts; so does a
+// Next button, which shows a further step beside it and keeps the keys, as the registration's Continue.
 struct OpeningWindow {
     QWidget window;
     QPushButton* open = new QPushButton(QStringLiteral("Open"));
     QPushButton* step = new QPushButton(QStringLiteral("Step"));
+    QPushButton* next = new QPushButton(QStringLiteral("Next"));
     QWidget* screen = new QWidget;
     QLineEdit* field = new QLineEdit;
     QPushButton* save = new QPushButton(QStringLiteral("Save"));
+    QLabel* nextStep = new QLabel(QStringLiteral("Your picture"));
     int saved = 0;
     int steps = 0;
 
@@ -89,7 +98,14 @@ struct OpeningWindow {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(open);
         layout->addWidget(step);
+        layout->addWidget(next);
+        layout->addWidget(nextStep);
         layout->addWidget(screen);
+        nextStep->hide();
+        QObject::connect(next, &QPushButton::clicked, next, [this] {
+            ++steps;
+            nextStep->show();
+        });
         auto* inside = new QVBoxLayout(screen);
         inside->addWidget(field);
         inside->addWidget(save);
@@ -106,6 +122,63 @@ struct OpeningWindow {
         QObject::connect(field, &QLineEdit::returnPressed, field, [this] { ++saved; });
     }
 };
+
+// A window whose Open button opens a screen over the whole window, with its Save button where Open was and
+// the keys on Save, as the store's popups open over a card; the screen's shade takes the keys on a click, to
+// keep them from what lies under it. A Step button stays where it is; a Next button shows a further step
+// beside it. Each button is named by its object name.
+struct CoveringWindow {
+    QWidget window;
+    QPushButton* open = new QPushButton(QStringLiteral("Open"), &window);
+    QPushButton* step = new QPushButton(QStringLiteral("Step"), &window);
+    QPushButton* next = new QPushButton(QStringLiteral("Next"), &window);
+    QLabel* nextStep = new QLabel(QStringLiteral("Your picture"), &window);
+    QFrame* screen = new QFrame(&window);
+    QPushButton* save = new QPushButton(QStringLiteral("Save"), screen);
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+
+    CoveringWindow()
+    {
+        window.resize(300, 200);
+        open->setGeometry(10, 10, 120, 40);
+        step->setGeometry(10, 100, 120, 40);
+        next->setGeometry(150, 10, 120, 40);
+        nextStep->setGeometry(150, 60, 120, 30);
+        nextStep->hide();
+        QObject::connect(next, &QPushButton::clicked, nextStep, &QWidget::show);
+        screen->setGeometry(0, 0, 300, 200);
+        screen->setFocusPolicy(Qt::ClickFocus);
+        screen->setAutoFillBackground(true);
+        save->setGeometry(open->geometry());
+        screen->hide();
+        QObject::connect(open, &QPushButton::clicked, screen, [this] {
+            screen->show();
+            screen->raise();
+            save->setFocus(Qt::OtherFocusReason);
+        });
+        for (QPushButton* button : {open, step, next, save}) {
+            button->setObjectName(button->text().toLower());
+            clicks.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
+            clicks.back()->setObjectName(button->objectName());
+        }
+    }
+    QStringList clicked() const { return clickCounts(clicks); }
+    QPoint spot(const QString& name) const
+    {
+        if (name == QLatin1String("shade"))
+            return {250, 170};
+        return window.findChild<QWidget*>(name)->geometry().center();
+    }
+};
+
+// A click as the display sends it, with its times, so that Qt makes a double-click of a quick second one.
+void clickFromDisplay(QWidget& window, QPoint at, int shownAt)
+{
+    QWindow* handle = window.windowHandle();
+    const QPointF global = window.mapToGlobal(at);
+    qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, shownAt);
+    qt_handleMouseEvent(handle, at, global, {}, Qt::LeftButton, QEvent::MouseButtonRelease, {}, shownAt + 10);
+}
 
 }  // namespace
 
@@ -160,6 +233,7 @@ private slots:
         shown.window.show();
         QApplication::setActiveWindow(&shown.window);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        pressClock.advance(10);  // nothing of an earlier case is recent
         shown.widget(focus)->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), shown.widget(focus));
         const auto mods = Qt::KeyboardModifiers(modifiers);
@@ -242,21 +316,30 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("keysToField");
         QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("presses");
         QTest::addColumn<int>("saved");
-        QTest::newRow("Return twice, the field took the keys") << int(Qt::Key_Return) << true << "" << 0;
-        QTest::newRow("Enter twice, Save took the keys") << int(Qt::Key_Enter) << false << "" << 0;
-        QTest::newRow("Space twice, Save took the keys") << int(Qt::Key_Space) << false << "" << 0;
-        QTest::newRow("Return, a moment later Return") << int(Qt::Key_Return) << true << "later" << 1;
-        QTest::newRow("Space, a moment later Space") << int(Qt::Key_Space) << false << "later" << 1;
-        QTest::newRow("Return, Tab back and forth, Return") << int(Qt::Key_Return) << false << "tab" << 1;
-        QTest::newRow("Return, a click on Save") << int(Qt::Key_Return) << false << "click" << 1;
-        QTest::newRow("Return, typing, Return") << int(Qt::Key_Return) << true << "type" << 1;
+        const int returnKey = Qt::Key_Return;
+        QTest::newRow("Return twice, the field took the keys") << returnKey << true << "" << 2 << 0;
+        QTest::newRow("Enter twice, Save took the keys") << int(Qt::Key_Enter) << false << "" << 2 << 0;
+        QTest::newRow("Space twice, Save took the keys") << int(Qt::Key_Space) << false << "" << 2 << 0;
+        QTest::newRow("Return three times") << returnKey << false << "" << 3 << 0;
+        QTest::newRow("Return four times, the field took the keys") << returnKey << true << "" << 4 << 0;
+        QTest::newRow("Space three times") << int(Qt::Key_Space) << false << "" << 3 << 0;
+        QTest::newRow("held Return") << returnKey << false << "hold" << 1 << 0;
+        QTest::newRow("Return, a moment later Return") << returnKey << true << "later" << 2 << 1;
+        QTest::newRow("Space, a moment later Space") << int(Qt::Key_Space) << false << "later" << 2 << 1;
+        QTest::newRow("Return, Tab back and forth, Return") << returnKey << false << "tab" << 2 << 1;
+        QTest::newRow("Return, a click on Save") << returnKey << false << "click" << 2 << 1;
+        QTest::newRow("Return, typing, Return") << returnKey << true << "type" << 2 << 1;
+        // A double-click setting for a slow hand holds no deliberate press back for long.
+        QTest::newRow("Return, Return after 600 ms, a long double-click setting") << returnKey << false << "slow hand" << 2 << 1;
     }
     void theRestOfADoublePressActsOnlyWhereTheFirstDid()
     {
         QFETCH(int, key);
         QFETCH(bool, keysToField);
         QFETCH(QString, between);
+        QFETCH(int, presses);
         QFETCH(int, saved);
         OpeningWindow shown(keysToField);
         shown.window.show();
@@ -265,13 +348,23 @@ private slots:
         pressClock.advance(10);  // nothing of an earlier case is recent
         shown.open->setFocus(Qt::TabFocusReason);
         const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        if (between == QLatin1String("hold")) {
+            testsupport::holdKey(Qt::Key(key), 5, modifiers);
+            QVERIFY(shown.screen->isVisible());
+            QCOMPARE(shown.saved, saved);
+            return;
+        }
         QTest::keyClick(shown.open, Qt::Key(key), modifiers);
         QVERIFY(shown.screen->isVisible());
         QWidget* keys = QApplication::focusWidget();
         QCOMPARE(keys, keysToField ? static_cast<QWidget*>(shown.field) : shown.save);
         QCoreApplication::processEvents();  // the event loop comes round between two presses, however quick
         pressClock.advance(0.05);
-        if (between == QLatin1String("later")) {
+        const int doubleClick = QApplication::doubleClickInterval();
+        if (between == QLatin1String("slow hand")) {
+            QApplication::setDoubleClickInterval(2000);
+            pressClock.advance(0.55);
+        } else if (between == QLatin1String("later")) {
             pressClock.advance(QApplication::doubleClickInterval() / 1000.0);
         } else if (between == QLatin1String("tab")) {
             QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -284,23 +377,77 @@ private slots:
             QTest::keyClicks(keys, QStringLiteral("a"));
         }
         QCOMPARE(QApplication::focusWidget(), keys);
-        QTest::keyClick(keys, Qt::Key(key), modifiers);
+        for (int press = 1; press < presses; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+            QCoreApplication::processEvents();
+            pressClock.advance(0.05);
+        }
+        QApplication::setDoubleClickInterval(doubleClick);
         QCOMPARE(shown.saved, saved);
     }
 
-    // Pressed again where the keys stayed, a quick second press acts as the first did.
-    void aDoublePressWhereTheKeysStayActsTwice()
+    // A quick second or third click at the spot of the first does nothing on what the first click opened there
+    // (a screen over the window); on a button that stays, each click acts. Clicked later, or at another spot,
+    // what it opened takes the click. After a click the keys rest on a control, never on what holds it.
+    // `clicks`: where each click lands, with the milliseconds since the one before ("open 50").
+    void theRestOfABurstOfClicksActsOnlyWhereTheFirstDid_data()
     {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("clicked");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("double-click on a button that opens") << QStringList{"open", "open 50"} << QStringList{"open 1"} << "save";
+        QTest::newRow("triple-click on it") << QStringList{"open", "open 50", "open 50"} << QStringList{"open 1"} << "save";
+        QTest::newRow("double-click on a button that stays") << QStringList{"step", "step 50"} << QStringList{"step 2"} << "step";
+        QTest::newRow("double-click on a button that shows a step") << QStringList{"next", "next 50"} << QStringList{"next 1"} << "next";
+        QTest::newRow("a click, a moment later a click where it opened") << QStringList{"open", "open 700"} << QStringList{"open 1", "save 1"} << "save";
+        QTest::newRow("a click, a click on the shade it opened") << QStringList{"open", "shade 700"} << QStringList{"open 1"} << "save";
+        QTest::newRow("a double-click, a click on the shade") << QStringList{"open", "open 50", "shade 700"} << QStringList{"open 1"} << "save";
+    }
+    void theRestOfABurstOfClicksActsOnlyWhereTheFirstDid()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, clicked);
+        QFETCH(QString, keys);
+        CoveringWindow shown;
+        shown.window.show();
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        static int shownAt = 1000000;
+        for (const QString& click : clicks) {
+            const QStringList spotAndGap = click.split(QLatin1Char(' '));
+            shownAt += spotAndGap.size() > 1 ? spotAndGap[1].toInt() : 10000;
+            clickFromDisplay(shown.window, shown.spot(spotAndGap[0]), shownAt);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(shown.clicked(), clicked);
+        QCOMPARE(QApplication::focusWidget(), shown.window.findChild<QWidget*>(keys));
+    }
+
+    // Pressed again where the keys stayed, a quick second press acts as the first did, unless the first
+    // opened something: a step shown beside the button is not gone through by the rest of the burst.
+    void aDoublePressWhereTheKeysStayActsTwiceUnlessItOpened_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("a button that only counts") << "Step" << 2;
+        QTest::newRow("a button that shows a step") << "Next" << 1;
+    }
+    void aDoublePressWhereTheKeysStayActsTwiceUnlessItOpened()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, steps);
         OpeningWindow shown(true);
         shown.window.show();
         QApplication::setActiveWindow(&shown.window);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         pressClock.advance(10);
-        shown.step->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(shown.step, Qt::Key_Return);
+        QPushButton* pressed = button == QLatin1String("Step") ? shown.step : shown.next;
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QTest::keyClick(shown.step, Qt::Key_Return);
-        QCOMPARE(shown.steps, 2);
+        pressClock.advance(0.05);
+        QTest::keyClick(pressed, Qt::Key_Return);
+        QCOMPARE(shown.steps, steps);
     }
 
     // A button's Alt+letter held down presses it once: a repeat starts no second press, and types nothing in
@@ -373,7 +520,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    widgets::installReturnPressesButtons(pressClock);
+    widgets::installPressHandling(pressClock);
     PressKeysTest test;
     return QTest::qExec(&test, argc, argv);
 }

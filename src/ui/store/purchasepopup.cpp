@@ -25,7 +25,7 @@ namespace {
 const QString kNotAvailable = QStringLiteral("Not available");
 
 // Whether the keys of `widget`'s window are on it or inside it (also while another window is in front).
-bool holdsKeys(const QWidget* widget)
+bool keysInside(const QWidget* widget)
 {
     const QWidget* keys = widget->window()->focusWidget();
     return keys && (keys == widget || widget->isAncestorOf(keys));
@@ -158,7 +158,7 @@ void PurchasePopup::showConfirmation(bool shown)
         setEscapeButton(m_confirmCancel);
         m_confirmCancel->setFocus();
     } else {
-        const bool keysInQuestion = m_confirmation->isVisible() && holdsKeys(m_confirmation);
+        const bool keysInQuestion = m_confirmation->isVisible() && keysInside(m_confirmation);
         panel()->show();
         setDefaultButton(m_buy);
         setEscapeButton(m_cancel);

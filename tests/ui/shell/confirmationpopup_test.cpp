@@ -3,7 +3,7 @@
 // back where it was.
 #include "ui/shell/confirmationpopup.h"
 #include "support/buttonkeys.h"
-#include "widgets/returnpressesbuttons.h"
+#include "widgets/presshandling.h"
 #include "widgets/screencheck.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ class ConfirmationPopupTest : public QObject {
 
 private slots:
     // Return presses the focused button, as in the program.
-    void initTestCase() { widgets::installReturnPressesButtons(testsupport::deliberatePresses()); }
+    void initTestCase() { widgets::installPressHandling(testsupport::deliberatePresses()); }
 
     void eachShowingRunsOnlyItsOwnSteps()
     {

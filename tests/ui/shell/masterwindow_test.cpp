@@ -10,7 +10,7 @@
 #include "ui/shell/windowplacement.h"
 #include "widgets/focusmarkstyle.h"
 #include "widgets/hoverableimagebutton.h"
-#include "widgets/returnpressesbuttons.h"
+#include "widgets/presshandling.h"
 
 #include "support/buttonkeys.h"
 #include "support/focusmark.h"
@@ -553,7 +553,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     widgets::installFocusMarks();
-    widgets::installReturnPressesButtons(testsupport::deliberatePresses());
+    widgets::installPressHandling(testsupport::deliberatePresses());
     int status = 0;
     {
         MasterWindowTest test;

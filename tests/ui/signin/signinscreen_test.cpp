@@ -198,8 +198,8 @@ TEST_F(SignInScreenTest, aSecondPressDuringASlowAnswerSendsNothing)
 
 // Return pressed twice in a field of either step sends one request: the second press is dropped while the
 // answer is awaited, wherever the first moved the keys, and also when the answer came first, since it
-// followed the first closer than a deliberate second press. One a moment later is the user's: it sends
-// again. A refused sign-in hands the keys back to the password.
+// followed the first closer than a deliberate second press; so is each further press of that burst. One a
+// moment later is the user's: it sends again. A refused sign-in hands the keys back to the password.
 TEST_F(SignInScreenTest, aQuickSecondReturnSendsNothingMore)
 {
     struct Case {
@@ -208,10 +208,12 @@ TEST_F(SignInScreenTest, aQuickSecondReturnSendsNothingMore)
         bool answeredBetween;  // the answer comes between the presses
         int gapMs;
         std::size_t sent;
+        int presses = 2;
     };
     const Case cases[] = {
         {"sign-in, awaited", false, false, 50, 1u},
         {"sign-in, refused between", false, true, 50, 1u},
+        {"sign-in, refused between, four presses 250 ms apart", false, true, 250, 1u, 4},
         {"sign-in, refused, then again a moment later", false, true, 1000, 2u},
         {"reset, awaited", true, false, 50, 1u},
         {"reset, sent between", true, true, 50, 1u},
@@ -249,7 +251,8 @@ TEST_F(SignInScreenTest, aQuickSecondReturnSendsNothingMore)
         pressReturn(1000);
         if (c.answeredBetween)
             ASSERT_TRUE(answered());
-        pressReturn(c.gapMs);
+        for (int press = 1; press < c.presses; ++press)
+            pressReturn(c.gapMs);
         ASSERT_TRUE(answered());
         ASSERT_TRUE(settled());
         QTest::qWait(300);

@@ -2,7 +2,7 @@
 // with its keys.
 #include "widgets/focusmarkstyle.h"
 #include "support/buttonkeys.h"
-#include "widgets/returnpressesbuttons.h"
+#include "widgets/presshandling.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     velmora::widgets::installFocusMarks();
-    velmora::widgets::installReturnPressesButtons(velmora::testsupport::deliberatePresses());
+    velmora::widgets::installPressHandling(velmora::testsupport::deliberatePresses());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,7 +13,7 @@
 #include "ui/stats/velmoragraphhostingview.h"
 #include "widgets/focusmarkstyle.h"
 #include "support/buttonkeys.h"
-#include "widgets/returnpressesbuttons.h"
+#include "widgets/presshandling.h"
 #include "widgets/readablecolour.h"
 #include "widgets/screenpanel.h"
 #include "widgets/starsearnedview.h"
@@ -321,7 +321,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     widgets::installFocusMarks();
-    widgets::installReturnPressesButtons(testsupport::deliberatePresses());
+    widgets::installPressHandling(testsupport::deliberatePresses());
     WeeklyScreenTest test;
     return QTest::qExec(&test, argc, argv);
 }
