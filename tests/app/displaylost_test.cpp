@@ -2,8 +2,9 @@
 // own connection to it breaks: the program runs its termination steps before it ends, as after a Quit,
 // and leaves with Qt's status 1. Whichever connection notices first, everything is stored exactly once.
 // A hang-up (the terminal closed) ends it through the same steps, and so does SIGTERM while the product
-// server and the analytics collector never answer and another program holds the database: then soon,
-// saying in its log what it could not store.
+// server and the analytics collector never answer and another program holds the database: then within
+// two seconds, repeated signals notwithstanding, saying in its log what it could not store. A signal as it
+// starts ends it the same way; a kill while a usage report waits leaves the report's items for next time.
 #include "screenprobeclient.h"
 #include "storedvalue.h"
 #include "xtestsupport.h"
