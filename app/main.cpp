@@ -37,6 +37,7 @@
 #include "ui/teams/teamscreens.h"
 #include "ui/teams/teamstab.h"
 #include "terminationsignals.h"
+#include "exitdeadline.h"
 #include "database/dbmanager.h"
 #include "tracking/activitytracking.h"
 #include "tracking/workflowhelper.h"
@@ -78,6 +79,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +88,17 @@ using namespace velmora;
 
 int main(int argc, char* argv[])
 {
+    // First of all: a logout or Ctrl+C while the program starts (seconds on a loaded machine) ends it
+    // through the termination steps of what has started by then, not by the signal's default action.
+    TerminationSignals::install();
     VelmoraApplication app(argc, argv);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [] {
+        QApplication::quit();
+        // A question of the start sequence waits in a loop of its own.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(
@@ -322,35 +334,41 @@ int main(int argc, char* argv[])
         if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
             channel->didWake();
     });
-    if (!delegate.applicationDidFinishLaunching()) {
-        logging::flush();
-        return 1;
+    // A termination signal skips what is left of the start; Qt's quit does nothing before the event loop runs.
+    if (!TerminationSignals::requested()) {
+        if (!delegate.applicationDidFinishLaunching()) {
+            logging::flush();
+            return 1;
+        }
     }
-    serverServices.start();
-    DBManager::shared().setDeviceServerIdProvider([&devices = serverServices.devices()] { return devices.deviceId(); });
-    for (const QString& argument : QApplication::arguments().mid(1))
-        delegate.handleGetURL(argument);
-    QObject::connect(&singleInstance, &platform::SingleInstance::openUrlRequested, &app,
-                     [&delegate](const QString& url) { delegate.handleGetURL(url); });
-
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
+    if (!TerminationSignals::requested()) {
+        serverServices.start();
+        DBManager::shared().setDeviceServerIdProvider(
+            [&devices = serverServices.devices()] { return devices.deviceId(); });
+        for (const QString& argument : QApplication::arguments().mid(1))
+            delegate.handleGetURL(argument);
+        QObject::connect(&singleInstance, &platform::SingleInstance::openUrlRequested, &app,
+                         [&delegate](const QString& url) { delegate.handleGetURL(url); });
+    }
     // Qt ends the process with status 1 as soon as it sees the display gone; the workspace reports the
     // first notice, its own connection's or Qt's, before that: the termination steps run then, and the
     // program leaves with Qt's status. It leaves at once: tearing down Qt and Xlib over a dead connection
-    // while other threads still run is what could fail, and everything is stored by then.
+    // while other threads still run is what could fail, and what can be stored is stored by then.
     QObject::connect(workspace.get(), &platform::Workspace::displayLost, &app, [&] {
         LOG_ERROR("Velmora: the display is gone, running the termination steps....");
-        delegate.applicationWillTerminate();
+        const bool storedEverything = delegate.applicationWillTerminate();
         singleInstance.release();
-        LOG_INFO("Velmora: everything is stored, ending with status 1....");
+        LOG_INFO(storedEverything ? QStringLiteral("Velmora: everything is stored, ending with status 1....")
+                                  : QStringLiteral("Velmora: ending with status 1, the writes named above are lost...."));
         logging::flush();
         std::fflush(nullptr);
         std::_Exit(1);
     });
-    const int status = app.exec();
+    const int status = TerminationSignals::requested() ? 0 : app.exec();
+    const Deadline exitDeadline = Deadline::in(exitTime);
     delegate.applicationWillTerminate();
     singleInstance.release();
+    leaveAt(exitDeadline, status);
     // The services below go in turn as main returns, and a request still in flight would complete into
     // them: the network thread ends first, and what it still had is dropped.
     server::NetworkThread::shared().stop();

@@ -72,8 +72,12 @@ bool DatabaseQueue::inDatabase(const std::function<void(Connection&)>& block)
 
 void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry)
 {
-    if (!m_available.load())
+    if (!m_available.load()) {
+        // Counted, so that the end of the program can say what was lost.
+        std::lock_guard lock(m_mutex);
+        ++m_dropped[kind.isEmpty() ? QStringLiteral("write") : kind];
         return;
+    }
     if (t_currentQueue == this && waitForFirstTry) {
         // Inside a block of this queue: a write that cannot land now follows the running block.
         if (block(*m_connection) == WriteResult::Retry)
@@ -97,24 +101,38 @@ int DatabaseQueue::pendingWrites() const
     return m_pendingWrites;
 }
 
-void DatabaseQueue::finishPendingWrites(Deadline by)
+QMap<QString, int> DatabaseQueue::finishPendingWrites(Deadline by)
 {
-    if (!m_available.load() || t_currentQueue == this)
-        return;
-    m_connection->endWaitsBy(by);
+    if (t_currentQueue == this)
+        return {};
     std::unique_lock lock(m_mutex);
-    m_lastTry = true;
-    m_wake.notify_all();
-    m_drained.wait(lock, [&] { return m_entries.empty(); });
+    const bool available = m_available.load();
+    if (available) {
+        m_connection->endWaitsBy(by);
+        m_lastTry = true;
+        m_wake.notify_all();
+        m_drained.wait(lock, [&] { return m_entries.empty(); });
+    }
+    const QMap<QString, int> dropped = std::exchange(m_dropped, {});
     const QMap<QString, int> unwritten = std::exchange(m_unwritten, {});
     lock.unlock();
-    if (unwritten.isEmpty())
+    logLost(QStringLiteral("was not open"), dropped);
+    logLost(QStringLiteral("stayed unwritable"), unwritten);
+    QMap<QString, int> lost = dropped;
+    for (auto it = unwritten.begin(); it != unwritten.end(); ++it)
+        lost[it.key()] += it.value();
+    return lost;
+}
+
+void DatabaseQueue::logLost(const QString& why, const QMap<QString, int>& lost)
+{
+    if (lost.isEmpty())
         return;
     QStringList parts;
-    for (auto it = unwritten.begin(); it != unwritten.end(); ++it)
+    for (auto it = lost.begin(); it != lost.end(); ++it)
         parts << QStringLiteral("%1 x %2").arg(it.value()).arg(it.key());
-    LOG_ERROR(QStringLiteral("DatabaseQueue: the database stayed unwritable, these writes are lost: %1....")
-                  .arg(parts.join(QStringLiteral(", "))));
+    LOG_ERROR(QStringLiteral("DatabaseQueue: the database %1, these writes are lost: %2....")
+                  .arg(why, parts.join(QStringLiteral(", "))));
 }
 
 void DatabaseQueue::run()

@@ -60,9 +60,9 @@ public:
 
     // For the end of the program: every pending write gets one last try, in order, and so does every
     // write handed over from now on; no try waits for a lock past `by` (nor past a deadline given
-    // before), the one under way included. Returns when none is left and logs what could not be written,
-    // by kind and count.
-    void finishPendingWrites(Deadline by = Deadline::never());
+    // before), the one under way included. Returns when none is left, and logs and returns what could not
+    // be written (a write handed over while the database was not open included), by kind and count, once.
+    QMap<QString, int> finishPendingWrites(Deadline by = Deadline::never());
 
 private:
     struct Entry {
@@ -73,7 +73,7 @@ private:
     };
     void run();
     void push(Entry entry);
-    void logUnwritten();
+    static void logLost(const QString& why, const QMap<QString, int>& lost);
 
     std::unique_ptr<Connection> m_connection;
     std::atomic<bool> m_available{false};  // m_connection is set for good
@@ -85,7 +85,8 @@ private:
     int m_pendingWrites = 0;
     bool m_lastTry = false;
     bool m_stopping = false;
-    QMap<QString, int> m_unwritten;
+    QMap<QString, int> m_unwritten;  // by kind: what stayed unwritable at the last try
+    QMap<QString, int> m_dropped;    // by kind: what was handed over while the database was not open
     std::thread m_worker;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 // The desktop's own do-not-disturb switch, where the desktop has one.
+#include "foundation/deadline.h"
+
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace velmora::platform {
@@ -18,6 +21,10 @@ public:
     // Turn the switch; false (with the cause logged) when it could not be turned.
     virtual bool enable() = 0;
     virtual bool disable() = 0;
+    // For the quit, beside its other steps: starts turning the switch off and returns at once. The function
+    // it returns waits for the desktop's answer until the deadline at the latest, and says whether the
+    // switch was turned (the cause logged when not, a desktop that did not answer named as such).
+    virtual std::function<bool(Deadline)> beginDisabling() = 0;
 };
 
 }  // namespace velmora::platform

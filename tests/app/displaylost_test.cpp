@@ -2,8 +2,9 @@
 // own connection to it breaks: the program runs its termination steps before it ends, as after a Quit,
 // and leaves with Qt's status 1. Whichever connection notices first, everything is stored exactly once.
 // A hang-up (the terminal closed) ends it through the same steps, and so does SIGTERM while the product
-// server and the analytics collector never answer and another program holds the database: then soon,
-// saying in its log what it could not store.
+// server and the analytics collector never answer and another program holds the database: then within
+// two seconds, repeated signals notwithstanding, saying in its log what it could not store. A signal as it
+// starts ends it the same way; a kill while a usage report waits leaves the report's items for next time.
 #include "screenprobeclient.h"
 #include "storedvalue.h"
 #include "xtestsupport.h"
@@ -36,6 +37,25 @@ namespace {
 
 constexpr int pendingKeys = 20;  // fewer than a stored batch: they are still pending in memory
 
+// The program's own home with its folders under `home`, on the test's X server, with no session bus.
+QProcessEnvironment programEnvironment(const QTemporaryDir& home, const PrivateXServer& server)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+    environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    environment.insert("DISPLAY", QString::fromLatin1(server.name()));
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    environment.remove("QT_QPA_PLATFORM");
+    return environment;
+}
+
+// The whole exit ends within two seconds of the signal; the margin is for a loaded machine, and far below
+// what a deadline of a few times that would take.
+constexpr int exitBoundMs = 3000;
+
 class ProgramEnd : public ::testing::Test {
 protected:
     // The program runs on the test's own server with a task open and a few keys counted but not stored.
@@ -54,16 +74,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
         QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        environment.insert("DISPLAY", QString::fromLatin1(server.name()));
-        environment.remove("DBUS_SESSION_BUS_ADDRESS");
-        environment.remove("QT_QPA_PLATFORM");
-        velmora.setProcessEnvironment(probeEnvironment(environment, home.filePath("screen-probe")));
+        velmora.setProcessEnvironment(probeEnvironment(programEnvironment(home, server), home.filePath("screen-probe")));
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         velmora.start(VELMORA_PROGRAM, {});
         ASSERT_TRUE(velmora.waitForStarted(5000));
@@ -249,7 +260,9 @@ TEST_F(Hangup, endsThroughTheTerminationStepsAsSigtermDoes)
 }
 
 // Waiting for the collector (30 seconds a payload) or for the lock (5 seconds a write) would keep the
-// program for a minute or more; it ends by its own deadline instead.
+// program for a minute or more; it ends by its own deadline instead, the teardown after its steps
+// included. The session asks again and again meanwhile: the repeats do not end it halfway. Its log says
+// what it lost, and claims nothing stored that was not.
 TEST_F(StuckPeers, sigtermEndsSoonAndLogsWhatCouldNotBeStored)
 {
     // The waits of the set-up may have taken the connections in already.
@@ -263,13 +276,21 @@ TEST_F(StuckPeers, sigtermEndsSoonAndLogsWhatCouldNotBeStored)
     ASSERT_TRUE(lock.isLocked());
     QElapsedTimer ending;
     ending.start();
-    ::kill(pid_t(velmora.processId()), SIGTERM);
-    ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
-    EXPECT_LT(ending.elapsed(), 10'000);
+    const pid_t pid = pid_t(velmora.processId());
+    while (velmora.state() != QProcess::NotRunning && ending.elapsed() < 30'000) {
+        ::kill(pid, SIGTERM);
+        velmora.waitForFinished(20);
+    }
+    ASSERT_EQ(velmora.state(), QProcess::NotRunning);
+    EXPECT_LT(ending.elapsed(), exitBoundMs);
     EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(velmora.exitCode(), 0);
     EXPECT_TRUE(logged("the database stayed unwritable, these writes are lost"));
     EXPECT_TRUE(logged("event_info insert"));
+    EXPECT_TRUE(logged(QByteArray("Events count ") + QByteArray::number(pendingKeys) + " of the last minute was not stored"));
+    EXPECT_FALSE(logged("Saved events count"));
+    EXPECT_TRUE(logged("termination steps done; the writes named above are lost"));
+    EXPECT_FALSE(logged("everything is stored"));
     EXPECT_TRUE(logged("the report under way was abandoned"));
     // The Close event of this run is kept for the next start with what the report did not send.
     const QVariantList kept = QSettings(home.filePath(".config/Velmora/Velmora.conf"), QSettings::IniFormat)
@@ -277,6 +298,53 @@ TEST_F(StuckPeers, sigtermEndsSoonAndLogsWhatCouldNotBeStored)
                                   .toList();
     ASSERT_FALSE(kept.isEmpty());
     EXPECT_EQ(kept.last().toMap().value("eventAction").toString(), "Close");
+}
+
+// Killed while the report waits for the collector: every item of the report is still in the settings
+// for the next start.
+TEST_F(StuckPeers, aReportCutShortByAKillKeepsItsItems)
+{
+    ASSERT_TRUE(collector.hasPendingConnections() || collector.waitForNewConnection(60'000))
+        << "the report of the last run was not sent";
+    const std::unique_ptr<QTcpSocket> unanswered(collector.nextPendingConnection());
+    velmora.kill();
+    ASSERT_TRUE(velmora.waitForFinished(10'000));
+    int running = 0;
+    for (const QVariant& event : QSettings(home.filePath(".config/Velmora/Velmora.conf"), QSettings::IniFormat)
+                                     .value("analyticsEvents")
+                                     .toList())
+        running += event.toMap().value("eventAction").toString() == "Running" ? 1 : 0;
+    EXPECT_EQ(running, 10);
+}
+
+// A logout as the program starts: the signal comes before the program has made anything (its starter
+// held it back until the program takes it, at the top of main). It ends through the termination steps
+// of what there is, with the status of a quit, instead of by the signal's default action.
+TEST(ProgramStart, aSignalAtTheStartEndsItThroughTheTerminationSteps)
+{
+    PrivateXServer server;
+    ASSERT_TRUE(server.isRunning());
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess velmora;
+    velmora.setProcessEnvironment(programEnvironment(home, server));
+    velmora.setProcessChannelMode(QProcess::ForwardedChannels);
+    velmora.setChildProcessModifier([] {
+        sigset_t termination;
+        sigemptyset(&termination);
+        sigaddset(&termination, SIGTERM);
+        sigprocmask(SIG_BLOCK, &termination, nullptr);
+    });
+    velmora.start(VELMORA_PROGRAM, {});
+    ASSERT_TRUE(velmora.waitForStarted(5000));
+    ::kill(pid_t(velmora.processId()), SIGTERM);
+    const bool ended = waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 60'000);
+    if (!ended)
+        velmora.kill();
+    ASSERT_TRUE(ended) << "the program did not take the signal";
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 0);
 }
 
 int main(int argc, char** argv)

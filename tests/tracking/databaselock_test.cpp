@@ -9,6 +9,9 @@
 #include "database/wfexecutioninfo.h"
 #include "foundation/log.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <chrono>
 #include <future>
 #include <memory>
@@ -174,6 +177,45 @@ TEST(DatabaseLock, atTheQuitNoWriteWaitsForTheLockPastTheDeadline)
     EXPECT_EQ(queue.pendingWrites(), 0);
     lock.release();
     EXPECT_TRUE(h.rows(QStringLiteral("select id from task_info")).empty());
+}
+
+// The exit save's log says what it stored and what it lost, whether another program holds the file or
+// the database could not be opened at all: the last minute's count is never reported as saved when it
+// was not.
+TEST(DatabaseLock, theExitSaveSaysWhetherItStoredTheLastCount)
+{
+    const auto editor = app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"));
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "held by another program" : "not open");
+        QTemporaryDir folder;
+        QFile notAFolder(folder.filePath(QStringLiteral("velmora")));
+        ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));  // no database can be made under a file
+        TrackingHarness h{localTime(2026, 3, 2, 10, 0), opened ? QString() : notAFolder.fileName()};
+        ASSERT_EQ(h.db->isAvailable(), opened);
+        h.start();
+        h.activate(editor);
+        h.type(30);
+        std::optional<ForeignLock> lock;
+        if (opened) {
+            h.rows(QStringLiteral("select 1"));
+            lock.emplace(h.db->pathToDatabase());
+            ASSERT_TRUE(lock->isLocked());
+        }
+        ::testing::internal::CaptureStderr();
+        const bool storedEverything = h.tracker().saveStatsOnAppExit(Deadline::in(std::chrono::milliseconds(500)));
+        logging::flush();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        if (lock)
+            lock->release();
+
+        EXPECT_FALSE(storedEverything);
+        EXPECT_NE(log.find("Events count 30 of the last minute was not stored"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Saved events count"), std::string::npos) << log;
+        EXPECT_NE(log.find(opened ? "the database stayed unwritable, these writes are lost: "
+                                  : "the database was not open, these writes are lost: "),
+                  std::string::npos)
+            << log;
+    }
 }
 
 namespace {

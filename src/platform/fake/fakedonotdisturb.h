@@ -22,6 +22,10 @@ public:
     }
     bool enable() override { return turn(true, enableCalls); }
     bool disable() override { return turn(false, disableCalls); }
+    std::function<bool(Deadline)> beginDisabling() override
+    {
+        return [this](Deadline) { return disable(); };
+    }
 
 private:
     bool turn(bool on, int& calls)

@@ -4,11 +4,15 @@
 
 #include <QProcess>
 
+#include <algorithm>
+
 namespace velmora::platform {
 
 namespace {
 const QString schema = QStringLiteral("org.gnome.desktop.notifications");
 const QString key = QStringLiteral("show-banners");
+const QString unsupported =
+    QStringLiteral("Do Not Disturb is not supported on this desktop: Velmora can switch it only on GNOME.");
 }  // namespace
 
 GnomeDoNotDisturb::GnomeDoNotDisturb(QString desktop, QString gsettings, int timeLimitMs)
@@ -16,21 +20,17 @@ GnomeDoNotDisturb::GnomeDoNotDisturb(QString desktop, QString gsettings, int tim
 {
 }
 
-bool GnomeDoNotDisturb::isSupported() const
+bool GnomeDoNotDisturb::isGnome() const
 {
     const QStringList desktops = m_desktop.split(u':', Qt::SkipEmptyParts);
-    const bool gnome = std::any_of(desktops.begin(), desktops.end(), [](const QString& name) {
+    return std::any_of(desktops.begin(), desktops.end(), [](const QString& name) {
         return name.compare(QStringLiteral("GNOME"), Qt::CaseInsensitive) == 0;
     });
-    return gnome && readShowBanners().has_value();
 }
 
-QString GnomeDoNotDisturb::unsupportedReason() const
-{
-    if (isSupported())
-        return {};
-    return QStringLiteral("Do Not Disturb is not supported on this desktop: Velmora can switch it only on GNOME.");
-}
+bool GnomeDoNotDisturb::isSupported() const { return isGnome() && readShowBanners().has_value(); }
+
+QString GnomeDoNotDisturb::unsupportedReason() const { return isSupported() ? QString() : unsupported; }
 
 std::optional<bool> GnomeDoNotDisturb::isEnabled() const
 {
@@ -52,24 +52,44 @@ bool GnomeDoNotDisturb::disable()
     return setShowBanners(true);
 }
 
-GnomeDoNotDisturb::Output GnomeDoNotDisturb::run(const QStringList& arguments) const
+std::function<bool(Deadline)> GnomeDoNotDisturb::beginDisabling()
 {
-    QProcess process;
-    process.setProgram(m_gsettings);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(m_timeLimitMs))
-        return {false, process.errorString()};
-    if (!process.waitForFinished(m_timeLimitMs)) {
+    LOG_DEBUG("DisableDND: switching GNOME's notification banners on....");
+    return beginSettingShowBanners(true);
+}
+
+std::shared_ptr<QProcess> GnomeDoNotDisturb::start(const QStringList& arguments) const
+{
+    auto process = std::make_shared<QProcess>();
+    process->setProgram(m_gsettings);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start();
+    return process;
+}
+
+GnomeDoNotDisturb::Output GnomeDoNotDisturb::finish(QProcess& process, Deadline by) const
+{
+    const auto limit = [&] {
+        return int(std::min<std::chrono::milliseconds::rep>(m_timeLimitMs, by.remaining().count()));
+    };
+    if (!process.waitForStarted(limit()))
+        return {false, process.state() == QProcess::Starting ? QStringLiteral("gsettings did not start in time")
+                                                             : process.errorString()};
+    if (!process.waitForFinished(limit())) {
         process.kill();
-        process.waitForFinished(m_timeLimitMs);
+        process.waitForFinished(1000);
         return {false, QStringLiteral("gsettings did not answer in time")};
     }
     const QString output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {false, QString::fromUtf8(process.readAllStandardError()).trimmed()};
     return {true, output};
+}
+
+GnomeDoNotDisturb::Output GnomeDoNotDisturb::run(const QStringList& arguments) const
+{
+    return finish(*start(arguments), Deadline::never());
 }
 
 std::optional<bool> GnomeDoNotDisturb::readShowBanners() const
@@ -82,19 +102,26 @@ std::optional<bool> GnomeDoNotDisturb::readShowBanners() const
     return std::nullopt;
 }
 
-bool GnomeDoNotDisturb::setShowBanners(bool show)
+bool GnomeDoNotDisturb::setShowBanners(bool show) { return beginSettingShowBanners(show)(Deadline::never()); }
+
+std::function<bool(Deadline)> GnomeDoNotDisturb::beginSettingShowBanners(bool show)
 {
-    if (!isSupported()) {
-        LOG_INFO(QStringLiteral("DNDHelper: %1").arg(unsupportedReason()));
-        return false;
+    if (!isGnome()) {
+        LOG_INFO(QStringLiteral("DNDHelper: %1").arg(unsupported));
+        return [](Deadline) { return false; };
     }
-    const Output output = run({QStringLiteral("set"), schema, key, show ? QStringLiteral("true") : QStringLiteral("false")});
-    if (!output.ok) {
-        LOG_ERROR(QStringLiteral("DNDHelper: can't switch notification banners: %1").arg(output.text));
-        return false;
-    }
-    LOG_INFO(QStringLiteral("DNDHelper: DnDStatus - %1").arg(show ? QStringLiteral("off") : QStringLiteral("on")));
-    return true;
+    // The write alone: gsettings says itself when the desktop has no such setting.
+    const std::shared_ptr<QProcess> process =
+        start({QStringLiteral("set"), schema, key, show ? QStringLiteral("true") : QStringLiteral("false")});
+    return [this, process, show](Deadline by) {
+        const Output output = finish(*process, by);
+        if (!output.ok) {
+            LOG_ERROR(QStringLiteral("DNDHelper: can't switch notification banners: %1").arg(output.text));
+            return false;
+        }
+        LOG_INFO(QStringLiteral("DNDHelper: DnDStatus - %1").arg(show ? QStringLiteral("off") : QStringLiteral("on")));
+        return true;
+    };
 }
 
 }  // namespace velmora::platform

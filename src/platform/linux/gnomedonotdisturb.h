@@ -3,11 +3,15 @@
 
 #include <QStringList>
 
+#include <memory>
+
+class QProcess;
+
 namespace velmora::platform {
 
 // GNOME's switch: do-not-disturb is on while org.gnome.desktop.notifications show-banners is false. Read
-// and written by running `gsettings` with an argument list (never a shell) and a short time limit. Other
-// desktops have no switch we can turn.
+// and written by running `gsettings` with an argument list (never a shell) and a short time limit; a switch
+// is turned with one run of it. Other desktops have no switch we can turn.
 class GnomeDoNotDisturb : public DoNotDisturb {
 public:
     // `desktop` is $XDG_CURRENT_DESKTOP ("ubuntu:GNOME"); `gsettings` the program to run.
@@ -19,15 +23,21 @@ public:
     std::optional<bool> isEnabled() const override;
     bool enable() override;
     bool disable() override;
+    std::function<bool(Deadline)> beginDisabling() override;
 
 private:
     struct Output {
         bool ok = false;
         QString text;
     };
+    bool isGnome() const;
+    std::shared_ptr<QProcess> start(const QStringList& arguments) const;
+    // The answer of a started run, waited for until the time limit or the deadline, whichever comes first.
+    Output finish(QProcess& process, Deadline by) const;
     Output run(const QStringList& arguments) const;
     std::optional<bool> readShowBanners() const;
     bool setShowBanners(bool show);
+    std::function<bool(Deadline)> beginSettingShowBanners(bool show);
 
     QString m_desktop;
     QString m_gsettings;

@@ -38,7 +38,8 @@ struct AnalyticsHelper::Report {
 
     std::mutex mutex;
     std::condition_variable ended;
-    std::size_t next = 0;  // the first item not sent (nor failed)
+    std::size_t next = 0;       // the first item not answered (sent or failed)
+    std::size_t forgotten = 0;  // the items taken from the user defaults (main thread)
     qint64 failures = 0;
     bool errorEventSent = false;
     bool abandoned = false;  // the send queue sends nothing more
@@ -203,8 +204,6 @@ void AnalyticsHelper::sendReport()
     if (screens.isEmpty() && events.empty() && errorCount <= 0)
         return;  // nothing to report: no thread, no settings write
     const QString machine = getUniqueMachineIdentifier();
-    if (m_defaults.contains(screensKey) || m_defaults.contains(eventsKey))
-        m_defaults.setValues({{screensKey, QVariant()}, {eventsKey, QVariant()}});
 
     auto report = std::make_shared<Report>();
     AnalyticsNetworkHandler& handler = *m_networkHandler;
@@ -240,6 +239,10 @@ void AnalyticsHelper::sendReport()
                 report->errorEventSent = sent;
             else if (!sent)
                 ++report->failures;
+            mainQueue().async([this, report, alive] {
+                if (*alive)
+                    forgetAnswered(*report);
+            });
         }
         report->done = true;
         const bool abandoned = report->abandoned;
@@ -258,11 +261,30 @@ void AnalyticsHelper::reportEnded(const std::shared_ptr<Report>& report)
     if (m_report != report)
         return;  // abandoned meanwhile: the quit has taken care of it
     m_report.reset();
+    forgetAnswered(*report);
     std::lock_guard lock(report->mutex);
     if (report->failures > 0)
         recordSendErrorWithCount(report->failures);
     else if (report->errorEventSent)
         clearErrors();
+}
+
+void AnalyticsHelper::forgetAnswered(Report& report)
+{
+    std::lock_guard lock(report.mutex);
+    if (report.forgotten >= report.next)
+        return;
+    QStringList screens = m_defaults.value(screensKey).toStringList();
+    QVariantList events = m_defaults.value(eventsKey).toList();
+    for (; report.forgotten < report.next; ++report.forgotten) {
+        const Report::Item& item = report.items[report.forgotten];
+        if (item.isScreen)
+            screens.removeOne(item.stored.toString());
+        else if (item.stored.isValid())
+            events.removeOne(item.stored);
+    }
+    m_defaults.setValues({{screensKey, screens.isEmpty() ? QVariant() : QVariant(screens)},
+                          {eventsKey, events.isEmpty() ? QVariant() : QVariant(events)}});
 }
 
 void AnalyticsHelper::keepWhatWasNotSent(Deadline by)
@@ -276,36 +298,27 @@ void AnalyticsHelper::keepWhatWasNotSent(Deadline by)
         report->ended.wait(lock, ended);
     else
         report->ended.wait_until(lock, by.at(), ended);
-    // What was not sent (the payload still under way when the sending thread did not end in time
-    // included) stays for the next start, ahead of what was saved since.
+    // What was not answered (the payload still under way when the sending thread did not end in time
+    // included) stays in the user defaults for the next start, ahead of what was saved since.
     report->taken = true;
-    QStringList screens;
-    QVariantList events;
-    for (std::size_t i = report->next; i < report->items.size(); ++i) {
-        const Report::Item& item = report->items[i];
-        if (item.isScreen)
-            screens << item.stored.toString();
-        else if (item.stored.isValid())
-            events << item.stored;
-    }
+    std::size_t kept = 0;
+    for (std::size_t i = report->next; i < report->items.size(); ++i)
+        kept += report->items[i].stored.isValid() ? 1 : 0;
     const qint64 failures = report->failures;
     const bool errorEventSent = report->errorEventSent;
     const bool done = report->done;
     lock.unlock();
 
+    forgetAnswered(*report);
     if (failures > 0)
         recordSendErrorWithCount(failures);
     else if (errorEventSent)
         clearErrors();
-    if (!screens.isEmpty())
-        m_defaults.setValue(screensKey, screens + m_defaults.value(screensKey).toStringList());
-    if (!events.isEmpty())
-        m_defaults.setValue(eventsKey, events + m_defaults.value(eventsKey).toList());
-    if (!done || !screens.isEmpty() || !events.isEmpty())
+    if (!done || kept > 0)
         LOG_INFO(QStringLiteral("AnalyticsHelper: the report under way was abandoned%1; %2 of its items are kept for "
                                 "the next start....")
                      .arg(done ? QString() : QStringLiteral(" (its thread did not end in time)"))
-                     .arg(screens.size() + events.size()));
+                     .arg(kept));
 }
 
 }  // namespace velmora

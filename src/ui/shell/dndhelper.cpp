@@ -35,4 +35,13 @@ void DNDHelper::disableDND()
     LOG_INFO(QStringLiteral("DisableDND: DnDStatus - ") + (done ? "off" : "unchanged"));
 }
 
+std::function<void(Deadline)> DNDHelper::beginDisablingDND()
+{
+    std::function<bool(Deadline)> switching = g_dndControl ? g_dndControl->beginDisabling() : nullptr;
+    return [switching = std::move(switching)](Deadline by) {
+        const bool done = switching && switching(by);
+        LOG_INFO(QStringLiteral("DisableDND: DnDStatus - ") + (done ? "off" : "unchanged"));
+    };
+}
+
 }  // namespace velmora

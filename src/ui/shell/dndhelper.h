@@ -1,4 +1,8 @@
 #pragma once
+#include "foundation/deadline.h"
+
+#include <functional>
+
 namespace velmora {
 
 namespace platform {
@@ -15,6 +19,8 @@ public:
     static void installFocusShortcut();
     static void enableDND();
     static void disableDND();
+    // For the quit: starts switching it off; the function returned waits for that until the deadline.
+    static std::function<void(Deadline)> beginDisablingDND();
 };
 
 }  // namespace velmora

@@ -122,6 +122,7 @@ private slots:
         const QString machine = close.value("cid");
         QCOMPARE(machine, defaults.defaults->string("analyticsMachineIdentifier"));
         QTRY_VERIFY(!analytics.isReportInProgress());
+        QVERIFY(!defaults.defaults->contains("analyticsEvents"));  // answered, so not sent again
 
         // The collector fails the first report of the next batch.
         m_double->addFault({{"match", {{"service", "collect"}}}, {"status", 500}, {"times", 1}});
@@ -145,9 +146,9 @@ private slots:
         QTRY_VERIFY(!defaults.defaults->contains("analyticsSendErrors"));
     }
 
-    // The collector takes the connection and never answers: the quit abandons the report under way at
-    // once instead of waiting 30 seconds for each of its payloads, starts nothing after it, and keeps
-    // what it had not sent, which the next start sends.
+    // The collector takes the connection and never answers: the report keeps its items in the settings
+    // file meanwhile; the quit abandons it at once instead of waiting 30 seconds for each of its payloads,
+    // starts nothing after it, and keeps what it had not sent, which the next start sends.
     void aReportUnderWayAtTheQuitIsAbandonedAndKeptForTheNextStart()
     {
         QTcpServer silent;
@@ -168,6 +169,11 @@ private slots:
             QVERIFY(silent.waitForNewConnection(30'000));
             const std::unique_ptr<QTcpSocket> unanswered(silent.nextPendingConnection());
             QVERIFY(analytics.isReportInProgress());
+            // Until the collector answers, each item stays in the settings file: a program killed now
+            // sends it at its next start.
+            const UserDefaults afterACrash(defaults.defaults->filePath());
+            QCOMPARE(afterACrash.value("analyticsScreens").toStringList(), QStringList{"Stats"});
+            QCOMPARE(analyticsEventActions(afterACrash), QStringList{"Close"});
             quitting.start();
             analytics.handleApplicationWillClose(Deadline::in(std::chrono::milliseconds(1500)));
             QVERIFY(!analytics.isReportInProgress());
@@ -192,7 +198,7 @@ private slots:
     }
 
 private:
-    static QStringList analyticsEventActions(UserDefaults& defaults)
+    static QStringList analyticsEventActions(const UserDefaults& defaults)
     {
         QStringList actions;
         for (const QVariant& event : defaults.value("analyticsEvents").toList())
