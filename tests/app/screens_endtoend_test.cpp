@@ -77,9 +77,10 @@ protected:
     void walk(const std::vector<Screen>& screens)
     {
         for (const Screen& screen : screens) {
-            if (!screen.typed.first.isEmpty())
+            if (!screen.typed.first.isEmpty()) {
                 ASSERT_TRUE(probe.click(screen.typed.first) && probe.typeInto(screen.typed.first, screen.typed.second))
                     << "could not type into " << screen.typed.first.toStdString() << " for " << screen.name;
+            }
             for (const QString& widget : screen.clicks)
                 ASSERT_TRUE(probe.click(widget))
                     << "no " << widget.toStdString() << " on the way to " << screen.name << "\n" << probe.describe(widget);
@@ -134,7 +135,9 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
     server.control("POST", "/products/65f1e0000000000000000001/texts", {{"name", word}, {"description", description}});
     server.control("POST", "/products/65f1e0000000000000000002/texts", {{"name", longName}, {"description", word}});
     server.control("POST", "/products/65f1e0000000000000000003/texts", {{"name", "A product named\non two lines"}});
-    const std::string refusal = word + "\n" + description;
+    // Forty lines' worth on one line (the probe finds a widget by a name of one line): the banner's unit test
+    // has the forty line breaks.
+    const std::string refusal = word + " " + lines.join(' ').toStdString();
     server.addFault({{"match", {{"path", "^/invite-member$"}}},
                      {"status", 200},
                      {"body", {{"success", false}, {"message", refusal}}}});

@@ -17,6 +17,7 @@
 #include "widgets/screencheck.h"
 #include "ui/store/storeviewcontroller.h"
 #include "widgets/flatbutton.h"
+#include "widgets/imageview.h"
 
 #include <QApplication>
 #include <QClipboard>
