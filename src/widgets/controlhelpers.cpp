@@ -7,8 +7,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
-#include <QTextDocument>
+#include <QTextBoundaryFinder>
 
 namespace velmora::widgets {
 
@@ -80,10 +81,46 @@ void setPlainToolTip(QWidget* widget, const QString& text)
     widget->setToolTip(plainToolTip(text));
 }
 
+namespace {
+// A run of more characters than this without a space (an e-mail address, a name written as one word) may
+// break its line anywhere: every few characters it gets a zero-width space, a place where a line may end
+// that shows as nothing.
+constexpr qsizetype longWord = 30;
+constexpr int breakEvery = 10;
+constexpr QChar lineMayBreak(0x200B);
+
+QString breakableLongWords(const QString& text)
+{
+    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(longWord + 1));
+    QString result;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& run : longRun.globalMatch(text)) {
+        result += QStringView(text).mid(done, run.capturedStart() - done);
+        const QString word = run.captured();
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+        qsizetype from = 0;
+        int count = 0;
+        for (qsizetype to = characters.toNextBoundary(); to != -1; from = to, to = characters.toNextBoundary()) {
+            if (count > 0 && count % breakEvery == 0)
+                result += lineMayBreak;
+            result += QStringView(word).mid(from, to - from);
+            ++count;
+        }
+        done = run.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result;
+}
+}  // namespace
+
 QString plainToolTip(const QString& text)
 {
-    // A tooltip that looks like markup is read as markup; escaped inside a paragraph it shows as written.
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+    if (text.isEmpty())
+        return {};
+    // Qt wraps a tooltip's lines only when it is markup: the text goes escaped into markup, so it shows as
+    // written and its lines end inside the screen, a long word broken where the line is full.
+    return QStringLiteral("<qt>") + breakableLongWords(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+           + QStringLiteral("</qt>");
 }
 
 void focusIfShown(QWidget* widget, Qt::FocusReason reason)

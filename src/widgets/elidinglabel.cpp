@@ -16,14 +16,42 @@ ElidingLabel::ElidingLabel(QWidget* parent)
     setWordWrap(false);
 }
 
-QSize ElidingLabel::minimumSizeHint() const { return QSize(0, QLabel::minimumSizeHint().height()); }
+QSize ElidingLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    const QFontMetrics metrics = fontMetrics();
+    return QSize(metrics.horizontalAdvance(oneLine(text())) + margins.left() + margins.right() + 2 * margin(),
+                 metrics.height() + margins.top() + margins.bottom() + 2 * margin());
+}
+
+QSize ElidingLabel::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+
+QString oneLine(QString text)
+{
+    for (QChar& character : text)
+        if (character == QLatin1Char('\n') || character == QLatin1Char('\r') || character == QChar::LineSeparator
+            || character == QChar::ParagraphSeparator || character == QLatin1Char('\t'))
+            character = QLatin1Char(' ');
+    return text;
+}
+
+QString elidedLine(const QFontMetrics& metrics, const QString& text, int width, Qt::TextElideMode mode)
+{
+    return metrics.elidedText(oneLine(text), mode, width);
+}
+
+void ElidingLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
 
 QString ElidingLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - 2 * margin());
+    return elidedLine(fontMetrics(), text(), contentsRect().width() - 2 * margin(), m_elideMode);
 }
 
-bool ElidingLabel::isElided() const { return shownText() != text(); }
+bool ElidingLabel::isElided() const { return shownText() != oneLine(text()); }
 
 bool ElidingLabel::event(QEvent* event)
 {

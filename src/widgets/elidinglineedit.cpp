@@ -1,6 +1,7 @@
 #include "widgets/elidinglineedit.h"
 
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -44,7 +45,7 @@ void ElidingLineEdit::paintEvent(QPaintEvent* event)
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     const QRect area = textArea();
-    const QString shown = fontMetrics().elidedText(displayText(), Qt::ElideRight, area.width());
+    const QString shown = elidedLine(fontMetrics(), displayText(), area.width());
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter), shown);
 }

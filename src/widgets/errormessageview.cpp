@@ -3,11 +3,13 @@
 #include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "platform/accessibility.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/hoverableimagebutton.h"
 #include "widgets/readablecolour.h"
 #include "widgets/widgetimages.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,13 +24,12 @@ namespace velmora::widgets {
 ErrorMessageView::ErrorMessageView(Clock& clock, QWidget* parent)
     : BackgroundView(parent)
     , m_clock(clock)
-    , m_textField(new QLabel(this))
+    , m_textField(new WrappingLabel(this))
     , m_permissionButton(new HoverableImageButton(tr("System permissions missing - Configure."), this))
 {
     m_textField->setObjectName(QStringLiteral("textField"));
-    usePlainText({m_textField});
     m_textField->setAlignment(Qt::AlignCenter);
-    m_textField->setWordWrap(true);
+    m_textField->setMaximumLines(maximumLines);
     m_permissionButton->setObjectName(QStringLiteral("permissionButton"));
     m_permissionButton->setImage(namedIcon(QStringLiteral("permission-warning")));
     m_permissionButton->setFlat(true);
@@ -37,7 +38,8 @@ ErrorMessageView::ErrorMessageView(Clock& clock, QWidget* parent)
     connect(m_permissionButton, &QAbstractButton::clicked, this, &ErrorMessageView::configurePermissionDidClicked);
 
     // The text takes the banner's whole width, so a long message wraps at the banner's edge and not
-    // at the width a label would pick for itself.
+    // at the width a label would pick for itself; a longer one than the banner's lines hold ends with an
+    // ellipsis, whole in its tooltip and in the log.
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);
     layout->addWidget(m_textField, 1);
@@ -49,6 +51,8 @@ ErrorMessageView::~ErrorMessageView()
     if (m_autoClearTimer)
         m_autoClearTimer->invalidate();
 }
+
+QLabel* ErrorMessageView::textField() const { return m_textField; }
 
 void ErrorMessageView::setAccessibilityPermission(platform::AccessibilityPermission* permission)
 {
@@ -122,7 +126,10 @@ void ErrorMessageView::showOnMainThread(const QString& message, const QColor& co
     QPalette palette = m_textField->palette();
     palette.setColor(QPalette::WindowText, readableShade(color, behindText()));
     m_textField->setPalette(palette);
+    if (seconds != -1)
+        LOG_INFO(QStringLiteral("Banner: ") + redact::redactedText(message));
     m_textField->setText(message);
+    m_textField->setAccessibleName(message);  // whole, however much the banner shows
     m_textField->show();
     m_permissionButton->hide();
     m_lasting = seconds == untilReplaced;
@@ -132,6 +139,7 @@ void ErrorMessageView::showOnMainThread(const QString& message, const QColor& co
     if (seconds == -1) {
         // The permission prompt: the button stands in place of the text until cleared.
         m_textField->clear();
+        m_textField->setAccessibleName(QString());
         m_textField->hide();
         m_permissionButton->setToolTip(m_permission ? m_permission->refusalReason() : QString());
         m_permissionButton->show();
@@ -152,6 +160,7 @@ void ErrorMessageView::clearOnMainThread()
 {
     m_lasting = false;
     m_textField->clear();
+    m_textField->setAccessibleName(QString());
     m_textField->show();
     m_permissionButton->hide();
     if (m_autoClearTimer) {

@@ -16,6 +16,7 @@ class AccessibilityPermission;
 namespace velmora::widgets {
 
 class HoverableImageButton;
+class WrappingLabel;
 
 // The one line of status text of the master window, in which every screen reports the outcome of what
 // the user just did. A message is coloured by its kind and clears itself after the given seconds. With
@@ -27,6 +28,8 @@ public:
     // The seconds of a message that stays until the next message, clear() or withdraw(): a failure that
     // stays said until the screen succeeds or the user moves on.
     static constexpr int untilReplaced = std::numeric_limits<int>::max();
+    // The most lines a message takes; a longer one is shortened to them.
+    static constexpr int maximumLines = 3;
 
     explicit ErrorMessageView(Clock& clock = systemClock(), QWidget* parent = nullptr);
     ~ErrorMessageView() override;
@@ -49,7 +52,7 @@ public:
     // message stays.
     void withdrawPermissionPrompt();
 
-    QLabel* textField() const { return m_textField; }
+    QLabel* textField() const;
     HoverableImageButton* permissionButton() const { return m_permissionButton; }
     // The colour of the kind: Error low, Warning medium, any other high. The text shows it in the shade that
     // stays readable on what lies behind the banner.
@@ -66,7 +69,7 @@ private:
     Clock& m_clock;
     TimerPtr m_autoClearTimer;
     bool m_lasting = false;
-    QLabel* m_textField;
+    WrappingLabel* m_textField;
     HoverableImageButton* m_permissionButton;
     platform::AccessibilityPermission* m_permission = nullptr;
 };

@@ -30,6 +30,14 @@ void ImageView::setRotation(double degrees)
     update();
 }
 
+void ImageView::setPreferredSize(QSize size)
+{
+    m_preferredSize = size;
+    updateGeometry();
+}
+
+QSize ImageView::sizeHint() const { return m_preferredSize.isValid() ? m_preferredSize : QWidget::sizeHint(); }
+
 QRectF ImageView::imageRect() const
 {
     if (m_image.isNull())

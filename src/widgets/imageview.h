@@ -22,6 +22,9 @@ public:
     void setRotation(double degrees);
     // Where the image is drawn before any rotation.
     QRectF imageRect() const;
+    // The size the view asks its layout for (none unless set); a layout short of room may give it less.
+    void setPreferredSize(QSize size);
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +35,7 @@ private:
     double m_borderWidth = 0.0;
     QColor m_borderColor = Qt::white;
     double m_rotation = 0.0;
+    QSize m_preferredSize;
 };
 
 }  // namespace velmora::widgets

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -331,6 +332,29 @@ void checkShortenedRows(QAbstractItemView* view, QStringList& found)
     }
 }
 
+// A tooltip wider than the screen (a long word that Qt cannot wrap): measured as Qt lays a tooltip out,
+// wrapped when it is markup or when it would be wider than the screen otherwise.
+void checkToolTip(const QWidget* widget, const QScreen* screen, QStringList& found)
+{
+    const QString tip = widget->toolTip();
+    if (tip.isEmpty() || !screen)
+        return;
+    QLabel label;
+    label.setFont(QToolTip::font());
+    label.setWordWrap(Qt::mightBeRichText(tip));
+    label.setText(tip);
+    const int room = screen->availableGeometry().width();
+    if (!label.wordWrap() && label.sizeHint().width() > room)
+        label.setWordWrap(true);
+    const int frame = 2 * (label.style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, &label) + 1);
+    const int width = label.sizeHint().width() + frame;
+    if (width > room)
+        found << QStringLiteral("%1 has a tooltip %2 px wide, wider than the screen's %3 px")
+                     .arg(describe(widget, readToolTip(tip)))
+                     .arg(width)
+                     .arg(room);
+}
+
 bool isControl(const QWidget* widget)
 {
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
@@ -382,7 +406,8 @@ QString readToolTip(const QString& toolTip)
         return toolTip;
     QTextDocument document;
     document.setHtml(toolTip);
-    return document.toPlainText();
+    // The places where a long word may break its line show as nothing.
+    return document.toPlainText().remove(QChar(0x200B));
 }
 
 QStringList faults(QWidget* window)
@@ -399,6 +424,7 @@ QStringList faults(QWidget* window)
                          .arg(window->frameGeometry().width())
                          .arg(window->frameGeometry().height());
     }
+    const QScreen* screen = window->screen();
     const QImage picture = window->grab().toImage();
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow())
@@ -421,6 +447,7 @@ QStringList faults(QWidget* window)
                 checkShortenedRows(view, found);
         }
         checkAccessibleName(widget, found);
+        checkToolTip(widget, screen, found);
     }
     return found;
 }

@@ -41,16 +41,16 @@ ScreenPanel::ScreenPanel(QWidget* parent)
 
 namespace velmora::widgets {
 
-void ScreenPanel::setHeightLimit(int height)
+void ScreenPanel::setSizeLimit(QSize size)
 {
-    height = std::max(0, height);
-    if (height == m_heightLimit)
+    size = size.expandedTo(QSize(0, 0));
+    if (size == m_sizeLimit)
         return;
-    m_heightLimit = height;
+    m_sizeLimit = size;
     updateGeometry();
 }
 
-QSize ScreenPanel::limited(QSize size) const { return QSize(size.width(), std::min(size.height(), m_heightLimit)); }
+QSize ScreenPanel::limited(QSize size) const { return size.boundedTo(m_sizeLimit); }
 
 QSize ScreenPanel::sizeHint() const
 {

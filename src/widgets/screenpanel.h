@@ -17,10 +17,10 @@ public:
 
     explicit ScreenPanel(QWidget* parent = nullptr);
 
-    // The most the panel may ask for in height, so that the window it lies in stays on the screen: a
-    // screen that asks for more gets this much, and scrolls or clips inside it.
-    void setHeightLimit(int height);
-    int heightLimit() const { return m_heightLimit; }
+    // The most the panel may ask for, so that the window it lies in stays on the screen: a screen that
+    // asks for more gets this much, and scrolls, wraps or shortens what it shows inside it.
+    void setSizeLimit(QSize size);
+    QSize sizeLimit() const { return m_sizeLimit; }
 
     // The screen shown decides the panel's size, not the largest of all: every tab keeps its own size.
     QSize sizeHint() const override;
@@ -32,7 +32,7 @@ public:
 private:
     QSize limited(QSize size) const;
 
-    int m_heightLimit = QWIDGETSIZE_MAX;
+    QSize m_sizeLimit{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 };
 
 }  // namespace velmora::widgets

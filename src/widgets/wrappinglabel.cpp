@@ -146,8 +146,11 @@ void WrappingLabel::paintEvent(QPaintEvent*)
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const int spacing = fontMetrics().lineSpacing();
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    const QStringList lines = shownLines();
     int top = area.top();
-    for (const QString& line : shownLines()) {
+    if (alignment() & Qt::AlignVCenter)
+        top += std::max(0, (area.height() - int(lines.size()) * spacing) / 2);
+    for (const QString& line : lines) {
         style()->drawItemText(&painter, QRect(area.left(), top, area.width(), spacing), int(horizontal | Qt::AlignTop),
                               palette(), isEnabled(), line, foregroundRole());
         top += spacing;

@@ -7,8 +7,9 @@ namespace velmora::widgets {
 // A plain-text label for texts of any length from outside (descriptions, names): its lines break between
 // words, and inside a word too long for a line, so it never asks for more width than it is given. It
 // shows at most maximumLines() lines and no more than its height holds; when that leaves some of the text
-// out, the last line shown ends with an ellipsis and the tooltip shows the whole text. Its text stays
-// whole for whoever reads it (a screen reader, a test).
+// out, the last line shown ends with an ellipsis and the tooltip shows the whole text. Its lines stand at
+// the top, or in the middle of its height with Qt::AlignVCenter. Its text stays whole for whoever reads it
+// (a screen reader, a test).
 class WrappingLabel : public QLabel {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 // Every screen of the real program's master window looked at as its user sees it, on the headless desktop
-// (1280x800, the tray at the bottom) against the product-server double: signed in, each tab and each of the
+// (1280x800, the tray at the bottom; the longest texts also at 1024x600 and 800x600, see CMakeLists.txt)
+// against the product-server double: signed in, each tab and each of the
 // Teams tab's child screens; signed out, the sign-in and registration screens. On each, the screen check
 // (run inside the program by the screen probe) finds nothing: the window lies inside the screen's available
 // area, no widget reaches past it, every text stands out from what is painted behind it and none is cut off
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace velmora::testsupport;
@@ -20,12 +24,14 @@ namespace {
 
 // One step of a walk: the widgets clicked in turn (by object name, name for screen readers or text) to
 // reach the screen from the one before, the window's title then (a tab key or a title), and, for a
-// screen filled from the server, a widget that shows once it is filled.
+// screen filled from the server, a widget that shows once it is filled; before the clicks, a text typed
+// into a field (the field, the text) where one is given.
 struct Screen {
     const char* name;
     QStringList clicks;
     QString title;
     QString filledWhenShown = {};
+    std::pair<QString, QString> typed = {};
 };
 
 // The tab buttons, by object name.
@@ -71,6 +77,10 @@ protected:
     void walk(const std::vector<Screen>& screens)
     {
         for (const Screen& screen : screens) {
+            if (!screen.typed.first.isEmpty()) {
+                ASSERT_TRUE(probe.click(screen.typed.first) && probe.typeInto(screen.typed.first, screen.typed.second))
+                    << "could not type into " << screen.typed.first.toStdString() << " for " << screen.name;
+            }
             for (const QString& widget : screen.clicks)
                 ASSERT_TRUE(probe.click(widget))
                     << "no " << widget.toStdString() << " on the way to " << screen.name << "\n" << probe.describe(widget);
@@ -99,8 +109,11 @@ TEST_F(ScreensEndToEnd, everyScreenOfTheSignedInWindowLooksRight)
 }
 
 // Texts others wrote, as long as they liked: a team's description of forty lines and a name of one word of
-// two hundred letters, members' and products' names and descriptions as long. Every screen still lies
-// inside the screen with its tab bar, and shows them scrolled or shortened, never cut off.
+// two hundred letters, members' and products' names and descriptions as long, the signed-in user's own name
+// as one word of two hundred letters, names with line breaks in the rows that show them on one line, sixty
+// teams in the team bar, and a server's refusal of one long word and forty lines in the banner. Every screen
+// still lies inside the screen with its tab bar, in width as in height, and shows them scrolled, wrapped or
+// shortened, never cut off; no tooltip reaches past the screen. Run on desktops of each size users have.
 TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
 {
     QStringList lines;
@@ -109,17 +122,39 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
     const std::string description = lines.join('\n').toStdString();
     const std::string word(200, 'W');
     const std::string longName = "Maximilian Featherstonehaugh-Wolfeschlegelsteinhausenbergerdorff " + word;
+    const std::string threeLines = "A name written\non three\nlines";
     server.control("POST", "/teams/65f1b0000000000000000001/texts", {{"name", word}, {"bio", description}});
     server.control("POST", "/teams/65f1b0000000000000000002/texts", {{"bio", word}});
-    server.control("POST", "/users/65f1a0000000000000000002/texts", {{"fullname", longName}});
+    server.control("POST", "/teams/65f1b0000000000000000003/texts", {{"name", threeLines}});
+    server.control("POST", "/teams/65f1b0000000000000000001/stats",
+                   {{"yesterdayTopPerformer", {{"user", {{"fullname", word + "\n" + threeLines}}}, {"productivity", 87}}}});
+    server.control("POST", "/users/65f1a0000000000000000001/texts", {{"fullname", word}});
+    server.control("POST", "/users/65f1a0000000000000000002/texts", {{"fullname", longName + "\n" + threeLines}});
+    server.control("POST", "/users/65f1a0000000000000000005/texts", {{"fullname", threeLines}});
+    server.control("POST", "/users/65f1a0000000000000000001/teams", {{"count", 60}});
     server.control("POST", "/products/65f1e0000000000000000001/texts", {{"name", word}, {"description", description}});
     server.control("POST", "/products/65f1e0000000000000000002/texts", {{"name", longName}, {"description", word}});
+    server.control("POST", "/products/65f1e0000000000000000003/texts", {{"name", "A product named\non two lines"}});
+    // Forty lines' worth on one line (the probe finds a widget by a name of one line): the banner's unit test
+    // has the forty line breaks.
+    const std::string refusal = word + " " + lines.join(' ').toStdString();
+    server.addFault({{"match", {{"path", "^/invite-member$"}}},
+                     {"status", 200},
+                     {"body", {{"success", false}, {"message", refusal}}}});
+
+    // The banner says the refusal on the invite screen, while the walk goes on from there.
+    std::vector<Screen> screens = signedInScreens;
+    const auto invite = std::find_if(screens.begin(), screens.end(), [](const Screen& screen) {
+        return std::string(screen.name) == "invite";
+    });
+    screens.insert(invite + 1, Screen{"a refused invitation", {"Send invite"}, "TeamsTabID", QString::fromStdString(refusal),
+                                      {"InviteMemberScreen/textField", "someone@example.test"}});
 
     storeAdasSession();
     ASSERT_NO_FATAL_FAILURE(openWindow());
     ASSERT_TRUE(pumpUntil([&] { return !server.requests({"base", "GET", "^/users/me$"}).empty(); }))
         << "no refresh of the stored user";
-    walk(signedInScreens);
+    walk(screens);
 }
 
 TEST_F(ScreensEndToEnd, theSignInAndRegistrationScreensLookRight)

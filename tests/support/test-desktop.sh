@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs one test on a desktop of its own, so that tests run side by side and none sees, presses or covers
-# another's windows: Xvfb (1280x800, as scripts/headless-session.sh), jwm as window manager with its tray at
-# the bottom, a private HOME, and a private session bus that offers no service of the machine's: it holds
-# what the test starts on it and what the test asks for here, nothing started on demand.
+# another's windows: Xvfb (1280x800 unless told, as scripts/headless-session.sh), jwm as window manager
+# with its tray at the bottom, a private HOME, and a private session bus that offers no service of the
+# machine's: it holds what the test starts on it and what the test asks for here, nothing started on demand.
 #   --notifications  a notification daemon (dunst) on the bus
 #   --keyring        an unlocked secret service (gnome-keyring) on the bus
-# Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] -- COMMAND [ARGS...]
+#   --screen=WxH     a screen of that size (a smaller one users have: 1024x600, 800x600)
+# Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] -- COMMAND [ARGS...]
 # DESKTOP_READY is the velmora_desktop_ready program (waits for the window manager and its tray).
 # Everything started here, with whatever the test leaves behind, ends with the test: also when it crashes,
 # and when the test runner ends this script at the time limit (it ends the whole tree under it).
@@ -30,17 +31,18 @@ fi
 
 WORK=$2 READY=$3
 shift 3
-notifications=false keyring=false
+notifications=false keyring=false screen=1280x800
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
   case $1 in
     --notifications) notifications=true ;;
     --keyring) keyring=true ;;
+    --screen=[0-9]*x[0-9]*) screen=${1#--screen=} ;;
     *) echo "test-desktop: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 [ "${1:-}" = -- ] && shift
-[ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] -- COMMAND [ARGS...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] -- COMMAND [ARGS...]" >&2; exit 2; }
 
 source "$(dirname "$0")/test-home.sh"
 private_home "$WORK"
@@ -58,7 +60,7 @@ fail() { echo "test-desktop: $1" >&2; [ -z "${2:-}" ] || cat "$2" >&2; exit 1; }
 
 # Each server names where it is once it takes clients: read through a pipe, so no waiting by the clock.
 mkfifo "$WORK/display" "$WORK/bus"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 DAEMONS+=($!)
 read -r -t "$READY_SECONDS" number <"$WORK/display" || true
 [ -n "${number:-}" ] || fail "Xvfb did not start" "$WORK/xvfb.log"

@@ -115,6 +115,30 @@ private Q_SLOTS:
                     < 2 * banner->textField()->fontMetrics().height());
     }
 
+    // A server's message of any size (one word of 200 letters, 40 lines) never asks for more width than the
+    // banner is given, and takes at most the banner's lines; it stays whole for screen readers.
+    void aMessageLongerThanTheBannerIsShortenedToItsLines_data()
+    {
+        QTest::addColumn<QString>("message");
+        QStringList lines;
+        for (int line = 1; line <= 40; ++line)
+            lines << QStringLiteral("Line %1 of what the server said.").arg(line);
+        QTest::newRow("one long word") << QString(200, QLatin1Char('W'));
+        QTest::newRow("40 lines") << lines.join(QLatin1Char('\n'));
+    }
+    void aMessageLongerThanTheBannerIsShortenedToItsLines()
+    {
+        QFETCH(QString, message);
+        banner->resize(460, 60);
+        static_cast<QWidget*>(banner.get())->show();
+        banner->show(message, MessageType::Error, ErrorMessageView::untilReplaced);
+        QTRY_COMPARE(text(), message);
+        QVERIFY2(banner->minimumSizeHint().width() <= 460, qPrintable(QString::number(banner->minimumSizeHint().width())));
+        const QLabel* field = banner->textField();
+        QVERIFY(field->heightForWidth(460 - 2 * 8) <= ErrorMessageView::maximumLines * field->fontMetrics().lineSpacing() + 2);
+        QCOMPARE(field->accessibleName(), message);
+    }
+
     void clearsItselfAfterTheGivenSeconds()
     {
         banner->show(QStringLiteral("Saved."), MessageType::Info, 5);

@@ -7,6 +7,7 @@
 // that takes the focus by default is one, unless it takes none or is named. And a long text from outside:
 // one its parent cuts off is named, one scrolled inside an area or shortened by its label (which breaks its
 // lines inside a long word too) is not.
+#include "widgets/controlhelpers.h"
 #include "widgets/elidinglabel.h"
 #include "widgets/screencheck.h"
 #include "widgets/scrollingtext.h"
@@ -384,6 +385,49 @@ private Q_SLOTS:
         QCOMPARE(window.width(), 360);  // no text widens its window
         const QStringList faults = ScreenCheck::faults(&window);
         QVERIFY2(faults.filter(QStringLiteral("cut")).isEmpty() != named, qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A tooltip reaches past the screen when Qt cannot wrap it (one long word, as a plain text); the tooltip
+    // every long text gets wraps inside the screen, and a name with line breaks shortened on one line keeps
+    // them in it.
+    void aTooltipWiderThanTheScreenIsNamed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrapped");
+        const QString word(200, QLatin1Char('W'));
+        const QString address = QString(237, QLatin1Char('a')) + QStringLiteral("@example.com");
+        QTest::newRow("one long word as it stands") << word << false;
+        QTest::newRow("a long e-mail address as it stands") << address << false;
+        QTest::newRow("one long word, wrapped") << word << true;
+        QTest::newRow("a long e-mail address, wrapped") << address << true;
+        QTest::newRow("a markup-like name, wrapped") << QStringLiteral("<b>") + word + QStringLiteral("\nsecond line") << true;
+    }
+    void aTooltipWiderThanTheScreenIsNamed()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wrapped);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("Product"));
+        button->setToolTip(wrapped ? widgets::plainToolTip(text) : text);
+        layout->addWidget(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList faults = ScreenCheck::faults(&window).filter(QStringLiteral("tooltip"));
+        QVERIFY2(faults.isEmpty() == wrapped, qPrintable(faults.join(QLatin1Char('\n'))));
+        if (wrapped)  // read as written: markup as markup, with its line break, nothing added
+            QCOMPARE(ScreenCheck::readToolTip(button->toolTip()), text);
+    }
+
+    void aNameWithLineBreaksShowsOnOneLine()
+    {
+        const QString name = QStringLiteral("A name written\non three\nlines");
+        widgets::ElidingLabel label;
+        label.setText(name);
+        QCOMPARE(label.sizeHint().height(), label.fontMetrics().height());
+        const QString shown = widgets::elidedLine(label.fontMetrics(), name, 60);
+        QVERIFY2(!shown.contains(QLatin1Char('\n')) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QCOMPARE(label.text(), name);  // whole for screen readers
     }
 
     // A text shortened on screen stays whole for screen readers, and a text that scrolls is a stop of the Tab

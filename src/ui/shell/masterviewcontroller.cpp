@@ -431,12 +431,14 @@ bool MasterViewController::visibleScreenTookEscape()
     return visibleViewController && visibleViewController->isVisible() && visibleViewController->takeEscape();
 }
 
-void MasterViewController::limitHeight(int height)
+void MasterViewController::limitSize(QSize size)
 {
     auto* panel = static_cast<widgets::ScreenPanel*>(tabView);
-    // What lies around the panel: the layout's minimum without the panel's own.
-    const int around = layout()->minimumSize().height() - panel->minimumSizeHint().height();
-    panel->setHeightLimit(height - around);
+    // What lies above and below the panel: the layout's minimum without the panel's own; beside it, the
+    // margins alone.
+    const int above = layout()->minimumSize().height() - panel->minimumSizeHint().height();
+    const QMargins margins = layout()->contentsMargins();
+    panel->setSizeLimit(QSize(size.width() - margins.left() - margins.right(), size.height() - above));
 }
 
 bool MasterViewController::arrowsSwitchTabs() const

@@ -78,9 +78,10 @@ public:
     // Escape for the screen shown, before the window: true when it closed a popup of its own.
     bool visibleScreenTookEscape();
 
-    // The content never asks for more height than `height` (the window's room on its screen): the screen
-    // shown gets what the mascot, banner and tab buttons leave, and a longer one scrolls or clips inside.
-    void limitHeight(int height);
+    // The content never asks for more than `size` (the window's room on its screen): the screen shown gets
+    // the height the mascot, banner and tab buttons leave and the width inside the margins, and one that
+    // asks for more scrolls, wraps or shortens inside.
+    void limitSize(QSize size);
 
     QAbstractButton* tabButton(int tag) const;
     const std::vector<QAbstractButton*>& tabIconButtons() const { return m_tabIconButtons; }

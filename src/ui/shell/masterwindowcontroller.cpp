@@ -71,7 +71,7 @@ void MasterWindow::limitToAvailableArea()
     const QSize most = available.size() - QSize(std::max(0, frame.width()), std::max(0, frame.height()));
     if (m_content && layout()) {
         const QMargins margins = layout()->contentsMargins();
-        m_content->limitHeight(most.height() - margins.top() - margins.bottom());
+        m_content->limitSize(most.shrunkBy(margins));
         layout()->activate();  // the window's minimum follows at once
     }
     if (maximumSize() != most)

@@ -13,6 +13,7 @@
 #include "ui/store/storepopup.h"
 #include "ui/store/storeviewparts.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/startingkeys.h"
@@ -55,8 +56,8 @@ QString storeTitle(const QString& companyName, const std::optional<QString>& cou
 
 StoreViewController::StoreViewController(const StoreScreenServices& services, QWidget* parent)
     : BaseViewController(parent), m_services(services), m_pages(new QStackedWidget(this)), m_storePage(new QWidget),
-      m_signedOutPage(new QWidget), m_noServerPage(new QWidget), m_nameField(new QLabel),
-      m_storeName(new QLabel), m_availablePoints(new QLabel), m_profileImage(new widgets::ImageView),
+      m_signedOutPage(new QWidget), m_noServerPage(new QWidget), m_nameField(new widgets::ElidingLabel),
+      m_storeName(new widgets::ElidingLabel), m_availablePoints(new QLabel), m_profileImage(new widgets::ImageView),
       m_productButton(new QPushButton(QStringLiteral("Products"))),
       m_recentOrdersButton(new QPushButton(QStringLiteral("Recent purchases"))), m_lastClickedButton(m_productButton),
       m_signInButton(new QPushButton(QStringLiteral("Sign in"))), m_content(new QStackedWidget),

@@ -148,6 +148,13 @@ void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QS
     });
 }
 
+void givePictureWay(widgets::ImageView* picture, QSize size)
+{
+    picture->setPreferredSize(size);
+    picture->setMinimumSize(size / 3);
+    picture->setMaximumSize(size);
+}
+
 QLabel* productHeading()
 {
     auto* heading = new widgets::WrappingLabel;

@@ -6,6 +6,8 @@
 #include "teams/teamrequests.h"
 #include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
+#include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/focusring.h"
 #include "widgets/rowbuttonkeys.h"
 
@@ -45,7 +47,7 @@ QVariant JoinableTeamsModel::data(const QModelIndex& index, int role) const
         return team.name + QStringLiteral(", ") + team.memberCount + QStringLiteral(", ") +
                JoinableTeamDelegate::buttonTitle(m_teams.state(team));
     case Qt::ToolTipRole:
-        return team.memberCount;
+        return widgets::plainToolTip(team.name + QLatin1Char('\n') + team.memberCount);
     default:
         return {};
     }
@@ -112,7 +114,7 @@ void JoinableTeamDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(palette.color(QPalette::Text));
     const QRect text(row.left() + 10, row.top() + 4, button.left() - row.left() - 18, row.height() / 2 - 2);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
-                      QFontMetrics(nameFont).elidedText(team.name, Qt::ElideRight, text.width()));
+                      widgets::elidedLine(QFontMetrics(nameFont), team.name, text.width()));
     painter->setFont(option.font);
     painter->setPen(palette.color(QPalette::PlaceholderText));
     painter->drawText(text.translated(0, row.height() / 2 - 2), Qt::AlignLeft | Qt::AlignTop, team.memberCount);

@@ -2,6 +2,7 @@
 
 #include "teams/memberthumbnails.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/focusring.h"
 #include "widgets/widgetimages.h"
 
@@ -138,7 +139,7 @@ void RankedMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         nameEnd = markerRect(r).left();
     const QRect nameRect(r.left() + 86, r.top(), std::max(0, nameEnd - 8 - (r.left() + 86)), r.height());
     painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
-                      painter->fontMetrics().elidedText(row.name, Qt::ElideRight, nameRect.width()));
+                      widgets::elidedLine(painter->fontMetrics(), row.name, nameRect.width()));
     if (row.offer != RankedMemberRow::Offer::none) {
         painter->setBrush(row.offer == RankedMemberRow::Offer::admin ? adminColor : ownerColor);
         painter->setPen(Qt::NoPen);

@@ -1,6 +1,8 @@
 #include "ui/teams/teammemberrows.h"
 
 #include "teams/memberroleactions.h"
+#include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/focusring.h"
 #include "widgets/readablecolour.h"
 #include "widgets/rowbuttonkeys.h"
@@ -65,7 +67,7 @@ void paintText(QPainter* painter, const QRect& rect, const QString& text, const 
     painter->setFont(font);
     painter->setPen(Qt::white);
     painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft,
-                      painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
+                      widgets::elidedLine(painter->fontMetrics(), text, rect.width()));
 }
 
 // A round badge with a letter: filled in its colour when on, grey when off.
@@ -122,10 +124,12 @@ int TeamMembersModel::rowCount(const QModelIndex& parent) const
 
 QVariant TeamMembersModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     const auto user = member(index.row()).user();
-    return user ? user->fullname().value_or(QString()) : QString();
+    const QString name = user ? user->fullname().value_or(QString()) : QString();
+    // The row shows the name on one line, shortened: whole in the tooltip.
+    return role == Qt::ToolTipRole ? widgets::plainToolTip(name) : name;
 }
 
 TeamMemberDelegate::TeamMemberDelegate(TeamMembersModel& model, RowPictures& pictures,
@@ -234,9 +238,10 @@ int PendingRequestsModel::rowCount(const QModelIndex& parent) const
 
 QVariant PendingRequestsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return pendingRequestText(m_kind, request(index.row()));
+    const QString text = pendingRequestText(m_kind, request(index.row()));
+    return role == Qt::ToolTipRole ? widgets::plainToolTip(text) : text;
 }
 
 PendingRequestDelegate::PendingRequestDelegate(PendingRequestsModel& model, RowPictures& pictures,

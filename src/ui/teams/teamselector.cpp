@@ -3,10 +3,12 @@
 #include "foundation/log.h"
 #include "ui/teams/teamsviewparts.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 
 namespace velmora {
 
@@ -19,6 +21,7 @@ const QColor selectedButton(0x3d, 0x5a, 0x9e);
 const QColor addButtonColor(0x5b, 0x3d, 0x9e);
 // A team's name longer than this is shortened on its button, whole in its tooltip and for screen readers.
 constexpr int widestTitle = 180;
+constexpr int buttonRowHeight = 40;
 }  // namespace
 
 TeamSelector::TeamSelector(QWidget* parent)
@@ -26,10 +29,16 @@ TeamSelector::TeamSelector(QWidget* parent)
 {
     setObjectName(QStringLiteral("teamsButtonScrollView"));
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // More teams than the bar's width holds: a scroll bar under the buttons leads to the rest, for the
+    // mouse and the wheel; Tab through the buttons scrolls each into sight.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    setFixedHeight(40);
+    setFixedHeight(buttonRowHeight);
+    horizontalScrollBar()->setSingleStep(40);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int most) {
+        setFixedHeight(buttonRowHeight + (most > 0 ? horizontalScrollBar()->sizeHint().height() : 0));
+    });
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
     m_layout->addStretch(1);
@@ -60,7 +69,7 @@ void TeamSelector::showTeams(const std::vector<UserTeam>& teams, bool canFindOrC
         view->enableEditButton = i != 0 && canLeave;
         widgets::FlatButton* flat = view->buttonToAdd();
         const QString title = m_buttonTeams[i].name();
-        const QString shown = flat->fontMetrics().elidedText(title, Qt::ElideRight, widestTitle);
+        const QString shown = widgets::elidedLine(flat->fontMetrics(), title, widestTitle);
         flat->setObjectName(i == 0 ? QStringLiteral("addTeamButton") : QStringLiteral("teamButton"));
         flat->setText(shown);
         flat->setAccessibleName(title);

@@ -5,6 +5,7 @@
 #include "teams/teamsbackend.h"
 #include "teams/teamstanding.h"
 #include "ui/teams/teamsviewparts.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/imagehelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/speedometerview.h"
@@ -134,8 +135,10 @@ void TeamStatsPanel::buildInterface()
     yesterdayTopPerformerImage->setFixedSize(32, 32);
     yesterdayTopPerformerImage->setCircular(true);
     who->addWidget(yesterdayTopPerformerImage);
-    who->addWidget(yesterdayTopPerformerProductivity = label(QStringLiteral("yesterdayTopPerformerProductivity")), 1);
-    yesterdayTopPerformerProductivity->setWordWrap(true);
+    // One line, shortened in its middle: a long name leaves its figure in sight, whole in the tooltip.
+    auto* performerText = named(new widgets::ElidingLabel, QStringLiteral("yesterdayTopPerformerProductivity"));
+    performerText->setElideMode(Qt::ElideMiddle);
+    who->addWidget(yesterdayTopPerformerProductivity = performerText, 1);
     top->addLayout(who);
     teamIndividualStatsTabView->addWidget(performer);
     teamIndividualStatsTabView->setFixedWidth(200);

@@ -15,6 +15,7 @@
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
+#include "widgets/screencheck.h"
 #include "widgets/starview.h"
 
 #include <QLabel>
@@ -161,7 +162,7 @@ private slots:
         screen.viewWillAppear();
         const QStringList expected{"1H 1m|Chrome", "1H |Terminal", "0m|Files"};
         for (int slot = 0; slot < 3; ++slot)
-            QCOMPARE(screen.mostUsedAppLabel(slot)->text() + '|' + screen.mostUsedAppImageView(slot)->toolTip(), expected[slot]);
+            QCOMPARE(screen.mostUsedAppLabel(slot)->text() + '|' + ScreenCheck::readToolTip(screen.mostUsedAppImageView(slot)->toolTip()), expected[slot]);
         // The path is looked up under the recorded name; the icon is asked for that path.
         QVERIFY(h.pathLookups.contains("Google Chrome"));
         QVERIFY(h.iconRequests.contains("/apps/Google Chrome|Chrome"));
@@ -169,7 +170,7 @@ private slots:
         h.tasks = {{QStringLiteral("Writer"), 120}, {QStringLiteral("Mail"), 60}};
         screen.viewWillAppear();
         QCOMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("2m"));
-        QCOMPARE(screen.mostUsedAppLabel(2)->text() + '|' + screen.mostUsedAppImageView(2)->toolTip(), QStringLiteral("0m|Files"));
+        QCOMPARE(screen.mostUsedAppLabel(2)->text() + '|' + ScreenCheck::readToolTip(screen.mostUsedAppImageView(2)->toolTip()), QStringLiteral("0m|Files"));
 
         h.notifications.post(notifications::UserDidLogout);
         QTRY_COMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("0m"));

@@ -8,6 +8,7 @@
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/windowplacement.h"
+#include "widgets/errormessageview.h"
 #include "widgets/focusmarkstyle.h"
 #include "widgets/hoverableimagebutton.h"
 #include "widgets/presshandling.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -405,30 +407,52 @@ private slots:
         QCOMPARE(window.height(), available.height() - 40);
     }
 
-    // A screen that asks for more height than the screen has (a description of many lines written by
-    // someone else): the window stays inside the available area, and so does its tab bar inside the window.
-    void aScreenTallerThanTheScreenKeepsTheWindowAndItsTabBarOnTheScreen_data()
+    // A screen that asks for more room than the screen has (a description of many lines, a name of one long
+    // word, written by someone else), or a banner with such a message from the server: the window stays
+    // inside the available area, in width as in height, and so does its tab bar inside the window.
+    void aScreenLargerThanTheScreenKeepsTheWindowAndItsTabBarOnTheScreen_data()
     {
         QTest::addColumn<bool>("popover");
-        QTest::newRow("popover over a bottom tray") << true;
-        QTest::newRow("ordinary window") << false;
+        QTest::addColumn<QSize>("timesTheScreen");
+        QTest::addColumn<QString>("banner");
+        const QString word(200, QLatin1Char('W'));
+        QStringList lines;
+        for (int line = 1; line <= 40; ++line)
+            lines << QStringLiteral("Line %1 of what the server said.").arg(line);
+        for (const bool popover : {true, false}) {
+            const char* kind = popover ? "popover over a bottom tray" : "ordinary window";
+            QTest::addRow("taller, %s", kind) << popover << QSize(0, 2) << QString();
+            QTest::addRow("wider, %s", kind) << popover << QSize(2, 0) << QString();
+            QTest::addRow("a banner of one long word, %s", kind) << popover << QSize() << word;
+            QTest::addRow("a banner of 40 lines, %s", kind) << popover << QSize() << lines.join(QLatin1Char('\n'));
+        }
     }
-    void aScreenTallerThanTheScreenKeepsTheWindowAndItsTabBarOnTheScreen()
+    void aScreenLargerThanTheScreenKeepsTheWindowAndItsTabBarOnTheScreen()
     {
         QFETCH(bool, popover);
+        QFETCH(QSize, timesTheScreen);
+        QFETCH(QString, banner);
         MasterWindow window;
         window.setPopoverMode(popover);
         MasterViewController* content = window.createContent(g_account);
         const QRect available = window.availableArea();
         auto* screen = new PlaceholderScreen(QStringLiteral("Teams"), QSize(720, 620));
-        auto* tall = new QWidget;
-        tall->setMinimumHeight(available.height() * 2);
-        screen->layout()->addWidget(tall);
+        auto* large = new QWidget;
+        large->setMinimumSize(available.width() * timesTheScreen.width(), available.height() * timesTheScreen.height());
+        screen->layout()->addWidget(large);
         content->addTab(screen, TabIdentifier::TeamsTabID);
         window.placeAt(QRect(available.center().x(), available.bottom() - 24, 24, 24));
         content->selectTab(TabIdentifier::TeamsTabID);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (!banner.isEmpty()) {
+            content->errorMessageView->show(banner, MessageType::Error, widgets::ErrorMessageView::untilReplaced);
+            QTRY_COMPARE(content->errorMessageView->textField()->text(), banner);
+            QTRY_VERIFY(content->errorMessageView->textField()->height() > 0);
+            // Shortened to the banner's lines; whole for whoever reads the label.
+            QVERIFY2(content->errorMessageView->height() < 6 * content->errorMessageView->fontMetrics().lineSpacing(),
+                     qPrintable(QString::number(content->errorMessageView->height())));
+        }
         QTRY_VERIFY2(available.contains(window.frameGeometry()),
                      qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
         for (QAbstractButton* button : content->tabIconButtons()) {

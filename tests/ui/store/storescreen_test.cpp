@@ -17,6 +17,7 @@
 #include "widgets/screencheck.h"
 #include "ui/store/storeviewcontroller.h"
 #include "widgets/flatbutton.h"
+#include "widgets/imageview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -174,7 +175,7 @@ private slots:
         showAndLoad();
         QCOMPARE(m_screen->pages()->currentWidget(), m_screen->storePage());
         QCOMPARE(m_screen->storeName()->text(), QStringLiteral("🇩🇪 ACME LABS STORE"));
-        QCOMPARE(m_screen->storeName()->toolTip(), QStringLiteral("ACME LABS"));
+        QCOMPARE(ScreenCheck::readToolTip(m_screen->storeName()->toolTip()), QStringLiteral("ACME LABS"));
         QCOMPARE(m_screen->nameField()->text(), QStringLiteral("Ada Example"));
         QCOMPARE(m_world->countryLookups, 1);
         QCOMPARE(walletLine(), QStringLiteral("<b>1200</b> points available"));
@@ -345,6 +346,37 @@ private slots:
         QVERIFY(tips.contains(text.toUpper()));
         QVERIFY(spinUntil([this, text] { return m_world->bannerText() == text; }));
         QCOMPARE(m_world->banner->textField()->textFormat(), Qt::PlainText);
+    }
+
+    // A product's name of two lines lies under its picture in the popup, also when a short window leaves the
+    // popup less room than it would like: the picture gives way, it is never drawn over.
+    void aNameOfTwoLinesNeverLiesOverThePicture_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("a window with room") << 660;
+        QTest::newRow("a short window") << 330;
+    }
+    void aNameOfTwoLinesNeverLiesOverThePicture()
+    {
+        QFETCH(int, height);
+        m_screen->resize(600, height);
+        m_screen->show();
+        auto* tab = m_screen->productsTab();
+        tab->setWallet(store::Wallet{0, 1000, {}, {}});
+        store::Product product = priced(100);
+        product.name = QStringLiteral("A product named\non two lines");
+        product.productDescription = QStringLiteral("What it is.");
+        tab->showAnswer(answerWith(std::vector<store::Product>{product}), true, std::nullopt);
+        tab->showPurchasePopup(0);
+        QTRY_VERIFY(popup()->isVisible());
+        QApplication::processEvents();
+        const auto place = [this](const QWidget* widget) { return QRect(widget->mapTo(popup(), QPoint(0, 0)), widget->size()); };
+        const QRect picture = place(popup()->productImage());
+        const QRect name = place(popup()->productName());
+        QVERIFY2(!picture.intersects(name), qPrintable(QStringLiteral("picture %1,%2 %3x%4, name at %5")
+                                                           .arg(picture.x()).arg(picture.y()).arg(picture.width())
+                                                           .arg(picture.height()).arg(name.y())));
+        QVERIFY(name.height() >= 2 * popup()->productName()->fontMetrics().lineSpacing());
     }
 
     void benCanBuyNothing()

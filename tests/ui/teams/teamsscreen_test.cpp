@@ -319,6 +319,31 @@ TEST_F(TeamsScreenTest, AReloadKeepsTheSelectedTeamByIdElseByPlace)
     EXPECT_EQ(screen.selector().selectedTeamId(), "id-F") << "its place is gone too: the first team";
 }
 
+// More teams than the bar's width holds: a scroll bar under whole buttons leads to the rest, and the keys on
+// a team's button beyond the edge bring it into sight.
+TEST_F(TeamsScreenTest, MoreTeamsThanTheBarHoldsHaveAWayToEachOfThem)
+{
+    RecordList<UserTeam> list{std::in_place};
+    for (int n = 1; n <= 60; ++n)
+        list->push_back(CannedTeamsBackend::sampleTeam(QStringLiteral("id-%1").arg(n), QStringLiteral("Team %1").arg(n),
+                                                       "public", "member", "3", false));
+    backend.teams = GetTeamsQuery::Data(list);
+    TeamsScreen& screen = appear();
+    screen.resize(600, screen.height());
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    settle();
+    TeamSelector& bar = screen.selector();
+    ASSERT_EQ(bar.teamButtons().size(), 61u);
+    EXPECT_TRUE(bar.horizontalScrollBar()->isVisible()) << "no way to the teams past the bar's edge";
+    widgets::FlatButton* last = bar.teamButtons().back()->buttonToAdd();
+    EXPECT_GE(bar.viewport()->height(), last->height()) << "the scroll bar covers the buttons";
+    last->setFocus(Qt::TabFocusReason);
+    settle();
+    const QRect shown(last->mapTo(bar.viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(bar.viewport()->rect().contains(shown)) << "the last team's button is out of sight with the keys on it";
+}
+
 TEST_F(TeamsScreenTest, NoTeamShowsTheOnboardingAndEmptiesTheMemberships)
 {
     TeamInfo::save(harness.defaults, {{alpha, QStringLiteral("m-1")}});

@@ -12,6 +12,7 @@
 #include "ui/workflows/workflowviewcontroller.h"
 #include "widgets/backgroundview.h"
 #include "widgets/elidinglineedit.h"
+#include "widgets/screencheck.h"
 
 #include "support/focusmark.h"
 
@@ -266,7 +267,7 @@ void WorkflowsTest::aLongNameIsCutAtItsEndWithTheWholeNameAsTooltip()
     const QString longName = QStringLiteral("Quarterly report writing with spreadsheets and mail");
     field->setText(longName);
     QVERIFY(field->isElided());
-    QCOMPARE(field->toolTip(), longName);
+    QCOMPARE(ScreenCheck::readToolTip(field->toolTip()), longName);
 
     field->setText(QStringLiteral("Mail"));
     QVERIFY(!field->isElided());

@@ -89,15 +89,16 @@ int main(int argc, char** argv)
     withStats(stage(QStringLiteral("teams-public-team"), UserState::Authorized,
                     [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); }),
               CannedTeamsBackend::alphaId);
-    // Names longer than their rows: shortened only where the row ends.
+    // Names longer than their rows: shortened only where the row ends; one with line breaks on one line.
     const QString longName = QStringLiteral("Maximilian Featherstonehaugh-Wolfeschlegelsteinhausen");
+    const QString threeLines = QStringLiteral("Maximilian\nFeatherstonehaugh-Wolfeschlegelsteinhausen\nthe third");
     withStats(stage(QStringLiteral("teams-long-names"), UserState::Authorized,
-                    [&longName](CannedTeamsBackend& b) {
+                    [&threeLines](CannedTeamsBackend& b) {
                         b.fillWithSampleTeams();
                         QVariantList& ranked = b.rankedMembers[CannedTeamsBackend::alphaId];
                         QVariantMap second = ranked[1].toMap();
                         second[QStringLiteral("user")] =
-                            QVariantMap{{QStringLiteral("id"), QStringLiteral("u-2")}, {QStringLiteral("fullname"), longName}};
+                            QVariantMap{{QStringLiteral("id"), QStringLiteral("u-2")}, {QStringLiteral("fullname"), threeLines}};
                         ranked[1] = second;
                     }),
               CannedTeamsBackend::alphaId);
@@ -173,7 +174,7 @@ int main(int argc, char** argv)
     CannedTeamMembersBackend membersBackend;
     membersBackend.members[CannedTeamsBackend::alphaId] = CannedTeamMembersBackend::sampleMembers(12);
     membersBackend.members[CannedTeamsBackend::alphaId][2] =
-        CannedTeamMembersBackend::sampleMember(QStringLiteral("m03"), longName, QStringLiteral("member"));
+        CannedTeamMembersBackend::sampleMember(QStringLiteral("m03"), threeLines, QStringLiteral("member"));
     auto membersStage = [&](const QString& name) {
         Stage s = stage(name, UserState::Authorized, [](CannedTeamsBackend& b) { b.fillWithSampleTeams(); });
         MasterViewController* window = s.window;
@@ -198,7 +199,7 @@ int main(int argc, char** argv)
                                                 CannedTeamsBackend::alphaId),
         CannedTeamMembersBackend::sampleRequest(QStringLiteral("r2"), QStringLiteral("Fay Sample"),
                                                 CannedTeamsBackend::alphaId),
-        CannedTeamMembersBackend::sampleRequest(QStringLiteral("r3"), longName, CannedTeamsBackend::alphaId)};
+        CannedTeamMembersBackend::sampleRequest(QStringLiteral("r3"), threeLines, CannedTeamsBackend::alphaId)};
     membersStage(QStringLiteral("teams-members-requests"));
 
     // The screens that change teams, over the owner's teams; nothing is sent from the gallery.

@@ -1,6 +1,7 @@
 'use strict';
 // Server-side changes a test makes to users and teams, with the channel pushes a real server would send:
-// /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block; /__test/teams/{id}/stats;
+// /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block, …/teams (many teams of
+// the user's own); /__test/teams/{id}/stats;
 // and texts others wrote, as long as they like: /__test/teams/{id}/texts, /__test/products/{id}/texts,
 // /__test/users/{id}/texts.
 const { checkFields } = require('./context');
@@ -76,6 +77,26 @@ function install(ctx) {
   setTexts('teams', ['name', 'bio']);
   setTexts('products', ['name', 'description']);
   setTexts('users', ['fullname']);
+
+  // More teams than a screen's width holds: `count` public teams "Team 1"… owned by the user.
+  ctx.controlRoute('POST', '/users/:id/teams', (body, req) => {
+    checkFields(body, { count: 'number' });
+    if (!Number.isInteger(body.count) || body.count < 1 || body.count > 500) throw new ControlError('count');
+    const user = userOf(req);
+    const now = ctx.clock.iso();
+    const ids = [];
+    for (let n = 1; n <= body.count; n++) {
+      const id = ctx.newId('team');
+      ctx.state.teams.push({ id, name: `Team ${n}`, bio: '', privacy: 'public', usersCanInvite: true, goals: [],
+        owner: user._id, createdAt: now, updatedAt: now });
+      ctx.state.teamStats[id] = { totalPoints: 0, avgProductivity: 0, activeTime: 0, activeMembers: 0,
+        liveMemberAvgProductivity: 0, pendingRequests: 0 };
+      ctx.state.memberships.push({ id: ctx.newId('membership'), team: id, user: user._id, type: 'owner', weekPoints: 0,
+        weekActiveTime: 0, weekProductivity: 0, createdAt: now });
+      ids.push(id);
+    }
+    return { teams: ids };
+  });
 
   ctx.controlRoute('POST', '/teams/:id/stats', (body, req) => {
     if (!ctx.state.teams.some((t) => t.id === req.params.id)) throw new ControlError('id', `Unknown team: ${req.params.id}`);

@@ -136,6 +136,7 @@ test('bad control requests are refused naming the field, and nothing is applied'
       ['GET', '/requests?colour=red', undefined, 'colour'],
       ['POST', '/users/65f1a0000000000000009999/confirm', {}, 'id'],
       ['POST', '/users/65f1a0000000000000000001/block', { blocked: 'yes' }, 'blocked'],
+      ['POST', '/users/65f1a0000000000000000001/teams', { count: 0 }, 'count'],
       ['POST', '/teams/65f1b0000000000000009999/stats', { totalPoints: 1 }, 'id'],
       ['POST', '/teams/65f1b0000000000000000001/stats', { totalPoints: 'many' }, 'totalPoints'],
       ['POST', '/graphql/raw', { json: {}, times: 0 }, 'times'],
