@@ -211,7 +211,11 @@ void TeamMembersScreen::fetchPage(int generation, const TeamMembersByIdQuery& qu
 void TeamMembersScreen::membersFailed(const QString& error)
 {
     LOG_ERROR(QStringLiteral("The team's members could not be loaded: ") + redact::redactedText(error));
-    m_members.clear();
+    // The rows of an earlier load of this team stay; the banner says they could not be brought up to date.
+    if (!m_members.empty()) {
+        showMessage(tr("The team's members could not be brought up to date."), MessageType::Error);
+        return;
+    }
     showFilteredMembers();
     memberCountLabel->setText(figures::unknownText() + QStringLiteral(" members"));
     membersTableView->hide();

@@ -14,6 +14,7 @@
 #include "ui/profile/profilescreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
+#include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
 

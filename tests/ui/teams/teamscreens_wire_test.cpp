@@ -704,7 +704,9 @@ TEST_F(MembersThroughTeamScreens, AListThatFailsIsSaidInItsPlaceAndAskedForAgain
     appear();
     ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
     // The top members strip asks with the same operation: its answer is in before any fault is armed.
-    ASSERT_EQ(server().requests({"", "", "", "TeamMembersByID"}, 1, std::chrono::seconds(20)).size(), 1u);
+    // (The GraphQL client sends from this thread: its events run while waiting.)
+    ASSERT_TRUE(spinUntil([&] { return server().requests({"", "", "", "TeamMembersByID"}).size() == 1u; }));
+    settle(300);
 
     const auto membersScreen = [&]() -> TeamMembersScreen* {
         harness->screen->newMemberRequestButton->click();
