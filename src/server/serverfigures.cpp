@@ -63,8 +63,8 @@ std::optional<qint64> checkedWhole(Kind kind, double value)
 
 std::optional<qint64> checkedWhole(Kind kind, const QVariant& value)
 {
-    const auto figure = checked(kind, value);
-    return figure ? std::optional<qint64>(qint64(std::trunc(*figure))) : std::nullopt;
+    const auto number = jsonNumber(value);
+    return number ? checkedWhole(kind, *number) : std::nullopt;
 }
 
 std::optional<qint64> checkedDecimal(Kind kind, const QString& text)

@@ -26,7 +26,7 @@ QString unknownText();
 
 // The figure when it lies within its kind's range; nothing otherwise (NaN, infinity, 1e308, -3).
 std::optional<double> checked(Kind kind, double value);
-// A JSON number held in a QVariant; text and booleans are no figures.
+// The same for a JSON number held in a QVariant: text and booleans are no figures.
 std::optional<double> checked(Kind kind, const QVariant& value);
 // The same, truncated toward zero.
 std::optional<qint64> checkedWhole(Kind kind, double value);

@@ -52,7 +52,8 @@ std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime)
     const auto minutes = seconds ? std::optional<qint64>(qint64(std::trunc(*seconds / 60.0))) : std::nullopt;
     const auto percent = figures::checked(Kind::percent, *productivity);
     const auto rounded = percent ? std::optional<qint64>(qint64(std::ceil(*percent))) : std::nullopt;
-    return linesOf(total, minutes, rounded, total ? int(*total / 200) : 0);
+    const auto stars = total ? figures::checkedWhole(Kind::count, double(*total / 200)) : std::nullopt;
+    return linesOf(total, minutes, rounded, int(stars.value_or(0)));
 }
 
 LifetimeFigures localFigures(const QVariantMap& local)

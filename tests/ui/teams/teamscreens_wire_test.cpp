@@ -708,44 +708,32 @@ TEST_F(MembersThroughTeamScreens, AListThatFailsIsSaidInItsPlaceAndAskedForAgain
     ASSERT_TRUE(spinUntil([&] { return server().requests({"", "", "", "TeamMembersByID"}).size() == 1u; }));
     settle(300);
 
-    const auto membersScreen = [&]() -> TeamMembersScreen* {
-        harness->screen->newMemberRequestButton->click();
-        return waitForTop<TeamMembersScreen>();
+    // The members screen opened anew, and one of its notes.
+    const auto membersNote = [&](widgets::LoadFailedNote* TeamMembersScreen::*note) {
+        return [&, note]() -> widgets::LoadFailedNote* {
+            harness->screen->newMemberRequestButton->click();
+            auto* screen = waitForTop<TeamMembersScreen>();
+            return screen ? screen->*note : nullptr;
+        };
     };
+    const auto membersOnTop = [&] { return top<TeamMembersScreen>(); };
     const struct {
         const char* list;
         const char* operation;
         std::function<widgets::LoadFailedNote*()> open;
         std::function<bool()> shown;
     } cases[] = {
-        {"the team's members", "TeamMembersByID",
-         [&] {
-             auto* screen = membersScreen();
-             return screen ? screen->membersLoadFailedText : nullptr;
-         },
-         [&] {
-             auto* screen = top<TeamMembersScreen>();
-             return screen && screen->memberCountLabel->text() == "60 members";
-         }},
-        {"the new requests", "GetPendingRequestTo",
-         [&] {
-             auto* screen = membersScreen();
-             return screen ? screen->requestsLoadFailedText : nullptr;
-         },
-         [&] {
-             auto* screen = top<TeamMembersScreen>();
-             return screen && screen->pendingRequests().size() == 1;
-         }},
+        {"the team's members", "TeamMembersByID", membersNote(&TeamMembersScreen::membersLoadFailedText),
+         [&] { return membersOnTop() && membersOnTop()->memberCountLabel->text() == "60 members"; }},
+        {"the new requests", "GetPendingRequestTo", membersNote(&TeamMembersScreen::requestsLoadFailedText),
+         [&] { return membersOnTop() && membersOnTop()->pendingRequests().size() == 1; }},
         {"the teams to join", "GetAllOtherTeamsToJoin",
          [&] {
              harness->screen->selector().clickTeamButton(0);
              auto* screen = waitForTop<FindTeamsScreen>();
              return screen ? screen->loadFailedText : nullptr;
          },
-         [&] {
-             auto* screen = top<FindTeamsScreen>();
-             return screen && screen->teams().shownCount() > 0;
-         }},
+         [&] { return top<FindTeamsScreen>() && top<FindTeamsScreen>()->teams().shownCount() > 0; }},
     };
     for (const bool graphQLError : {false, true}) {
         for (const auto& c : cases) {
