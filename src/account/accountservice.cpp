@@ -165,6 +165,7 @@ void AccountService::forgetSession()
     m_token->remove();
     m_services.defaults.remove(sessionkeys::teamInfo);
     m_activeUser.reset();
+    m_userLoadFailed = false;
     m_lastErrorJSON.reset();
     m_storedEnterpriseId.reset();
     // A signed-out user keeps no connection, and no wait may open one with the old session.

@@ -75,6 +75,9 @@ public:
 
     const std::optional<VelmoraUser>& activeUser() const { return m_activeUser; }
     const std::optional<ErrorJSON>& lastErrorJSON() const { return m_lastErrorJSON; }
+    // Signed in, but the server did not give the user (users/me failed other than with 401) and none is
+    // stored: the profile cannot be shown, and the user has not signed out either.
+    bool userLoadFailed() const { return m_userLoadFailed && !m_activeUser; }
     bool isLoginOrRegisterInProgress() const { return m_loginOrRegisterInProgress; }
     void setLoginOrRegisterInProgress(bool inProgress) { m_loginOrRegisterInProgress = inProgress; }
     const QString& accessToken() const;
@@ -152,6 +155,7 @@ private:
     std::weak_ptr<RegistrationProvider> m_registering;
     mutable bool m_toldWhyNothingIsSent = false;
     bool m_loadWhenTokenIsRead = false;
+    bool m_userLoadFailed = false;
     AccountServiceDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateOwner;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -62,6 +62,7 @@ void AccountService::handleCurrentUserAnswer(const HttpAnswer& answer)
         m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
         return;
     }
+    m_userLoadFailed = true;
     if (answer.failed) {
         LOG_ERROR(QStringLiteral("Unable to load user data, but status code is not 401 so loading user from cache..., "
                                  "error is - ")
@@ -95,9 +96,11 @@ void AccountService::handleErrorBody(const QByteArray& body)
             } else {
                 LOG_ERROR(QStringLiteral("Some unmanagable error has occured while loading user, please check ")
                           + outline(body));
+                m_userLoadFailed = true;
             }
         } else {
             LOG_ERROR(QStringLiteral("AccountService: Unable to get error details from response: ") + outline(body));
+            m_userLoadFailed = true;
         }
     }
     loadUserFromDefaults();

@@ -1,5 +1,7 @@
 #include "server/besttimesresponse.h"
 
+#include "server/serverfigures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -37,17 +39,18 @@ double requiredNumber(const Json& object, const char* key)
     return value->get<double>();
 }
 
-std::optional<qint64> optionalInteger(const Json& object, const char* key)
+// Points out of range (1e308, -3) read as absent: the slot is kept without them.
+std::optional<qint64> optionalPoints(const Json& object, const char* key)
 {
     const Json* value = member(object, key);
     if (!value)
         return std::nullopt;
-    if (value->is_number_integer())
-        return value->get<qint64>();
-    if (value->is_number_float()) {
+    if (value->is_number_integer() && !value->is_number_unsigned())
+        return figures::checkedWhole(figures::Kind::points, double(value->get<qint64>()));
+    if (value->is_number()) {
         const double number = value->get<double>();
-        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.0e15)
-            return qint64(number);
+        if (number == std::trunc(number))
+            return figures::checkedWhole(figures::Kind::points, number);
     }
     throw Refused{};
 }
@@ -64,7 +67,7 @@ std::optional<std::vector<BestTimes>> slotList(const Json& object, const char* k
         if (!slot.is_object())
             throw Refused{};
         list.push_back({optionalText(slot, "date"), requiredNumber(slot, "startHour"), requiredNumber(slot, "endHour"),
-                        optionalInteger(slot, "earnPoints")});
+                        optionalPoints(slot, "earnPoints")});
     }
     return list;
 }

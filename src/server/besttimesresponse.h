@@ -29,7 +29,7 @@ struct BestTimesResponse {
     std::optional<QString> type;
 
     // Nothing when the body is not such a reply: not JSON, `success` missing, a slot without an hour, a
-    // fractional `earnPoints` or another member of the wrong kind.
+    // fractional `earnPoints` or another member of the wrong kind. Points out of range read as absent.
     static std::optional<BestTimesResponse> decode(const QByteArray& body);
     QByteArray encode() const;
 };

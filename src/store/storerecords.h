@@ -1,7 +1,8 @@
 #pragma once
 // The points store's answers as the product server sends them. Every field may be absent; a present field
-// of the wrong type refuses the whole answer (nested records and list elements included). Timestamps stay
-// text as sent. `id` is read from "_id"; `productID`, `mediaID` and `orderID` from "id".
+// of the wrong type refuses the whole answer (nested records and list elements included); points and prices
+// out of range read as absent (unknown). Timestamps stay text as sent. `id` is read from "_id"; `productID`,
+// `mediaID` and `orderID` from "id".
 #include "account/enterprise.h"
 #include "account/recordread.h"
 

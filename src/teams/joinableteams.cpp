@@ -1,5 +1,7 @@
 #include "teams/joinableteams.h"
 
+#include "server/serverfigures.h"
+
 namespace velmora {
 
 void JoinableTeams::setTeams(const GetAllOtherTeamsToJoinQuery::Data& answer)
@@ -14,8 +16,9 @@ void JoinableTeams::setTeams(const GetAllOtherTeamsToJoinQuery::Data& answer)
             if (count && *count == QLatin1String("0"))
                 continue;
             const auto privacy = team->privacy();
+            const auto members = count ? figures::checkedDecimal(figures::Kind::count, *count) : qint64(0);
             teams.push_back({team->id(), team->name(), privacy && privacy->rawValue() == QLatin1String("private"),
-                             count.value_or(QStringLiteral("0")) + QStringLiteral(" members")});
+                             figures::wholeText(members) + QStringLiteral(" members")});
         }
     }
     setTeams(std::move(teams));

@@ -1,9 +1,8 @@
 #include "teams/rankedmemberrow.h"
 
-#include "foundation/velmorautils.h"
+#include "server/serverfigures.h"
 #include "teams/teamstatsreading.h"
 
-#include <cmath>
 
 namespace velmora {
 
@@ -12,27 +11,31 @@ bool isTrue(const QVariant& value) { return value.typeId() == QMetaType::Bool &&
 
 QString text(const QVariant& value) { return value.typeId() == QMetaType::QString ? value.toString() : QString(); }
 
-// The integral part of a finite number within range; nothing otherwise.
-std::optional<long long> integralPart(const QVariant& value)
+using figures::Kind;
+
+// No number leaves the field empty; a number out of its kind's range shows as unknown.
+template <class Format>
+QString figureText(Kind kind, const QVariant& value, Format format)
 {
     const auto number = jsonNumber(value);
-    if (!number || !std::isfinite(*number) || std::fabs(*number) > 9e15)
-        return std::nullopt;
-    return static_cast<long long>(std::trunc(*number));
+    if (!number)
+        return QString();
+    const auto figure = figures::checked(kind, *number);
+    return figure ? format(*figure) : figures::unknownText();
 }
 }  // namespace
 
 RankedMemberRow rankedMemberRow(const QVariantMap& member, const QString& signedInUserId)
 {
     RankedMemberRow row;
-    if (const auto rank = integralPart(member.value("rank")))
-        row.rank = QString::number(*rank) + QLatin1Char('.');
-    if (const auto points = jsonNumber(member.value("weekPoints")))
-        row.points = QString::number(*points, 'g', 15);
-    if (const auto minutes = integralPart(member.value("weekActiveTime")))
-        row.activeTime = VelmoraUtils::formatMinutes(*minutes);
-    if (const auto productivity = integralPart(member.value("weekProductivity")))
-        row.productivity = QString::number(*productivity) + QLatin1Char('%');
+    row.rank = figureText(Kind::count, member.value("rank"),
+                          [](double rank) { return QString::number(qint64(rank)) + QLatin1Char('.'); });
+    row.points = figureText(Kind::points, member.value("weekPoints"),
+                            [](double points) { return QString::number(points, 'g', 15); });
+    row.activeTime = figureText(Kind::minutes, member.value("weekActiveTime"),
+                                [](double minutes) { return figures::minutesText(qint64(minutes)); });
+    row.productivity = figureText(Kind::percent, member.value("weekProductivity"),
+                                  [](double percent) { return QString::number(qint64(percent)) + QLatin1Char('%'); });
 
     const QVariantMap user = member.value("user").toMap();
     row.name = text(user.value("fullname"));

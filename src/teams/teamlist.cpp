@@ -29,7 +29,7 @@ bool isPrivateTeam(const UserTeam& team)
     return privacy && privacy->rawValue() == QLatin1String("private");
 }
 
-std::optional<WeekGoal> weekGoalOf(const UserTeam& team, qint64 points)
+std::optional<WeekGoal> weekGoalOf(const UserTeam& team, const std::optional<qint64>& points)
 {
     const auto goals = team.goals();
     if (!goals) {

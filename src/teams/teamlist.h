@@ -16,6 +16,6 @@ void rememberMemberships(UserDefaults& defaults, const GetTeamsQuery::Data& answ
 // Only "private" is private; an absent or unknown privacy reads as public.
 bool isPrivateTeam(const UserTeam& team);
 // The first goal's target against the points; nothing (and an error line) without a usable goal.
-std::optional<WeekGoal> weekGoalOf(const UserTeam& team, qint64 points);
+std::optional<WeekGoal> weekGoalOf(const UserTeam& team, const std::optional<qint64>& points);
 
 }  // namespace velmora

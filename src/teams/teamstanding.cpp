@@ -1,20 +1,25 @@
 #include "teams/teamstanding.h"
 
+#include "server/serverfigures.h"
+
 #include <algorithm>
 
 namespace velmora {
 
-std::optional<WeekGoal> weekGoal(qint64 points, const QString& target)
+std::optional<WeekGoal> weekGoal(const std::optional<qint64>& points, const QString& target)
 {
     bool ok = false;
     const qint64 goal = target.trimmed().toLongLong(&ok);
-    if (!ok || goal <= 0)
+    if (!ok || goal <= 0 || !figures::checked(figures::Kind::points, double(goal)))
         return std::nullopt;
     WeekGoal result;
-    result.percent = points * 100 / goal;
-    result.fillFraction = std::clamp(double(result.percent) / 100.0, 0.0, 1.0);
-    result.title = QStringLiteral("Alliance week goal at ") + QString::number(result.percent) + QStringLiteral("%");
-    result.points = QString::number(points) + QStringLiteral(" of ") + QString::number(goal) + QStringLiteral(" points");
+    result.title = QStringLiteral("Alliance week goal at ") + figures::unknownText();
+    if (points) {
+        result.percent = *points * 100 / goal;
+        result.fillFraction = std::clamp(double(result.percent) / 100.0, 0.0, 1.0);
+        result.title = QStringLiteral("Alliance week goal at ") + QString::number(result.percent) + QStringLiteral("%");
+    }
+    result.points = figures::wholeText(points) + QStringLiteral(" of ") + QString::number(goal) + QStringLiteral(" points");
     return result;
 }
 

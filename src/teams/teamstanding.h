@@ -9,14 +9,14 @@
 namespace velmora {
 
 struct WeekGoal {
-    qint64 percent = 0;       // truncated: 1234 of 5000 -> 24
+    qint64 percent = 0;       // truncated: 1234 of 5000 -> 24; 0 for unknown points
     double fillFraction = 0;  // of the goal icon, at most 1
-    QString title;            // "Alliance week goal at 24%"
-    QString points;           // "1234 of 5000 points"
+    QString title;            // "Alliance week goal at 24%", "Alliance week goal at —" for unknown points
+    QString points;           // "1234 of 5000 points", "— of 5000 points"
 };
 
-// Nothing when the target is not a positive whole number (the caller logs which goal was missing).
-std::optional<WeekGoal> weekGoal(qint64 points, const QString& target);
+// Nothing when the target is not a positive whole number of points (the caller logs which goal was missing).
+std::optional<WeekGoal> weekGoal(const std::optional<qint64>& points, const QString& target);
 
 // Top 1 % -> 7 stars ... top 41-50 % -> 1; anything else 0.
 int starsForTopPercent(qint64 topPercent);

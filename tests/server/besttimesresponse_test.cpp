@@ -48,6 +48,16 @@ TEST(BestTimesReply, ReadsIntegerHoursAsNumbersAndKeepsAbsentMembersAbsent)
     EXPECT_EQ(meeting[0].endHour, 11.5);
     EXPECT_FALSE(meeting[0].earnPoints);
     EXPECT_EQ(meeting[1].earnPoints, 2);
+
+    // Points out of range leave their slot, and the slots beside it, in the reply.
+    const auto outOfRange = BestTimesResponse::decode(R"({"success":true,"data":{"meeting":[{"startHour":9,
+        "endHour":10,"earnPoints":1e308},{"startHour":13,"endHour":14,"earnPoints":-3},{"startHour":15,"endHour":16,
+        "earnPoints":4}]}})");
+    ASSERT_TRUE(outOfRange && outOfRange->data && outOfRange->data->meeting);
+    ASSERT_EQ(outOfRange->data->meeting->size(), 3u);
+    EXPECT_FALSE(outOfRange->data->meeting->at(0).earnPoints);
+    EXPECT_FALSE(outOfRange->data->meeting->at(1).earnPoints);
+    EXPECT_EQ(outOfRange->data->meeting->at(2).earnPoints, 4);
     EXPECT_EQ(BestTimesResponse::decode(reply->encode())->encode(), reply->encode());
 }
 

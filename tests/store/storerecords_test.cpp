@@ -37,7 +37,10 @@ TEST(StoreRecords, ProductListsFollowTheTypingRules)
         {"price written with a zero fraction", products(product(R"(,"price":120.0)")), true},
         {"fractional price", products(product(R"(,"price":120.5)")), false},
         {"price as text", products(product(R"(,"price":"120")")), false},
-        {"price of 2^63", products(product(R"(,"price":9223372036854775808)")), false},
+        // A price out of what it can mean is unknown (absent); it refuses neither its product nor the others.
+        {"price of 2^63", products(product(R"(,"price":9223372036854775808)")), true},
+        {"price of 1e308", products(product(R"(,"price":1e308)")), true},
+        {"negative price", products(product(R"(,"price":-3)")), true},
         {"inStock as 1", products(product(R"(,"inStock":1)")), false},
         {"inStock null", products(product(R"(,"inStock":null)")), true},
         {"one bad product of twenty", products(twenty), false},
@@ -134,6 +137,26 @@ TEST(StoreRecords, OrdersAndWalletsTakeTheEnterpriseAsAnObject)
     EXPECT_EQ(o.createdAt, QStringLiteral("2024-03-01T09:30:00.000Z"));
     EXPECT_EQ(o.enterprise->companyName, QStringLiteral("Acme Labs"));
     EXPECT_EQ(o.product->name, QStringLiteral("Coffee voucher"));
+}
+
+TEST(StoreRecords, AnOrderOfPointsOutOfRangeHidesNoneOfTheOthers)
+{
+    const auto read = RecentOrders::decode(QByteArrayLiteral(
+        R"({"success":true,"orders":[{"_id":"o1","pointsSpent":200},{"_id":"o2","pointsSpent":1e308},)"
+        R"({"_id":"o3","pointsSpent":-3},{"_id":"o4","pointsSpent":50}]})"));
+    ASSERT_TRUE(read) << read.error.toStdString();
+    ASSERT_EQ(read.record->orders->size(), 4u);
+    EXPECT_EQ(read.record->orders->at(0).pointsSpent, 200);
+    EXPECT_EQ(read.record->orders->at(1).pointsSpent, std::nullopt);
+    EXPECT_EQ(read.record->orders->at(2).pointsSpent, std::nullopt);
+    EXPECT_EQ(read.record->orders->at(3).pointsSpent, 50);
+    EXPECT_FALSE(RecentOrders::decode(QByteArrayLiteral(R"({"orders":[{"pointsSpent":"200"}]})")));
+    EXPECT_FALSE(RecentOrders::decode(QByteArrayLiteral(R"({"orders":[{"pointsSpent":2.5}]})")));
+
+    const auto wallet = Wallet::decode(QByteArrayLiteral(R"({"availablePoints":1e308,"spentPoints":400})"));
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet.record->availablePoints, std::nullopt);
+    EXPECT_EQ(wallet.record->spentPoints, 400);
 }
 
 TEST(StoreRecords, WalletUserIsAnObjectOrAbsent)

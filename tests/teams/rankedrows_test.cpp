@@ -25,7 +25,9 @@ TEST(RankedMemberRow, ShowsTheNumbersOfARankedPage)
         {R"({"rank": 3, "weekPoints": 0, "weekActiveTime": 0, "weekProductivity": 100})", "3.", "0", "0m", "100%"},
         // The GraphQL members carry texts: they never fill these rows.
         {R"({"rank": "2", "weekPoints": "455", "weekActiveTime": "125", "weekProductivity": "87"})", "", "", "", ""},
-        {R"({"weekActiveTime": 1e300, "weekProductivity": null})", "", "", "", ""},
+        {R"({"weekActiveTime": 1e300, "weekProductivity": null})", "", "", "—", ""},
+        // Out of what they can mean: unknown, never a long string.
+        {R"({"rank": -3, "weekPoints": 1e308, "weekActiveTime": -1, "weekProductivity": 1e308})", "—", "—", "—", "—"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,6 +1,7 @@
 // How a statistics answer, a week goal, a standing and a picture address read on the teams screen.
 #include "teams/memberthumbnails.h"
 #include "teams/teamstanding.h"
+#include "server/serverfigures.h"
 #include "teams/teamstatsreading.h"
 
 #include <QJsonDocument>
@@ -23,11 +24,17 @@ TEST(TeamStatsReading, PanelTexts)
         {R"({"avgProductivity": 44.5, "activeTime": 300})", "45%", "0", "5H "},
         {R"({"avgProductivity": 0.5, "totalPoints": "12"})", "1%", "0", "0m"},
         {R"({"avgProductivity": "45", "activeTime": "60"})", "0%", "0", "0m"},
+        // Figures out of what they can mean are unknown, never a long string or a wrapped-around time.
+        {R"({"avgProductivity": 1e308, "totalPoints": 1e308, "activeTime": 1e308})", "—", "—", "—"},
+        {R"({"avgProductivity": -3, "totalPoints": -3, "activeTime": -3})", "—", "—", "—"},
+        {R"({"avgProductivity": 100.5, "totalPoints": 1e13, "activeTime": 6e7})", "—", "—", "—"},
+        {R"({"avgProductivity": 100, "totalPoints": 1000000000000, "activeTime": 52596000})", "100%", "1000000000000",
+         "876600H "},
     };
     for (const Case& c : cases) {
         const TeamStatsReading reading = readTeamStats(answer(c.json));
         EXPECT_EQ(reading.averageProductivity, c.productivity) << c.json;
-        EXPECT_EQ(QString::number(reading.totalPoints), c.points) << c.json;
+        EXPECT_EQ(figures::wholeText(reading.totalPoints), c.points) << c.json;
         EXPECT_EQ(reading.activeTime, c.activeTime) << c.json;
     }
 }
@@ -71,6 +78,15 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
 
     const TeamStatsReading broken = readTeamStats(answer(R"({"teamID": 7, "members": {"a": 1},
         "yesterdayTopPerformer": "Ben", "teamPerformance": {"teamPerformance": 5}})"));
+    const TeamStatsReading outOfRange = readTeamStats(answer(R"({"activeMembers": -3, "totalMembers": 1e308,
+        "pendingRequests": 1e308, "yesterdayTopPerformer": {"user": {"fullname": "Ben"}, "productivity": 1e308},
+        "teamPerformance": {"teamPerformance": 5, "teamRank": -1, "totalPublicTeams": 12}})"));
+    EXPECT_EQ(outOfRange.activeMembers, "— of — active now");
+    EXPECT_EQ(outOfRange.pendingRequests, std::nullopt);
+    ASSERT_TRUE(outOfRange.topPerformer);
+    EXPECT_EQ(outOfRange.topPerformer->text, "Ben with —");
+    EXPECT_FALSE(outOfRange.standing);
+
     EXPECT_EQ(broken.teamId, std::nullopt);
     EXPECT_EQ(broken.members, std::nullopt);
     EXPECT_FALSE(broken.topPerformer);
@@ -100,6 +116,10 @@ TEST(WeekGoal, PercentTruncatedAndIconFilledAtMostFully)
     }
     EXPECT_EQ(weekGoal(1234, "5000")->title, "Alliance week goal at 24%");
     EXPECT_EQ(weekGoal(1234, "5000")->points, "1234 of 5000 points");
+    EXPECT_EQ(weekGoal(std::nullopt, "5000")->title, "Alliance week goal at —");
+    EXPECT_EQ(weekGoal(std::nullopt, "5000")->points, "— of 5000 points");
+    EXPECT_EQ(weekGoal(std::nullopt, "5000")->fillFraction, 0);
+    EXPECT_FALSE(weekGoal(1234, "100000000000000000"));
 }
 
 TEST(TeamStanding, StarsRankAndPosition)

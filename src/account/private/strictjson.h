@@ -4,6 +4,7 @@
 // text, a string for an object), integers must be whole and fit in 64 bits. Unknown keys are ignored.
 // Reading stops at the first failure (thrown inside this library only, caught by readRecord()).
 #include "account/recordread.h"
+#include "server/serverfigures.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +38,9 @@ public:
     std::optional<bool> optionalBoolean(const char* key) const;
     qint64 integer(const char* key) const;
     std::optional<qint64> optionalInteger(const char* key) const;
+    // A figure shown to the user (points, a price): whole like an integer, but one out of its kind's range
+    // (1e308, -3) reads as absent, so one record out of range does not refuse the others with it.
+    std::optional<qint64> optionalFigure(const char* key, figures::Kind kind) const;
     double number(const char* key) const;
     std::optional<double> optionalNumber(const char* key) const;
     QStringList strings(const char* key) const;

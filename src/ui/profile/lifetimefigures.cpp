@@ -2,46 +2,33 @@
 
 #include "foundation/log.h"
 #include "foundation/velmorautils.h"
+#include "server/serverfigures.h"
 
 #include <cmath>
-#include <limits>
 
 namespace velmora::profile {
 
 namespace {
 
-constexpr double kLargestWhole = 9.0e15;  // well inside the doubles that hold whole numbers exactly
+using figures::Kind;
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
-
-// A finite number within ±kLargestWhole; `whole` also asks for no fraction.
+// A number; `whole` also asks for no fraction. Nothing for another type.
 std::optional<double> numberAt(const QVariantMap& map, const QString& key, bool whole)
 {
-    const QVariant value = map.value(key);
-    if (!isNumber(value))
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::abs(number) > kLargestWhole || (whole && number != std::trunc(number)))
+    const auto number = figures::jsonNumber(map.value(key));
+    if (!number || (whole && std::isfinite(*number) && *number != std::trunc(*number)))
         return std::nullopt;
     return number;
 }
 
-LifetimeFigures figures(long long points, long long minutes, long long percent, int stars)
+LifetimeFigures linesOf(const std::optional<qint64>& points, const std::optional<qint64>& minutes,
+                        const std::optional<qint64>& percent, int stars)
 {
-    return {QStringLiteral("Total Points: ") + QString::number(points),
-            QStringLiteral("Total time active: ") + VelmoraUtils::formatMinutes(minutes),
-            QStringLiteral("Average productivity: ") + QString::number(percent) + QStringLiteral("%"), stars};
+    return {QStringLiteral("Total Points: ") + figures::wholeText(points),
+            QStringLiteral("Total time active: ") + figures::minutesText(minutes),
+            QStringLiteral("Average productivity: ") +
+                (percent ? QString::number(*percent) + QStringLiteral("%") : figures::unknownText()),
+            stars};
 }
 
 }  // namespace
@@ -52,22 +39,26 @@ std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime)
     const auto bonus = numberAt(lifeTime, QStringLiteral("bonusPoints"), true);
     const auto activeTime = numberAt(lifeTime, QStringLiteral("activeTime"), false);
     const auto productivity = numberAt(lifeTime, QStringLiteral("productivity"), false);
-    if (!points || !bonus || !activeTime || !productivity || *activeTime < 0) {
+    if (!points || !bonus || !activeTime || !productivity) {
         LOG_ERROR("ProfileScreen: the server's lifetime figures are incomplete or of the wrong shape, the local "
                   "figures are shown....");
         return std::nullopt;
     }
-    const auto total = static_cast<long long>(*points + *bonus);
-    const auto minutes = static_cast<long long>(std::trunc(*activeTime / 60.0));
-    const double rounded = *productivity < 0 ? std::floor(*productivity) : std::ceil(*productivity);
-    const long long stars = total / 200;
-    return figures(total, minutes, static_cast<long long>(rounded),
-                   int(std::clamp<long long>(stars, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    // Each figure out of its range shows as unknown on its own line.
+    const auto total = figures::checked(Kind::points, *points) && figures::checked(Kind::points, *bonus)
+                           ? figures::checkedWhole(Kind::points, *points + *bonus)
+                           : std::nullopt;
+    const auto seconds = figures::checked(Kind::seconds, *activeTime);
+    const auto minutes = seconds ? std::optional<qint64>(qint64(std::trunc(*seconds / 60.0))) : std::nullopt;
+    const auto percent = figures::checked(Kind::percent, *productivity);
+    const auto rounded = percent ? std::optional<qint64>(qint64(std::ceil(*percent))) : std::nullopt;
+    const auto stars = total ? figures::checkedWhole(Kind::count, double(*total / 200)) : std::nullopt;
+    return linesOf(total, minutes, rounded, int(stars.value_or(0)));
 }
 
 LifetimeFigures localFigures(const QVariantMap& local)
 {
-    LifetimeFigures shown = figures(local.value(QStringLiteral("lifeTimePoints")).toLongLong(),
+    LifetimeFigures shown = linesOf(local.value(QStringLiteral("lifeTimePoints")).toLongLong(),
                    local.value(QStringLiteral("lifeTimeActiveTime")).toLongLong() / 60,
                    local.value(QStringLiteral("lifeTimeAvgProductivity")).toLongLong(),
                    local.value(QStringLiteral("lifeTimeStars")).toInt());

@@ -19,8 +19,9 @@ struct LifetimeFigures {
     bool operator==(const LifetimeFigures&) const = default;
 };
 
-// Server figures: total = points + bonusPoints, minutes truncated, productivity rounded away from zero,
-// one star per 200 points. Nothing (and one log line) when a key is missing, of another type or out of range.
+// Server figures: total = points + bonusPoints, minutes truncated, productivity rounded up,
+// one star per 200 points. Nothing (and one log line) when a key is missing or of another type; a figure out
+// of its range shows as unknown ("—") on its line.
 std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime);
 // The local figures (lifeTimePoints, lifeTimeActiveTime in seconds, lifeTimeAvgProductivity, lifeTimeStars).
 LifetimeFigures localFigures(const QVariantMap& local);

@@ -17,6 +17,8 @@ public:
     virtual ~ProfileAccount() = default;
     virtual UserState userState() const = 0;
     virtual std::optional<VelmoraUser> activeUser() const = 0;
+    // Signed in, but the user could not be loaded from the server and none is stored.
+    virtual bool userLoadFailed() const { return false; }
     // Makes `user` the signed-in user and saves it.
     virtual void storeUser(const VelmoraUser& user) = 0;
     // Loads the signed-in user again from the server (GET users/me).

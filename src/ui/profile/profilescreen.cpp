@@ -11,6 +11,7 @@
 #include "widgets/backgroundview.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
+#include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
 
@@ -88,6 +89,12 @@ ProfileScreen::ProfileScreen(ProfileScreenServices screen, SettingsMenuServices 
                                                                 if (self)
                                                                     self->resetMostUsedApps();
                                                             });
+                                                        }));
+    // The user loaded again after a failure: the profile takes the place of the sentence.
+    m_observers.emplace_back(center, center.addObserver(notifications::UserStateDidChange, nullptr,
+                                                        &m_services.mainQueue, [this](const Notification&) {
+                                                            if (!m_loadFailed->isHidden())
+                                                                viewWillAppear();
                                                         }));
     m_observers.emplace_back(center, center.addObserver(LifetimeStatsReceivedNotification, nullptr,
                                                         &m_services.mainQueue, [this](const Notification& note) {
@@ -168,6 +175,8 @@ void ProfileScreen::buildView()
     connect(m_createAccountButton, &QPushButton::clicked, this, &ProfileScreen::createAnAccount);
     login->addWidget(m_createAccountButton, 0, Qt::AlignLeft);
     root->addWidget(m_customLoginView);
+    m_loadFailed = new widgets::LoadFailedNote(tr("Your profile"), this);
+    root->addWidget(m_loadFailed);
 
     root->addSpacing(8);
     m_lifetimeHeading = whiteLabel(kAccountFiguresHeading, this, 1.2, true);
@@ -227,6 +236,7 @@ void ProfileScreen::busy(bool on)
 void ProfileScreen::showEvent(QShowEvent* event)
 {
     BaseViewController::showEvent(event);
+    m_loadFailed->retryIfFailed();
     viewWillAppear();
 }
 
@@ -238,6 +248,11 @@ void ProfileScreen::viewWillAppear()
     if (!window()->focusWidget())
         m_settingsButton->setFocus(Qt::OtherFocusReason);
     const UserState state = m_services.account.userState();
+    if (state == UserState::NoProfile && m_services.account.userLoadFailed()) {
+        showLoadFailedState();
+        return;
+    }
+    m_loadFailed->loaded();
     if (state == UserState::NoProfile) {
         showNoProfileState();
         return;
@@ -276,6 +291,14 @@ void ProfileScreen::showNoProfileState()
     m_points->setText(unknown.pointsLine);
     m_activeTime->setText(unknown.activeTimeLine);
     m_productivity->setText(unknown.productivityLine);
+}
+
+void ProfileScreen::showLoadFailedState()
+{
+    showNoProfileState();
+    m_customLoginView->hide();
+    m_nameView->textField()->clear();
+    m_loadFailed->failed([this] { m_services.account.reloadUser(); });
 }
 
 void ProfileScreen::showSignedInState()

@@ -26,6 +26,7 @@ class SecretStore;
 }
 namespace widgets {
 class BackgroundView;
+class LoadFailedNote;
 class Rainbow;
 class StarView;
 }  // namespace widgets
@@ -79,6 +80,8 @@ public:
     // The server's `lifeTime` object; empty or of the wrong shape: the local figures.
     void updateLifetimeStats(const QVariantMap& lifeTime);
     void showNoProfileState();
+    // Signed in, but the user could not be loaded: said in place of the sign-up offer, asked again on return.
+    void showLoadFailedState();
     void showSignedInState();
     void showLocalLifetimeStats();
     void showMostUsedApps();
@@ -106,6 +109,8 @@ public:
     QWidget* verificationView() const { return m_verificationView; }
     QPushButton* resendButton() const { return m_resendButton; }
     widgets::BackgroundView* customLoginView() const { return m_customLoginView; }
+    // In place of the profile when the signed-in user could not be loaded.
+    widgets::LoadFailedNote* loadFailedText() const { return m_loadFailed; }
     QPushButton* connectWithLinkedInButton() const { return m_connectLinkedIn; }
     QLabel* connectedToLinkedInLabel() const { return m_connectedLinkedIn; }
     QLabel* lifetimeHeading() const { return m_lifetimeHeading; }
@@ -148,6 +153,7 @@ private:
     QWidget* m_verificationView = nullptr;
     QPushButton* m_resendButton = nullptr;
     widgets::BackgroundView* m_customLoginView = nullptr;
+    widgets::LoadFailedNote* m_loadFailed = nullptr;
     QPushButton* m_createAccountButton = nullptr;
     QPushButton* m_connectLinkedIn = nullptr;
     QLabel* m_connectedLinkedIn = nullptr;

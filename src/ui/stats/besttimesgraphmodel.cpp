@@ -53,7 +53,9 @@ std::vector<BestTimesStroke> BestTimesGraphModel::strokes() const
             continue;
         for (const BestTimes& slot : *list) {
             const QDate date = slot.date ? QDate::fromString(*slot.date, QStringLiteral("yyyy-MM-dd")) : QDate();
-            if (!date.isValid() || date.dayOfWeek() > 5)
+            // A slot out of the week's days or the day's hours is not drawn; the others are.
+            const auto withinDay = [](double hour) { return hour >= 0 && hour <= 24; };
+            if (!date.isValid() || date.dayOfWeek() > 5 || !withinDay(slot.startHour) || !withinDay(slot.endHour))
                 continue;
             strokes.push_back({&curve, slot, date.dayOfWeek() - curve.xOffset, 24 - slot.startHour, 24 - slot.endHour});
         }

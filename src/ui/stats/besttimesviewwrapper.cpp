@@ -7,6 +7,7 @@
 #include "ui/stats/btgraphhostingview.h"
 #include "ui/stats/btgraphhover.h"
 #include "ui/stats/statsfont.h"
+#include "widgets/loadfailednote.h"
 
 #include <QCategoryAxis>
 #include <QCoreApplication>
@@ -23,9 +24,11 @@ BestTimesViewWrapper::BestTimesViewWrapper(Clock& clock, BestTimesRequest reques
 {
     m_graphHostingView = new BTGraphHostingView(m_model, m_clock, this);
     m_graphHostingView->graphHoverView = new BTGraphHover(this);
+    m_loadFailed = new widgets::LoadFailedNote(tr("The team's best times"), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_graphHostingView);
+    layout->addWidget(m_loadFailed);
 }
 
 BestTimesViewWrapper::~BestTimesViewWrapper() { *m_alive = false; }
@@ -104,7 +107,14 @@ void BestTimesViewWrapper::updateSelectedTeam(const UserTeam& team)
     m_model.select(team.id(), m_clock.nowDateTime());
     LOG_DEBUG(QStringLiteral("Best times: day=%1 and hour=%2").arg(m_model.dayNum()).arg(m_model.hour()));
     reloadData();
+    showLoaded();
     scheduleBestTimesRequest();
+}
+
+void BestTimesViewWrapper::showLoaded()
+{
+    m_loadFailed->loaded();
+    m_graphHostingView->show();
 }
 
 void BestTimesViewWrapper::scheduleBestTimesRequest()
@@ -128,8 +138,16 @@ void BestTimesViewWrapper::scheduleBestTimesRequest()
 
 void BestTimesViewWrapper::receive(const QString& teamId, const std::optional<BestTimesResponse>& reply)
 {
-    if (!reply)
-        return;  // a failed request leaves the curves empty
+    if (!m_selectedTeam || m_selectedTeam->id() != teamId)
+        return;
+    if (!reply) {
+        m_graphHostingView->hide();
+        m_loadFailed->failed([this] {
+            showLoaded();
+            scheduleBestTimesRequest();
+        });
+        return;
+    }
     if (m_model.takeReply(teamId, *reply))
         reloadData();
 }

@@ -18,6 +18,10 @@ class BTGraphHostingView;
 class Clock;
 class Timer;
 
+namespace widgets {
+class LoadFailedNote;
+}
+
 class BestTimesViewWrapper : public widgets::BackgroundView {
     Q_OBJECT
 public:
@@ -33,17 +37,21 @@ public:
 
     // Builds the graph; called once by the screen that shows it.
     void setupGraphHostingView();
-    // Empties the curves at once, moves the dot to now, and asks for the team's best times.
+    // Empties the curves at once, moves the dot to now, and asks for the team's best times; a failed answer
+    // is said in place of the graph and asked for again when the user comes back.
     void updateSelectedTeam(const UserTeam& team);
 
     const BestTimesGraphModel& model() const { return m_model; }
     const std::optional<UserTeam>& selectedTeam() const { return m_selectedTeam; }
     BTGraphHostingView* graphHostingView() const { return m_graphHostingView; }
+    // Stands in place of the graph when the best times could not be loaded.
+    widgets::LoadFailedNote* loadFailedText() const { return m_loadFailed; }
     // Redraws the curves from the model.
     void reloadData();
 
 private:
     void scheduleBestTimesRequest();
+    void showLoaded();
     void receive(const QString& teamId, const std::optional<BestTimesResponse>& reply);
 
     Clock& m_clock;
@@ -51,6 +59,7 @@ private:
     BestTimesGraphModel m_model;
     std::optional<UserTeam> m_selectedTeam;
     BTGraphHostingView* m_graphHostingView = nullptr;
+    widgets::LoadFailedNote* m_loadFailed = nullptr;
     QChart* m_xyGraph = nullptr;
     std::shared_ptr<Timer> m_pendingRequest;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

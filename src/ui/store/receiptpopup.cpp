@@ -2,6 +2,7 @@
 
 #include "foundation/enums.h"
 #include "foundation/log.h"
+#include "server/serverfigures.h"
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/storeviewparts.h"
 #include "widgets/controlhelpers.h"
@@ -108,8 +109,7 @@ void ReceiptPopup::fillOrder()
     widgets::setPlainToolTip(m_productName, name);
     m_itemDetails->setText(product.productDescription.value_or(QString()));
     widgets::setPlainToolTip(m_itemDetails, m_itemDetails->text());
-    m_pointSpent->setText(order.pointsSpent ? QStringLiteral("Point spent: ") + QString::number(*order.pointsSpent)
-                                            : QString());
+    m_pointSpent->setText(QStringLiteral("Point spent: ") + figures::wholeText(order.pointsSpent));
     m_emailDetails->setText(m_buyer.email ? QStringLiteral("A receipt is sent to ") + *m_buyer.email : QString());
     m_userName->setText(m_buyer.fullname.value_or(QString()));
     m_orderDate->setText(orderDateText(order.createdAt));

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
 #include "foundation/velmorautils.h"
+#include "server/serverfigures.h"
 #include "server/serversettings.h"
 #include "store/storeservice.h"
 #include "ui/store/availableproductstab.h"
@@ -258,12 +259,10 @@ void StoreViewController::setWallet(const std::optional<store::Wallet>& wallet)
 void StoreViewController::updateWalletPoints()
 {
     const bool products = productsSelected();
-    std::optional<qint64> points;
-    if (m_wallet)
-        points = products ? m_wallet->availablePoints : m_wallet->spentPoints;
-    if (!points)
+    if (!m_wallet)
         return;
-    m_availablePoints->setText(QStringLiteral("<b>%1</b>%2").arg(*points).arg(
+    const auto points = products ? m_wallet->availablePoints : m_wallet->spentPoints;
+    m_availablePoints->setText(QStringLiteral("<b>%1</b>%2").arg(figures::wholeText(points)).arg(
         products ? QStringLiteral(" points available") : QStringLiteral(" total points spent")));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/store/storeviewparts.h"
 
 #include "server/imageloader.h"
+#include "server/serverfigures.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/wrappinglabel.h"
@@ -83,7 +84,7 @@ void forgetScaledPictures() { scaledPictures().clear(); }
 
 QString pointsText(const std::optional<qint64>& points)
 {
-    return points ? QString::number(*points) + QStringLiteral(" Points") : QString();
+    return figures::wholeText(points) + QStringLiteral(" Points");
 }
 
 bool isWebUrl(const QString& text)

@@ -9,6 +9,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/elidinglabel.h"
 #include "widgets/focusring.h"
+#include "widgets/loadfailednote.h"
 #include "widgets/rowbuttonkeys.h"
 
 #include <QHBoxLayout>
@@ -183,6 +184,8 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     auto* delegate = new JoinableTeamDelegate(m_teams, *keys, teamsTableView);
     teamsTableView->setItemDelegate(delegate);
     layout->addWidget(teamsTableView, 1);
+    loadFailedText = new widgets::LoadFailedNote(tr("The teams to join"));
+    layout->addWidget(loadFailedText, 1);
 
     connect(delegate, &JoinableTeamDelegate::buttonClicked, this, &FindTeamsScreen::clickRow);
     connect(keys, &widgets::RowButtonKeys::pressed, this, &FindTeamsScreen::clickRow);
@@ -215,6 +218,9 @@ void FindTeamsScreen::showLoader(bool shown)
 
 void FindTeamsScreen::loadTeams()
 {
+    loadFailedText->loaded();
+    teamsTableView->show();
+    m_teamsAnswered = false;
     showLoader(true);
     QPointer<FindTeamsScreen> self(this);
     m_screens.backend().fetchTeamsToJoin(
@@ -224,10 +230,17 @@ void FindTeamsScreen::loadTeams()
                 return;
             self->showLoader(false);
             if (!result.succeeded()) {
-                LOG_ERROR(QStringLiteral("get all team for search failed: ") + result.error);
-                TeamScreens::showMessage(failureText(result.error), MessageType::Error);
+                LOG_ERROR(QStringLiteral("get all team for search failed: ") + redact::redactedText(result.error));
+                if (self->m_teamsAnswered)
+                    return;  // the list the cache gave stays
+                self->teamsTableView->hide();
+                self->loadFailedText->failed([self] {
+                    if (self)
+                        self->loadTeams();
+                });
                 return;
             }
+            self->m_teamsAnswered = true;
             self->m_teams.setTeams(*result.data);
             self->m_model->refresh();
             self->loadRequestedTeams();

@@ -17,6 +17,7 @@ class QPushButton;
 namespace velmora {
 
 namespace widgets {
+class LoadFailedNote;
 class RowButtonKeys;
 }
 
@@ -70,6 +71,8 @@ public:
     QListView* teamsTableView = nullptr;
     QPushButton* createButton = nullptr;
     QPushButton* closeButton = nullptr;
+    // In place of the list when the teams to join could not be loaded; asked for again on return to the tab.
+    widgets::LoadFailedNote* loadFailedText = nullptr;
 
 private:
     void loadTeams();
@@ -82,6 +85,7 @@ private:
     JoinableTeamsModel* m_model;
     QSet<QString> m_joining;
     bool m_loaderShown = false;  // by a load or a request of this screen, not hidden yet
+    bool m_teamsAnswered = false;  // by the cache or the server, in the current load
 };
 
 }  // namespace velmora

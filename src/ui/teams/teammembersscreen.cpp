@@ -1,11 +1,15 @@
 #include "ui/teams/teammembersscreen.h"
 
+#include "foundation/log.h"
+#include "foundation/redact.h"
+#include "server/serverfigures.h"
 #include "teams/teammembersbackend.h"
 #include "teams/teamreply.h"
+#include "ui/shell/confirmationpopup.h"
 #include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
-#include "ui/shell/confirmationpopup.h"
 #include "widgets/errormessageview.h"
+#include "widgets/loadfailednote.h"
 #include "widgets/rowbuttonkeys.h"
 
 #include <QHBoxLayout>
@@ -83,9 +87,11 @@ void TeamMembersScreen::buildInterface()
     auto* requestDelegate =
         new PendingRequestDelegate(*m_requestsModel, *m_pictures, *requestKeys, requestMembersTableView);
     requestMembersTableView->setItemDelegate(requestDelegate);
+    requestsLoadFailedText = new widgets::LoadFailedNote(tr("The new requests"));
     auto* requestLayout = new QVBoxLayout(requestContentView);
     requestLayout->setContentsMargins(0, 0, 0, 0);
     requestLayout->addWidget(requestMembersTableView);
+    requestLayout->addWidget(requestsLoadFailedText);
     requestContentView->hide();
 
     membersContentView = named(new QWidget, "membersContentView");
@@ -107,6 +113,8 @@ void TeamMembersScreen::buildInterface()
     membersLayout->setContentsMargins(0, 0, 0, 0);
     membersLayout->addLayout(searchRow);
     membersLayout->addWidget(membersTableView, 1);
+    membersLoadFailedText = new widgets::LoadFailedNote(tr("The team's members"));
+    membersLayout->addWidget(membersLoadFailedText, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
@@ -172,6 +180,8 @@ void TeamMembersScreen::loadMembers()
 {
     if (!m_teamId)
         return;
+    membersLoadFailedText->loaded();
+    membersTableView->show();
     const TeamMembersByIdQuery first = m_pages.begin(*m_teamId);
     fetchPage(m_pages.generation(), first);
 }
@@ -188,7 +198,7 @@ void TeamMembersScreen::fetchPage(int generation, const TeamMembersByIdQuery& qu
             return;
         if (!result.data) {
             self->m_pages.pageFailed(generation);
-            self->showMessage(result.error.isEmpty() ? teamtext::kFailed : result.error, MessageType::Error);
+            self->membersFailed(result.error);
             return;
         }
         if (const auto next = self->m_pages.pageArrived(generation, query, *result.data))
@@ -196,6 +206,20 @@ void TeamMembersScreen::fetchPage(int generation, const TeamMembersByIdQuery& qu
         else
             self->showMembers(self->m_pages.members());
     });
+}
+
+void TeamMembersScreen::membersFailed(const QString& error)
+{
+    LOG_ERROR(QStringLiteral("The team's members could not be loaded: ") + redact::redactedText(error));
+    // The rows of an earlier load of this team stay; the banner says they could not be brought up to date.
+    if (!m_members.empty()) {
+        showMessage(tr("The team's members could not be brought up to date."), MessageType::Error);
+        return;
+    }
+    showFilteredMembers();
+    memberCountLabel->setText(figures::unknownText() + QStringLiteral(" members"));
+    membersTableView->hide();
+    membersLoadFailedText->failed([this] { loadMembers(); });
 }
 
 void TeamMembersScreen::showMembers(std::vector<TeamMember> members)
@@ -221,7 +245,7 @@ void TeamMembersScreen::loadPendingRequests()
             if (generation != self->m_requestsGeneration)
                 return;
             if (!result.data) {
-                self->showMessage(result.error.isEmpty() ? teamtext::kFailed : result.error, MessageType::Error);
+                self->requestsFailed(result.error);
                 return;
             }
             std::vector<PendingRequest> requests;
@@ -235,8 +259,19 @@ void TeamMembersScreen::loadPendingRequests()
         });
 }
 
+void TeamMembersScreen::requestsFailed(const QString& error)
+{
+    LOG_ERROR(QStringLiteral("The pending requests could not be loaded: ") + redact::redactedText(error));
+    showRequests({});
+    requestMembersTableView->hide();
+    requestContentView->show();
+    requestsLoadFailedText->failed([this] { loadPendingRequests(); });
+}
+
 void TeamMembersScreen::showRequests(std::vector<PendingRequest> requests)
 {
+    requestsLoadFailedText->loaded();
+    requestMembersTableView->show();
     m_requests = std::move(requests);
     m_requestsModel->setRequests(m_requests, m_kind);
     // Up to three rows show at once; more scroll.

@@ -27,6 +27,10 @@ class ConfirmationPopup;
 class TeamMembersBackend;
 struct TeamReply;
 
+namespace widgets {
+class LoadFailedNote;
+}
+
 struct TeamMembersServices {
     TeamMembersBackend& backend;
     // The signed-in user's id.
@@ -73,13 +77,18 @@ public:
     QLineEdit* searchField = nullptr;
     QLabel* memberCountLabel = nullptr;
     QListView* membersTableView = nullptr;
+    // In place of the rows that could not be loaded; asked for again when the user comes back to the tab.
+    widgets::LoadFailedNote* requestsLoadFailedText = nullptr;
+    widgets::LoadFailedNote* membersLoadFailedText = nullptr;
 
 private:
     void buildInterface();
     void loadMembers();
     void fetchPage(int generation, const TeamMembersByIdQuery& query);
+    void membersFailed(const QString& error);
     void showMembers(std::vector<TeamMember> members);
     void loadPendingRequests();
+    void requestsFailed(const QString& error);
     void showRequests(std::vector<PendingRequest> requests);
     void filterMembers(const QString& text);
     // The members that match the search text in the field, whatever changed the list.

@@ -144,11 +144,7 @@ void TeamsScreen::buildInterface()
 
     // A team list the server did not give: said here, where the teams would be, and asked for again when the
     // user comes back to the tab.
-    loadFailedText = label(QStringLiteral("loadFailedText"),
-                           tr("Your teams could not be loaded. Come back to this tab to try again."));
-    loadFailedText->setWordWrap(true);
-    loadFailedText->setAlignment(Qt::AlignCenter);
-    loadFailedText->hide();
+    loadFailedText = new widgets::LoadFailedNote(tr("Your teams"));
     content->addWidget(loadFailedText);
 
     content->addWidget(teamDetailsView = buildTeamDetails());
@@ -306,6 +302,8 @@ void TeamsScreen::screenDidAppear()
     }
     contentView->show();
     customLoginView->hide();
+    // What failed to load on the dashboard or on a child screen over it is asked for again.
+    widgets::LoadFailedNote::retryFailedWithin(*this);
     // A child screen lies over the dashboard: it stays as it was left, and so does what is under it.
     if (m_services.management.hasOpenChild())
         return;
@@ -368,7 +366,7 @@ void TeamsScreen::fetchTeams()
             return;
         }
         withdrawServerFailure();
-        loadFailedText->hide();
+        loadFailedText->loaded();
         showTeamList(result.data);
     });
 }
@@ -380,7 +378,7 @@ void TeamsScreen::showTeamList(const std::optional<GetTeamsQuery::Data>& answer)
         noTeamOnboardView->hide();
         teamDetailsView->hide();
         setCompactWindowSize();
-        loadFailedText->show();
+        loadFailedText->failed();
         return;
     }
     std::vector<UserTeam> teams;

@@ -9,6 +9,7 @@
 #include "teams/memberthumbnails.h"
 #include "ui/shell/baseviewcontroller.h"
 #include "ui/teams/teammanagement.h"
+#include "widgets/loadfailednote.h"
 
 #include <QVariantMap>
 
@@ -126,7 +127,7 @@ public:
     QPushButton* createAccountButton = nullptr;
     QWidget* contentView = nullptr;
     QWidget* noTeamOnboardView = nullptr;
-    QLabel* loadFailedText = nullptr;
+    widgets::LoadFailedNote* loadFailedText = nullptr;
     QWidget* teamDetailsView = nullptr;
     // The team's description, as long as anyone wrote it: a few lines high, scrolled inside.
     widgets::ScrollingText* biographyText = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/teams/teamstatspanel.h"
 
 #include "foundation/log.h"
+#include "server/serverfigures.h"
 #include "teams/teamlist.h"
 #include "teams/teamsbackend.h"
 #include "teams/teamstanding.h"
@@ -239,7 +240,7 @@ void TeamStatsPanel::showTeamStats()
     if (reading.needle)
         speedoMeterView->rotateNeedle(*reading.needle);
     setText(memberActiveStatus, reading.activeMembers);
-    setText(totalPoints, QString::number(reading.totalPoints));
+    setText(totalPoints, figures::wholeText(reading.totalPoints));
     setText(totalAvgPro, reading.averageProductivity);
     setText(totalActiveTime, reading.activeTime);
     Q_EMIT pendingRequestsRead(reading.pendingRequests.value_or(QString()));

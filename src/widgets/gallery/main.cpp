@@ -12,6 +12,7 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/hoverableimagebutton.h"
 #include "widgets/imageview.h"
+#include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
 #include "widgets/progressbar.h"
 #include "widgets/readablecolour.h"
@@ -149,6 +150,9 @@ void stageBanners(Gallery& gallery, platform::FakeAccessibility& permission)
         view->setAccessibilityPermission(&permission);
         view->show(QString::fromUtf8(banner.text), banner.type, banner.seconds);
     }
+    // What stands in place of a list the server did not give.
+    gallery.stage(QStringLiteral("load-failed-note"), new LoadFailedNote(QStringLiteral("Your teams")), QSize(300, 60))
+        ->failed();
 }
 
 void stageStarsAndGauges(Gallery& gallery)

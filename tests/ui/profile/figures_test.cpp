@@ -29,7 +29,7 @@ struct ServerCase {
 
 }  // namespace
 
-TEST(LifetimeFigures, serverFiguresAddTheBonusTruncateMinutesRoundProductivityAwayFromZeroAndCountStarsPer200)
+TEST(LifetimeFigures, serverFiguresAddTheBonusTruncateMinutesRoundProductivityUpAndCountStarsPer200)
 {
     const ServerCase cases[] = {
         {"the usual", lifeTime(150, 60, 7500, 62.3), "Total Points: 210", "Total time active: 2H 5m",
@@ -38,13 +38,24 @@ TEST(LifetimeFigures, serverFiguresAddTheBonusTruncateMinutesRoundProductivityAw
         {"one hour", lifeTime(0, 0, 3600, 99.01), "Total Points: 0", "Total time active: 1H ",
          "Average productivity: 100%", 0},
         {"199", lifeTime(199, 0, 0, 45.0), "Total Points: 199", "Total time active: 0m", "Average productivity: 45%", 0},
-        {"200", lifeTime(150, 50, 0, -0.5), "Total Points: 200", "Total time active: 0m", "Average productivity: -1%", 1},
+        {"200", lifeTime(150, 50, 0, 0.5), "Total Points: 200", "Total time active: 0m", "Average productivity: 1%", 1},
         {"399", lifeTime(399, 0, 0, 0), "Total Points: 399", "Total time active: 0m", "Average productivity: 0%", 1},
         {"400", lifeTime(400, 0, 0, 0), "Total Points: 400", "Total time active: 0m", "Average productivity: 0%", 2},
         {"ada", lifeTime(4200, 150, 360000, 63.4), "Total Points: 4350", "Total time active: 100H ",
          "Average productivity: 64%", 21},
         {"whole numbers as doubles", lifeTime(150.0, 60.0, 7500.9, qint64(62)), "Total Points: 210",
          "Total time active: 2H 5m", "Average productivity: 62%", 1},
+        // A figure out of what it can mean is unknown on its own line; the others stay.
+        {"negative time", lifeTime(150, 60, -1, 62.3), "Total Points: 210", "Total time active: —",
+         "Average productivity: 63%", 1},
+        {"points too large", lifeTime(1e300, 0, 7500, 62.3), "Total Points: —", "Total time active: 2H 5m",
+         "Average productivity: 63%", 0},
+        {"time of 1e308 seconds", lifeTime(150, 60, 1e308, 62.3), "Total Points: 210", "Total time active: —",
+         "Average productivity: 63%", 1},
+        {"productivity not finite or negative", lifeTime(-3, 60, 7500, std::numeric_limits<double>::infinity()),
+         "Total Points: —", "Total time active: 2H 5m", "Average productivity: —", 0},
+        {"productivity -0.5", lifeTime(150, 50, 0, -0.5), "Total Points: 200", "Total time active: 0m",
+         "Average productivity: —", 1},
     };
     for (const ServerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,9 +79,6 @@ TEST(LifetimeFigures, serverFiguresOfTheWrongShapeGiveNothing)
         {"bonus as bool", lifeTime(150, true, 7500, 62.3)},
         {"fractional points", lifeTime(150.5, 60, 7500, 62.3)},
         {"time as null", lifeTime(150, 60, QVariant::fromValue(nullptr), 62.3)},
-        {"negative time", lifeTime(150, 60, -1, 62.3)},
-        {"points too large", lifeTime(1e300, 0, 0, 0)},
-        {"productivity not finite", lifeTime(150, 60, 7500, std::numeric_limits<double>::infinity())},
     };
     for (const auto& [name, map] : cases) {
         SCOPED_TRACE(name);

@@ -14,6 +14,7 @@
 #include "ui/profile/profilescreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
+#include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
 #include "support/logcapture.h"
@@ -62,6 +63,12 @@ protected:
         // The server's record of the user has replaced the stored copy once the channel is up.
         EXPECT_TRUE(waitForConnections({QStringLiteral("user jwt-ada-0001")}));
         EXPECT_TRUE(pumpUntil([this] { return serverServices->reachability().reachableFlag(); }));
+        return build(service);
+    }
+
+    // The profile tab over the account service as it stands.
+    ProfileScreen& build(AccountService& service)
+    {
         profileAccount = std::make_unique<AccountProfile>(service);
         profileRequests = std::make_unique<ServerProfileRequests>(*serverServices, *productServer, *snapshot, mainQueue());
         screen = std::make_unique<ProfileScreen>(
@@ -132,6 +139,32 @@ TEST_F(ProfileWire, anAuthorizedUserOnTheChannelAsksForTheFiguresAndShowsTheServ
     EXPECT_EQ(profile.totalPointsLabel()->text(), "Total Points: 77");
     EXPECT_EQ(profile.totalTimeActiveLabel()->text(), "Total time active: 2m");
     EXPECT_EQ(profile.lifetimeHeading()->text(), "Lifetime on this computer");
+}
+
+// Signed in, with no user stored and users/me answered with 500: the tab says the profile could not be
+// loaded instead of offering an account, and coming back to it asks again and shows the user.
+TEST_F(ProfileWire, aProfileThatCouldNotBeLoadedIsSaidAndAskedForAgainOnReturn)
+{
+    secrets.secrets.insert(sessionkeys::accessToken, QByteArray(fixture::adaJwt));
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/users/me$"}}}, {"status", 500}, {"times", 1}});
+    AccountService& service = make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_TRUE(pumpUntil([&] { return service.userLoadFailed(); }));
+    ProfileScreen& profile = build(service);
+    profile.show();
+    ASSERT_TRUE(pumpUntil([&] { return profile.loadFailedText()->isVisible(); }));
+    EXPECT_EQ(profile.loadFailedText()->text(),
+              QStringLiteral("Your profile could not be loaded. Come back to this tab to try again."));
+    EXPECT_TRUE(profile.customLoginView()->isHidden()) << "an account is offered to a signed-in user";
+    EXPECT_NE(profile.profleTitleTextView()->textField()->text(), QStringLiteral("Unregistered User"));
+    const std::size_t asked = requests("GET", "^/users/me$").size();
+
+    profile.hide();
+    profile.show();
+    ASSERT_TRUE(pumpUntil([&] { return profile.loadFailedText()->isHidden(); }));
+    EXPECT_GT(requests("GET", "^/users/me$").size(), asked);
+    EXPECT_TRUE(profile.customLoginView()->isHidden());
+    EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), adaEmail);
 }
 
 TEST_F(ProfileWire, withoutTheChannelTheLocalFiguresShowAndAPendingChangeShowsTheNewAddress)

@@ -82,7 +82,7 @@ private slots:
     {
         QCOMPARE(pointsText(250), QStringLiteral("250 Points"));
         QCOMPARE(pointsText(0), QStringLiteral("0 Points"));
-        QCOMPARE(pointsText(std::nullopt), QString());
+        QCOMPARE(pointsText(std::nullopt), QStringLiteral("— Points"));
     }
 };
 

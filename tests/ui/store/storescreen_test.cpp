@@ -285,7 +285,7 @@ private slots:
         store::Product noId = priced(1);
         noId.id.reset();
         tab->showAnswer(answerWith(std::vector<store::Product>{noPrice, noId}), true, std::nullopt);
-        QCOMPARE(tab->grid()->cards()[0]->points()->text(), QString());
+        QCOMPARE(tab->grid()->cards()[0]->points()->text(), QStringLiteral("— Points"));  // unknown, not a long string
         for (int i = 0; i < 2; ++i) {
             tab->showPurchasePopup(i);
             QCOMPARE(popup()->buyButton()->text(), QStringLiteral("Not available"));
@@ -965,7 +965,7 @@ private slots:
         QCOMPARE(receipt.couponRow()->isVisibleTo(&receipt), couponRow);
         QCOMPARE(receipt.productLinkButton()->isVisibleTo(&receipt), linkButton);
         QCOMPARE(receipt.orderDate()->text(), QString());
-        QCOMPARE(receipt.pointSpent()->text(), QString());
+        QCOMPARE(receipt.pointSpent()->text(), QStringLiteral("Point spent: —"));  // none sent: unknown
         receipt.openProductLink();
         QCOMPARE(int(m_world->opened.size()), linkButton ? 1 : 0);
         receipt.copyCouponCode();

@@ -152,7 +152,8 @@ TEST_F(TeamMembersScreenTest, OpenedForAnotherTeamItStartsEmptyAndAFailureKeepsT
     backend.members.remove(beta);
     open(beta, "member");
     EXPECT_EQ(shownNames(), QStringList{"Beta Owner"}) << "the same team keeps its rows when the fetch fails";
-    EXPECT_EQ(lastMessage(), std::pair(QStringLiteral("The members could not be loaded."), MessageType::Error));
+    EXPECT_EQ(lastMessage(),
+              std::pair(QStringLiteral("The team's members could not be brought up to date."), MessageType::Error));
 }
 
 TEST_F(TeamMembersScreenTest, SearchFiltersOnEveryEditAndReturnAndKeepsItsFilterOverAFetch)

@@ -19,6 +19,7 @@
 #include "ui/teams/teamsettingsscreen.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
+#include "widgets/loadfailednote.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -461,7 +462,8 @@ TEST_F(TeamScreensWire, TeamsCountedZeroAreHiddenAndTheSearchAppliesToEveryList)
                                                                        teamJson("t2", "Zero number", "public", 0),
                                                                        nullptr,
                                                                        teamJson("t3", "No count", "secret", nullptr),
-                                                                       teamJson("t4", "Seven", "private", "7")})}}}}}});
+                                                                       teamJson("t4", "Seven", "private", "7"),
+                                                                       teamJson("t5", "Zz beyond count", "public", "1e308")})}}}}}});
     appear();
     ASSERT_TRUE(spinUntil([&] { return harness->screen->selector().teamButtons().size() >= 2; }));
     harness->screen->selector().clickTeamButton(0);
@@ -471,9 +473,11 @@ TEST_F(TeamScreensWire, TeamsCountedZeroAreHiddenAndTheSearchAppliesToEveryList)
     ASSERT_TRUE(spinUntil([&] { return !requestsTo("").empty() && find->teams().shownCount() == 1; }));
     EXPECT_EQ(find->teams().shown(0).memberCount, "7 members");
     find->searchField->clear();
-    ASSERT_EQ(find->teams().shownCount(), 2);
+    ASSERT_EQ(find->teams().shownCount(), 3);
     EXPECT_EQ(find->teams().shown(0).name, "No count");
     EXPECT_EQ(find->teams().shown(0).memberCount, "0 members");
+    // A count out of what it can mean is unknown, and hides neither its team nor the others.
+    EXPECT_EQ(find->teams().shown(2).memberCount, "— members");
     EXPECT_EQ(find->teams().state(find->teams().shown(0)), JoinableTeams::RowState::join);
     EXPECT_EQ(find->teams().state(find->teams().shown(1)), JoinableTeams::RowState::requestAccess);
 }
@@ -689,6 +693,74 @@ TEST_F(MembersThroughTeamScreens, ApprovingEvesRequestShowsHerAndTheTeamListAfte
 TEST_F(MembersThroughTeamScreens, AfterADeclineAndCloseNoTeamListReachesTheServer)
 {
     answerEvesRequestAndClose(false, 0);
+}
+
+// A list the server does not give, answered with 500 or with a GraphQL error, is said where the list would
+// be, in the program's own words and not the server's; coming back to the tab asks for it again and shows it.
+TEST_F(MembersThroughTeamScreens, AListThatFailsIsSaidInItsPlaceAndAskedForAgainOnReturn)
+{
+    ServerTeamMembersBackend members([this]() -> GraphQLClient& { return *graphQL; }, *requests);
+    screens->setMembersScreenFactory(teamMembersScreenFactory(members, {}));
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    // The top members strip asks with the same operation: its answer is in before any fault is armed.
+    // (The GraphQL client sends from this thread: its events run while waiting.)
+    ASSERT_TRUE(spinUntil([&] { return server().requests({"", "", "", "TeamMembersByID"}).size() == 1u; }));
+    settle(300);
+
+    // The members screen opened anew, and one of its notes.
+    const auto membersNote = [&](widgets::LoadFailedNote* TeamMembersScreen::*note) {
+        return [&, note]() -> widgets::LoadFailedNote* {
+            harness->screen->newMemberRequestButton->click();
+            auto* screen = waitForTop<TeamMembersScreen>();
+            return screen ? screen->*note : nullptr;
+        };
+    };
+    const auto membersOnTop = [&] { return top<TeamMembersScreen>(); };
+    const struct {
+        const char* list;
+        const char* operation;
+        std::function<widgets::LoadFailedNote*()> open;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"the team's members", "TeamMembersByID", membersNote(&TeamMembersScreen::membersLoadFailedText),
+         [&] { return membersOnTop() && membersOnTop()->memberCountLabel->text() == "60 members"; }},
+        {"the new requests", "GetPendingRequestTo", membersNote(&TeamMembersScreen::requestsLoadFailedText),
+         [&] { return membersOnTop() && membersOnTop()->pendingRequests().size() == 1; }},
+        {"the teams to join", "GetAllOtherTeamsToJoin",
+         [&] {
+             harness->screen->selector().clickTeamButton(0);
+             auto* screen = waitForTop<FindTeamsScreen>();
+             return screen ? screen->loadFailedText : nullptr;
+         },
+         [&] { return top<FindTeamsScreen>() && top<FindTeamsScreen>()->teams().shownCount() > 0; }},
+    };
+    for (const bool graphQLError : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.list) + (graphQLError ? ", a GraphQL error" : ", 500"));
+            backend->clearCache();
+            if (graphQLError)
+                server().setGraphqlRaw({{"operationName", c.operation},
+                                        {"json", {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})},
+                                                  {"data", nullptr}}},
+                                        {"status", 200},
+                                        {"times", 1}});
+            else
+                server().addFault(
+                    {{"match", {{"service", "graphql"}, {"operationName", c.operation}}}, {"status", 500}, {"times", 1}});
+            widgets::LoadFailedNote* note = c.open();
+            ASSERT_TRUE(note);
+            ASSERT_TRUE(spinUntil([&] { return note->isVisible(); })) << "no word of the failed list";
+            EXPECT_TRUE(note->text().endsWith(" could not be loaded. Come back to this tab to try again."));
+            EXPECT_FALSE(harness->bannerText().contains("boom")) << "the server's words in the banner";
+
+            appear();
+            ASSERT_TRUE(spinUntil(c.shown)) << "not asked for again on return";
+            EXPECT_TRUE(note->isHidden());
+            screens->closeChildrenWithoutReload();
+            ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild() && !loaderShown(); }));
+        }
+    }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include "foundation/constants.h"
 #include "teams/teaminfo.h"
+#include "ui/stats/besttimesviewwrapper.h"
+#include "ui/stats/btgraphhostingview.h"
 #include "ui/teams/rankedmembersmodel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
+#include "widgets/loadfailednote.h"
 #include "widgets/spinner.h"
 
 #include <QListView>
@@ -229,6 +232,28 @@ TEST_F(TeamsScreenWire, APrivateTeamAsksForItsBestTimesAndNoRankedPage)
     EXPECT_EQ(times[0].at("body").at("json"), json({{"teamId", beta.toStdString()}}));
     velmora::testing::settle(300);
     EXPECT_EQ(pages().size(), 1u);
+}
+
+// Best times answered with 500: the sentence stands in place of the graph, and coming back to the tab asks
+// again and shows the graph.
+TEST_F(TeamsScreenWire, APrivateTeamsBestTimesThatFailAreSaidInPlaceOfTheGraphAndAskedForAgainOnReturn)
+{
+    TeamsScreen& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/best-time-team$"}}}, {"status", 500}, {"times", 1}});
+    screen.selector().clickTeamButton(2);
+    harness->clock.advance(1);
+    BestTimesViewWrapper& graph = *screen.bestTimesGraphContainerView;
+    ASSERT_TRUE(spinUntil([&] { return graph.loadFailedText()->isVisibleTo(&screen); })) << "no word of the failed graph";
+    EXPECT_EQ(graph.loadFailedText()->text(),
+              QStringLiteral("The team's best times could not be loaded. Come back to this tab to try again."));
+    EXPECT_FALSE(graph.graphHostingView()->isVisibleTo(&screen));
+
+    appear();
+    harness->clock.advance(1);
+    ASSERT_EQ(journal("^/best-time-team$", 2).size(), 2u);
+    ASSERT_TRUE(spinUntil([&] { return graph.graphHostingView()->isVisibleTo(&screen); }));
+    EXPECT_FALSE(graph.loadFailedText()->isVisibleTo(&screen));
 }
 
 TEST_F(TeamsScreenWire, TheTopMembersShowTheServersThumbnailsNotTheFullPictures)
