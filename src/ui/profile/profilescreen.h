@@ -26,6 +26,7 @@ class SecretStore;
 }
 namespace widgets {
 class BackgroundView;
+class FormRequest;
 class Rainbow;
 class StarView;
 }  // namespace widgets
@@ -147,6 +148,8 @@ private:
     widgets::Rainbow* m_loaderView = nullptr;
     QWidget* m_verificationView = nullptr;
     QPushButton* m_resendButton = nullptr;
+    // The confirmation link of a new address asked for again: one request at a time.
+    widgets::FormRequest* m_resendRequest = nullptr;
     widgets::BackgroundView* m_customLoginView = nullptr;
     QPushButton* m_createAccountButton = nullptr;
     QPushButton* m_connectLinkedIn = nullptr;

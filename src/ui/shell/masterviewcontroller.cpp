@@ -168,10 +168,12 @@ void MasterViewController::loadScreens()
 
     observe(notifications::LoginScreenBackButtonPressed, [this] {
         isShowingLoginView = false;
+        letKeysGoIntoTheScreen();
         refreshSelectedTab();
     });
     observe(notifications::RegisterScreenLoginWithEmailButtonPressed, [this] {
         isShowingLoginView = true;
+        letKeysGoIntoTheScreen();
         selectTab(TabIdentifier::UserLoginTabID);
     });
     observe(notifications::EmailVerificationSuccessful, [this] {
@@ -298,6 +300,12 @@ void MasterViewController::keepKeysOnTheTabBar(TabIdentifier shown)
         return;
     if (QAbstractButton* button = tabButton(tagShowing(shown)))
         button->setFocus(Qt::OtherFocusReason);
+}
+
+void MasterViewController::letKeysGoIntoTheScreen()
+{
+    if (QWidget* keys = window()->focusWidget())
+        keys->clearFocus();
 }
 
 void MasterViewController::switchAllTabButtonsOff()

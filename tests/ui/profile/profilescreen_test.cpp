@@ -334,6 +334,71 @@ private slots:
         QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
     }
 
+    // A new address's link asked for again goes once while it is on its way, however often Resend is pressed
+    // or clicked; once answered, it may be asked for again.
+    void resendLinkSendsOneRequestAtATime_data()
+    {
+        QTest::addColumn<QString>("presses");
+        QTest::newRow("the two clicks of a double-click") << "double-click";
+        QTest::newRow("Space three times") << "Space";
+    }
+    void resendLinkSendsOneRequestAtATime()
+    {
+        QFETCH(QString, presses);
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.account.user->newemailforchange = QStringLiteral("ada.new@example.test");
+        h.requests.hold = true;
+        ProfileScreen& screen = h.make();
+        screen.show();
+        screen.viewWillAppear();
+        QPushButton* resend = screen.resendButton();
+        QVERIFY(resend->isVisible());
+        const auto press = [&] {
+            if (presses == "double-click") {
+                QTest::mouseClick(resend, Qt::LeftButton);
+                QTest::mouseClick(resend, Qt::LeftButton);
+                return;
+            }
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(resend, Qt::Key_Space);
+        };
+        press();
+        QCOMPARE(h.requests.sent, QStringList{"resend"});
+        std::exchange(h.requests.held, {}).front()({true, {}});
+        QCOMPARE(bannerText(), QStringLiteral("An email has been resent now."));
+        press();
+        QCOMPARE(h.requests.sent, QStringList({"resend", "resend"}));
+    }
+
+    // Where nothing holds the keys, they start on the settings button; a tab switch leaves them on the tab's
+    // button, from which Tab leads into the screen.
+    void theKeysStartOnTheSettingsButtonOnlyWhereNothingHoldsThem_data()
+    {
+        QTest::addColumn<bool>("onTabButton");
+        QTest::addColumn<QString>("keysOn");
+        QTest::newRow("nothing holds them") << false << "settingsButton";
+        QTest::newRow("the tab's button holds them") << true << "tabButton";
+    }
+    void theKeysStartOnTheSettingsButtonOnlyWhereNothingHoldsThem()
+    {
+        QFETCH(bool, onTabButton);
+        QFETCH(QString, keysOn);
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        QWidget window;  // goes first, and the screen with it
+        auto* tabButton = new QPushButton(QStringLiteral("Profile"), &window);
+        tabButton->setObjectName(QStringLiteral("tabButton"));
+        h.make().setParent(&window);
+        ProfileScreen* screen = h.screen.release();
+        if (onTabButton)
+            tabButton->setFocus(Qt::TabFocusReason);
+        screen->viewWillAppear();
+        QCOMPARE(window.focusWidget() ? window.focusWidget()->objectName() : QStringLiteral("nothing"), keysOn);
+    }
+
     void theSettingsButtonIsNamedAndInTheFocusChain()
     {
         Harness h;
