@@ -71,6 +71,14 @@ protected:
         return banner->textField()->text();
     }
 
+    // The account registered and waiting for its confirmation, the screen on its finished view.
+    void registerToTheFinishedView()
+    {
+        walkToPicture();
+        press();
+        ASSERT_TRUE(settleUntil([this] { return screen->visibleView() == screen->registrationDoneView(); }));
+    }
+
     // The screen on the picture step for new@example.test.
     void walkToPicture(const QString& password = QStringLiteral("Abcdefg1!"))
     {
@@ -521,9 +529,7 @@ TEST_F(RegistrationScreenTest, sendAgainSendsOneMailAtATime)
     screen->show();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    walkToPicture();
-    press();
-    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    ASSERT_NO_FATAL_FAILURE(registerToTheFinishedView());
     RegistrationFinished* finished = screen->registrationDoneView();
     QPushButton* sendAgain = finished->sendAgain();
     server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/resend-email-confirmation$"}}},
@@ -562,9 +568,7 @@ TEST_F(RegistrationScreenTest, startingOverAsksOpeningOnNo)
     screen = std::make_unique<RegistrationScreen>(services());
     screen->screenDidAppear();
     screen->show();
-    walkToPicture();
-    press();
-    ASSERT_TRUE(settleUntil([&] { return screen->visibleView() == screen->registrationDoneView(); }));
+    ASSERT_NO_FATAL_FAILURE(registerToTheFinishedView());
     screen->registrationDoneView()->createNewUserAgain()->click();
     auto* question = screen->findChild<QMessageBox*>();
     ASSERT_TRUE(question);
