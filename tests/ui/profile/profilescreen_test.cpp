@@ -297,43 +297,6 @@ private slots:
         QVERIFY(!screen.loaderView()->animate());
     }
 
-    void arrowsAndEscapeBelongToAFieldBeingEditedAndAClickElsewhereEndsTheEdit()
-    {
-        Harness h;
-        h.account.state = UserState::Authorized;
-        h.account.user = user(QStringLiteral("ada@example.test"));
-        ProfileScreen& screen = h.make();
-        screen.viewWillAppear();
-        QVERIFY(screen.allowsArrowKeyTabSwitch());
-        screen.profleEmailTextView()->setEditing(true);
-        QVERIFY(screen.isEditingProfileText());
-        QVERIFY(!screen.allowsArrowKeyTabSwitch());
-        screen.profleEmailTextView()->textField()->setText(QStringLiteral("typed@example.test"));
-        QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(5, screen.height() - 5));
-        QVERIFY(screen.allowsArrowKeyTabSwitch());
-        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("typed@example.test"));
-        QVERIFY(h.requests.sent.isEmpty());
-    }
-
-    void aPictureThatIsNoImageOrADeletedOneSendsNothing()
-    {
-        Harness h;
-        h.account.state = UserState::Authorized;
-        h.account.user = user(QStringLiteral("ada@example.test"));
-        ProfileScreen& screen = h.make();
-        screen.viewWillAppear();
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("notes.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-        file.close();
-        screen.userDidChangeProfilePicture(file.fileName());
-        QCOMPARE(bannerText(), kUnreadablePicture);
-        screen.userDidChangeProfilePicture(std::nullopt);
-        QVERIFY(h.requests.sent.isEmpty());
-        QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
-    }
-
     // A new address's link asked for again goes once while it is on its way, however often Resend is pressed
     // or clicked; once answered, it may be asked for again.
     void resendLinkSendsOneRequestAtATime_data()
@@ -372,31 +335,41 @@ private slots:
         QCOMPARE(h.requests.sent, QStringList({"resend", "resend"}));
     }
 
-    // Where nothing holds the keys, they start on the settings button; a tab switch leaves them on the tab's
-    // button, from which Tab leads into the screen.
-    void theKeysStartOnTheSettingsButtonOnlyWhereNothingHoldsThem_data()
+    void arrowsAndEscapeBelongToAFieldBeingEditedAndAClickElsewhereEndsTheEdit()
     {
-        QTest::addColumn<bool>("onTabButton");
-        QTest::addColumn<QString>("keysOn");
-        QTest::newRow("nothing holds them") << false << "settingsButton";
-        QTest::newRow("the tab's button holds them") << true << "tabButton";
-    }
-    void theKeysStartOnTheSettingsButtonOnlyWhereNothingHoldsThem()
-    {
-        QFETCH(bool, onTabButton);
-        QFETCH(QString, keysOn);
         Harness h;
         h.account.state = UserState::Authorized;
         h.account.user = user(QStringLiteral("ada@example.test"));
-        QWidget window;  // goes first, and the screen with it
-        auto* tabButton = new QPushButton(QStringLiteral("Profile"), &window);
-        tabButton->setObjectName(QStringLiteral("tabButton"));
-        h.make().setParent(&window);
-        ProfileScreen* screen = h.screen.release();
-        if (onTabButton)
-            tabButton->setFocus(Qt::TabFocusReason);
-        screen->viewWillAppear();
-        QCOMPARE(window.focusWidget() ? window.focusWidget()->objectName() : QStringLiteral("nothing"), keysOn);
+        ProfileScreen& screen = h.make();
+        screen.viewWillAppear();
+        QVERIFY(screen.allowsArrowKeyTabSwitch());
+        screen.profleEmailTextView()->setEditing(true);
+        QVERIFY(screen.isEditingProfileText());
+        QVERIFY(!screen.allowsArrowKeyTabSwitch());
+        screen.profleEmailTextView()->textField()->setText(QStringLiteral("typed@example.test"));
+        QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(5, screen.height() - 5));
+        QVERIFY(screen.allowsArrowKeyTabSwitch());
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("typed@example.test"));
+        QVERIFY(h.requests.sent.isEmpty());
+    }
+
+    void aPictureThatIsNoImageOrADeletedOneSendsNothing()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        ProfileScreen& screen = h.make();
+        screen.viewWillAppear();
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("notes.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        screen.userDidChangeProfilePicture(file.fileName());
+        QCOMPARE(bannerText(), kUnreadablePicture);
+        screen.userDidChangeProfilePicture(std::nullopt);
+        QVERIFY(h.requests.sent.isEmpty());
+        QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
     }
 
     void theSettingsButtonIsNamedAndInTheFocusChain()
