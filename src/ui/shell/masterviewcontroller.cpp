@@ -173,7 +173,6 @@ void MasterViewController::loadScreens()
     });
     observe(notifications::RegisterScreenLoginWithEmailButtonPressed, [this] {
         isShowingLoginView = true;
-        letKeysGoIntoTheScreen();
         selectTab(TabIdentifier::UserLoginTabID);
     });
     observe(notifications::EmailVerificationSuccessful, [this] {
@@ -304,7 +303,7 @@ void MasterViewController::keepKeysOnTheTabBar(TabIdentifier shown)
 
 void MasterViewController::letKeysGoIntoTheScreen()
 {
-    if (QWidget* keys = window()->focusWidget())
+    if (QWidget* keys = window()->focusWidget(); keys && tabView->isAncestorOf(keys))
         keys->clearFocus();
 }
 
