@@ -26,9 +26,9 @@ class SecretStore;
 }
 namespace widgets {
 class BackgroundView;
-class FormRequest;
 class Rainbow;
 class StarView;
+class FormRequest;
 }  // namespace widgets
 }  // namespace velmora
 
