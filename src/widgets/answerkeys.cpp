@@ -13,7 +13,7 @@ namespace {
 
 class AnswerArrows : public QObject {
 public:
-    AnswerArrows(std::initializer_list<QAbstractButton*> answers, QObject* parent) : QObject(parent)
+    AnswerArrows(const QList<QAbstractButton*>& answers, QObject* parent) : QObject(parent)
     {
         for (QAbstractButton* answer : answers) {
             m_answers.emplace_back(answer);
@@ -55,8 +55,13 @@ private:
 
 void moveArrowsAmongAnswers(std::initializer_list<QAbstractButton*> answers)
 {
-    if (answers.size() > 0)
-        new AnswerArrows(answers, *answers.begin());
+    moveArrowsAmongAnswers(QList<QAbstractButton*>(answers));
+}
+
+void moveArrowsAmongAnswers(const QList<QAbstractButton*>& answers)
+{
+    if (!answers.isEmpty())
+        new AnswerArrows(answers, answers.first());
 }
 
 }  // namespace velmora::widgets

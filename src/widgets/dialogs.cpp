@@ -1,12 +1,17 @@
 #include "widgets/dialogs.h"
 
+#include "widgets/answerkeys.h"
 #include "widgets/applicationpickerdialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace velmora::widgets {
 
@@ -18,6 +23,32 @@ void usePlainTexts(QMessageBox& alert)
     for (QLabel* label : alert.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
 }
+
+// The answers as the platform lays them out, from left to right.
+QList<QAbstractButton*> answersInRow(const QMessageBox& alert)
+{
+    QList<QAbstractButton*> row;
+    if (auto* box = alert.findChild<QDialogButtonBox*>(); box && box->layout())
+        for (int i = 0; i < box->layout()->count(); ++i)
+            if (auto* answer = qobject_cast<QAbstractButton*>(box->layout()->itemAt(i)->widget()))
+                row << answer;
+    return row.isEmpty() ? alert.buttons() : row;
+}
+
+// The question with its step's answer, opening on its safe answer.
+QMessageBox* makeQuestion(const Question& question, QWidget* parent, QAbstractButton** step)
+{
+    auto* alert = new QMessageBox(QMessageBox::Warning, question.message, question.message, QMessageBox::NoButton,
+                                  parent);
+    alert->setInformativeText(question.informative);
+    usePlainTexts(*alert);
+    *step = alert->addButton(question.stepTitle, QMessageBox::AcceptRole);
+    QPushButton* safe = alert->addButton(question.safeTitle, QMessageBox::RejectRole);
+    alert->setDefaultButton(safe);  // and the keys
+    alert->setEscapeButton(safe);
+    moveArrowsAmongAnswers(answersInRow(*alert));
+    return alert;
+}
 }  // namespace
 
 void showInfoAlert(const QString& messageText, const QString& informativeText, QWidget* parent)
@@ -28,34 +59,25 @@ void showInfoAlert(const QString& messageText, const QString& informativeText, Q
     alert.exec();
 }
 
-bool showConfirmAlert(const QString& messageText, const QString& informativeText, QWidget* parent)
+bool askAndWait(const Question& question, QWidget* parent)
 {
-    QMessageBox alert(QMessageBox::Warning, messageText, messageText, QMessageBox::NoButton, parent);
-    alert.setInformativeText(informativeText);
-    usePlainTexts(alert);
-    auto* yes = alert.addButton(QObject::tr("Yes"), QMessageBox::AcceptRole);
-    alert.addButton(QObject::tr("No"), QMessageBox::RejectRole);
-    alert.setDefaultButton(yes);
-    alert.exec();
-    return alert.clickedButton() == yes;
+    QAbstractButton* step = nullptr;
+    std::unique_ptr<QMessageBox> alert(makeQuestion(question, parent, &step));
+    alert->exec();
+    return alert->clickedButton() == step;
 }
 
-void showSheetAlert(const QString& messageText, const QString& informativeText, const QString& firstButtonTitle,
-                    const QString& secondButtonTitle, std::function<void(bool)> completion, QWidget* window)
+void ask(const Question& question, std::function<void(bool)> answered, QWidget* window)
 {
     if (!window)
         window = QApplication::activeWindow();
-    auto* alert = new QMessageBox(QMessageBox::Warning, messageText, messageText, QMessageBox::NoButton, window);
+    QAbstractButton* step = nullptr;
+    QMessageBox* alert = makeQuestion(question, window, &step);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setInformativeText(informativeText);
-    usePlainTexts(*alert);
     alert->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    auto* first = alert->addButton(firstButtonTitle, QMessageBox::AcceptRole);
-    alert->addButton(secondButtonTitle, QMessageBox::RejectRole);
-    alert->setDefaultButton(first);
-    QObject::connect(alert, &QMessageBox::finished, alert, [alert, first, completion = std::move(completion)] {
-        if (completion)
-            completion(alert->clickedButton() == first);
+    QObject::connect(alert, &QMessageBox::finished, alert, [alert, step, answered = std::move(answered)] {
+        if (answered)
+            answered(alert->clickedButton() == step);
     });
     alert->open();
 }

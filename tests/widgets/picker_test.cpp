@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -198,51 +199,99 @@ private Q_SLOTS:
         QVERIFY(!selectApplications(apps));
     }
 
-    void sheetAlertAnswersWhetherTheFirstButtonEndedIt_data()
+    void aQuestionAnswersWhetherItsStepsAnswerEndedIt_data()
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("first") << 0 << true;
-        QTest::newRow("second") << 1 << false;
+        QTest::newRow("the step's") << 0 << true;
+        QTest::newRow("the safe") << 1 << false;
     }
-    void sheetAlertAnswersWhetherTheFirstButtonEndedIt()
+    void aQuestionAnswersWhetherItsStepsAnswerEndedIt()
     {
         QFETCH(int, button);
         QFETCH(bool, answer);
         QWidget window;
         window.show();
         std::optional<bool> result;
-        showSheetAlert(QStringLiteral("Send feedback?"), QStringLiteral("The log is attached."),
-                       QStringLiteral("Send Now"), QStringLiteral("Cancel"), [&](bool first) { result = first; },
-                       &window);
+        ask({QStringLiteral("Send feedback?"), QStringLiteral("The log is attached."), QStringLiteral("Send Now"),
+             QStringLiteral("Cancel")},
+            [&](bool step) { result = step; }, &window);
         QVERIFY(!result);  // returns at once
         auto* alert = window.findChild<QMessageBox*>();
         QVERIFY(alert);
         QCOMPARE(alert->windowModality(), Qt::WindowModal);
-        QCOMPARE(alert->buttons().at(button == 0 ? 0 : 1)->text(), button == 0 ? QStringLiteral("Send Now") : QStringLiteral("Cancel"));
+        QCOMPARE(alert->buttons().at(button)->text(), button == 0 ? QStringLiteral("Send Now") : QStringLiteral("Cancel"));
         alert->buttons().at(button)->click();
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, answer);
+
+        QTimer::singleShot(0, [button] {
+            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(alert);
+            alert->buttons().at(button)->click();
+        });
+        QCOMPARE(askAndWait({QStringLiteral("Remove the workflow?"), QString(), QStringLiteral("Yes"), QStringLiteral("No")}),
+                 answer);
     }
 
-    void confirmAlertIsTrueForYes()
+    // Every question, run modally or over a window, opens with the keys and the default on its safe answer:
+    // a Return meant for what asked keeps. The arrows move between the two answers, wherever the platform
+    // puts each, and no further.
+    void aQuestionOpensOnItsSafeAnswer_data()
     {
-        QTimer::singleShot(0, [] {
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("answer");
+        for (const bool modal : {true, false}) {
+            const char* kind = modal ? "modal" : "over a window";
+            QTest::addRow("%s: Return", kind) << modal << QStringList{"Return"} << false;
+            QTest::addRow("%s: Enter", kind) << modal << QStringList{"Enter"} << false;
+            QTest::addRow("%s: away from the step", kind) << modal << QStringList{"away", "Return"} << false;
+            QTest::addRow("%s: to the step", kind) << modal << QStringList{"toward", "Return"} << true;
+            QTest::addRow("%s: to the step and on", kind) << modal << QStringList{"toward", "toward", "Return"} << true;
+            QTest::addRow("%s: to the step and back", kind) << modal << QStringList{"toward", "away", "Return"} << false;
+        }
+    }
+    void aQuestionOpensOnItsSafeAnswer()
+    {
+        QFETCH(bool, modal);
+        QFETCH(QStringList, keys);
+        QFETCH(bool, answer);
+        const Question question{QStringLiteral("Delete?"), QString(), QStringLiteral("Delete"), QStringLiteral("Keep")};
+        const auto answerByKeys = [keys] {
             auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(alert);
-            for (auto* button : alert->buttons())
-                if (button->text() == QStringLiteral("Yes"))
-                    button->click();
-        });
-        QVERIFY(showConfirmAlert(QStringLiteral("Remove the workflow?"), QString()));
-        QTimer::singleShot(0, [] {
-            auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(alert);
-            for (auto* button : alert->buttons())
-                if (button->text() == QStringLiteral("No"))
-                    button->click();
-        });
-        QVERIFY(!showConfirmAlert(QStringLiteral("Remove the workflow?"), QString()));
+            const auto leftOpen = qScopeGuard([alert] {
+                if (alert->isVisible())
+                    alert->reject();
+            });
+            QCOMPARE(alert->defaultButton()->text(), QStringLiteral("Keep"));
+            QVERIFY(alert->focusWidget());
+            QCOMPARE(qobject_cast<QAbstractButton*>(alert->focusWidget())->text(), QStringLiteral("Keep"));
+            QAbstractButton* step = alert->buttons().at(0);
+            const bool stepOnTheLeft = step->x() < alert->defaultButton()->x();
+            for (const QString& key : keys) {
+                if (key == "Return" || key == "Enter")
+                    QTest::keyClick(alert->focusWidget(), key == "Enter" ? Qt::Key_Enter : Qt::Key_Return,
+                                    key == "Enter" ? Qt::KeypadModifier : Qt::NoModifier);
+                else
+                    QTest::keyClick(alert->focusWidget(), (key == "toward") == stepOnTheLeft ? Qt::Key_Left : Qt::Key_Right);
+            }
+            QVERIFY(!alert->isVisible());
+        };
+        std::optional<bool> result;
+        QWidget window;
+        if (modal) {
+            QTimer::singleShot(0, answerByKeys);
+            result = askAndWait(question);
+        } else {
+            window.show();
+            ask(question, [&](bool step) { result = step; }, &window);
+            QVERIFY(QTest::qWaitForWindowExposed(window.findChild<QMessageBox*>()));
+            answerByKeys();
+            QTRY_VERIFY(result.has_value());
+        }
+        QCOMPARE(*result, answer);
     }
 };
 

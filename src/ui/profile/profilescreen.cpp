@@ -10,10 +10,12 @@
 #include "ui/shell/shellimages.h"
 #include "widgets/backgroundview.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/formrequest.h"
 #include "widgets/imageview.h"
 #include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
 #include "widgets/starview.h"
+#include "widgets/startingkeys.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -156,6 +158,7 @@ void ProfileScreen::buildView()
     notice->addWidget(noticeText, 1);
     m_resendButton = new QPushButton(QStringLiteral("Resend link"), m_verificationView);
     m_resendButton->setObjectName(QStringLiteral("resendButton"));
+    m_resendRequest = new widgets::FormRequest(this, {m_resendButton});
     connect(m_resendButton, &QPushButton::clicked, this, &ProfileScreen::sendVerificationEmail);
     notice->addWidget(m_resendButton);
     root->addWidget(m_verificationView);
@@ -245,7 +248,7 @@ void ProfileScreen::viewWillAppear()
     busy(false);
     // Where nothing holds the keys, they start at the settings button, from which Tab leads to each line
     // and its pencil; a tab switch leaves them on the Profile button.
-    if (!window()->focusWidget())
+    if (widgets::keysAreFreeFor(this))
         m_settingsButton->setFocus(Qt::OtherFocusReason);
     const UserState state = m_services.account.userState();
     if (state == UserState::NoProfile && m_services.account.userLoadFailed()) {
@@ -431,11 +434,14 @@ void ProfileScreen::showSettingsMenu()
 
 void ProfileScreen::sendVerificationEmail()
 {
+    if (!m_resendRequest->start())
+        return;
     busy(true);
     QPointer<ProfileScreen> self(this);
     m_services.requests.resendEmailChangeLink([self](RequestResult result) {
         if (!self)
             return;
+        self->m_resendRequest->finish();
         self->busy(false);
         if (result.success)
             showBanner(QStringLiteral("An email has been resent now."), MessageType::Info);

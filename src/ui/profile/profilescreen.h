@@ -29,6 +29,7 @@ class BackgroundView;
 class LoadFailedNote;
 class Rainbow;
 class StarView;
+class FormRequest;
 }  // namespace widgets
 }  // namespace velmora
 
@@ -152,6 +153,8 @@ private:
     widgets::Rainbow* m_loaderView = nullptr;
     QWidget* m_verificationView = nullptr;
     QPushButton* m_resendButton = nullptr;
+    // The confirmation link of a new address asked for again: one request at a time.
+    widgets::FormRequest* m_resendRequest = nullptr;
     widgets::BackgroundView* m_customLoginView = nullptr;
     widgets::LoadFailedNote* m_loadFailed = nullptr;
     QPushButton* m_createAccountButton = nullptr;

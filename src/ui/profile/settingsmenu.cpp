@@ -27,7 +27,7 @@ SettingsMenu::SettingsMenu(SettingsMenuServices services, QWidget* parent)
     , m_alert([this](const QString& title, const QString& text) { widgets::showInfoAlert(title, text, this->window()); })
     , m_confirmation([](const QString& title, const QString& text, const QString& first, const QString& second,
                         std::function<void(bool)> done) {
-        widgets::showSheetAlert(title, text, first, second, std::move(done));
+        widgets::ask({title, text, first, second}, std::move(done));
     })
     , m_passwordRequest(new widgets::FormRequest(this, {}))
 {

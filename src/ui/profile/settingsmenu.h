@@ -54,7 +54,8 @@ public:
     static constexpr int signInOutTag = 100;
     static constexpr int doNotDisturbTag = 200;
 
-    // A modal alert with one button; a confirmation with two buttons, completed with true for the first.
+    // A modal alert with one button; a question with the step's answer first and the safe one second (opening
+    // on the safe one), completed with true for the step's.
     using Alert = std::function<void(const QString& title, const QString& text)>;
     using Confirmation = std::function<void(const QString& title, const QString& text, const QString& first,
                                             const QString& second, std::function<void(bool)> done)>;

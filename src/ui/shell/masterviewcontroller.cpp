@@ -168,6 +168,7 @@ void MasterViewController::loadScreens()
 
     observe(notifications::LoginScreenBackButtonPressed, [this] {
         isShowingLoginView = false;
+        letKeysGoIntoTheScreen();
         refreshSelectedTab();
     });
     observe(notifications::RegisterScreenLoginWithEmailButtonPressed, [this] {
@@ -298,6 +299,12 @@ void MasterViewController::keepKeysOnTheTabBar(TabIdentifier shown)
         return;
     if (QAbstractButton* button = tabButton(tagShowing(shown)))
         button->setFocus(Qt::OtherFocusReason);
+}
+
+void MasterViewController::letKeysGoIntoTheScreen()
+{
+    if (QWidget* keys = window()->focusWidget(); keys && tabView->isAncestorOf(keys))
+        keys->clearFocus();
 }
 
 void MasterViewController::switchAllTabButtonsOff()

@@ -116,6 +116,9 @@ private:
     // Keys on the tab bar or in the screen about to be hidden go to the button of the tab `shown`; a screen
     // that starts the keys on a control of its own takes them from there as it shows.
     void keepKeysOnTheTabBar(TabIdentifier shown);
+    // Back on the sign-in screen leads to the registration screen with no tab switch: keys in the screen that
+    // goes are let go, so that the screen that comes takes them as it would where nothing holds them.
+    void letKeysGoIntoTheScreen();
     void setMascotImage(const QString& name);
     void observe(const QString& name, std::function<void()> reaction);
     BaseViewController** namedScreen(TabIdentifier tab);

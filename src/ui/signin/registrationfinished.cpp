@@ -8,6 +8,7 @@
 #include "ui/signin/mainthread.h"
 #include "widgets/dialogs.h"
 #include "widgets/errormessageview.h"
+#include "widgets/formrequest.h"
 #include "widgets/spinner.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ RegistrationFinished::RegistrationFinished(Services services, QWidget* parent)
     , m_sendAgain(new QPushButton(QStringLiteral("Send again"), this))
     , m_createNewUserAgain(new QPushButton(QStringLiteral("Create new account"), this))
     , m_loaderView(new widgets::Spinner(this))
+    , m_resend(new widgets::FormRequest(this, {m_sendAgain}))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -52,7 +54,7 @@ RegistrationFinished::RegistrationFinished(Services services, QWidget* parent)
     m_loaderView->setAnimate(false);
 }
 
-void RegistrationFinished::focusView()
+void RegistrationFinished::showRecipient()
 {
     QString recipient;
     if (userInfo)
@@ -60,6 +62,10 @@ void RegistrationFinished::focusView()
     else
         recipient = m_services.defaults.optionalString(sessionkeys::loggedInUsername).value_or(QStringLiteral("Unknown"));
     m_sentEmailInfoLabel->setText(QStringLiteral("An email has been sent to ") + recipient);
+}
+
+void RegistrationFinished::focusView()
+{
     // The buttons that led here are gone: the keyboard goes on from this view's first action.
     if (!isAncestorOf(QApplication::focusWidget()))
         m_sendAgain->setFocus(Qt::OtherFocusReason);
@@ -67,6 +73,8 @@ void RegistrationFinished::focusView()
 
 void RegistrationFinished::sendAgainClicked()
 {
+    if (!m_resend->start())
+        return;
     const QString address = m_services.defaults.string(sessionkeys::loggedInUsername);
     if (address.isEmpty()) {
         confirmationEmailResent(false, kNoStoredAddressMessage);
@@ -81,6 +89,7 @@ void RegistrationFinished::sendAgainClicked()
 
 void RegistrationFinished::confirmationEmailResent(bool success, const QString& message)
 {
+    m_resend->finish();
     m_loaderView->setAnimate(false);
     if (auto* banner = widgets::sharedErrorMessageView())
         banner->show(message, success ? MessageType::Info : MessageType::Error, 5);
@@ -106,8 +115,9 @@ void RegistrationFinished::createNewUserAgainButtonClicked()
         m_services.confirm(window(), std::move(answered));
         return;
     }
-    widgets::showSheetAlert(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to create new user?"),
-                            QStringLiteral("Yes"), QStringLiteral("No"), std::move(answered), window());
+    widgets::ask({QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to create new user?"),
+                  QStringLiteral("Yes"), QStringLiteral("No")},
+                 std::move(answered), window());
 }
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
-// The last step of the registration: where the confirmation mail went, sending it again, and starting over
-// with another account.
+// The last step of the registration: where the confirmation mail went, sending it again (one request at a
+// time: presses and clicks while it runs send nothing), and starting over with another account.
 #include "account/velmorauser.h"
 #include "widgets/baseview.h"
 
@@ -18,6 +18,7 @@ class AccountService;
 class EmailAccountCalls;
 class UserDefaults;
 namespace widgets {
+class FormRequest;
 class Spinner;
 }
 
@@ -40,7 +41,7 @@ public:
         const EmailAccountCalls& emailAccount;
         const UserDefaults& defaults;
         std::function<void()> dropSocket;
-        Confirm confirm;  // the standard Yes/No sheet when not set
+        Confirm confirm;  // the standard question, opening on No, when not set
     };
     explicit RegistrationFinished(Services services, QWidget* parent = nullptr);
 
@@ -52,6 +53,8 @@ public:
     QPushButton* createNewUserAgain() const { return m_createNewUserAgain; }
     widgets::Spinner* loaderView() const { return m_loaderView; }
 
+    // Names where the mail went: the registered user's address, or the stored one.
+    void showRecipient();
     void focusView() override;
     void sendAgainClicked();
     void createNewUserAgainButtonClicked();
@@ -64,6 +67,7 @@ private:
     QPushButton* m_sendAgain;
     QPushButton* m_createNewUserAgain;
     widgets::Spinner* m_loaderView;
+    widgets::FormRequest* m_resend;
 };
 
 }  // namespace velmora

@@ -17,6 +17,7 @@
 #include "widgets/formrequest.h"
 #include "widgets/imageview.h"
 #include "widgets/spinner.h"
+#include "widgets/startingkeys.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -202,8 +203,11 @@ void RegistrationScreen::orderTabChain()
 
 void RegistrationScreen::screenDidAppear()
 {
+    // A tab switch leaves the keys on the tab's button, from which Tab leads into the step: the step takes
+    // them only where nothing holds them.
+    const bool takeKeys = widgets::keysAreFreeFor(this);
     updateSocialArea();
-    if (auto* step = qobject_cast<widgets::BaseView*>(visibleView()))
+    if (auto* step = qobject_cast<widgets::BaseView*>(visibleView()); step && takeKeys)
         step->focusView();
     QTimer::singleShot(100, this, [this] {
         if (m_services.deviceToken)
@@ -213,10 +217,10 @@ void RegistrationScreen::screenDidAppear()
     switch (m_services.account.getUserState()) {
     case UserState::PendingActivation:
         m_registrationDoneView->userInfo = m_services.account.activeUser();
-        showView(m_registrationDoneView);
+        showView(m_registrationDoneView, false, takeKeys);
         break;
     case UserState::NoProfile:
-        showView(m_usernameView);
+        showView(m_usernameView, false, takeKeys);
         break;
     case UserState::Unauthorized:
     case UserState::Authorized:
@@ -244,10 +248,12 @@ void RegistrationScreen::updateSocialArea()
     m_socialArea->setVisible(socialStep && m_services.offersLinkedIn());
 }
 
-void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
+void RegistrationScreen::showView(QWidget* view, bool evenIfShown, bool takeKeys)
 {
+    if (view == m_registrationDoneView)
+        m_registrationDoneView->showRecipient();
     if (view == visibleView() && !evenIfShown) {
-        if (view == m_registrationDoneView)
+        if (view == m_registrationDoneView && takeKeys)
             m_registrationDoneView->focusView();
         return;
     }
@@ -257,10 +263,10 @@ void RegistrationScreen::showView(QWidget* view, bool evenIfShown)
         // The e-mail step is the first: there is nothing to go back to.
         setSignupButtonEnabled(false, view == m_profilePictureView);
     }
-    if (auto* step = qobject_cast<widgets::BaseView*>(view))
+    if (auto* step = qobject_cast<widgets::BaseView*>(view); step && takeKeys)
         step->focusView();
     // The picture is optional: the keys start on Continue, which creates the account.
-    if (view == m_profilePictureView)
+    if (view == m_profilePictureView && takeKeys)
         m_signupButton->setFocus(Qt::OtherFocusReason);
 }
 

@@ -86,7 +86,8 @@ private:
     void setupStepViews();
     // Tab follows the layout: LinkedIn, the step, Continue, Back, then the links at the bottom.
     void orderTabChain();
-    void showView(QWidget* view, bool evenIfShown = false);
+    // `takeKeys`: the step takes the keys (its first field or action).
+    void showView(QWidget* view, bool evenIfShown = false, bool takeKeys = true);
     void switchTo(QWidget* view);
     // The LinkedIn button and its line show on the first three steps, when LinkedIn sign-in is configured.
     void updateSocialArea();

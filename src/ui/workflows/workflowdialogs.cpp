@@ -2,6 +2,8 @@
 
 #include "widgets/dialogs.h"
 
+#include <QObject>
+
 namespace velmora {
 
 WorkflowDialogs WorkflowDialogs::standard(const platform::InstalledApplications& apps)
@@ -12,7 +14,7 @@ WorkflowDialogs WorkflowDialogs::standard(const platform::InstalledApplications&
         widgets::showInfoAlert(message, informative, parent);
     };
     dialogs.confirm = [](const QString& message, const QString& informative, QWidget* parent) {
-        return widgets::showConfirmAlert(message, informative, parent);
+        return widgets::askAndWait({message, informative, QObject::tr("Yes"), QObject::tr("No")}, parent);
     };
     return dialogs;
 }

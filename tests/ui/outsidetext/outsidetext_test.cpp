@@ -160,7 +160,7 @@ QStringList cutShortFieldToolTip(const QString& text)
 
 QStringList alertTexts(const QString& text)
 {
-    widgets::showSheetAlert(text, text, QStringLiteral("OK"), QStringLiteral("Cancel"), {});
+    widgets::ask({text, text, QStringLiteral("OK"), QStringLiteral("Cancel")}, {});
     QStringList read;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* alert = qobject_cast<QMessageBox*>(window)) {

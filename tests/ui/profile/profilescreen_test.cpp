@@ -304,6 +304,44 @@ private slots:
         QVERIFY(!screen.loaderView()->animate());
     }
 
+    // A new address's link asked for again goes once while it is on its way, however often Resend is pressed
+    // or clicked; once answered, it may be asked for again.
+    void resendLinkSendsOneRequestAtATime_data()
+    {
+        QTest::addColumn<QString>("presses");
+        QTest::newRow("the two clicks of a double-click") << "double-click";
+        QTest::newRow("Space three times") << "Space";
+    }
+    void resendLinkSendsOneRequestAtATime()
+    {
+        QFETCH(QString, presses);
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.account.user->newemailforchange = QStringLiteral("ada.new@example.test");
+        h.requests.hold = true;
+        ProfileScreen& screen = h.make();
+        screen.show();
+        screen.viewWillAppear();
+        QPushButton* resend = screen.resendButton();
+        QVERIFY(resend->isVisible());
+        const auto press = [&] {
+            if (presses == "double-click") {
+                QTest::mouseClick(resend, Qt::LeftButton);
+                QTest::mouseClick(resend, Qt::LeftButton);
+                return;
+            }
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(resend, Qt::Key_Space);
+        };
+        press();
+        QCOMPARE(h.requests.sent, QStringList{"resend"});
+        std::exchange(h.requests.held, {}).front()({true, {}});
+        QCOMPARE(bannerText(), QStringLiteral("An email has been resent now."));
+        press();
+        QCOMPARE(h.requests.sent, QStringList({"resend", "resend"}));
+    }
+
     void arrowsAndEscapeBelongToAFieldBeingEditedAndAClickElsewhereEndsTheEdit()
     {
         Harness h;

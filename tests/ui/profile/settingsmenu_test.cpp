@@ -14,8 +14,10 @@
 #include "widgets/errormessageview.h"
 #include "widgets/readablecolour.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +56,7 @@ struct Harness {
     QStringList alerts;
     QStringList confirmations;
     bool confirmAnswer = true;
+    bool programQuestions = false;  // the menu asks with the program's own questions, not the test's
     std::unique_ptr<SettingsMenu> menu;
 
     SettingsMenu& make()
@@ -63,6 +66,8 @@ struct Harness {
             [this](QWidget*) { ++feedbackOpenings; }, [this](QWidget*) { ++aboutOpenings; }, [this] { ++quits; },
             [this] { return serverConfigured; }});
         menu->setAlert([this](const QString& title, const QString& text) { alerts << title + '|' + text; });
+        if (programQuestions)
+            return *menu;
         menu->setConfirmation([this](const QString& title, const QString& text, const QString& first,
                                      const QString& second, std::function<void(bool)> done) {
             confirmations << QStringList{title, text, first, second}.join('|');
@@ -257,6 +262,41 @@ private slots:
         menu.changePasswordItem()->trigger();
         QCOMPARE(h.confirmations.size(), 2);
         QCOMPARE(h.requests.sent.size(), 2);
+    }
+
+    // The question opens on Cancel: Return pressed once more, as a quick double press on the item does,
+    // sends nothing; Send Now is one arrow away.
+    void changePasswordAsksOpeningOnCancel_data()
+    {
+        QTest::addColumn<bool>("toSendNow");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("Return") << false << "";
+        QTest::newRow("an arrow to Send Now, Return") << true << "password ada@example.test";
+    }
+    void changePasswordAsksOpeningOnCancel()
+    {
+        QFETCH(bool, toSendNow);
+        QFETCH(QString, sent);
+        Harness h;
+        h.programQuestions = true;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        SettingsMenu& menu = h.make();
+        menu.changePasswordItem()->trigger();
+        QMessageBox* question = nullptr;
+        QTRY_VERIFY((question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())));
+        QCOMPARE(question->informativeText(),
+                 QStringLiteral("An email containing link will be sent on your registered email address, please "
+                                "follow to change the password."));
+        QVERIFY(question->focusWidget());
+        if (toSendNow) {
+            QAbstractButton* sendNow = question->buttons().at(0);
+            QCOMPARE(sendNow->text(), QStringLiteral("Send Now"));
+            QTest::keyClick(question->focusWidget(), sendNow->x() < question->focusWidget()->x() ? Qt::Key_Left : Qt::Key_Right);
+        }
+        QTest::keyClick(question->focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(h.requests.sent.join(';'), sent);
     }
 
     void theOtherItemsRunTheirActions()

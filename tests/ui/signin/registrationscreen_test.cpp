@@ -19,9 +19,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::signin::testing;
@@ -67,6 +69,14 @@ protected:
     {
         spinUntil([this] { return !banner->textField()->text().isEmpty(); }, std::chrono::seconds(5));
         return banner->textField()->text();
+    }
+
+    // The account registered and waiting for its confirmation, the screen on its finished view.
+    void registerToTheFinishedView()
+    {
+        walkToPicture();
+        press();
+        ASSERT_TRUE(settleUntil([this] { return screen->visibleView() == screen->registrationDoneView(); }));
     }
 
     // The screen on the picture step for new@example.test.
@@ -510,6 +520,108 @@ TEST_F(RegistrationScreenTest, theFinishedViewResendsTheConfirmationMail)
     EXPECT_EQ(bannerText(), kNoStoredAddressMessage);
     EXPECT_FALSE(finished->loaderView()->animate());
     EXPECT_EQ(server().requests({"base", "", "^/auth/resend-email-confirmation$"}).size(), sent);
+}
+
+// While the mail sent again is on its way, Send again sends nothing more, however often it is clicked or
+// Return is pressed on it; the answer is held back a moment so that every press lands while it runs.
+TEST_F(RegistrationScreenTest, sendAgainSendsOneMailAtATime)
+{
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    ASSERT_NO_FATAL_FAILURE(registerToTheFinishedView());
+    RegistrationFinished* finished = screen->registrationDoneView();
+    QPushButton* sendAgain = finished->sendAgain();
+    server().addFault({{"match", {{"service", "base"}, {"path", "^/auth/resend-email-confirmation$"}}},
+                       {"delayMs", 1500}});
+    const struct {
+        const char* name;
+        std::function<void()> presses;
+    } bursts[] = {
+        {"the two clicks of a double-click",
+         [&] {
+             QTest::mouseClick(sendAgain, Qt::LeftButton);
+             QTest::mouseClick(sendAgain, Qt::LeftButton);
+         }},
+        {"Return three times",
+         [&] {
+             sendAgain->setFocus(Qt::OtherFocusReason);
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(sendAgain, Qt::Key_Return);
+         }},
+    };
+    size_t sent = 0;
+    for (const auto& burst : bursts) {
+        burst.presses();
+        ASSERT_TRUE(finished->loaderView()->animate()) << burst.name;
+        ASSERT_TRUE(settleUntil([&] { return !finished->loaderView()->animate(); })) << burst.name;
+        const size_t now = server().requests({"base", "", "^/auth/resend-email-confirmation$"}).size();
+        EXPECT_EQ(now - sent, 1u) << burst.name;
+        sent = now;
+    }
+}
+
+// "Create new account" asks with the program's own question, which opens on No: Return pressed once more,
+// as a quick double press on the button does, keeps the account waiting for its confirmation.
+TEST_F(RegistrationScreenTest, startingOverAsksOpeningOnNo)
+{
+    screen = std::make_unique<RegistrationScreen>(services());
+    screen->screenDidAppear();
+    screen->show();
+    ASSERT_NO_FATAL_FAILURE(registerToTheFinishedView());
+    screen->registrationDoneView()->createNewUserAgain()->click();
+    auto* question = screen->findChild<QMessageBox*>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->informativeText(), "Are you sure you want to create new user?");
+    question->activateWindow();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::activeWindow() == question; }));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !screen->findChild<QMessageBox*>() || !question->isVisible(); }));
+    EXPECT_EQ(account.service->getUserState(), UserState::PendingActivation);
+    EXPECT_EQ(screen->visibleView(), screen->registrationDoneView());
+}
+
+// Signed out, a tab switch to the screen leaves the keys on the tab's button, whichever step shows; Tab
+// leads into the step from there. Where nothing holds the keys, the step takes them.
+TEST_F(RegistrationScreenTest, aTabSwitchLeavesTheKeysOnTheTabsButton)
+{
+    QWidget window;  // goes before the fixture, and the screen with it
+    auto* tabButton = new QPushButton(QStringLiteral("Week"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(tabButton);
+    RegistrationScreen* shown = screen.release();
+    layout->addWidget(shown);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(afterPendingTimers());  // the keys the step took as the fixture made it
+    const auto confirmation = [this] {
+        account.storeSession(velmora::testing::fixtureUser(false), QStringLiteral("jwt-cleo-0003"));
+        account.service->loadUserFromDefaults();
+    };
+    const struct {
+        const char* step;
+        std::function<void()> reach;
+        std::function<QWidget*()> start;
+    } steps[] = {
+        {"e-mail", [] {}, [&] { return static_cast<QWidget*>(shown->usernameView()->emailTextField()); }},
+        {"confirmation", confirmation, [&] { return static_cast<QWidget*>(shown->registrationDoneView()->sendAgain()); }},
+    };
+    for (const auto& step : steps) {
+        step.reach();
+        ASSERT_TRUE(afterPendingTimers());
+        tabButton->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(spinUntil([&] { return tabButton->hasFocus(); })) << step.step;
+        shown->screenDidAppear();
+        ASSERT_TRUE(afterPendingTimers());  // a step takes the keys a moment after it shows
+        EXPECT_TRUE(tabButton->hasFocus()) << step.step << ": the keys went to " << focusName().toStdString();
+
+        tabButton->clearFocus();
+        shown->screenDidAppear();
+        EXPECT_TRUE(spinUntil([&] { return step.start()->hasFocus(); }))
+            << step.step << ", nothing holding the keys: they are on " << focusName().toStdString();
+    }
 }
 
 TEST_F(RegistrationScreenTest, appearingWhileAwaitingConfirmationShowsTheFinishedView)

@@ -7,6 +7,7 @@
 #include "foundation/notificationcenter.h"
 #include "foundation/signedinstate.h"
 #include "foundation/userdefaults.h"
+#include "platform/installedapplications.h"
 #include "tracking/workflowhelper.h"
 #include "ui/workflows/workflownamewrapperview.h"
 #include "ui/workflows/workflowviewcontroller.h"
@@ -55,6 +56,25 @@ std::vector<platform::AppIdentity> apps(const QList<int>& numbers)
     return result;
 }
 
+class NoApplications final : public platform::InstalledApplications {
+public:
+    std::vector<platform::AppIdentity> list() const override { return {}; }
+    std::optional<platform::AppIdentity> applicationAt(const QString&) const override { return std::nullopt; }
+};
+
+// Answers the question that shows by Return on what holds its keys; a question left open is cancelled.
+void answerTheQuestionByReturn()
+{
+    QWidget* question = QApplication::activeModalWidget();
+    QVERIFY(question);
+    const auto leftOpen = qScopeGuard([question] {
+        if (question->isVisible())
+            question->close();
+    });
+    QVERIFY(question->focusWidget());
+    QTest::keyClick(question->focusWidget(), Qt::Key_Return);
+}
+
 QStringList appIds(const WorkflowInfo& workflow)
 {
     QStringList ids;
@@ -63,7 +83,8 @@ QStringList appIds(const WorkflowInfo& workflow)
     return ids;
 }
 
-// One screen on its own database file, with the dialogs answered by the test.
+// One screen on its own database file, with the dialogs answered by the test, or with the program's own
+// questions.
 struct Fixture {
     QTemporaryDir folder;
     ManualClock clock{1'800'000'000};
@@ -77,7 +98,7 @@ struct Fixture {
     bool confirmAnswer = true;
     std::unique_ptr<WorkflowViewController> screen;
 
-    Fixture()
+    explicit Fixture(bool programQuestions = false)
     {
         WorkflowDialogs dialogs;
         dialogs.chooseApplications = [this](QWidget*) -> std::optional<std::vector<platform::AppIdentity>> {
@@ -89,6 +110,10 @@ struct Fixture {
         };
         dialogs.showAlert = [this](const QString& m, const QString& i, QWidget*) { alerts << m + ": " + i; };
         dialogs.confirm = [this](const QString&, const QString&, QWidget*) { return confirmAnswer; };
+        if (programQuestions) {
+            static NoApplications none;
+            dialogs.confirm = WorkflowDialogs::standard(none).confirm;
+        }
         screen = std::make_unique<WorkflowViewController>(WorkflowServices{[this]() -> DBManager& { return db; }, [this] { return &helper; }, defaults, clock, dialogs});
         screen->resize(700, 600);
         screen->show();
@@ -474,7 +499,7 @@ void WorkflowsTest::keyboardAndScreenReaderBuildAWorkflow()
 
 void WorkflowsTest::keyboardRemovesAnApplicationAndDeletesAWorkflow()
 {
-    Fixture f;
+    Fixture f(true);
     f.screen->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.screen.get()));
     f.choose(0, {1, 2});
@@ -503,6 +528,20 @@ void WorkflowsTest::keyboardRemovesAnApplicationAndDeletesAWorkflow()
     QVERIFY(deleteWorkflow->isVisible());
     QTest::keyClick(card->nameTextField(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(deleteWorkflow));
+    // "Confirm Delete" opens on No: the key pressed once more, as a quick double press does, keeps the
+    // workflow; Yes is one arrow away.
+    QTimer::singleShot(0, answerTheQuestionByReturn);
+    QTest::keyClick(deleteWorkflow, Qt::Key_Space);
+    QCOMPARE(f.stored().size(), size_t(1));
+    QTimer::singleShot(0, [] {
+        auto* question = QApplication::activeModalWidget();
+        QVERIFY(question && question->focusWidget());
+        const auto answers = question->findChildren<QAbstractButton*>();
+        const auto yes = std::find_if(answers.begin(), answers.end(), [](auto* a) { return a->text() == "Yes"; });
+        QVERIFY(yes != answers.end());
+        QTest::keyClick(question->focusWidget(), (*yes)->x() < question->focusWidget()->x() ? Qt::Key_Left : Qt::Key_Right);
+        answerTheQuestionByReturn();
+    });
     QTest::keyClick(deleteWorkflow, Qt::Key_Space);
     QVERIFY(f.stored().empty());
 }
