@@ -66,14 +66,22 @@ protected:
         return found;
     }
 
-    // From the registration screen's e-mail step: the address, a name and a password, each typed once its
-    // field has the keyboard and ended with Return (the password with three, 50 ms apart: they go on to the
-    // picture step once, and create no account there), then Space on Continue of the picture step. Answers
-    // the new account's id, or "".
+    // From the registration screen's tab: Tab into the e-mail step, then the address, a name and a
+    // password, each typed once its field has the keyboard and ended with Return (the password with three,
+    // 50 ms apart: they go on to the picture step once, and create no account there), then Space on
+    // Continue of the picture step. Answers the new account's id, or "".
     std::string registerFromTheKeyboard(const QString& email)
     {
-        if (!probe.typeInto("E-mail", email) || !probe.press({"Return"}))
+        // The tab switch left the keys in the tab bar; Tab leads on from there into the form.
+        for (int tabs = 0; tabs < 8 && !probe.waitFocus("E-mail", 0); ++tabs) {
+            const auto before = probe.focusDescription();
+            if (!probe.press({"Tab"}) || !pumpUntil([&] { return probe.focusDescription() != before; }, 60))
+                break;
+        }
+        if (!probe.typeInto("E-mail", email) || !probe.press({"Return"})) {
+            ADD_FAILURE() << "the e-mail step did not take the address: " << probe.focusDescription();
             return {};
+        }
         if (!pumpUntil([&] { return !answeredFor("^/auth/check-email$", email).empty(); }, 60))
             return {};
         if (!probe.typeInto("Full name", QStringLiteral("Nova Tester")) || !probe.press({"Return"}))

@@ -2,6 +2,7 @@
 
 #include "foundation/velmorautils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -53,11 +54,13 @@ std::vector<BestTimesStroke> BestTimesGraphModel::strokes() const
             continue;
         for (const BestTimes& slot : *list) {
             const QDate date = slot.date ? QDate::fromString(*slot.date, QStringLiteral("yyyy-MM-dd")) : QDate();
-            // A slot out of the week's days or the day's hours is not drawn; the others are.
-            const auto withinDay = [](double hour) { return hour >= 0 && hour <= 24; };
-            if (!date.isValid() || date.dayOfWeek() > 5 || !withinDay(slot.startHour) || !withinDay(slot.endHour))
+            if (!date.isValid() || date.dayOfWeek() > 5)
                 continue;
-            strokes.push_back({&curve, slot, date.dayOfWeek() - curve.xOffset, 24 - slot.startHour, 24 - slot.endHour});
+            // Hours past the day's ends (1e308 from a faulty answer among them) are drawn and told at the ends.
+            BestTimes shown = slot;
+            shown.startHour = std::clamp(slot.startHour, 0.0, 24.0);
+            shown.endHour = std::clamp(slot.endHour, 0.0, 24.0);
+            strokes.push_back({&curve, shown, date.dayOfWeek() - curve.xOffset, 24 - shown.startHour, 24 - shown.endHour});
         }
     }
     return strokes;

@@ -121,6 +121,8 @@ private slots:
         QCOMPARE(drawn[0].startY, 15.0);
         QCOMPARE(drawn[0].endY, 13.0);
         QCOMPARE(drawn[1].curve->type, GraphType::TeamBeAvailableLineGraph);
+        QCOMPARE(drawn[1].startY, 24.0);  // hours past the day's ends are drawn at the ends
+        QCOMPARE(drawn[1].endY, 0.0);
 
         model.select(QStringLiteral("a"), QDateTime(QDate(2021, 3, 6), QTime(14, 0)));
         QVERIFY(!model.timeNowPoint());  // Saturday

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(first->productName()->text(), QStringLiteral("Other"));
         QCOMPARE(first->accessibleName(), QStringLiteral("Other"));
         QVERIFY(first->productInfo()->text().isEmpty());
-        QVERIFY(first->points()->text().isEmpty());
+        QCOMPARE(first->points()->text(), QStringLiteral("— Points"));  // no price of its own
         QCOMPARE(first->priceBoxColor(), QColor(0xB0, 0xB4, 0xBA));
         m_world->waitSent("^/uploads/product1\\.png$", 1);
         QTest::qWait(300);
