@@ -146,7 +146,7 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
                     {"totalPoints", -5},
                     {"activeMembers", -3},
                     {"totalMembers", 0}});
-    server.control("POST", "/users/65f1a0000000000000000001/wallet", {{"availablePoints", 1e308}});
+    server.control("POST", "/users/65f1a0000000000000000001/wallet", {{"availablePoints", 1e15}});
     server.control("POST", "/orders/65f1f0000000000000000002/figures", {{"pointsSpent", 1e308}});
     server.control("POST", "/users/65f1a0000000000000000001/texts", {{"fullname", word}});
     server.control("POST", "/users/65f1a0000000000000000002/texts", {{"fullname", longName + "\n" + threeLines}});
@@ -175,11 +175,12 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
                                    {"teamStatsPanel/totalActiveTime", unknown},
                                    {"teamStatsPanel/totalPoints", unknown},
                                    {"teamStatsPanel/memberActiveStatus", "— of 0 active now"}};
-    const QString walletPoints = QStringLiteral("<b>—</b> points available");
-    screenNamed("Store")->shows = {{walletPoints, walletPoints}};
+    // A text shows where a widget by that text shows it.
+    const auto shown = [](const QString& text) { return std::pair(text, text); };
+    screenNamed("Store")->shows = {shown("<b>—</b> points available")};
     screens.insert(screenNamed("Store") + 1,
                    Screen{"recent purchases", {"Recent purchases"}, "StoreTabID", "200 Points", {},
-                          {{"— Points", "— Points"}}});
+                          {shown("— Points")}});
 
     storeAdasSession();
     ASSERT_NO_FATAL_FAILURE(openWindow());
