@@ -146,6 +146,7 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
                     {"totalPoints", -5},
                     {"activeMembers", -3},
                     {"totalMembers", 0}});
+    // The wallet keeps its good spent points: one with no figure at all is a wallet that failed to load.
     server.control("POST", "/users/65f1a0000000000000000001/wallet", {{"availablePoints", 1e15}});
     server.control("POST", "/orders/65f1f0000000000000000002/figures", {{"pointsSpent", 1e308}});
     server.control("POST", "/users/65f1a0000000000000000001/texts", {{"fullname", word}});
