@@ -36,6 +36,7 @@ struct ProbedWidget {
     QString window;      // its window's title
     bool active = false;  // its window takes the keys
     bool settled = false;  // its window neither moves, resizes nor fades
+    QString text;  // what a button or label shows
     QPoint middle() const { return rect.center(); }
 };
 
@@ -72,7 +73,8 @@ public:
                             reply->value(QStringLiteral("focus")).toBool(),
                             reply->value(QStringLiteral("window")).toString(),
                             reply->value(QStringLiteral("active")).toBool(),
-                            reply->value(QStringLiteral("settled")).toBool()};
+                            reply->value(QStringLiteral("settled")).toBool(),
+                            reply->value(QStringLiteral("text")).toString()};
     }
 
     // The middle of the shown widget on the screen.

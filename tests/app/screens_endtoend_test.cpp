@@ -25,13 +25,14 @@ namespace {
 // One step of a walk: the widgets clicked in turn (by object name, name for screen readers or text) to
 // reach the screen from the one before, the window's title then (a tab key or a title), and, for a
 // screen filled from the server, a widget that shows once it is filled; before the clicks, a text typed
-// into a field (the field, the text) where one is given.
+// into a field (the field, the text) where one is given; and what widgets (by name or text) show there.
 struct Screen {
     const char* name;
     QStringList clicks;
     QString title;
     QString filledWhenShown = {};
     std::pair<QString, QString> typed = {};
+    std::vector<std::pair<QString, QString>> shows = {};
 };
 
 // The tab buttons, by object name.
@@ -72,6 +73,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showWindow());
     }
 
+    bool showsText(const QString& widget, const QString& text) const
+    {
+        const auto shown = probe.widget(widget);
+        return shown && shown->text == text;
+    }
 
     // Each screen in turn: reached, settled, and looked at; every screen's faults are named.
     void walk(const std::vector<Screen>& screens)
@@ -91,6 +97,11 @@ protected:
             }
             ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60))
                 << screen.name << ": the window did not settle";
+            for (const auto& [widget, text] : screen.shows) {
+                EXPECT_TRUE(pumpUntil([&] { return showsText(widget, text); }, 20))
+                    << screen.name << ": " << widget.toStdString() << " does not show " << text.toStdString() << "\n"
+                    << probe.describe(widget);
+            }
             // A list still filling is looked at again until it has filled.
             QStringList faults;
             pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 20);
@@ -111,9 +122,11 @@ TEST_F(ScreensEndToEnd, everyScreenOfTheSignedInWindowLooksRight)
 // Texts others wrote, as long as they liked: a team's description of forty lines and a name of one word of
 // two hundred letters, members' and products' names and descriptions as long, the signed-in user's own name
 // as one word of two hundred letters, names with line breaks in the rows that show them on one line, sixty
-// teams in the team bar, and a server's refusal of one long word and forty lines in the banner. Every screen
-// still lies inside the screen with its tab bar, in width as in height, and shows them scrolled, wrapped or
-// shortened, never cut off; no tooltip reaches past the screen. Run on desktops of each size users have.
+// teams in the team bar, and a server's refusal of one long word and forty lines in the banner. And figures
+// no team, wallet or order can have, as a server once sent them: 1e308 (valid JSON) and negative ones. Every
+// screen still lies inside the screen with its tab bar, in width as in height, and shows the texts scrolled,
+// wrapped or shortened, never cut off, and those figures as unknown, "—", beside the good ones; no tooltip
+// reaches past the screen. Run on desktops of each size users have.
 TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
 {
     QStringList lines;
@@ -127,7 +140,15 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
     server.control("POST", "/teams/65f1b0000000000000000002/texts", {{"bio", word}});
     server.control("POST", "/teams/65f1b0000000000000000003/texts", {{"name", threeLines}});
     server.control("POST", "/teams/65f1b0000000000000000001/stats",
-                   {{"yesterdayTopPerformer", {{"user", {{"fullname", word + "\n" + threeLines}}}, {"productivity", 87}}}});
+                   {{"yesterdayTopPerformer", {{"user", {{"fullname", word + "\n" + threeLines}}}, {"productivity", 87}}},
+                    {"avgProductivity", 1e308},
+                    {"activeTime", 1e308},
+                    {"totalPoints", -5},
+                    {"activeMembers", -3},
+                    {"totalMembers", 0}});
+    // The wallet keeps its good spent points: one with no figure at all is a wallet that failed to load.
+    server.control("POST", "/users/65f1a0000000000000000001/wallet", {{"availablePoints", 1e15}});
+    server.control("POST", "/orders/65f1f0000000000000000002/figures", {{"pointsSpent", 1e308}});
     server.control("POST", "/users/65f1a0000000000000000001/texts", {{"fullname", word}});
     server.control("POST", "/users/65f1a0000000000000000002/texts", {{"fullname", longName + "\n" + threeLines}});
     server.control("POST", "/users/65f1a0000000000000000005/texts", {{"fullname", threeLines}});
@@ -144,11 +165,23 @@ TEST_F(ScreensEndToEnd, everyScreenLooksRightWithTheLongestTextsOthersWrote)
 
     // The banner says the refusal on the invite screen, while the walk goes on from there.
     std::vector<Screen> screens = signedInScreens;
-    const auto invite = std::find_if(screens.begin(), screens.end(), [](const Screen& screen) {
-        return std::string(screen.name) == "invite";
-    });
-    screens.insert(invite + 1, Screen{"a refused invitation", {"Send invite"}, "TeamsTabID", QString::fromStdString(refusal),
-                                      {"InviteMemberScreen/textField", "someone@example.test"}});
+    const auto screenNamed = [&](const std::string& name) {
+        return std::find_if(screens.begin(), screens.end(), [&](const Screen& screen) { return screen.name == name; });
+    };
+    screens.insert(screenNamed("invite") + 1,
+                   Screen{"a refused invitation", {"Send invite"}, "TeamsTabID", QString::fromStdString(refusal),
+                          {"InviteMemberScreen/textField", "someone@example.test"}});
+    const QString unknown = QStringLiteral("—");
+    screenNamed("Teams")->shows = {{"teamStatsPanel/totalAvgPro", unknown},
+                                   {"teamStatsPanel/totalActiveTime", unknown},
+                                   {"teamStatsPanel/totalPoints", unknown},
+                                   {"teamStatsPanel/memberActiveStatus", "— of 0 active now"}};
+    // A text shows where a widget by that text shows it.
+    const auto shown = [](const QString& text) { return std::pair(text, text); };
+    screenNamed("Store")->shows = {shown("<b>—</b> points available")};
+    screens.insert(screenNamed("Store") + 1,
+                   Screen{"recent purchases", {"Recent purchases"}, "StoreTabID", "200 Points", {},
+                          {shown("— Points")}});
 
     storeAdasSession();
     ASSERT_NO_FATAL_FAILURE(openWindow());

@@ -6,8 +6,8 @@
 //                  with that text of a menu that shows, else a label that shows that text ({} when none is shown):
 //                  {"x", "y": its middle on the screen, "rect": [x, y, width, height] on the screen,
 //                   "enabled", "focus": it has the keyboard, "window": its window's title, "active": its window
-//                   takes the keys, "settled": its window neither moves, resizes nor fades}. "A/B" names a
-//                   widget B inside a widget A;
+//                   takes the keys, "settled": its window neither moves, resizes nor fades, "text": what a
+//                   button or label shows}. "A/B" names a widget B inside a widget A;
 //   "focus"     -> {"window": the title of the window that takes the keys ("" when none), "popup": the class
 //                   of the popup that holds the keyboard ("" when none), "widget": the object name, name for
 //                   screen readers and text of the widget with the keyboard focus};
@@ -138,14 +138,21 @@ QJsonObject menuItem(const QString& text)
     return {};
 }
 
+QJsonObject withText(QJsonObject place, const QString& text)
+{
+    place.insert(QStringLiteral("text"), text);
+    return place;
+}
+
 // A label of a shown window that shows this text (a message in the window's banner).
 QJsonObject labelShowing(const QString& text)
 {
     for (QWidget* window : shownWindows())
         for (QLabel* label : window->findChildren<QLabel*>())
             if (isShown(label) && label->text() == text)
-                return placeOf(QRect(label->mapToGlobal(QPoint(0, 0)), label->size()), label->isEnabled(),
-                               label->hasFocus(), window);
+                return withText(placeOf(QRect(label->mapToGlobal(QPoint(0, 0)), label->size()), label->isEnabled(),
+                                        label->hasFocus(), window),
+                                text);
     return {};
 }
 
@@ -155,15 +162,15 @@ QJsonObject find(const QString& path)
     const QStringList names = path.split(QLatin1Char('/'));
     for (qsizetype i = 0; i < names.size(); ++i)
         candidates = visibleNamed(candidates, names[i], i + 1 == names.size());
-    if (candidates.isEmpty() && names.size() == 1) {
+    // A text is looked for whole, with any slash in it ("<b>1200</b> points available").
+    if (candidates.isEmpty()) {
         const QJsonObject item = menuItem(path);
         return !item.isEmpty() ? item : labelShowing(path);
     }
-    if (candidates.isEmpty())
-        return {};
     QWidget* widget = candidates.first();
-    return placeOf(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()), widget->isEnabled(), widget->hasFocus(),
-                   widget->window());
+    return withText(placeOf(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()), widget->isEnabled(),
+                            widget->hasFocus(), widget->window()),
+                    shownText(widget));
 }
 
 QJsonObject focus()

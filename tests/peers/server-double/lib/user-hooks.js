@@ -2,8 +2,9 @@
 // Server-side changes a test makes to users and teams, with the channel pushes a real server would send:
 // /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block, …/teams (many teams of
 // the user's own); /__test/teams/{id}/stats;
-// and texts others wrote, as long as they like: /__test/teams/{id}/texts, /__test/products/{id}/texts,
-// /__test/users/{id}/texts.
+// texts others wrote, as long as they like: /__test/teams/{id}/texts, /__test/products/{id}/texts,
+// /__test/users/{id}/texts; and store figures of any value (1e308, negative): /__test/users/{id}/wallet,
+// /__test/orders/{id}/figures.
 const { checkFields } = require('./context');
 const { ControlError } = require('./errors');
 
@@ -77,6 +78,21 @@ function install(ctx) {
   setTexts('teams', ['name', 'bio']);
   setTexts('products', ['name', 'description']);
   setTexts('users', ['fullname']);
+
+  // Figures another server may send, whatever they are: any number is taken, as the texts take any length.
+  ctx.controlRoute('POST', '/users/:id/wallet', (body, req) => {
+    checkFields(body, { availablePoints: 'number', spentPoints: 'number' });
+    const user = userOf(req);
+    ctx.state.wallets[user._id] = { availablePoints: 0, spentPoints: 0, ...ctx.state.wallets[user._id], ...body };
+    return { wallet: ctx.state.wallets[user._id] };
+  });
+  ctx.controlRoute('POST', '/orders/:id/figures', (body, req) => {
+    checkFields(body, { pointsSpent: 'number' });
+    const order = ctx.state.orders.find((o) => o.id === req.params.id);
+    if (!order) throw new ControlError('id', `Unknown order: ${req.params.id}`);
+    Object.assign(order, body);
+    return { pointsSpent: order.pointsSpent };
+  });
 
   // More teams than a screen's width holds: `count` public teams "Team 1"… owned by the user.
   ctx.controlRoute('POST', '/users/:id/teams', (body, req) => {

@@ -139,6 +139,8 @@ test('bad control requests are refused naming the field, and nothing is applied'
       ['POST', '/users/65f1a0000000000000000001/teams', { count: 0 }, 'count'],
       ['POST', '/teams/65f1b0000000000000009999/stats', { totalPoints: 1 }, 'id'],
       ['POST', '/teams/65f1b0000000000000000001/stats', { totalPoints: 'many' }, 'totalPoints'],
+      ['POST', '/users/65f1a0000000000000000001/wallet', { availablePoints: '1e308' }, 'availablePoints'],
+      ['POST', '/orders/65f1f0000000000000009999/figures', { pointsSpent: 1 }, 'id'],
       ['POST', '/graphql/raw', { json: {}, times: 0 }, 'times'],
       ['POST', '/echo', { ip: 7 }, 'ip'],
       ['POST', '/oauth', { emailElements: 'x' }, 'emailElements'],

@@ -155,6 +155,15 @@ test('products, orders and the wallet carry the enterprise as id, object and obj
   assert.strictEqual((await call('eve', 'GET', `/get-products-country/${E1}/All`)).success, false);
 });
 
+test('the wallet and an order answer the figures a test sets, however out of range', async () => {
+  await double.control('POST', `/users/${ADA}/wallet`, { availablePoints: 1e308 });
+  await double.control('POST', `/orders/${id('65f1f', 2)}/figures`, { pointsSpent: -3 });
+  const wallet = await call('ada', 'POST', '/get-user-wallet', { user: ADA, enterprise: E1 });
+  assert.deepStrictEqual([wallet.availablePoints, wallet.spentPoints], [1e308, 400]);
+  const orders = await call('ada', 'POST', '/orders-list', { source: 'app', enterpriseID: E1 });
+  assert.deepStrictEqual(orders.orders.map((o) => o.pointsSpent), [200, -3]);
+});
+
 test('a purchase deducts once per request; refusals name the reason', async () => {
   const buy = (who, user, product) => call(who, 'POST', '/purchase-product', { user, product });
   const first = await buy('ada', ADA, id('65f1e', 1));
