@@ -49,15 +49,19 @@ std::optional<LocalPress> pressAt(QObject* receiver, const QKeyEvent& key)
 LocalKeyMonitor::LocalKeyMonitor(EventsTracker& tracker, VelmoraApplication* app)
     : m_tracker(tracker), m_app(app)
 {
-    if (m_app)
+    if (m_app) {
         m_app->watchKeyPresses([this](QObject* receiver, const QKeyEvent& key) { count(receiver, key); });
+        m_app->watchShortcuts([this] { m_tracker.countLocalKeyDown(LocalKey::Other); });
+    }
     qApp->installEventFilter(this);
 }
 
 LocalKeyMonitor::~LocalKeyMonitor()
 {
-    if (m_app)
+    if (m_app) {
         m_app->watchKeyPresses({});
+        m_app->watchShortcuts({});
+    }
     qApp->removeEventFilter(this);
 }
 

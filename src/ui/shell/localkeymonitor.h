@@ -1,6 +1,6 @@
 #pragma once
 // The local key-down monitor: every key pressed in the program's own windows goes to the tracker, which
-// counts it before any screen may take it; then, in the master window, the tracker may take the arrows (tab
+// counts it before any screen may take it (also one a shortcut takes, such as a button's Alt+letter); then, in the master window, the tracker may take the arrows (tab
 // switching) and Escape (hiding the window, or first cancelling a sign-in that waits in the sign-in window,
 // or closing a popup of the screen shown), each once for a held key.
 #include <QObject>

@@ -15,11 +15,15 @@ VelmoraApplication* VelmoraApplication::instance()
 
 void VelmoraApplication::watchKeyPresses(KeyWatcher watcher) { m_keyWatcher = std::move(watcher); }
 
+void VelmoraApplication::watchShortcuts(std::function<void()> watcher) { m_shortcutWatcher = std::move(watcher); }
+
 bool VelmoraApplication::notify(QObject* receiver, QEvent* event)
 {
     // Key presses come to the main thread's windows alone, where the watcher is set.
     if (event->type() == QEvent::KeyPress && m_keyWatcher)
         m_keyWatcher(receiver, *static_cast<QKeyEvent*>(event));
+    else if (event->type() == QEvent::Shortcut && m_shortcutWatcher)
+        m_shortcutWatcher();
     return QApplication::notify(receiver, event);
 }
 

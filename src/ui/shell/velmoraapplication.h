@@ -24,11 +24,14 @@ public:
 
     // Replaces the watcher; an empty one watches nothing. Main thread, where the keys come.
     void watchKeyPresses(KeyWatcher watcher);
+    // Sees each key press that a shortcut took (a button's Alt+letter): Qt sends no key press for it.
+    void watchShortcuts(std::function<void()> watcher);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     KeyWatcher m_keyWatcher;
+    std::function<void()> m_shortcutWatcher;
 };
 
 }  // namespace velmora

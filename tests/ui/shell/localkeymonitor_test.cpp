@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -74,6 +75,32 @@ private slots:
             QVERIFY2(screen.taken == c.taken && counted == 12,
                      qPrintable(QStringLiteral("%1: %2 taken, %3 counted").arg(c.name).arg(screen.taken).arg(counted)));
         }
+    }
+
+    // A button's Alt+letter is taken by the shortcut before any key press is sent: it is counted all the same.
+    void aKeyThatPressesAShortcutIsCounted()
+    {
+        TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+        h.start();
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        auto* go = new QPushButton(QStringLiteral("Go"), &window);
+        go->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));  // as "&Go" does where the desktop shows mnemonics
+        go->move(0, 40);
+        int pressed = 0;
+        QObject::connect(go, &QPushButton::clicked, [&pressed] { ++pressed; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        LocalKeyMonitor monitor(h.tracker(), VelmoraApplication::instance());
+
+        QTest::keyClick(field, Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(field, Qt::Key_A);
+
+        const auto counts = h.tracker().eventCache().countsAt(0);
+        QTRY_COMPARE(pressed, 1);  // a shortcut clicks the button a moment later
+        QCOMPARE(counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0, 3);  // Alt, G and A
     }
 };
 
