@@ -74,6 +74,15 @@ read -r -t "$READY_SECONDS" address <"$WORK/bus" || true
 [ -n "${address:-}" ] || fail "the session bus did not start" "$WORK/bus.log"
 export DBUS_SESSION_BUS_ADDRESS=$address
 
+# Focus follows clicks, as on the common desktops: with jwm's own sloppy focus the window that the pointer
+# ends up over after a menu closes could take the keys from a window the program has just opened.
+cat >"$HOME/.jwmrc" <<'JWMRC'
+<?xml version="1.0"?>
+<JWM>
+  <Include>/etc/jwm/system.jwmrc</Include>
+  <FocusModel>click</FocusModel>
+</JWM>
+JWMRC
 jwm >"$WORK/jwm.log" 2>&1 &
 DAEMONS+=($!)
 "$READY" "$READY_SECONDS" || fail "jwm did not start" "$WORK/jwm.log"
