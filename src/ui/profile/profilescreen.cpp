@@ -12,6 +12,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
+#include "widgets/scrollingbody.h"
 #include "widgets/starview.h"
 
 #include <QCheckBox>
@@ -216,6 +217,7 @@ void ProfileScreen::buildView()
                               m_emailView->saveButton()};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         setTabOrder(chain[i], chain[i + 1]);
+    widgets::scrollBodyWhenShort(this);
 }
 
 void ProfileScreen::busy(bool on)
