@@ -14,6 +14,7 @@
 #include "widgets/imageview.h"
 #include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
+#include "widgets/scrollingbody.h"
 #include "widgets/starview.h"
 #include "widgets/startingkeys.h"
 
@@ -228,6 +229,7 @@ void ProfileScreen::buildView()
                               m_emailView->saveButton()};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         setTabOrder(chain[i], chain[i + 1]);
+    widgets::scrollBodyWhenShort(this);
 }
 
 void ProfileScreen::busy(bool on)

@@ -10,6 +10,7 @@
 #include "ui/stats/graphstatshelper.h"
 #include "ui/stats/statsfont.h"
 #include "ui/stats/summarytext.h"
+#include "widgets/scrollingbody.h"
 #include "widgets/starsearnedview.h"
 
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@ namespace velmora {
 
 namespace {
 const char* tagProperty = "tag";
+// The week's graph gives up height down to this on a short screen; on a shorter one the screen scrolls.
+constexpr int leastGraphHeight = 200;
 
 
 QLabel* summaryField(const QString& name, QWidget* parent)
@@ -90,8 +93,9 @@ PersonalStatsViewController::PersonalStatsViewController(std::function<DBManager
 
     graphContrainerView = new GraphsContainerView(this);
     graphContrainerView->setObjectName(QStringLiteral("graphContrainerView"));
-    graphContrainerView->setMinimumHeight(300);
+    graphContrainerView->setMinimumHeight(leastGraphHeight);
     layout->addWidget(graphContrainerView, 1);
+    widgets::scrollBodyWhenShort(this);
 
     connect(back, &QPushButton::clicked, this, [this, back] { weekDidChange(back); });
     connect(next, &QPushButton::clicked, this, [this, next] { weekDidChange(next); });

@@ -72,10 +72,26 @@ TeamRanking::TeamRanking(Services services, QWidget* parent)
     m_rankedList->viewport()->installEventFilter(this);
     showRankingStatus();
     layout->addWidget(m_rankedList, 1);
-    setFixedHeight(publicRankingHeight);
+    fitHeight(false);
 }
 
 TeamRanking::~TeamRanking() { m_alive.reset(); }
+
+void TeamRanking::fitHeight(bool isPrivate)
+{
+    if (isPrivate) {
+        setFixedHeight(privateRankingHeight);
+        return;
+    }
+    setMinimumHeight(0);
+    setMaximumHeight(publicRankingHeight);
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+}
+
+QSize TeamRanking::minimumSizeHint() const
+{
+    return {QWidget::minimumSizeHint().width(), maximumHeight()};
+}
 
 void TeamRanking::select(const UserTeam& team, const QString& memberId)
 {
@@ -86,7 +102,7 @@ void TeamRanking::select(const UserTeam& team, const QString& memberId)
     showRankingStatus();
     const bool isPrivate = isPrivateTeam(team);
     setText(rankingColummLabel, isPrivate ? QStringLiteral("Your private score") : QStringLiteral("Ranking"));
-    setFixedHeight(isPrivate ? privateRankingHeight : publicRankingHeight);
+    fitHeight(isPrivate);
     if (team.id().isEmpty())
         return;
     m_lastScrollY = 0;

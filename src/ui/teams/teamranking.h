@@ -45,6 +45,8 @@ public:
     explicit TeamRanking(Services services, QWidget* parent = nullptr);
     ~TeamRanking() override;
 
+    QSize minimumSizeHint() const override;
+
     // A fresh list laid out for the team; a public team with an id asks for its first page, as the member
     // `memberId` of the team.
     void select(const UserTeam& team, const QString& memberId);
@@ -71,6 +73,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A private team's own score has one height. The public ranking asks for its whole height, and the
+    // window is sized for it where the screen has the room; a short screen gives it less, and its list
+    // scrolls (it has no hard minimum, which the widget would keep to even past the screen's edge).
+    void fitHeight(bool isPrivate);
     void loadNextRankedPage();
     void rankedPageAnswered(const RankedMemberPages::Request& request, const QVariant& answer,
                             const std::optional<QString>& error);

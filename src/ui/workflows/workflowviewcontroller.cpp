@@ -11,6 +11,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/errormessageview.h"
 #include "widgets/flatbutton.h"
+#include "widgets/scrollingbody.h"
 #include "widgets/screenpanel.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ WorkflowViewController::WorkflowViewController(WorkflowServices services, QWidge
     doneLayout->addStretch(1);
     layout->addWidget(m_doneButtonBackgroundView);
     m_doneButtonBackgroundView->hide();
+    // The cards' whole height with the header and Done above and below: on a short screen it all scrolls.
+    widgets::scrollBodyWhenShort(this);
 
     connect(m_doneButton, &QPushButton::clicked, this, [this] { doneWorkFlowAction(); });
     connect(m_backButton, &QPushButton::clicked, this, [this] { backFromWorkFlowAction(); });
