@@ -3,6 +3,7 @@
 #include "widgets/controlhelpers.h"
 
 #include <QEvent>
+#include <QList>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -52,6 +53,13 @@ private:
 
 QScrollArea* scrollBodyWhenShort(QWidget* screen)
 {
+    // Moving the widgets one by one into the body rebuilds their Tab chain in the order they move: the
+    // screen's own order is taken first and given back after.
+    QList<QWidget*> tabOrder;
+    for (QWidget* next = screen->nextInFocusChain(); next && next != screen; next = next->nextInFocusChain())
+        if (screen->isAncestorOf(next))
+            tabOrder.append(next);
+
     auto* body = new Body;
     body->setObjectName(screen->objectName() + QStringLiteral("Body"));
     if (screen->layout())
@@ -68,6 +76,8 @@ QScrollArea* scrollBodyWhenShort(QWidget* screen)
     area->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
     passFocusToContents(area);
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     auto* layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);

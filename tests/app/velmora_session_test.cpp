@@ -143,8 +143,11 @@ class VelmoraSessionTest : public QObject {
         const auto value = [&](const char* key) {
             return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(key)).match(shell).captured(1).toInt();
         };
+        // A deliberate click, as a user's next one: the rest of a quick double click acts only where the first did.
+        testsupport::awaitDeliberateGap(testsupport::sinceLastClick());
         run("xdotool", {"mousemove", QString::number(value("X") + value("WIDTH") / 2),
                         QString::number(value("Y") + value("HEIGHT") / 2), "click", button});
+        testsupport::sinceLastClick().start();
     }
     static QRect masterWindowFrame()
     {

@@ -10,6 +10,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/elidinglabel.h"
 #include "widgets/screencheck.h"
+#include "widgets/scrollingbody.h"
 #include "widgets/scrollingtext.h"
 #include "widgets/wrappinglabel.h"
 
@@ -463,6 +464,33 @@ private Q_SLOTS:
         const int textHeight = scrolling.label()->heightForWidth(scrolling.label()->width());
         QCOMPARE(bar->maximum(), textHeight - scrolling.viewport()->height());
         QCOMPARE(scrolling.label()->y() + textHeight, scrolling.viewport()->height());
+    }
+
+    // A screen whose body comes to scroll keeps its own Tab order, also across its nested layouts: Tab from
+    // what comes before it leads to its first stop.
+    void aScreenThatScrollsWhenShortKeepsItsTabOrder()
+    {
+        QWidget window;
+        auto* tab = new QPushButton(QStringLiteral("Tab"), &window);
+        auto* screen = new QWidget(&window);
+        auto* rows = new QVBoxLayout(screen);
+        auto* top = new QHBoxLayout;
+        auto* name = new QLineEdit;
+        auto* edit = new QPushButton(QStringLiteral("Edit"));
+        auto* settings = new QPushButton(QStringLiteral("Settings"));
+        rows->addWidget(name);
+        rows->addWidget(edit);
+        top->addWidget(settings);
+        rows->addLayout(top);
+        QWidget::setTabOrder(settings, name);
+        QWidget::setTabOrder(name, edit);
+
+        widgets::scrollBodyWhenShort(screen);
+        QList<QWidget*> stops{tab};
+        for (QWidget* next = tab->nextInFocusChain(); next != tab; next = next->nextInFocusChain())
+            if (next->focusPolicy() & Qt::TabFocus)
+                stops.append(next);
+        QCOMPARE(stops, (QList<QWidget*>{tab, settings, name, edit}));
     }
 };
 
