@@ -1,6 +1,7 @@
 #include "account/accesstokenstore.h"
 
 #include "account/sessionkeys.h"
+#include "foundation/knownsecrets.h"
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
 #include "platform/secretstore.h"
@@ -45,6 +46,7 @@ void AccessTokenStore::load(std::function<void()> done)
     }
     // The file's token is the newest one this user gave the program: it replaces what the store holds.
     m_token = fromFile;
+    redact::rememberSecret(m_token);
     m_loadState = LoadState::loaded;
     enqueue([this, fromFile, done = std::move(done)](std::function<void()> finished) {
         m_secrets.write(sessionkeys::accessToken, fromFile.toUtf8(),
@@ -80,6 +82,7 @@ void AccessTokenStore::readFromSecretStore(std::function<void()> done)
                               .arg(error));
             } else {
                 m_token = secret ? QString::fromUtf8(*secret) : QString();
+                redact::rememberSecret(m_token);
                 m_loadState = LoadState::loaded;
             }
             done();
@@ -95,6 +98,7 @@ void AccessTokenStore::store(const QString& token)
         return;
     }
     m_token = token;
+    redact::rememberSecret(token);
     m_changedSinceLoad = true;
     // A session made in this run replaces whatever the start could not read.
     m_loadState = LoadState::loaded;

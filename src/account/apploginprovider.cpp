@@ -1,5 +1,6 @@
 #include "account/apploginprovider.h"
 
+#include "foundation/knownsecrets.h"
 #include "foundation/log.h"
 #include "server/errorbodies.h"
 #include "server/restclient.h"
@@ -75,6 +76,8 @@ void AppLoginProvider::registerUser(Completion completion)
         completion(RegisterResult::failure(kMissingUserInfoMessage));
         return;
     }
+    if (userInfo->password)
+        redact::rememberSecret(*userInfo->password);
     const server::ServerSettings settings(m_client.defaults());
     m_client.executeMultiplartDataRequest(
         server::serverUrl(settings, QStringLiteral("/auth/local/register")), registrationFields(*userInfo),
@@ -87,6 +90,7 @@ void AppLoginProvider::registerUser(Completion completion)
 
 void AppLoginProvider::login(LoginCompletion completion)
 {
+    redact::rememberSecret(password);
     const QVariantMap body{{QStringLiteral("identifier"), email}, {QStringLiteral("password"), password}};
     const server::ServerSettings settings(m_client.defaults());
     m_client.postRequestTo(server::serverUrl(settings, QStringLiteral("/auth/local")), body,

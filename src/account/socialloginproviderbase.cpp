@@ -1,7 +1,9 @@
 #include "account/socialloginproviderbase.h"
 
 #include "account/private/logtext.h"
+#include "foundation/knownsecrets.h"
 #include "foundation/log.h"
+#include "server/answeroutline.h"
 #include "server/checksumkey.h"
 #include "server/errorbodies.h"
 #include "server/requestchecksum.h"
@@ -52,7 +54,7 @@ void signIn(const SocialRequest& request, RegistrationProvider::Completion compl
                 completion(RegisterResult::success(std::move(*user.record)));
                 return;
             }
-            LOG_ERROR("SocialLogin to server received failed response as : " + logtext::outline(*reply));
+            LOG_ERROR("SocialLogin to server received failed response as : " + server::answerOutline(*reply));
             completion(RegisterResult::failure(server::getErrorMessage(reply)));
         });
 }
@@ -135,6 +137,7 @@ void SocialLoginProviderBase::processRegistratoinAndLoginForSocialLogins(std::sh
     email = info && info->userName ? *info->userName : QString();
     fullname = info && info->fullName ? *info->fullName : QString();
     password = derivedPassword(email, m_substitutions);
+    redact::rememberSecret(password);
     SocialRequest request{&client(), email, password, fullname, *key, {}};
     // The address is fetched without blocking; the same value serves both checksums.
     client().utilities().getPublicIPAddress([request, completion = std::move(completion)](

@@ -6,11 +6,12 @@
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/redact.h"
+#include "server/answeroutline.h"
 
 namespace velmora {
 
 using logtext::describe;
-using logtext::outline;
+using server::answerOutline;
 
 void AccountService::loadVelmoraUserIfPresentOnAppStart()
 {
@@ -79,7 +80,7 @@ void AccountService::handleErrorBody(const QByteArray& body)
     const auto messages = m_services.server.errorMessagesByID(body);
     LOG_ERROR(QStringLiteral("Received error from server while trying to load user: ") + describe(messages));
     if (!messages || messages->isEmpty()) {
-        LOG_INFO(QStringLiteral("Error data is - ") + outline(body));
+        LOG_INFO(QStringLiteral("Error data is - ") + answerOutline(body));
         const auto error = ErrorJSON::fromJsonData(body);
         if (error) {
             m_lastErrorJSON = error.record;
@@ -95,11 +96,11 @@ void AccountService::handleErrorBody(const QByteArray& body)
                 m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
             } else {
                 LOG_ERROR(QStringLiteral("Some unmanagable error has occured while loading user, please check ")
-                          + outline(body));
+                          + answerOutline(body));
                 m_userLoadFailed = true;
             }
         } else {
-            LOG_ERROR(QStringLiteral("AccountService: Unable to get error details from response: ") + outline(body));
+            LOG_ERROR(QStringLiteral("AccountService: Unable to get error details from response: ") + answerOutline(body));
             m_userLoadFailed = true;
         }
     }

@@ -1,5 +1,7 @@
 #include "foundation/redact.h"
 
+#include "foundation/knownsecrets.h"
+
 #include <QRegularExpression>
 #include <QVariantList>
 
@@ -132,7 +134,7 @@ QString redactedText(const QString& text)
     static const Pattern bearer(QStringLiteral("Bearer\\s+([A-Za-z0-9._~+/=-]+)"), Pattern::CaseInsensitiveOption);
     static const Pattern macAddress(QStringLiteral("\\b([0-9A-Fa-f]{2}(?:[:-][0-9A-Fa-f]{2}){5})\\b"));
 
-    QString out = replaceAll(text, jsonString, 1, 2);
+    QString out = replaceAll(withoutKnownSecrets(text), jsonString, 1, 2);
     out = replaceAll(out, jsonNumber, 1, 2);
     out = replaceAll(out, escapedJsonString, 2, 3);
     out = replaceAll(out, escapedJsonNumber, 2, 3);

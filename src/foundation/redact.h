@@ -17,8 +17,9 @@ bool isSecretKey(const QString& key);
 // A copy with every value under a secret key replaced by secret(), in nested maps and lists too.
 QVariantMap redactedMap(const QVariantMap& map);
 
-// A text (JSON, a query string, HTTP headers, a log line) with the values of secret keys, Authorization
-// credentials, "Bearer" tokens, the user and password in URLs and MAC addresses replaced.
+// A text (JSON, a query string, HTTP headers, a log line) with the secrets this run knows by value
+// (knownsecrets.h) and the values of secret keys, Authorization credentials, "Bearer" tokens, the user and
+// password in URLs and MAC addresses replaced.
 QString redactedText(const QString& text);
 
 // An outside text (a server's answer, a frame) for a log line: redacted as a whole first, then cut to

@@ -1,6 +1,7 @@
 #include "server/graphqlclient.h"
 
 #include "foundation/log.h"
+#include "foundation/redact.h"
 #include "foundation/threadhandover.h"
 #include "server/connectionfailure.h"
 #include "server/redirectrule.h"
@@ -164,7 +165,8 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                 else if (server::redirectWasRefused(*reply))
                     error = server::kRedirectRefusedMessage;
                 else if (status == 0) {
-                    LOG_ERROR(QStringLiteral("GraphQL ") + name + QStringLiteral(" got no answer: ") + reply->errorString());
+                    LOG_ERROR(QStringLiteral("GraphQL ") + name + QStringLiteral(" got no answer: ")
+                              + redact::redactedText(reply->errorString()));
                     error = server::kCouldNotConnect;
                 }
                 else if (status < 200 || status > 299)
@@ -172,6 +174,9 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                 else
                     data = readGraphQLAnswer(body, *selection, &error);
                 if (!data) {
+                    // Every failure text, the server's own words included, reaches the log and the screens
+                    // through the redactor: a server may echo the request's Authorization header.
+                    error = redact::redactedText(error);
                     LOG_ERROR(QStringLiteral("GraphQL ") + name + QStringLiteral(" failed: ") + error);
                     handler(std::nullopt, error, ResultSource::Server);
                     return;

@@ -1,6 +1,7 @@
 #include "server/opendevicemanager.h"
 
 #include "foundation/executor.h"
+#include "foundation/knownsecrets.h"
 #include "foundation/log.h"
 #include "foundation/redact.h"
 #include "foundation/userdefaults.h"
@@ -167,6 +168,7 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
             failed();
             return;
         }
+        redact::rememberSecret(reply->token);
         LOG_INFO("Retrieved open device token....");
         // The setting first: whoever sees the new id through the token data also finds it stored.
         defaults.setValue(kDeviceServerIdKey, reply->id);
@@ -282,8 +284,10 @@ void OpenDeviceManager::loadStoredToken()
             return;
         }
         std::lock_guard lock(state->mutex);
-        if (!state->storedToken && secret && !secret->isEmpty())
+        if (!state->storedToken && secret && !secret->isEmpty()) {
             state->storedToken = QString::fromUtf8(*secret);
+            redact::rememberSecret(*state->storedToken);
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/redact.h"
 #include "server/accesstokensource.h"
+#include "server/answeroutline.h"
 #include "server/jsonbody.h"
 #include "server/networkthread.h"
 #include "server/private/transfer.h"
@@ -306,7 +307,7 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
                                        .arg(result.failure->description));
                     return;
                 }
-                LOG_INFO(QStringLiteral("Output is: ") + bodyForLog(result.body));
+                LOG_INFO(QStringLiteral("Output is: ") + answerOutline(result.body));
                 LOG_INFO("Multipart request processing done...");
                 completion(true, std::move(result.body), {});
             });

@@ -2,6 +2,7 @@
 #include "../server/wiresupport.h"
 
 #include "account/apploginprovider.h"
+#include "support/logcapture.h"
 
 #include <QJsonDocument>
 
@@ -158,6 +159,31 @@ TEST_F(OwnAccounts, registrationSendsSortedFieldsAndTheOptionalPicture)
     EXPECT_EQ(withPicture.at(1).at("name"), "files.profileimage");
     EXPECT_EQ(withPicture.at(1).at("filename"), "me.png");
     EXPECT_GT(withPicture.at(1).at("size").get<int>(), 0);
+}
+
+TEST_F(OwnAccounts, theLogKeepsTheNewUsersRecordInOutlineAndNoTypedPasswordInAnEcho)
+{
+    auto zoe = newUser(QStringLiteral("Typed!Pass42"));
+    zoe->fullName = QString::fromUtf8("Zoë Example");
+    testsupport::LogCapture created;
+    const RegisterOutcome outcome = registerUser(zoe);
+    const std::string createdLog = created.stop();
+    ASSERT_EQ(outcome.kind, RegisterResult::Kind::success) << outcome.message.toStdString();
+    EXPECT_NE(createdLog.find("Output is: a JSON object with the keys [jwt, user]"), std::string::npos) << createdLog;
+    for (const std::string& value : {std::string("Zoë Example"), outcome.reply->jwt.value_or(QString()).toStdString(),
+                                     std::string("Typed!Pass42")})
+        EXPECT_EQ(createdLog.find(value), std::string::npos) << value << "\n" << createdLog;
+
+    auto typed = newUser(QStringLiteral("Echoed!Pass7"));
+    armFault(server(),
+             {{"status", 400}, {"body", "Rejected: new@example.test (Zoe), password Echoed!Pass7 is not allowed"}},
+             "base", "^/auth/local/register$");
+    testsupport::LogCapture refused;
+    EXPECT_EQ(registerUser(typed).kind, RegisterResult::Kind::failure);
+    const std::string refusedLog = refused.stop();
+    EXPECT_NE(refusedLog.find("Rejected: new@example.test (Zoe), password <redacted, 12 chars>"), std::string::npos)
+        << refusedLog;
+    EXPECT_EQ(refusedLog.find("Echoed!Pass7"), std::string::npos) << refusedLog;
 }
 
 TEST_F(OwnAccounts, registrationFailuresCarryTheServersMessage)

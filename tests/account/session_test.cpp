@@ -3,6 +3,8 @@
 #include "account/accesstokenstore.h"
 #include "account/linkedinloginprovider.h"
 #include "accountharness.h"
+#include "foundation/redact.h"
+#include "platform/fake/fakesecretstore.h"
 
 #include <gtest/gtest.h>
 
@@ -423,6 +425,38 @@ public:
         }
     }
 };
+
+TEST(AccessTokenKeeping, theTokenIsMaskedInEveryLogLineHoweverItArrived)
+{
+    enum class Arrival { settingsFile, secretStore, signIn };
+    const struct {
+        const char* name;
+        Arrival arrival;
+        QString token;
+    } cases[] = {
+        {"from the settings file", Arrival::settingsFile, QStringLiteral("jwt-file-7c1d")},
+        {"from the secret store", Arrival::secretStore, QStringLiteral("jwt-store-8e2f")},
+        {"from a sign-in", Arrival::signIn, QStringLiteral("jwt-signin-9a3b")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString echo = QStringLiteral("Rejected: token ") + c.token + QStringLiteral(" of ada@example.com");
+        ASSERT_EQ(redact::redactedText(echo), echo);
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath("Velmora.conf"));
+        platform::FakeSecretStore secrets;
+        if (c.arrival == Arrival::settingsFile)
+            defaults.setValue(keys::accessToken, c.token);
+        if (c.arrival == Arrival::secretStore)
+            secrets.secrets.insert(keys::accessToken, c.token.toUtf8());
+        AccessTokenStore store(secrets, defaults);
+        store.load([] {});
+        if (c.arrival == Arrival::signIn)
+            store.store(c.token);
+        EXPECT_EQ(redact::redactedText(echo), QStringLiteral("Rejected: token <redacted, %1 chars> of ada@example.com")
+                                                  .arg(c.token.size()));
+    }
+}
 
 TEST(AccessTokenKeeping, aRemovalNeverOvertakesTheWriteThatFollowsIt)
 {

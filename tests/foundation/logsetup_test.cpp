@@ -1,8 +1,10 @@
+#include "foundation/knownsecrets.h"
 #include "foundation/log.h"
 #include "foundation/logsetup.h"
 #include "foundation/version.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -173,4 +175,40 @@ TEST(LogCall, filteredMessagesAreNeverBuiltAndErrorsAreWrittenAtOnce)
     EXPECT_TRUE(contentOf(QDir(logs).filePath(RollingLogFiles::fileNameFor(QDate::currentDate())))
                     .contains("LogCallTest: written at once...."));
     EXPECT_FALSE(todaysLog(logs).contains("LogCallTest: filtered"));
+}
+
+TEST(LogRecord, eachRecordIsOneLineWithoutTheSecretsTheProgramKnows)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("Logs");
+    logging::setupLogger(logs);
+    redact::rememberSecret(QStringLiteral("Kn0wn-log-secret"));
+    const struct {
+        const char* name;
+        std::string message;
+        std::string written;
+    } cases[] = {
+        {"line feed forging a line", "peer: a\n2026-12-16 05:00:00.000 [info] x.cpp:1 f: forged",
+         "peer: a\\n2026-12-16 05:00:00.000 [info] x.cpp:1 f: forged"},
+        {"carriage return and CRLF", "a\rb\r\nc", "a\\rb\\r\\nc"},
+        {"terminal escape, bell, NUL and DEL", std::string("\x1b[31mred\x07\0\x7f", 11),
+         "\\x1b[31mred\\x07\\x00\\x7f"},
+        {"next line and the Unicode separators", "a\u0085b\u2028c\u2029d", "a\\u0085b\\u2028c\\u2029d"},
+        {"a tab and other letters stay", "a\tb Gr\u00f6\u00dfe \u2713", "a\tb Gr\u00f6\u00dfe \u2713"},
+        {"a known secret in prose", "echo of Kn0wn-log-secret here", "echo of <redacted, 16 chars> here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string marker = std::string("LogRecordTest ") + c.name + ": ";
+        LOG_INFO(marker + c.message);
+        const QList<QByteArray> lines = todaysLog(logs).split('\n');
+        const auto holding = std::count_if(lines.begin(), lines.end(), [&](const QByteArray& line) {
+            return line.contains(QByteArray::fromStdString(marker));
+        });
+        ASSERT_EQ(holding, 1);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QByteArray& l) {
+            return l.contains(QByteArray::fromStdString(marker));
+        });
+        EXPECT_TRUE(line->endsWith(QByteArray::fromStdString(marker + c.written))) << line->toStdString();
+    }
 }

@@ -1,5 +1,7 @@
 #include "foundation/redact.h"
 
+#include "foundation/knownsecrets.h"
+
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -80,4 +82,39 @@ TEST(Redact, anExcerptIsRedactedWholeBeforeItIsCut)
     const QString excerpt = redact::redactedExcerpt(answer, 36);
     EXPECT_EQ(excerpt, QStringLiteral(R"({"user":{"id":"65f1"},"jwt":"<redact…)"));
     EXPECT_EQ(redact::redactedExcerpt(QStringLiteral("short"), 36), QStringLiteral("short"));
+}
+
+TEST(Redact, valuesTheProgramKnowsToBeSecretAreMaskedWhereverTheyStand)
+{
+    // Each case keeps its own values: what one keeps stays kept for the rest of the run.
+    const struct {
+        const char* name;
+        std::vector<QString> kept;
+        QString text;
+        QString safe;
+    } cases[] = {
+        {"access token and typed password in prose",
+         {"tok-7f3a9c1e55", "Pr0se!Pass"},
+         "Rejected: token tok-7f3a9c1e55 of ada@example.com (Ada Lovelace), password Pr0se!Pass",
+         "Rejected: token <redacted, 14 chars> of ada@example.com (Ada Lovelace), password <redacted, 10 chars>"},
+        {"device token in a sentence", {"dev-token-0a1b2c3d"}, "device dev-token-0a1b2c3d is unknown",
+         "device <redacted, 18 chars> is unknown"},
+        {"as written inside JSON text", {R"(Qu"ote\Pass1)"}, R"({"message":"wrong: Qu\"ote\\Pass1"})",
+         R"({"message":"wrong: <redacted, 12 chars>"})"},
+        {"as written inside a URL", {"p@ss word&1"}, "GET /login?next=a&x=p%40ss%20word%261",
+         "GET /login?next=a&x=<redacted, 11 chars>"},
+        {"one inside a longer one", {"abcd-inner-secret", "xx-abcd-inner-secret-yy"},
+         "xx-abcd-inner-secret-yy and abcd-inner-secret", "<redacted, 23 chars> and <redacted, 17 chars>"},
+        {"too short to be kept", {"Zq9"}, "Zq9 stays", "Zq9 stays"},
+        {"a token never kept, echoed in a header", {},
+         "server said: Authorization: Bearer zz-unknown-777", "server said: Authorization: <redacted, 21 chars>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& value : c.kept)
+            redact::rememberSecret(value);
+        EXPECT_EQ(redact::redactedText(c.text).toStdString(), c.safe.toStdString());
+        EXPECT_EQ(redact::withoutKnownSecrets(c.text.toStdString()),
+                  redact::withoutKnownSecrets(c.text).toStdString());
+    }
 }

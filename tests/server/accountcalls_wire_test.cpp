@@ -3,6 +3,7 @@
 
 #include "foundation/executor.h"
 #include "foundation/manualclock.h"
+#include "foundation/redact.h"
 #include "foundation/signedinstate.h"
 #include "platform/fake/fakedeviceidentity.h"
 #include "platform/fake/fakesecretstore.h"
@@ -89,6 +90,16 @@ TEST_F(DeviceAndAccount, registrationSendsTheDeviceWithAValidChecksum)
     QFile settingsFile(defaults->filePath());
     ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
     EXPECT_FALSE(settingsFile.readAll().contains(reply.token.toUtf8()));
+}
+
+TEST_F(DeviceAndAccount, theDeviceTokenIsMaskedInEveryLogLine)
+{
+    const auto reply = registered();
+    ASSERT_FALSE(reply.token.isEmpty());
+    const QString echo = QStringLiteral("unknown device ") + reply.token + QStringLiteral(", register again");
+    EXPECT_EQ(redact::redactedText(echo).toStdString(),
+              (QStringLiteral("unknown device ") + redact::secret(reply.token) + QStringLiteral(", register again"))
+                  .toStdString());
 }
 
 TEST_F(DeviceAndAccount, withoutMacOrSerialOrEchoTheRegistrationStillGoesOut)

@@ -6,6 +6,7 @@
 #include "server/teamoperations.h"
 #include "redirectcases.h"
 #include "server/redirectrule.h"
+#include "support/logcapture.h"
 #include "support/productserverdouble.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,32 @@ TEST_F(GraphQLWire, SendsTheBearerTokenOnlyWhileThereIsOne)
     EXPECT_FALSE(header(entries[1], "Authorization"));
     EXPECT_EQ(header(entries[0], "Content-Type"), "application/json");
     EXPECT_FALSE(header(entries[0], "RequesterTimeZone"));
+}
+
+TEST_F(GraphQLWire, AnErrorEchoingTheTokenLeavesItOutOfTheLogAndTheResult)
+{
+    const struct {
+        const char* name;
+        nlohmann::json answer;
+    } cases[] = {
+        {"the header in the message", {{"errors", {{{"message", "Rejected: Authorization: {{authorization}}"}}}}}},
+        {"the header mid-sentence", {{"errors", {{{"message", "Invalid header ({{authorization}}), try again"}}}}}},
+        {"the header's lines echoed",
+         {{"errors", {{{"message", "Bad request:\nauthorization: {{authorization}}\naccept: application/json"}}}}}},
+    };
+    const std::string bare = fixture::adaJwt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->reset();
+        server->setGraphqlRaw({{"operationName", "GetTeams"}, {"json", c.answer}});
+        testsupport::LogCapture log;
+        const auto call = fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).at(0);
+        const std::string text = log.stop();
+        EXPECT_FALSE(call.succeeded);
+        ASSERT_NE(text.find("GraphQL GetTeams failed: "), std::string::npos) << text;
+        EXPECT_EQ(text.find(bare), std::string::npos) << text;
+        EXPECT_FALSE(call.error.contains(QString::fromStdString(bare))) << call.error.toStdString();
+    }
 }
 
 TEST_F(GraphQLWire, FollowsARedirectOnlyWithinTheOriginSoTheTokenGoesNowhereElse)

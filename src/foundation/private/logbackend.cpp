@@ -1,5 +1,6 @@
 #include "foundation/private/logbackend.h"
 
+#include "foundation/knownsecrets.h"
 #include "foundation/private/functionname.h"
 
 #include <spdlog/details/log_msg.h>
@@ -23,6 +24,43 @@ spdlog::level::level_enum levelFor(LogFlag flag)
     }
     return spdlog::level::info;
 }
+
+void appendEscape(std::string& out, const char* hexDigits, unsigned code)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += hexDigits;
+    for (int shift = hexDigits[1] == 'x' ? 4 : 12; shift >= 0; shift -= 4)
+        out += digits[(code >> shift) & 0xF];
+}
+
+// A message as one line: a peer's text with a line break would otherwise write a line of its own that reads
+// like the program's. Line breaks and other control characters (C0, DEL, C1, the Unicode line and paragraph
+// separators) are written as escapes; a tab stays.
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0u;
+        if (byte == '\n')
+            out += "\\n";
+        else if (byte == '\r')
+            out += "\\r";
+        else if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            appendEscape(out, "\\x", byte);
+        else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F
+            appendEscape(out, "\\u", next);
+            ++i;
+        } else if (byte == 0xE2 && next == 0x80 && (third == 0xA8 || third == 0xA9)) {  // U+2028, U+2029
+            appendEscape(out, "\\u", 0x2000u | (third - 0x80u));
+            i += 2;
+        } else
+            out += char(byte);
+    }
+    return out;
+}
 }  // namespace
 
 struct LogBackend::Impl {
@@ -41,7 +79,9 @@ struct LogBackend::Impl {
     {
         const std::string function = functionName(record.function);
         spdlog::source_loc loc{record.file, record.line, function.c_str()};
-        spdlog::details::log_msg msg(time, loc, "velmora", levelFor(record.flag), record.message);
+        // Every record passes here: the one place that keeps known secrets and forged lines out of the log.
+        const std::string text = oneLine(redact::withoutKnownSecrets(record.message));
+        spdlog::details::log_msg msg(time, loc, "velmora", levelFor(record.flag), text);
         std::lock_guard lock(sinksMutex);
         for (auto& sink : sinks) {
             sink->log(msg);

@@ -1,5 +1,6 @@
 // The feedback mail's text and its attachment: the body as the team has always read it, and a debug log
 // that carries no secret and stays small enough for the mail service.
+#include "foundation/knownsecrets.h"
 #include "foundation/log.h"
 #include "foundation/logsetup.h"
 #include "foundation/redact.h"
@@ -52,6 +53,22 @@ TEST(FeedbackMail, logLosesItsSecretsAndKeepsTheRest)
     for (const QString& kept : {QStringLiteral("Details of Log file 1"), QStringLiteral("\"view\":\"profile\""),
                                 QStringLiteral("Tracking started: Größe ✓"), QStringLiteral("for later")})
         EXPECT_TRUE(log.contains(kept)) << kept.toStdString();
+}
+
+TEST(FeedbackMail, logLosesTheSecretsThisRunKnowsAlsoFromLinesOfEarlierRuns)
+{
+    const QString token = QStringLiteral("tok-mail-5c2e9a");
+    const QString password = QStringLiteral("M@il-Pass-77");
+    const QByteArray joined = "****************Details of Log file 1 **********\n\n"
+                              "Rejected: token tok-mail-5c2e9a of ada@example.com (Ada Lovelace), password M@il-Pass-77\n";
+    redact::rememberSecret(token);
+    redact::rememberSecret(password);
+    const QString log = QString::fromUtf8(preparedLog(joined));
+    EXPECT_FALSE(log.contains(token)) << log.toStdString();
+    EXPECT_FALSE(log.contains(password)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Rejected: token <redacted, 15 chars> of ada@example.com (Ada Lovelace), "
+                                            "password <redacted, 12 chars>\n")))
+        << log.toStdString();
 }
 
 // Each form a secret takes in a log line, with the secret marked %1.

@@ -54,6 +54,15 @@ function resolvers(ctx) {
   };
 }
 
+// A raw answer may echo the request's Authorization header, as some servers do in their error messages:
+// "{{authorization}}" in any of its strings stands for the header's value.
+function withAuthorization(json, authorization) {
+  const text = JSON.stringify(json);
+  if (!text.includes('{{authorization}}')) return json;
+  const escaped = JSON.stringify(authorization || '').slice(1, -1);
+  return JSON.parse(text.split('{{authorization}}').join(escaped));
+}
+
 function install(ctx) {
   const schema = buildSchema(schemaText);
   const execute = createHandler({ schema, rootValue: resolvers(ctx) });
@@ -78,7 +87,7 @@ function install(ctx) {
       raw.times -= 1;
       if (raw.times <= 0) rawAnswers.splice(rawIndex, 1);
       req.entry.graphql.rawAnswer = true;
-      res.status(raw.status).json(raw.json);
+      res.status(raw.status).json(withAuthorization(raw.json, req.headers.authorization));
       return;
     }
     if (!documentMatches && ctx.strict.graphqlDocuments) {
