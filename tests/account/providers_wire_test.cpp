@@ -2,6 +2,7 @@
 #include "../server/wiresupport.h"
 
 #include "account/apploginprovider.h"
+#include "foundation/redact.h"
 #include "support/logcapture.h"
 
 #include <QJsonDocument>
@@ -184,6 +185,11 @@ TEST_F(OwnAccounts, theLogKeepsTheNewUsersRecordInOutlineAndNoTypedPasswordInAnE
     EXPECT_NE(refusedLog.find("Rejected: new@example.test (Zoe), password <redacted, 12 chars>"), std::string::npos)
         << refusedLog;
     EXPECT_EQ(refusedLog.find("Echoed!Pass7"), std::string::npos) << refusedLog;
+
+    // A password typed at sign-in is as known: the refusal the screens show and log loses it too.
+    EXPECT_FALSE(signIn(QString::fromLatin1(fixture::adaEmail), QStringLiteral("Signin!Pass9")).success);
+    EXPECT_EQ(redact::redactedText(QStringLiteral("password Signin!Pass9 refused")),
+              QStringLiteral("password <redacted, 12 chars> refused"));
 }
 
 TEST_F(OwnAccounts, registrationFailuresCarryTheServersMessage)
