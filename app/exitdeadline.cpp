@@ -30,9 +30,9 @@ const char* lossesAt(Steps steps)
 {
     switch (steps) {
     case Steps::NotStarted:
-        return "Velmora: the exit's deadline came before the termination steps could run: the end of the open task, "
-               "the input counted since the last save and the usage report's Close event are lost, and "
-               "do-not-disturb stays as it is; ending now....";
+        return "Velmora: the exit's deadline came before the termination steps could run: what they would have "
+               "stored (the end of an open task, the input counted since the last save, the usage report's Close "
+               "event) is lost, and do-not-disturb stays as it is; ending now....";
     case Steps::UnderWay:
         return "Velmora: the exit's deadline came during the termination steps: what they had not stored by then "
                "is lost; ending now....";

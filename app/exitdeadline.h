@@ -8,9 +8,10 @@
 #include <chrono>
 
 constexpr std::chrono::milliseconds exitBound{2000};
-// The termination steps store what they can by then, which leaves the teardown after them a quarter...
+// The termination steps store what they can by then, which leaves the teardown after them its share...
 constexpr std::chrono::milliseconds terminationTime = exitBound * 3 / 4;
-// ...and the process ends by this, cut short if it has not ended by itself; the rest is for the end itself.
+// ...and the process ends by this, cut short if it has not ended by itself; the rest of the bound is for
+// the watchdog's log line and the end itself on a busy machine.
 constexpr std::chrono::milliseconds exitTime = exitBound - exitBound / 10;
 
 namespace ExitWatchdog {

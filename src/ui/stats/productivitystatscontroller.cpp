@@ -19,9 +19,9 @@
 #include "widgets/taskiconimageview.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QDateTime>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
