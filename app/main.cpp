@@ -86,12 +86,40 @@
 
 using namespace velmora;
 
+namespace {
+
+// Notices a quit as Qt is asked for it, before the event loop returns.
+class QuitNoticer : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+            ExitWatchdog::arm(0);
+        return false;
+    }
+};
+
+// The termination steps, by the exit's deadline.
+bool terminate(AppDelegate& delegate)
+{
+    ExitWatchdog::stepsStarted();
+    const bool storedEverything = delegate.applicationWillTerminate(ExitWatchdog::terminationDeadline());
+    ExitWatchdog::stepsDone(storedEverything);
+    return storedEverything;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     // First of all: a logout or Ctrl+C while the program starts (seconds on a loaded machine) ends it
     // through the termination steps of what has started by then, not by the signal's default action.
+    ExitWatchdog::install();
     TerminationSignals::install();
     VelmoraApplication app(argc, argv);
+    // Every quit (the tray's, the onboarding's, the one a signal asks for) starts the exit's deadline.
+    QuitNoticer quitNoticer;
+    app.installEventFilter(&quitNoticer);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [] {
         QApplication::quit();
@@ -355,8 +383,9 @@ int main(int argc, char* argv[])
     // program leaves with Qt's status. It leaves at once: tearing down Qt and Xlib over a dead connection
     // while other threads still run is what could fail, and what can be stored is stored by then.
     QObject::connect(workspace.get(), &platform::Workspace::displayLost, &app, [&] {
+        ExitWatchdog::arm(1);
         LOG_ERROR("Velmora: the display is gone, running the termination steps....");
-        const bool storedEverything = delegate.applicationWillTerminate();
+        const bool storedEverything = terminate(delegate);
         singleInstance.release();
         LOG_INFO(storedEverything ? QStringLiteral("Velmora: everything is stored, ending with status 1....")
                                   : QStringLiteral("Velmora: ending with status 1, the writes named above are lost...."));
@@ -365,10 +394,9 @@ int main(int argc, char* argv[])
         std::_Exit(1);
     });
     const int status = TerminationSignals::requested() ? 0 : app.exec();
-    const Deadline exitDeadline = Deadline::in(exitTime);
-    delegate.applicationWillTerminate();
+    ExitWatchdog::arm(status);
+    terminate(delegate);
     singleInstance.release();
-    leaveAt(exitDeadline, status);
     // The services below go in turn as main returns, and a request still in flight would complete into
     // them: the network thread ends first, and what it still had is dropped.
     server::NetworkThread::shared().stop();

@@ -1,5 +1,6 @@
 #include "terminationsignals.h"
 
+#include "exitdeadline.h"
 #include "foundation/log.h"
 
 #include <QSocketNotifier>
@@ -26,6 +27,8 @@ void onSignal(int signal, siginfo_t* info, void*)
 {
     if (g_requested.exchange(true))
         return;  // the program is ending already
+    // The exit's deadline counts from now, whatever the main thread is busy with.
+    ExitWatchdog::arm(0);
     const Arrival arrival{signal, info ? info->si_pid : 0};
     [[maybe_unused]] const auto written = ::write(g_pipe[0], &arrival, sizeof arrival);  // async-signal-safe
 }

@@ -21,6 +21,10 @@ public:
     // Turn the switch; false (with the cause logged) when it could not be turned.
     virtual bool enable() = 0;
     virtual bool disable() = 0;
+    // The same without waiting for the desktop: `done` runs later, on this thread, with whether the switch
+    // was turned (the cause logged when not, a desktop that did not answer in time named as such). A switch
+    // still under way is given up when another one begins, and then says nothing more.
+    virtual void turnInBackground(bool on, std::function<void(bool turned)> done) = 0;
     // For the quit, beside its other steps: starts turning the switch off and returns at once. The function
     // it returns waits for the desktop's answer until the deadline at the latest, and says whether the
     // switch was turned (the cause logged when not, a desktop that did not answer named as such).

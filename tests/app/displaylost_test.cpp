@@ -3,8 +3,10 @@
 // and leaves with Qt's status 1. Whichever connection notices first, everything is stored exactly once.
 // A hang-up (the terminal closed) ends it through the same steps, and so does SIGTERM while the product
 // server and the analytics collector never answer and another program holds the database: then within
-// two seconds, repeated signals notwithstanding, saying in its log what it could not store. A signal as it
-// starts ends it the same way; a kill while a usage report waits leaves the report's items for next time.
+// two seconds, repeated signals notwithstanding, saying in its log what it could not store; a session bus
+// that stopped answering holds up no exit either. A signal as it starts ends it the same way; a kill while
+// a usage report waits leaves the report's items for next time.
+#include "privatesessionbus.h"
 #include "screenprobeclient.h"
 #include "storedvalue.h"
 #include "xtestsupport.h"
@@ -52,9 +54,8 @@ QProcessEnvironment programEnvironment(const QTemporaryDir& home, const PrivateX
     return environment;
 }
 
-// The whole exit ends within two seconds of the signal; the margin is for a loaded machine, and far below
-// what a deadline of a few times that would take.
-constexpr int exitBoundMs = 3000;
+// The whole exit ends within two seconds of the signal, as the test sees it too.
+constexpr int exitBoundMs = 2000;
 
 class ProgramEnd : public ::testing::Test {
 protected:
@@ -74,7 +75,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(home.filePath("run")));
         QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        velmora.setProcessEnvironment(probeEnvironment(programEnvironment(home, server), home.filePath("screen-probe")));
+        QProcessEnvironment environment = programEnvironment(home, server);
+        addEnvironment(environment);
+        velmora.setProcessEnvironment(probeEnvironment(environment, home.filePath("screen-probe")));
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         velmora.start(VELMORA_PROGRAM, {});
         ASSERT_TRUE(velmora.waitForStarted(5000));
@@ -118,6 +121,7 @@ protected:
     }
 
     virtual void addSettings(const QString&) {}
+    virtual void addEnvironment(QProcessEnvironment&) {}
 
     void expectEndedAfterStoringEverything(int status)
     {
@@ -209,6 +213,24 @@ protected:
 
     QTcpServer collector;
     QTcpServer productServer;
+};
+
+// The program on a session bus of the test's own, which stops answering (its daemon stopped) before
+// the program is asked to end.
+class StoppedBus : public ProgramEnd, public ::testing::WithParamInterface<int> {
+protected:
+    void addEnvironment(QProcessEnvironment& environment) override
+    {
+        ASSERT_TRUE(bus.start(home.path(), "velmora-exit-test-bus"));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address);
+    }
+    void TearDown() override
+    {
+        ::kill(pid_t(bus.pid()), SIGCONT);
+        ProgramEnd::TearDown();
+    }
+
+    PrivateSessionBus bus;
 };
 
 // Another program holds the database in an exclusive transaction until the end of the test.
@@ -317,9 +339,40 @@ TEST_F(StuckPeers, aReportCutShortByAKillKeepsItsItems)
     EXPECT_EQ(running, 10);
 }
 
-// A logout as the program starts: the signal comes before the program has made anything (its starter
-// held it back until the program takes it, at the top of main). It ends through the termination steps
-// of what there is, with the status of a quit, instead of by the signal's default action.
+// Whatever the program waits for on the session bus as it ends (giving up its single-instance name, say)
+// waits no longer than the exit's deadline: a bus that stopped answering holds up no exit, and the
+// program ends by itself, with everything stored.
+TEST_P(StoppedBus, aSignalEndsItWithinTheBoundAndEverythingStored)
+{
+    ASSERT_TRUE(waitUntil([&] { return bus.ownsName("org.velmora.Velmora"); }, 60'000));
+    ASSERT_EQ(::kill(pid_t(bus.pid()), SIGSTOP), 0);
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(velmora.processId()), GetParam());
+    const bool ended = waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 60'000);
+    const qint64 took = ending.elapsed();
+    ::kill(pid_t(bus.pid()), SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_LT(took, exitBoundMs);
+    expectEndedAfterStoringEverything(0);
+    EXPECT_TRUE(logged("termination steps done, everything is stored"));
+    EXPECT_FALSE(logged("by the exit's deadline")) << "the program was cut short instead of ending by itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exit, StoppedBus, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Whether the process has loaded Qt's X11 platform plugin, which it does as it makes its application
+// object, the first thing after the signal handlers.
+bool loadedXcbPlugin(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libqxcb");
+}
+
+// A logout as the program starts: the signal comes as it makes its application object, long before it
+// has started. It ends through the termination steps of what there is, with the status of a quit,
+// instead of by the signal's default action.
 TEST(ProgramStart, aSignalAtTheStartEndsItThroughTheTerminationSteps)
 {
     PrivateXServer server;
@@ -329,22 +382,22 @@ TEST(ProgramStart, aSignalAtTheStartEndsItThroughTheTerminationSteps)
     QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess velmora;
     velmora.setProcessEnvironment(programEnvironment(home, server));
-    velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-    velmora.setChildProcessModifier([] {
-        sigset_t termination;
-        sigemptyset(&termination);
-        sigaddset(&termination, SIGTERM);
-        sigprocmask(SIG_BLOCK, &termination, nullptr);
-    });
+    velmora.setProcessChannelMode(QProcess::MergedChannels);
     velmora.start(VELMORA_PROGRAM, {});
     ASSERT_TRUE(velmora.waitForStarted(5000));
-    ::kill(pid_t(velmora.processId()), SIGTERM);
+    const qint64 pid = velmora.processId();
+    ASSERT_TRUE(waitUntil([&] { return loadedXcbPlugin(pid) || velmora.state() == QProcess::NotRunning; }, 60'000));
+    ::kill(pid_t(pid), SIGTERM);
     const bool ended = waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 60'000);
     if (!ended)
         velmora.kill();
     ASSERT_TRUE(ended) << "the program did not take the signal";
-    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    const QByteArray output = velmora.readAll();
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit) << "ended by the signal's default action";
     EXPECT_EQ(velmora.exitCode(), 0);
+    // On a loaded machine the start may still be under way at the exit's deadline: then the log says so.
+    EXPECT_TRUE(output.contains("termination steps done") || output.contains("before the termination steps could run"))
+        << output.toStdString();
 }
 
 int main(int argc, char** argv)

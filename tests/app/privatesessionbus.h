@@ -44,6 +44,9 @@ public:
         return QDBusConnection(m_name).interface()->isServiceRegistered(service).value();
     }
 
+    // The bus daemon's process.
+    qint64 pid() const { return m_process.processId(); }
+
     QString address;
     std::unique_ptr<FakeNotificationServer> notifications;
 

@@ -22,6 +22,12 @@ public:
     }
     bool enable() override { return turn(true, enableCalls); }
     bool disable() override { return turn(false, disableCalls); }
+    void turnInBackground(bool on, std::function<void(bool)> done) override
+    {
+        const bool turned = on ? enable() : disable();
+        if (done)
+            done(turned);
+    }
     std::function<bool(Deadline)> beginDisabling() override
     {
         return [this](Deadline) { return disable(); };

@@ -119,7 +119,13 @@ void DBusSingleInstance::release()
         m_lock.reset();
     } else if (m_bus.isConnected()) {
         m_bus.unregisterObject(busObjectPath);
-        m_bus.interface()->unregisterService(m_claimed);
+        // Not waited for: a bus that does not answer holds up no exit, and the bus frees the name anyway
+        // once this process is gone. Later calls on this connection reach the bus after it.
+        QDBusMessage releaseName = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+        releaseName << m_claimed;
+        m_bus.send(releaseName);
     }
     m_claimed.clear();
 }

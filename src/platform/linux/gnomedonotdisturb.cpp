@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 
 #include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,6 +20,8 @@ GnomeDoNotDisturb::GnomeDoNotDisturb(QString desktop, QString gsettings, int tim
     : m_desktop(std::move(desktop)), m_gsettings(std::move(gsettings)), m_timeLimitMs(timeLimitMs)
 {
 }
+
+GnomeDoNotDisturb::~GnomeDoNotDisturb() { giveUpSwitchUnderWay(); }
 
 bool GnomeDoNotDisturb::isGnome() const
 {
@@ -52,10 +55,76 @@ bool GnomeDoNotDisturb::disable()
     return setShowBanners(true);
 }
 
+void GnomeDoNotDisturb::turnInBackground(bool on, std::function<void(bool)> done)
+{
+    LOG_DEBUG(on ? "EnableDND: switching GNOME's notification banners off...."
+                 : "DisableDND: switching GNOME's notification banners on....");
+    giveUpSwitchUnderWay();
+    if (!isGnome()) {
+        LOG_INFO(QStringLiteral("DNDHelper: %1").arg(unsupported));
+        if (done)
+            done(false);
+        return;
+    }
+    auto* process = new QProcess;
+    m_underWay = process;
+    const auto timedOut = std::make_shared<bool>(false);
+    const auto report = [process, on, done](bool turned, const QString& cause) {
+        if (turned)
+            LOG_INFO(QStringLiteral("DNDHelper: DnDStatus - %1").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
+        else
+            LOG_ERROR(QStringLiteral("DNDHelper: can't switch notification banners: %1").arg(cause));
+        process->disconnect();
+        process->deleteLater();
+        if (done)
+            done(turned);
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, timedOut, report](int code, QProcess::ExitStatus status) {
+        if (*timedOut)
+            report(false, QStringLiteral("gsettings did not answer in time"));
+        else if (status != QProcess::NormalExit || code != 0)
+            report(false, QString::fromUtf8(process->readAllStandardError()).trimmed());
+        else
+            report(true, {});
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            report(false, process->errorString());
+    });
+    QTimer::singleShot(m_timeLimitMs, process, [process, timedOut] {
+        *timedOut = true;
+        process->kill();
+    });
+    process->setProgram(m_gsettings);
+    process->setArguments(setArguments(on));
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start();
+}
+
+void GnomeDoNotDisturb::giveUpSwitchUnderWay()
+{
+    QProcess* process = m_underWay.data();
+    m_underWay.clear();
+    if (!process)
+        return;
+    process->disconnect();
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
+}
+
 std::function<bool(Deadline)> GnomeDoNotDisturb::beginDisabling()
 {
     LOG_DEBUG("DisableDND: switching GNOME's notification banners on....");
     return beginSettingShowBanners(true);
+}
+
+QStringList GnomeDoNotDisturb::setArguments(bool doNotDisturb)
+{
+    return {QStringLiteral("set"), schema, key, doNotDisturb ? QStringLiteral("false") : QStringLiteral("true")};
 }
 
 std::shared_ptr<QProcess> GnomeDoNotDisturb::start(const QStringList& arguments) const
@@ -110,9 +179,9 @@ std::function<bool(Deadline)> GnomeDoNotDisturb::beginSettingShowBanners(bool sh
         LOG_INFO(QStringLiteral("DNDHelper: %1").arg(unsupported));
         return [](Deadline) { return false; };
     }
+    giveUpSwitchUnderWay();
     // The write alone: gsettings says itself when the desktop has no such setting.
-    const std::shared_ptr<QProcess> process =
-        start({QStringLiteral("set"), schema, key, show ? QStringLiteral("true") : QStringLiteral("false")});
+    const std::shared_ptr<QProcess> process = start(setArguments(!show));
     return [this, process, show](Deadline by) {
         const Output output = finish(*process, by);
         if (!output.ok) {

@@ -23,16 +23,18 @@ void DNDHelper::installFocusShortcut()
     LOG_INFO("DNDHelper: this desktop has no do-not-disturb switch that Velmora can use....");
 }
 
-void DNDHelper::enableDND()
+void DNDHelper::turnDND(bool on, std::function<void(bool)> turned)
 {
-    const bool done = g_dndControl && g_dndControl->enable();
-    LOG_INFO(QStringLiteral("EnableDND: DnDStatus - ") + (done ? "on" : "unchanged"));
-}
-
-void DNDHelper::disableDND()
-{
-    const bool done = g_dndControl && g_dndControl->disable();
-    LOG_INFO(QStringLiteral("DisableDND: DnDStatus - ") + (done ? "off" : "unchanged"));
+    const auto report = [on, turned = std::move(turned)](bool done) {
+        LOG_INFO(QLatin1String(on ? "EnableDND: DnDStatus - " : "DisableDND: DnDStatus - ")
+                 + QLatin1String(done ? (on ? "on" : "off") : "unchanged"));
+        if (turned)
+            turned(done);
+    };
+    if (!g_dndControl)
+        report(false);
+    else
+        g_dndControl->turnInBackground(on, report);
 }
 
 std::function<void(Deadline)> DNDHelper::beginDisablingDND()

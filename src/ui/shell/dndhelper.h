@@ -17,8 +17,8 @@ public:
 
     static bool haveUserAddedFocusShortcut();
     static void installFocusShortcut();
-    static void enableDND();
-    static void disableDND();
+    // Turns it on or off without waiting for the desktop; `turned` (may be empty) says later whether it was.
+    static void turnDND(bool on, std::function<void(bool turned)> turned);
     // For the quit: starts switching it off; the function returned waits for that until the deadline.
     static std::function<void(Deadline)> beginDisablingDND();
 };

@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -296,13 +297,16 @@ void ProductivityStatsController::updateFocusStats(const std::optional<Productiv
 
     const bool authorized = m_services.source->userState() == UserState::Authorized;
     if (!authorized || !high) {
-        if (m_dndEnabledManually) {
-            m_dndEnabledManually = false;
-            m_services.setDoNotDisturb(false);
-        }
-    } else if (!m_dndEnabledManually && m_services.defaults.boolean(autoEnableDndKey)) {
-        m_services.setDoNotDisturb(true);
-        m_dndEnabledManually = true;
+        const bool switchedOn = dndEnabledManually();
+        m_dnd = DndSwitch::Off;
+        if (switchedOn)
+            m_services.setDoNotDisturb(false, {});
+    } else if (m_dnd == DndSwitch::Off && m_services.defaults.boolean(autoEnableDndKey)) {
+        m_dnd = DndSwitch::TurningOn;
+        m_services.setDoNotDisturb(true, [self = QPointer(this)](bool turned) {
+            if (self && self->m_dnd == DndSwitch::TurningOn)
+                self->m_dnd = turned ? DndSwitch::On : DndSwitch::Refused;
+        });
     }
 }
 

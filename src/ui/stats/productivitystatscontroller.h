@@ -40,7 +40,9 @@ public:
         std::function<MasterViewController*()> master = [] { return nullptr; };
         std::function<void(StatsLevel)> showStatusLevel = [](StatsLevel) {};
         std::function<void(QWidget* sender)> sendDebugLog = [](QWidget*) {};
-        std::function<void(bool on)> setDoNotDisturb = [](bool) {};
+        // Turns the desktop's do-not-disturb without waiting; `turned` (may be empty) says later whether it was.
+        std::function<void(bool on, std::function<void(bool turned)> turned)> setDoNotDisturb =
+            [](bool, std::function<void(bool)>) {};
     };
 
     explicit ProductivityStatsController(Services services, QWidget* parent = nullptr);
@@ -49,8 +51,9 @@ public:
     // The shell's hooks.
     void refreshTimeSpentOnWorkflow() override;
     void restoreMainContentView() override;
-    bool dndEnabledManually() const override { return m_dndEnabledManually; }
-    void setDNDEnabledManually(bool enabled) override { m_dndEnabledManually = enabled; }
+    // A switch still under way may still turn it on: it counts as on.
+    bool dndEnabledManually() const override { return m_dnd == DndSwitch::On || m_dnd == DndSwitch::TurningOn; }
+    void setDNDEnabledManually(bool enabled) override { m_dnd = enabled ? DndSwitch::On : DndSwitch::Off; }
     void screenDidAppear() override;
     bool allowsArrowKeyTabSwitch() const override { return m_visibleView == contentView; }
 
@@ -105,7 +108,9 @@ private:
     Services m_services;
     QWidget* m_visibleView = nullptr;
     QRect m_originalFrame;
-    bool m_dndEnabledManually = false;
+    // The switch this screen turned on: a refused one is not on, and is not asked again in the same High period.
+    enum class DndSwitch { Off, TurningOn, On, Refused };
+    DndSwitch m_dnd = DndSwitch::Off;
     QString m_activityArrow;
     QString m_focusArrow;
     int m_refreshes = 0;

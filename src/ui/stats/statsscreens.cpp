@@ -17,7 +17,7 @@ void registerStatsScreens(ScreenFactories& factories, StatsScreenServices servic
         live.master = services.master;
         live.showStatusLevel = services.showStatusLevel;
         live.sendDebugLog = services.sendDebugLog;
-        live.setDoNotDisturb = [](bool on) { on ? DNDHelper::enableDND() : DNDHelper::disableDND(); };
+        live.setDoNotDisturb = &DNDHelper::turnDND;
         return new ProductivityStatsController(std::move(live));
     });
     factories.setFactory(TabIdentifier::PersonalStatsTabID, [services]() -> BaseViewController* {

@@ -1,12 +1,14 @@
 #include "platform/linux/gnomedonotdisturb.h"
 
 #include "foundation/log.h"
+#include "waitfor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 #include <gtest/gtest.h>
 
 using velmora::Deadline;
@@ -37,9 +39,32 @@ protected:
         return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
     }
 
+    // A gsettings that never answers (its settings daemon hangs); each run adds "<pid> <arguments>" to runs().
+    QString hangingGsettings()
+    {
+        const QString hanging = m_dir.filePath(QStringLiteral("gsettings"));
+        QFile script(hanging);
+        if (!script.open(QIODevice::WriteOnly))
+            return {};
+        script.write(QStringLiteral("#!/bin/sh\necho \"$$ $*\" >> '%1'\nexec sleep 60\n").arg(runsPath()).toUtf8());
+        script.close();
+        QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return hanging;
+    }
+    QString runsPath() const { return m_dir.filePath(QStringLiteral("runs")); }
+    QStringList runs() const
+    {
+        QFile file(runsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     QTemporaryDir m_dir;
     std::pair<QByteArray, QByteArray> m_saved;
 };
+
+bool processGone(const QString& pid) { return !QFile::exists(QStringLiteral("/proc/") + pid); }
 
 TEST_F(DoNotDisturbTest, turnsGnomesBannersOffAndOnAgain)
 {
@@ -55,6 +80,56 @@ TEST_F(DoNotDisturbTest, turnsGnomesBannersOffAndOnAgain)
     ASSERT_TRUE(dnd.disable());
     EXPECT_EQ(dnd.isEnabled(), false);
     EXPECT_EQ(showBanners(), QStringLiteral("true"));
+}
+
+// The switch the live statistics turn leaves the main thread free: the answer comes with the event loop.
+TEST_F(DoNotDisturbTest, turnsInTheBackgroundAndSaysWhenItIsDone)
+{
+    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"));
+    ASSERT_TRUE(dnd.isSupported()) << "needs gsettings and the GNOME desktop schemas";
+    for (const bool on : {true, false}) {
+        std::optional<bool> turned;
+        dnd.turnInBackground(on, [&](bool done) { turned = done; });
+        ASSERT_TRUE(waitFor([&] { return turned.has_value(); }));
+        EXPECT_TRUE(*turned);
+        EXPECT_EQ(showBanners(), on ? QStringLiteral("false") : QStringLiteral("true"));
+    }
+}
+
+// A gsettings that hangs while do-not-disturb is switched on: the switch returns at once, and says that
+// it was not turned once its time limit is up.
+TEST_F(DoNotDisturbTest, aHangingSwitchOnReturnsAtOnceAndIsNotTurned)
+{
+    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"), hangingGsettings(), 300);
+    ::testing::internal::CaptureStderr();
+    std::optional<bool> turned;
+    dnd.turnInBackground(true, [&](bool done) { turned = done; });
+    EXPECT_FALSE(turned.has_value());
+    ASSERT_TRUE(waitFor([&] { return turned.has_value(); }));
+    velmora::logging::flush();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(*turned);
+    EXPECT_NE(log.find("gsettings did not answer in time"), std::string::npos) << log;
+    ASSERT_EQ(runs().size(), 1);
+    EXPECT_TRUE(runs().at(0).endsWith(QStringLiteral(" set org.gnome.desktop.notifications show-banners false")));
+}
+
+// The quit while a switch-on still waits for gsettings: the switch-on is stopped before the quit's
+// switch-off runs, so that it cannot land after it, and it says nothing more.
+TEST_F(DoNotDisturbTest, theQuitStopsASwitchOnStillUnderWay)
+{
+    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"), hangingGsettings());
+    int answers = 0;
+    dnd.turnInBackground(true, [&](bool) { ++answers; });
+    ASSERT_TRUE(waitFor([&] { return runs().size() == 1; }));
+    const QString switchingOn = runs().at(0).section(u' ', 0, 0);
+    const auto switchedOff = dnd.beginDisabling();
+    EXPECT_TRUE(waitFor([&] { return processGone(switchingOn); })) << "the switch-on still runs";
+    EXPECT_FALSE(switchedOff(Deadline::in(std::chrono::milliseconds(100))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 0);
+    ASSERT_EQ(runs().size(), 2);
+    EXPECT_TRUE(runs().at(1).endsWith(QStringLiteral(" set org.gnome.desktop.notifications show-banners true")));
 }
 
 TEST_F(DoNotDisturbTest, isClearlyUnsupportedElsewhere)
@@ -78,21 +153,13 @@ TEST_F(DoNotDisturbTest, isClearlyUnsupportedElsewhere)
 // first would run it twice, 3 seconds each.
 TEST_F(DoNotDisturbTest, theQuitRunsAHangingGsettingsOnceAndGivesUpAtItsDeadline)
 {
-    const QString runs = m_dir.filePath(QStringLiteral("runs"));
-    const QString hanging = m_dir.filePath(QStringLiteral("gsettings"));
-    {
-        QFile script(hanging);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexec sleep 60\n").arg(runs).toUtf8());
-    }
-    QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"), hanging);
+    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"), hangingGsettings());
 
     ::testing::internal::CaptureStderr();
     const auto switchedOff = dnd.beginDisabling();
     QElapsedTimer started;
     started.start();
-    while (QFile(runs).size() == 0 && started.elapsed() < 30'000)
+    while (runs().isEmpty() && started.elapsed() < 30'000)
         QThread::msleep(10);  // the run has begun
     QElapsedTimer quitting;
     quitting.start();
@@ -102,9 +169,8 @@ TEST_F(DoNotDisturbTest, theQuitRunsAHangingGsettingsOnceAndGivesUpAtItsDeadline
     const std::string log = ::testing::internal::GetCapturedStderr();
 
     EXPECT_LT(took, 2000);  // the time limit of a run is 3 seconds
-    QFile ran(runs);
-    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ran.readAll(), QByteArray("set org.gnome.desktop.notifications show-banners true\n"));
+    ASSERT_EQ(runs().size(), 1);
+    EXPECT_TRUE(runs().at(0).endsWith(QStringLiteral(" set org.gnome.desktop.notifications show-banners true")));
     EXPECT_NE(log.find("gsettings did not answer in time"), std::string::npos) << log;
     EXPECT_EQ(log.find("not supported"), std::string::npos) << log;
 }

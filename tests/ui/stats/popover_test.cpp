@@ -58,6 +58,7 @@ class PopoverTest : public QObject {
     FakeSource* m_source = nullptr;
     std::unique_ptr<ProductivityStatsController> m_popover;
     std::vector<bool> m_dnd;
+    std::function<void(bool)> m_dndAnswer;  // the desktop's answer to the last switch, not given yet
     int m_feedbackOpened = 0;
     int m_opened = 0;
     std::vector<StatsLevel> m_icons;
@@ -68,7 +69,10 @@ class PopoverTest : public QObject {
         auto source = std::make_unique<FakeSource>();
         m_source = source.get();
         ProductivityStatsController::Services services{std::move(source), *m_defaults, m_clock};
-        services.setDoNotDisturb = [this](bool on) { m_dnd.push_back(on); };
+        services.setDoNotDisturb = [this](bool on, std::function<void(bool)> turned) {
+            m_dnd.push_back(on);
+            m_dndAnswer = std::move(turned);
+        };
         services.sendDebugLog = [this](QWidget*) { ++m_feedbackOpened; };
         services.showStatusLevel = [this](StatsLevel level) { m_icons.push_back(level); };
         m_popover = std::make_unique<ProductivityStatsController>(std::move(services));
@@ -81,6 +85,7 @@ private slots:
     {
         m_popover.reset();
         m_dnd.clear();
+        m_dndAnswer = {};
         m_icons.clear();
         m_feedbackOpened = 0;
     }
@@ -173,9 +178,40 @@ private slots:
         p.updateFocusStats(score(StatsType::Focus, 85, true));  // once per High period
         QCOMPARE(m_dnd, std::vector<bool>{true});
         QVERIFY(p.dndEnabledManually());
+        std::exchange(m_dndAnswer, {})(true);
+        QVERIFY(p.dndEnabledManually());
         p.updateFocusStats(score(StatsType::Focus, 40, false));
         QCOMPARE(m_dnd, (std::vector<bool>{true, false}));
         QVERIFY(!p.dndEnabledManually());
+    }
+
+    // The desktop's answer comes later; until then the switch may still turn it on, and the quit turns it
+    // off. A switch the desktop refused, or did not answer in time, is not on: the quit leaves it, and it is
+    // not asked again before the next High period.
+    void doNotDisturbIsOnOnlyOnceTheDesktopSaysSo_data()
+    {
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("turned") << true;
+        QTest::newRow("refused or no answer") << false;
+    }
+    void doNotDisturbIsOnOnlyOnceTheDesktopSaysSo()
+    {
+        QFETCH(bool, turned);
+        ProductivityStatsController& p = popover();
+        m_source->state = UserState::Authorized;
+        m_defaults->setValue(ProductivityStatsController::autoEnableDndKey, true);
+        p.updateFocusStats(score(StatsType::Focus, 80, true));
+        QCOMPARE(m_dnd, std::vector<bool>{true});
+        QVERIFY(p.dndEnabledManually());  // under way
+        QVERIFY(m_dndAnswer);
+        std::exchange(m_dndAnswer, {})(turned);
+        QCOMPARE(p.dndEnabledManually(), turned);
+        p.updateFocusStats(score(StatsType::Focus, 85, true));
+        QCOMPARE(m_dnd, std::vector<bool>{true});
+        p.updateFocusStats(score(StatsType::Focus, 40, false));
+        QCOMPARE(m_dnd, turned ? (std::vector<bool>{true, false}) : std::vector<bool>{true});
+        p.updateFocusStats(score(StatsType::Focus, 80, true));  // the next High period asks again
+        QCOMPARE(m_dnd.back(), true);
     }
 
     void timeOnWorkflow_data()
