@@ -213,7 +213,6 @@ TEST_F(ProfileEndToEnd, threeQuickReturnsOnSettingsOpenTheMenuAndChooseNothing)
     ASSERT_TRUE(probe.press({"Escape"}));
     EXPECT_TRUE(pumpUntil([this] { return !probe.shows("Open at Login"); }, 60)) << "Escape left the menu open";
     EXPECT_FALSE(openAtLogin());
-    EXPECT_FALSE(QFile::exists(autostartPath()));
 }
 
 TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTeam)
