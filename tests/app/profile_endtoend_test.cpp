@@ -208,7 +208,7 @@ TEST_F(ProfileEndToEnd, threeQuickReturnsOnSettingsOpenTheMenuAndChooseNothing)
     ASSERT_FALSE(openProfileTab().isEmpty()) << "the Profile tab did not show";
     ASSERT_TRUE(probe.pressOn("tabButton150", {"Tab"})) << probe.focusDescription();
     ASSERT_TRUE(probe.pressOn("settingsButton", {"Return", "Return", "Return"}, 50)) << probe.focusDescription();
-    ASSERT_TRUE(probe.waitShown("Open at Login")) << "the settings menu did not open";
+    ASSERT_TRUE(probe.waitShown("Open at Login")) << "the menu did not open, or the rest of the burst closed it";
     EXPECT_FALSE(openAtLogin()) << "the rest of the burst chose Open at Login";
     ASSERT_TRUE(probe.press({"Escape"}));
     EXPECT_TRUE(pumpUntil([this] { return !probe.shows("Open at Login"); }, 60)) << "Escape left the menu open";
