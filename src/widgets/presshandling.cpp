@@ -6,6 +6,7 @@
 #include "widgets/private/heldkeysactonce.h"
 #include "widgets/private/heldshortcutsactonce.h"
 #include "widgets/private/missedrepeats.h"
+#include "widgets/private/questionskeepkeys.h"
 #include "widgets/private/returnpressesbuttons.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void installPressHandling(Clock& clock)
                                        new HeldShortcutsActOnce(*missed, qApp), missed};
     for (QObject* filter : lastAskedFirst)
         qApp->installEventFilter(filter);
+    new QuestionsKeepKeys(qApp);
 }
 
 void installPressHandling() { installPressHandling(systemClock()); }

@@ -1,7 +1,8 @@
 #pragma once
 // How the program takes presses of keys and mouse buttons, on every window: Return and Enter press the
 // focused button as Space does; a held key or shortcut acts once, also when the platform misses its repeats;
-// a burst of presses or clicks acts once, where it began; after a click the keys rest on a control.
+// a burst of presses or clicks acts once, where it began, also in a menu or dropdown it opened; after a click
+// the keys rest on a control, and stay in a question that waits for its answer.
 namespace velmora {
 class Clock;
 }

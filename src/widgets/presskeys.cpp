@@ -77,7 +77,12 @@ bool typesIn(const QWidget& widget, const QKeyEvent& key)
 
 bool getsKeysFirst(const QWidget& widget)
 {
-    const QWidget* keys = QApplication::focusWidget();
+    // A popup takes the keys by its grab, while the keys stay on what opened it.
+    const QWidget* keys = QWidget::keyboardGrabber();
+    if (const QWidget* popup = QApplication::activePopupWidget(); popup && !keys)
+        keys = popup->focusWidget() ? popup->focusWidget() : popup;
+    if (!keys)
+        keys = QApplication::focusWidget();
     return keys ? keys == &widget : widget.isWindow();
 }
 

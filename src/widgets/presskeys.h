@@ -25,7 +25,9 @@ bool isEditableText(const QWidget& widget, bool* severalLines = nullptr);
 // several lines.
 bool typesIn(const QWidget& widget, const QKeyEvent& key);
 
-// Whether `widget` is the first to get a key now: what holds the keys, or the window when nothing does.
+// Whether `widget` is the first to get a key now, as Qt passes the keys on: what grabs the keyboard, else the
+// open popup (a menu, a dropdown's list) or what holds the keys in it, else what holds the keys, or the window
+// when nothing does.
 bool getsKeysFirst(const QWidget& widget);
 
 // Two presses of a key or a mouse button closer than this, in milliseconds, are one press made twice: the

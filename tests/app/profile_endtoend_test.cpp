@@ -201,6 +201,20 @@ TEST_F(ProfileEndToEnd, theProfileTabAsksForTheFiguresAndOpenAtLoginBringsThePro
     EXPECT_TRUE(pumpUntil([this] { return programRunning(); }, 40)) << "the launcher did not bring the program back";
 }
 
+// Three Returns 50 ms apart on the settings button open its menu once: the rest of the burst, which the menu
+// takes, neither makes its first item active nor chooses it, so Open at Login stays off.
+TEST_F(ProfileEndToEnd, threeQuickReturnsOnSettingsOpenTheMenuAndChooseNothing)
+{
+    ASSERT_FALSE(openProfileTab().isEmpty()) << "the Profile tab did not show";
+    ASSERT_TRUE(probe.pressOn("tabButton150", {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("settingsButton", {"Return", "Return", "Return"}, 50)) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitShown("Open at Login")) << "the menu did not open, or the rest of the burst closed it";
+    EXPECT_FALSE(openAtLogin()) << "the rest of the burst chose Open at Login";
+    ASSERT_TRUE(probe.press({"Escape"}));
+    EXPECT_TRUE(pumpUntil([this] { return !probe.shows("Open at Login"); }, 60)) << "Escape left the menu open";
+    EXPECT_FALSE(openAtLogin());
+}
+
 TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTeam)
 {
     LocalSes ses;

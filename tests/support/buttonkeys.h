@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace velmora::testsupport {
 
@@ -54,14 +56,40 @@ inline int clicksOnKey(QAbstractButton* button, const PressKey& key)
     return int(clicked.count());
 }
 
+// What `key` types: a space, a carriage return, an escape; nothing for the others.
+inline QString keyText(Qt::Key key)
+{
+    return key == Qt::Key_Space                              ? QStringLiteral(" ")
+           : key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+           : key == Qt::Key_Escape                         ? QStringLiteral("\x1b")
+                                                           : QString();
+}
+
+// `key` pressed and let go as the display sends it to `window`, or to the open popup, which grabs the
+// keyboard, with the display's time `shownAt` of the press: offered as a shortcut to what takes the keys
+// there first, then passed on by the window to what takes them, as Qt does.
+inline void keyFromDisplay(QWindow* window, Qt::Key key, quint64 shownAt)
+{
+    const auto send = [&](QObject* to, QEvent::Type type, quint64 at) {
+        QKeyEvent event(type, key, Qt::NoModifier, keyText(key));
+        event.setTimestamp(at);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(to, &event);
+    };
+    QWidget* popup = QApplication::activePopupWidget();
+    QWindow* to = popup ? popup->windowHandle() : window;
+    send(to->focusObject() ? to->focusObject() : to, QEvent::ShortcutOverride, shownAt);
+    popup = QApplication::activePopupWidget();
+    to = popup ? popup->windowHandle() : window;
+    send(to, QEvent::KeyPress, shownAt);
+    send(to, QEvent::KeyRelease, shownAt + 10);
+}
+
 // Holds `key` down as a keyboard sends it: the press, `repeats` repeats (each a repeated release and press),
 // then the release. Each goes to what has the keyboard focus by then, or to the active window.
 inline void holdKey(Qt::Key key, int repeats = 5, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QString text = key == Qt::Key_Space                              ? QStringLiteral(" ")
-                         : key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
-                         : key == Qt::Key_Escape                         ? QStringLiteral("\x1b")
-                                                                         : QString();
+    const QString text = keyText(key);
     const auto send = [&](QEvent::Type type, bool repeat) {
         QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         if (!to)

@@ -9,15 +9,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QStyleHints>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -179,6 +183,31 @@ void clickFromDisplay(QWidget& window, QPoint at, int shownAt)
     qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, shownAt);
     qt_handleMouseEvent(handle, at, global, {}, Qt::LeftButton, QEvent::MouseButtonRelease, {}, shownAt + 10);
 }
+
+// A window with a Settings button that opens its menu a moment after the press, as the Profile's does, and a
+// dropdown; each menu item and dropdown choice is counted.
+struct MenuWindow {
+    QWidget window;
+    QPushButton* settings = new QPushButton(QStringLiteral("Settings"));
+    QMenu* menu = new QMenu(&window);
+    QComboBox* dropdown = new QComboBox;
+    QSignalSpy triggered{menu, &QMenu::triggered};
+    QSignalSpy chosen{dropdown, &QComboBox::activated};
+
+    MenuWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(settings);
+        layout->addWidget(dropdown);
+        menu->addAction(QStringLiteral("Open at Login"))->setCheckable(true);
+        menu->addAction(QStringLiteral("About"));
+        dropdown->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly")});
+        QObject::connect(settings, &QPushButton::clicked, menu, [this] {
+            QTimer::singleShot(1, menu, [this] { menu->popup(settings->mapToGlobal(QPoint(0, settings->height()))); });
+        });
+    }
+    QWidget* opened() const { return menu->isVisible() ? static_cast<QWidget*>(menu) : dropdown->view()->window(); }
+};
 
 }  // namespace
 
@@ -386,6 +415,56 @@ private slots:
         QCOMPARE(shown.saved, saved);
     }
 
+    // The rest of a burst is dropped also where the keys went with what its first press opened: a menu or a
+    // dropdown's list, which take the keys by their grab while the keys stay on the button. Neither the menu's
+    // first item nor a choice is made; pressed later, the keys act there. `gaps`: the milliseconds between the
+    // presses.
+    void theRestOfABurstActsNowhereInAMenuOrDropdownItOpened_data()
+    {
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("gaps");
+        QTest::addColumn<int>("acted");
+        const int returnKey = Qt::Key_Return;
+        QTest::newRow("Return three times on Settings") << "settings" << returnKey << QList<int>{50, 50} << 0;
+        QTest::newRow("Return four times on Settings") << "settings" << returnKey << QList<int>{50, 50, 50} << 0;
+        QTest::newRow("Space, then Return twice on a dropdown") << "dropdown" << int(Qt::Key_Space) << QList<int>{50, 50} << 0;
+        QTest::newRow("Return on Settings, twice more a moment later") << "settings" << returnKey << QList<int>{700, 50} << 1;
+        QTest::newRow("Space on a dropdown, Return a moment later") << "dropdown" << int(Qt::Key_Space) << QList<int>{700} << 1;
+    }
+    void theRestOfABurstActsNowhereInAMenuOrDropdownItOpened()
+    {
+        QFETCH(QString, on);
+        QFETCH(int, key);
+        QFETCH(QList<int>, gaps);
+        QFETCH(int, acted);
+        MenuWindow shown;
+        shown.window.show();
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        pressClock.advance(10);
+        QWidget* first = on == QLatin1String("settings") ? static_cast<QWidget*>(shown.settings) : shown.dropdown;
+        first->setFocus(Qt::TabFocusReason);
+        static quint64 shownAt = 1000000;
+        shownAt += 10000;
+        testsupport::keyFromDisplay(shown.window.windowHandle(), Qt::Key(key), shownAt);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget* opened = QApplication::activePopupWidget();
+        QCOMPARE(opened, shown.opened());
+        // A dropdown's list takes the rest as Return: Space there is a key of the list.
+        const Qt::Key rest = first == shown.dropdown ? Qt::Key_Return : Qt::Key(key);
+        for (const int gap : gaps) {
+            shownAt += quint64(gap);
+            testsupport::keyFromDisplay(shown.window.windowHandle(), rest, shownAt);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(int(shown.triggered.count() + shown.chosen.count()), acted);
+        QCOMPARE(opened->isVisible(), acted == 0);
+        if (opened->isVisible())
+            testsupport::keyFromDisplay(shown.window.windowHandle(), Qt::Key_Escape, shownAt += 1000);
+        QTRY_VERIFY(!opened->isVisible());
+    }
+
     // A quick second or third click at the spot of the first does nothing on what the first click opened there
     // (a screen over the window); on a button that stays, each click acts. Clicked later, or at another spot,
     // what it opened takes the click. After a click the keys rest on a control, never on what holds it.
@@ -402,6 +481,7 @@ private slots:
         QTest::newRow("a click, a moment later a click where it opened") << QStringList{"open", "open 700"} << QStringList{"open 1", "save 1"} << "save";
         QTest::newRow("a click, a click on the shade it opened") << QStringList{"open", "shade 700"} << QStringList{"open 1"} << "save";
         QTest::newRow("a double-click, a click on the shade") << QStringList{"open", "open 50", "shade 700"} << QStringList{"open 1"} << "save";
+        QTest::newRow("a click, a double-click on the shade it opened") << QStringList{"open", "shade 700", "shade 50"} << QStringList{"open 1"} << "save";
     }
     void theRestOfABurstOfClicksActsOnlyWhereTheFirstDid()
     {
@@ -450,10 +530,18 @@ private slots:
         QCOMPARE(shown.steps, steps);
     }
 
-    // A button's Alt+letter held down presses it once: a repeat starts no second press, and types nothing in
-    // the field the press gave the keys to (the button went with the step it left).
+    // A button's Alt+letter held down presses it once: a repeat starts no second press, and types nothing
+    // where the keys are, whether the button stays or went with the step it left (the keys then in the field
+    // of the next step).
+    void aHeldShortcutPressesOnce_data()
+    {
+        QTest::addColumn<bool>("buttonLeaves");
+        QTest::newRow("a button that stays") << false;
+        QTest::newRow("a button that leaves with its step") << true;
+    }
     void aHeldShortcutPressesOnce()
     {
+        QFETCH(bool, buttonLeaves);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* field = new QLineEdit;
@@ -462,10 +550,11 @@ private slots:
         layout->addWidget(field);
         layout->addWidget(button);
         layout->addWidget(next);
-        QObject::connect(button, &QPushButton::clicked, next, [button, next] {
-            button->hide();
-            next->setFocus(Qt::OtherFocusReason);
-        });
+        if (buttonLeaves)
+            QObject::connect(button, &QPushButton::clicked, next, [button, next] {
+                button->hide();
+                next->setFocus(Qt::OtherFocusReason);
+            });
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -474,19 +563,20 @@ private slots:
         QTest::simulateEvent(field, true, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), false);
         QTRY_COMPARE(clicked.count(), 1);
         QVERIFY(!button->isDown());
-        QCOMPARE(QApplication::focusWidget(), next);
+        QWidget* keys = buttonLeaves ? next : field;
+        QCOMPARE(QApplication::focusWidget(), keys);
         for (int i = 0; i < 3; ++i) {
-            QTest::simulateEvent(next, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
-            QTest::simulateEvent(next, true, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
+            QTest::simulateEvent(keys, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
+            QTest::simulateEvent(keys, true, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), true);
+            QVERIFY2(!button->isDown(), "a repeat pressed the button again");
         }
-        QVERIFY(!button->isDown());
-        QTest::simulateEvent(next, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), false);
+        QTest::simulateEvent(keys, false, Qt::Key_M, Qt::AltModifier, QStringLiteral("m"), false);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(field->text(), QString());
         QCOMPARE(next->text(), QString());
         // Let go, the letter types again.
-        QTest::keyClick(next, Qt::Key_M);
-        QCOMPARE(next->text(), QStringLiteral("m"));
+        QTest::keyClick(keys, Qt::Key_M);
+        QCOMPARE(qobject_cast<QLineEdit*>(keys)->text(), QStringLiteral("m"));
     }
 
     // Where a held key types, its repeats type: Space in a field, Return in a text of several lines. A

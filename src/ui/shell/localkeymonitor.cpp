@@ -5,8 +5,8 @@
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/velmoraapplication.h"
+#include "widgets/presskeys.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -21,13 +21,12 @@ struct LocalPress {
     LocalKey key;
 };
 
-// A key event travels from the focus widget up to its window: it is judged once, where it starts.
+// A key event travels from what gets the keys first (an open menu, the focus widget) up to its window: it
+// is judged once, where it starts.
 std::optional<LocalPress> pressAt(QObject* receiver, const QKeyEvent& key)
 {
-    QWidget* first = QApplication::focusWidget();
-    if (!first)
-        first = QApplication::activeWindow();
-    if (!first || receiver != first)
+    auto* first = qobject_cast<QWidget*>(receiver);
+    if (!first || !widgets::getsKeysFirst(*first))
         return std::nullopt;
     // The arrows and Escape are the master window's: in another window of the program (About, the feedback
     // form) they are that window's own keys and only counted.
@@ -46,33 +45,25 @@ std::optional<LocalPress> pressAt(QObject* receiver, const QKeyEvent& key)
 
 }  // namespace
 
-LocalKeyMonitor::LocalKeyMonitor(EventsTracker& tracker, VelmoraApplication* app)
-    : m_tracker(tracker), m_app(app)
+LocalKeyMonitor::LocalKeyMonitor(EventsTracker& tracker, VelmoraApplication& app) : m_tracker(tracker), m_app(app)
 {
-    if (m_app) {
-        m_app->watchKeyPresses([this](QObject* receiver, const QKeyEvent& key) { count(receiver, key); });
-        m_app->watchShortcuts([this] { m_tracker.countLocalKeyDown(LocalKey::Other); });
-    }
-    qApp->installEventFilter(this);
+    m_app.watchKeyPresses([this](QObject* receiver, const QKeyEvent& key) { count(receiver, key); });
+    m_app.watchShortcuts([this] { m_tracker.countLocalKeyDown(LocalKey::Other); });
+    m_app.installEventFilter(this);
 }
 
 LocalKeyMonitor::~LocalKeyMonitor()
 {
-    if (m_app) {
-        m_app->watchKeyPresses({});
-        m_app->watchShortcuts({});
-    }
-    qApp->removeEventFilter(this);
+    m_app.watchKeyPresses({});
+    m_app.watchShortcuts({});
+    m_app.removeEventFilter(this);
 }
 
 bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const auto& key = *static_cast<QKeyEvent*>(event);
-    if (!m_app)
-        count(watched, key);
-    return act(watched, key);
+    return act(watched, *static_cast<QKeyEvent*>(event));
 }
 
 void LocalKeyMonitor::count(QObject* receiver, const QKeyEvent& key)

@@ -1,8 +1,9 @@
 #pragma once
-// The local key-down monitor: every key pressed in the program's own windows goes to the tracker, which
-// counts it before any screen may take it (also one a shortcut takes, such as a button's Alt+letter); then, in the master window, the tracker may take the arrows (tab
-// switching) and Escape (hiding the window, or first cancelling a sign-in that waits in the sign-in window,
-// or closing a popup of the screen shown), each once for a held key.
+// The local key-down monitor: every key pressed in the program's own windows and menus goes to the tracker,
+// which counts it before any screen may take it (also one a shortcut takes, such as a button's Alt+letter,
+// and the rest of a burst that the press handling drops); then, in the master window, the tracker may take
+// the arrows (tab switching) and Escape (hiding the window, or first cancelling a sign-in that waits in the
+// sign-in window, or closing a popup of the screen shown), each once for a held key.
 #include <QObject>
 
 class QKeyEvent;
@@ -16,8 +17,8 @@ class LocalKeyMonitor : public QObject {
     Q_OBJECT
 public:
     // Counts where `app` shows it every key press first, and acts as an application event filter, where the
-    // screens' own filters come before it. Without the program's application it counts where it acts.
-    LocalKeyMonitor(EventsTracker& tracker, VelmoraApplication* app);
+    // screens' own filters come before it.
+    LocalKeyMonitor(EventsTracker& tracker, VelmoraApplication& app);
     ~LocalKeyMonitor() override;
 
 protected:
@@ -28,7 +29,7 @@ private:
     bool act(QObject* receiver, const QKeyEvent& key);
 
     EventsTracker& m_tracker;
-    VelmoraApplication* m_app;
+    VelmoraApplication& m_app;
 };
 
 }  // namespace velmora

@@ -8,9 +8,12 @@ namespace velmora {
 
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-VelmoraApplication* VelmoraApplication::instance()
+VelmoraApplication& VelmoraApplication::instance()
 {
-    return qobject_cast<VelmoraApplication*>(QCoreApplication::instance());
+    auto* app = qobject_cast<VelmoraApplication*>(QCoreApplication::instance());
+    if (!app)
+        qFatal("The program's windows run on its own application, which counts the keys");
+    return *app;
 }
 
 void VelmoraApplication::watchKeyPresses(KeyWatcher watcher) { m_keyWatcher = std::move(watcher); }

@@ -19,8 +19,9 @@ public:
 
     VelmoraApplication(int& argc, char** argv);
 
-    // The running application when it is this class, else null.
-    static VelmoraApplication* instance();
+    // The running application, which is this class wherever the program's windows run (also in their tests):
+    // each key is counted here alone.
+    static VelmoraApplication& instance();
 
     // Replaces the watcher; an empty one watches nothing. Main thread, where the keys come.
     void watchKeyPresses(KeyWatcher watcher);

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora::widgets {
 
@@ -51,6 +52,9 @@ bool BurstActsOnce::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && m_burst && !isToolTip(watched))
         m_burst->opened = true;
+    // A key is offered as a shortcut first, where it goes: a dropdown's list takes Return there already.
+    if (event->type() == QEvent::ShortcutOverride)
+        return dropsKey(watched, *static_cast<QKeyEvent*>(event));
     if (!event->spontaneous())
         return false;
     if (auto* window = qobject_cast<QWindow*>(watched))
@@ -60,9 +64,28 @@ bool BurstActsOnce::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::MouseButtonPress && m_burst && !m_burst->spot)
         m_burst.reset();  // the user points: what the keys did before is over
-    if (event->type() != QEvent::KeyPress || !getsKeysFirst(*widget))
+    if (event->type() != QEvent::KeyPress)
         return false;
-    return isRestOfKeyBurst(*widget, *static_cast<QKeyEvent*>(event));
+    return dropsKey(watched, *static_cast<QKeyEvent*>(event));
+}
+
+bool BurstActsOnce::dropsKey(QObject* watched, QKeyEvent& key)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !getsKeysFirst(*widget))
+        return false;
+    const bool offered = key.type() == QEvent::ShortcutOverride;
+    // The press that follows its offer is judged once, at the offer.
+    if (!offered && m_offered && m_offered->key == key.key() && m_offered->shownAt == key.timestamp())
+        return std::exchange(m_offered, std::nullopt)->dropped;
+    const bool drop = isRestOfKeyBurst(*widget, key);
+    m_offered.reset();
+    if (offered) {
+        m_offered = OfferedKey{key.key(), key.timestamp(), drop};
+        if (drop)
+            key.accept();  // no shortcut acts on it either
+    }
+    return drop;
 }
 
 bool BurstActsOnce::dropsClick(QWindow& window, const QEvent& event)

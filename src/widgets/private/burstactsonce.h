@@ -41,7 +41,9 @@ private:
         quint64 shownAt;               // the display's milliseconds at the latest press; 0 when unknown
         bool opened;                   // a widget or window appeared since the burst began
     };
-    // Judged as a key reaches what holds the keys.
+    // Whether a key offered as a shortcut to, or pressed on, `watched` is dropped: judged where it reaches what
+    // takes the keys first, when it is offered as a shortcut there, else when it is pressed.
+    bool dropsKey(QObject* watched, QKeyEvent& key);
     bool isRestOfKeyBurst(QWidget& receiver, const QKeyEvent& key);
     // Whether a click's press, double-click or release that reaches `window` is dropped: Qt passes none of
     // them on.
@@ -53,8 +55,16 @@ private:
     // new one.
     bool isRestOfBurst(QWidget* target, std::optional<QPointF> spot, quint64 shownAt);
 
+    // The key last offered as a shortcut, with what was judged, until it is pressed.
+    struct OfferedKey {
+        int key;
+        quint64 shownAt;
+        bool dropped;
+    };
+
     Clock& m_clock;
     std::optional<Burst> m_burst;
+    std::optional<OfferedKey> m_offered;
     Qt::MouseButtons m_dropping;  // buttons whose press was dropped, until they are let go
 };
 

@@ -21,8 +21,10 @@ bool ClicksKeepKeysOnControls::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn)
         m_clickMovesKeys = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-    // Qt gives the keys on a click before it hands the click on: by then the change is complete.
-    if (event->type() != QEvent::MouseButtonPress || !m_takenFrom)
+    // Qt gives the keys on a click, and again on the double-click a quick second click makes, before it hands
+    // either on: by then the change is complete.
+    const bool click = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (!click || !m_takenFrom)
         return false;
     QWidget* control = std::exchange(m_takenFrom, nullptr);
     if (control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)

@@ -217,6 +217,38 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opener));
     }
 
+    // A click on the shade, or a double-click, keeps the keys on the answer that had them: Return still keeps.
+    void clicksOnItsShadeKeepTheKeysOnItsAnswer_data()
+    {
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("a click") << false;
+        QTest::newRow("a double-click") << true;
+    }
+    void clicksOnItsShadeKeepTheKeysOnItsAnswer()
+    {
+        QFETCH(bool, twice);
+        QWidget window;
+        window.resize(400, 300);
+        auto* layout = new QVBoxLayout(&window);
+        auto* opener = new QPushButton("Leave Beta", &window);
+        layout->addWidget(opener);
+        auto* popup = new ConfirmationPopup(&window);
+        QVERIFY(showActive(window));
+        opener->setFocus();
+        QString answer = "open";
+        popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team",
+                        [&] { answer = "confirmed"; }, [&] { answer = "kept"; }});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->cancelButton()));
+        const QPoint shade = popup->mapTo(&window, QPoint(4, 4));
+        if (twice)
+            QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, shade);
+        else
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, shade);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->cancelButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(answer, QStringLiteral("kept"));
+    }
+
     // While the question shows, Tab goes round its buttons and what lies outside the area it covers, never
     // into the area; answered, the area is as it was, a control its owner disabled still disabled.
     void whatItCoversTakesNoKeys()

@@ -1,12 +1,17 @@
-// The local key monitor counts every key pressed in the program's windows once, whatever an application-wide
-// filter of a screen, installed after the monitor as the screens' filters are, does with it.
+// The local key monitor counts every key pressed in the program's windows and menus once, whatever an
+// application-wide filter of a screen, installed after the monitor as the screens' filters are, or the
+// program's press handling does with it.
+#include "support/buttonkeys.h"
 #include "tracking/trackingharness.h"
 #include "ui/shell/localkeymonitor.h"
 #include "ui/shell/velmoraapplication.h"
+#include "widgets/presshandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -102,11 +107,45 @@ private slots:
         QTRY_COMPARE(pressed, 1);  // a shortcut clicks the button a moment later
         QCOMPARE(counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0, 3);  // Alt, G and A
     }
+
+    // A menu takes the keys by its grab while the keys stay on the button that opened it: what it takes is
+    // counted, also the rest of the burst that opened it, which the press handling drops there.
+    void keysInAMenuAreCountedAlsoTheRestOfABurst()
+    {
+        TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+        h.start();
+        QWidget window;
+        auto* settings = new QPushButton(QStringLiteral("Settings"), &window);
+        auto* menu = new QMenu(&window);
+        QAction* first = menu->addAction(QStringLiteral("Open at Login"));
+        menu->addAction(QStringLiteral("About"));
+        QSignalSpy triggered(first, &QAction::triggered);
+        QObject::connect(settings, &QPushButton::clicked, menu,
+                         [menu, settings] { menu->popup(settings->mapToGlobal(QPoint(0, settings->height()))); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        settings->setFocus();
+        LocalKeyMonitor monitor(h.tracker(), VelmoraApplication::instance());
+
+        quint64 shownAt = 1000;
+        testsupport::keyFromDisplay(window.windowHandle(), Qt::Key_Return, shownAt);
+        QTRY_VERIFY(menu->isVisible());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Down, Qt::Key_Escape})
+            testsupport::keyFromDisplay(window.windowHandle(), key, shownAt += (key == Qt::Key_Return ? 50 : 1000));
+        QTRY_VERIFY(!menu->isVisible());
+
+        QCOMPARE(triggered.count(), 0);
+        const auto counts = h.tracker().eventCache().countsAt(0);
+        QCOMPARE(counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0, 5);
+    }
 };
 
 int main(int argc, char** argv)
 {
     VelmoraApplication app(argc, argv);
+    // The program's own handling of presses, which drops the rest of a burst.
+    widgets::installPressHandling();
     LocalKeyMonitorTest test;
     return QTest::qExec(&test, argc, argv);
 }
