@@ -389,61 +389,37 @@ private Q_SLOTS:
         QVERIFY2(faults.filter(QStringLiteral("cut")).isEmpty() != named, qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // A tooltip reaches past the screen when Qt cannot wrap it (one long word, as a plain text); the tooltip
-    // every long text gets wraps inside the screen, and a name with line breaks shortened on one line keeps
-    // them in it.
-    void aTooltipWiderThanTheScreenIsNamed_data()
+    // A tooltip reaches past the screen when Qt cannot wrap it (one long word, as a plain text) or when it has
+    // many lines (a name of sixty lines: Qt places it above the screen's top); the tooltip every long text gets
+    // wraps inside the screen, shows its first dozen lines or so and then an ellipsis, and a name with line
+    // breaks shortened on one line keeps them in it.
+    void aTooltipPastTheScreenIsNamed_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("wrapped");
+        QTest::addColumn<bool>("cut");
         const QString word(200, QLatin1Char('W'));
         const QString address = QString(237, QLatin1Char('a')) + QStringLiteral("@example.com");
-        QTest::newRow("one long word as it stands") << word << false;
-        QTest::newRow("a long e-mail address as it stands") << address << false;
-        QTest::newRow("one long word, wrapped") << word << true;
-        QTest::newRow("a long e-mail address, wrapped") << address << true;
-        QTest::newRow("a markup-like name, wrapped") << QStringLiteral("<b>") + word + QStringLiteral("\nsecond line") << true;
-    }
-    void aTooltipWiderThanTheScreenIsNamed()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, wrapped);
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* button = new QPushButton(QStringLiteral("Product"));
-        button->setToolTip(wrapped ? widgets::plainToolTip(text) : text);
-        layout->addWidget(button);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QStringList faults = ScreenCheck::faults(&window).filter(QStringLiteral("tooltip"));
-        QVERIFY2(faults.isEmpty() == wrapped, qPrintable(faults.join(QLatin1Char('\n'))));
-        if (wrapped)  // read as written: markup as markup, with its line break, nothing added
-            QCOMPARE(ScreenCheck::readToolTip(button->toolTip()), text);
-    }
-
-    // A tooltip of many lines (a name of sixty lines, a long text as one word) stays inside the screen's
-    // height: as it stands Qt makes it taller than the screen and places it above the screen's top; the
-    // tooltip every long text gets shows its first dozen lines or so and an ellipsis.
-    void aTooltipTallerThanTheScreenIsNamed_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("wrapped");
         QStringList lines;
         for (int i = 1; i <= 60; ++i)
             lines << QStringLiteral("Line %1 of a name").arg(i);
         const QString sixtyLines = lines.join(QLatin1Char('\n'));
-        const QString longWord(5000, QLatin1Char('W'));
-        const QString longText = QStringLiteral("word ").repeated(1000);
-        QTest::newRow("sixty lines as they stand") << sixtyLines << false;
-        QTest::newRow("sixty lines, through the tooltip rule") << sixtyLines << true;
-        QTest::newRow("one word of 5000 letters, through the tooltip rule") << longWord << true;
-        QTest::newRow("5000 characters of words, through the tooltip rule") << longText << true;
-        QTest::newRow("sixty empty lines, through the tooltip rule") << QString(60, QLatin1Char('\n')) + QStringLiteral("end") << true;
+        QTest::newRow("one long word as it stands") << word << false << false;
+        QTest::newRow("a long e-mail address as it stands") << address << false << false;
+        QTest::newRow("sixty lines as they stand") << sixtyLines << false << false;
+        QTest::newRow("one long word, wrapped") << word << true << false;
+        QTest::newRow("a long e-mail address, wrapped") << address << true << false;
+        QTest::newRow("a markup-like name, wrapped") << QStringLiteral("<b>") + word + QStringLiteral("\nsecond line") << true << false;
+        QTest::newRow("sixty lines, wrapped") << sixtyLines << true << true;
+        QTest::newRow("one word of 5000 letters, wrapped") << QString(5000, QLatin1Char('W')) << true << true;
+        QTest::newRow("5000 characters of words, wrapped") << QStringLiteral("word ").repeated(1000) << true << true;
+        QTest::newRow("sixty empty lines, wrapped") << QString(60, QLatin1Char('\n')) + QStringLiteral("end") << true << true;
     }
-    void aTooltipTallerThanTheScreenIsNamed()
+    void aTooltipPastTheScreenIsNamed()
     {
         QFETCH(QString, text);
         QFETCH(bool, wrapped);
+        QFETCH(bool, cut);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* button = new QPushButton(QStringLiteral("Product"));
@@ -455,7 +431,12 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty() == wrapped, qPrintable(faults.join(QLatin1Char('\n'))));
         if (!wrapped)
             return;
+        // Read as written: markup as markup, with its line breaks, nothing added but the ellipsis of a cut.
         const QString read = ScreenCheck::readToolTip(button->toolTip());
+        if (!cut) {
+            QCOMPARE(read, text);
+            return;
+        }
         QVERIFY2(read.endsWith(QChar(0x2026)), qPrintable(read.right(40)));
         QVERIFY(text.startsWith(read.chopped(1).trimmed().left(40)));
     }
