@@ -32,6 +32,7 @@ void JoinableTeams::setTeams(std::vector<JoinableTeam> teams)
 
 void JoinableTeams::setRequested(const GetAlreadyRequestedTeamsQuery::Data& answer)
 {
+    m_requestedKnown = true;
     m_requested.clear();
     if (const auto list = answer.records()) {
         for (const auto& request : *list) {

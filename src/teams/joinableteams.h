@@ -26,6 +26,10 @@ public:
     void setTeams(std::vector<JoinableTeam> teams);
     void setRequested(const GetAlreadyRequestedTeamsQuery::Data& answer);
     void addRequested(const QString& teamId);
+    // A new list of the teams already asked is on its way, or could not be had: until setRequested(), whether a
+    // private team was asked is unknown, and asking it may ask it twice.
+    void setRequestedUnknown() { m_requestedKnown = false; }
+    bool requestedKnown() const { return m_requestedKnown; }
     void setSearch(const QString& text);
 
     int shownCount() const { return int(m_shown.size()); }
@@ -39,6 +43,7 @@ private:
     std::vector<JoinableTeam> m_teams;
     std::vector<int> m_shown;
     QSet<QString> m_requested;
+    bool m_requestedKnown = false;
     QString m_search;
 };
 

@@ -22,9 +22,10 @@ MemberActionCheck refused(const QString& message, MessageType type)
     return check;
 }
 
-MemberActionCheck asks(QString question, QString confirmTitle, QString cancelTitle)
+MemberActionCheck asks(QString question, QString name, QString confirmTitle, QString cancelTitle)
 {
-    return MemberActionCheck{std::nullopt, std::move(question), std::move(confirmTitle), std::move(cancelTitle)};
+    return MemberActionCheck{std::nullopt, std::move(question), std::move(name), std::move(confirmTitle),
+                             std::move(cancelTitle)};
 }
 }  // namespace
 
@@ -52,7 +53,7 @@ MemberActionCheck checkMemberAction(MemberAction action, ViewerRole viewer, cons
                            MessageType::Warning);
         if (type == QLatin1String("admin") || type == QLatin1String("owner"))
             return refused(QStringLiteral("Member already have the admin role."), MessageType::Warning);
-        return asks(QStringLiteral("Are you sure giving out admin role to ") + name + QStringLiteral(" from the team?"),
+        return asks(QStringLiteral("Are you sure giving out admin role to %1 from the team?"), name,
                     QStringLiteral("Promote to Admin"), QStringLiteral("Cancel"));
     case MemberAction::offerOwnership:
         if (viewer != ViewerRole::owner)
@@ -60,16 +61,15 @@ MemberActionCheck checkMemberAction(MemberAction action, ViewerRole viewer, cons
                            MessageType::Warning);
         if (type == QLatin1String("owner"))
             return refused(QStringLiteral("Member already have the owner role."), MessageType::Warning);
-        return asks(QStringLiteral("Are you sure you want to give ") + name +
-                        QStringLiteral(" ownership of this team? You will no longer be owner."),
-                    QStringLiteral("Promote to Owner"), QStringLiteral("Cancel"));
+        return asks(QStringLiteral("Are you sure you want to give %1 ownership of this team? You will no longer be owner."),
+                    name, QStringLiteral("Promote to Owner"), QStringLiteral("Cancel"));
     case MemberAction::remove:
         if (!managesTeam(viewer))
             return refused(QStringLiteral("Failed. Only admin can delete the team member."), MessageType::Error);
         if (type == QLatin1String("admin"))
             return refused(QStringLiteral("Failed to delete because member is an admin of the team."),
                            MessageType::Error);
-        return asks(QStringLiteral("Are you sure you want to remove ") + name + QStringLiteral(" from the team?"),
+        return asks(QStringLiteral("Are you sure you want to remove %1 from the team?"), name,
                     QStringLiteral("Delete member"), QStringLiteral("Keep member"));
     }
     return {};

@@ -25,10 +25,14 @@ struct MemberActionCheck {
         MessageType type;
     };
     std::optional<Refusal> refusal;
-    // For an allowed action: the popup's texts.
+    // For an allowed action: the popup's texts. The question holds %1 where the member's name goes, so
+    // that the popup can show a name of any length on one line; wholeQuestion() reads it with the name.
     QString question;
+    QString name;
     QString confirmTitle;
     QString cancelTitle;
+
+    QString wholeQuestion() const { return question.arg(name); }
 };
 
 MemberActionCheck checkMemberAction(MemberAction action, ViewerRole viewer, const TeamMember& member);

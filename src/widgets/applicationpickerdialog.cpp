@@ -3,6 +3,7 @@
 #include "platform/installedapplications.h"
 #include "widgets/applicationicon.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -42,7 +43,9 @@ ApplicationPickerDialog::ApplicationPickerDialog(const platform::InstalledApplic
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     for (std::size_t i = 0; i < m_apps.size(); ++i) {
         const auto& app = m_apps[i];
-        auto* item = new QListWidgetItem(applicationIcon(app.icon, app.name, app.bundleId), app.name.isEmpty() ? app.bundleId : app.name, m_list);
+        // A name of several lines shows on one, as every name does, so that its row is as tall as the others.
+        auto* item = new QListWidgetItem(applicationIcon(app.icon, app.name, app.bundleId),
+                                         oneLine(app.name.isEmpty() ? app.bundleId : app.name), m_list);
         // Not user-checkable: the row toggles itself once per click or Space, wherever on it the click lands,
         // instead of the box toggling and the row toggling it back.
         item->setFlags(Qt::ItemIsEnabled);

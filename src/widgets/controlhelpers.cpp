@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace velmora::widgets {
 
 QColor placeholderShade(const QColor& color, const QColor& base)
@@ -113,13 +115,46 @@ QString breakableLongWords(const QString& text)
 }
 }  // namespace
 
+namespace {
+// Qt wraps a tooltip at about 80 average characters. A tooltip shows at most toolTipLines such lines, so
+// that it stays well inside the screen's height: a longer text (a name of sixty lines, a long message) is
+// cut there and ends with an ellipsis.
+constexpr qsizetype toolTipLineLength = 80;
+constexpr qsizetype toolTipLines = 12;
+
+QString cutToToolTipLines(const QString& text)
+{
+    qsizetype lines = 0;
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const qsizetype length = end - from;
+        const qsizetype rows = std::max<qsizetype>(1, (length + toolTipLineLength - 1) / toolTipLineLength);
+        if (lines + rows > toolTipLines) {
+            qsizetype cut = from + std::min(length, (toolTipLines - lines) * toolTipLineLength);
+            if (cut < text.size() && text.at(cut).isLowSurrogate())
+                --cut;
+            QString kept = text.left(cut);
+            while (kept.endsWith(QLatin1Char('\n')))
+                kept.chop(1);
+            return kept + QChar(0x2026);
+        }
+        lines += rows;
+        from = end + 1;
+    }
+    return text;
+}
+}  // namespace
+
 QString plainToolTip(const QString& text)
 {
     if (text.isEmpty())
         return {};
     // Qt wraps a tooltip's lines only when it is markup: the text goes escaped into markup, so it shows as
     // written and its lines end inside the screen, a long word broken where the line is full.
-    return QStringLiteral("<qt>") + breakableLongWords(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+    return QStringLiteral("<qt>")
+           + breakableLongWords(cutToToolTipLines(text)).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
            + QStringLiteral("</qt>");
 }
 

@@ -30,7 +30,7 @@ void setTitleColor(QAbstractButton* button, const QColor& color, bool underlined
 // as markup.
 void usePlainText(std::initializer_list<QLabel*> labels);
 // A tooltip that shows `text` as it stands, even when it looks like markup, its lines wrapped inside the
-// screen; an empty text removes it. Every tooltip that can be long goes through it or plainToolTip().
+// screen and, past a dozen lines, cut with an ellipsis; an empty text removes it. Every tooltip that can be long goes through it or plainToolTip().
 void setPlainToolTip(QWidget* widget, const QString& text);
 // Gives `widget` the keyboard focus only while it is on screen. An answer that arrives after the user has
 // moved to another screen must not pull the keys into the hidden one (Qt lets a hidden widget take them).
@@ -39,7 +39,7 @@ void focusIfShown(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason
 // name and no mark): Tab goes straight to the controls, and the area scrolls to the one that has the keys,
 // however they came.
 void passFocusToContents(QScrollArea* area);
-// The tooltip text that shows `text` as it stands, wrapped inside the screen, for an item's tooltip
+// The tooltip text that shows `text` as it stands, wrapped and cut inside the screen, for an item's tooltip
 // (Qt::ToolTipRole) or QToolTip::showText().
 QString plainToolTip(const QString& text);
 

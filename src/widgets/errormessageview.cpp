@@ -3,13 +3,11 @@
 #include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
-#include "foundation/redact.h"
 #include "platform/accessibility.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/hoverableimagebutton.h"
 #include "widgets/readablecolour.h"
 #include "widgets/widgetimages.h"
-#include "widgets/wrappinglabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,12 +22,11 @@ namespace velmora::widgets {
 ErrorMessageView::ErrorMessageView(Clock& clock, QWidget* parent)
     : BackgroundView(parent)
     , m_clock(clock)
-    , m_textField(new WrappingLabel(this))
+    , m_textField(new MessageLabel(QStringLiteral("Banner"), this))
     , m_permissionButton(new HoverableImageButton(tr("System permissions missing - Configure."), this))
 {
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setAlignment(Qt::AlignCenter);
-    m_textField->setMaximumLines(maximumLines);
     m_permissionButton->setObjectName(QStringLiteral("permissionButton"));
     m_permissionButton->setImage(namedIcon(QStringLiteral("permission-warning")));
     m_permissionButton->setFlat(true);
@@ -127,9 +124,7 @@ void ErrorMessageView::showOnMainThread(const QString& message, const QColor& co
     palette.setColor(QPalette::WindowText, readableShade(color, behindText()));
     m_textField->setPalette(palette);
     if (seconds != -1)
-        LOG_INFO(QStringLiteral("Banner: ") + redact::redactedText(message));
-    m_textField->setText(message);
-    m_textField->setAccessibleName(message);  // whole, however much the banner shows
+        m_textField->say(message);
     m_textField->show();
     m_permissionButton->hide();
     m_lasting = seconds == untilReplaced;

@@ -2,6 +2,7 @@
 #include "foundation/clock.h"
 #include "foundation/enums.h"
 #include "widgets/backgroundview.h"
+#include "widgets/messagelabel.h"
 
 #include <QString>
 
@@ -16,7 +17,6 @@ class AccessibilityPermission;
 namespace velmora::widgets {
 
 class HoverableImageButton;
-class WrappingLabel;
 
 // The one line of status text of the master window, in which every screen reports the outcome of what
 // the user just did. A message is coloured by its kind and clears itself after the given seconds. With
@@ -29,7 +29,7 @@ public:
     // stays said until the screen succeeds or the user moves on.
     static constexpr int untilReplaced = std::numeric_limits<int>::max();
     // The most lines a message takes; a longer one is shortened to them.
-    static constexpr int maximumLines = 3;
+    static constexpr int maximumLines = MessageLabel::maximumLines;
 
     explicit ErrorMessageView(Clock& clock = systemClock(), QWidget* parent = nullptr);
     ~ErrorMessageView() override;
@@ -69,7 +69,7 @@ private:
     Clock& m_clock;
     TimerPtr m_autoClearTimer;
     bool m_lasting = false;
-    WrappingLabel* m_textField;
+    MessageLabel* m_textField;
     HoverableImageButton* m_permissionButton;
     platform::AccessibilityPermission* m_permission = nullptr;
 };

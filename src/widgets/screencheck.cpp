@@ -332,8 +332,9 @@ void checkShortenedRows(QAbstractItemView* view, QStringList& found)
     }
 }
 
-// A tooltip wider than the screen (a long word that Qt cannot wrap): measured as Qt lays a tooltip out,
-// wrapped when it is markup or when it would be wider than the screen otherwise.
+// A tooltip wider than the screen (a long word that Qt cannot wrap) or taller than it (Qt then places it
+// above the screen's top): measured as Qt lays a tooltip out, wrapped when it is markup or when it would be
+// wider than the screen otherwise.
 void checkToolTip(const QWidget* widget, const QScreen* screen, QStringList& found)
 {
     const QString tip = widget->toolTip();
@@ -353,6 +354,13 @@ void checkToolTip(const QWidget* widget, const QScreen* screen, QStringList& fou
                      .arg(describe(widget, readToolTip(tip)))
                      .arg(width)
                      .arg(room);
+    const int height = label.sizeHint().height() + frame;
+    const int tall = screen->availableGeometry().height();
+    if (height > tall)
+        found << QStringLiteral("%1 has a tooltip %2 px tall, taller than the screen's %3 px")
+                     .arg(describe(widget, readToolTip(tip)))
+                     .arg(height)
+                     .arg(tall);
 }
 
 bool isControl(const QWidget* widget)

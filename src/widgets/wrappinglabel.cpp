@@ -70,6 +70,8 @@ const QStringList& WrappingLabel::linesFor(int width) const
     return m_lines;
 }
 
+bool WrappingLabel::hasHeightForWidth() const { return sizePolicy().verticalPolicy() != QSizePolicy::Ignored; }
+
 int WrappingLabel::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();

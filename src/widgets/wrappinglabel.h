@@ -21,7 +21,10 @@ public:
     // Whether the lines drawn leave some of the text out.
     bool isElided() const;
 
-    bool hasHeightForWidth() const override { return true; }
+    // Not when it takes the room its layout leaves it (a vertical policy of Ignored): a layout takes the height
+    // for width of a label as the least it needs, and every line of a long text would squeeze what lies beside
+    // it (a card's name over its picture).
+    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

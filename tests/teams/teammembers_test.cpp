@@ -185,14 +185,14 @@ TEST(MemberRoleActions, RefusalsAndQuestionsByViewerAndMember)
         }
     }
     const auto admin = checkMemberAction(MemberAction::offerAdmin, ViewerRole::owner, TeamMember(member("m", "Ben")));
-    EXPECT_EQ(admin.question, "Are you sure giving out admin role to Ben from the team?");
+    EXPECT_EQ(admin.wholeQuestion(), "Are you sure giving out admin role to Ben from the team?");
     EXPECT_EQ(admin.confirmTitle, "Promote to Admin");
     EXPECT_EQ(admin.cancelTitle, "Cancel");
     const auto owner = checkMemberAction(MemberAction::offerOwnership, ViewerRole::owner, TeamMember(member("m", "Ben")));
-    EXPECT_EQ(owner.question, "Are you sure you want to give Ben ownership of this team? You will no longer be owner.");
+    EXPECT_EQ(owner.wholeQuestion(), "Are you sure you want to give Ben ownership of this team? You will no longer be owner.");
     EXPECT_EQ(owner.confirmTitle, "Promote to Owner");
     const auto remove = checkMemberAction(MemberAction::remove, ViewerRole::admin, TeamMember(member("m", "Ben")));
-    EXPECT_EQ(remove.question, "Are you sure you want to remove Ben from the team?");
+    EXPECT_EQ(remove.wholeQuestion(), "Are you sure you want to remove Ben from the team?");
     EXPECT_EQ(remove.confirmTitle, "Delete member");
     EXPECT_EQ(remove.cancelTitle, "Keep member");
 }

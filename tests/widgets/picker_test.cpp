@@ -152,6 +152,43 @@ private Q_SLOTS:
         QCOMPARE(openButton(picker)->text(), QStringLiteral("Open"));
     }
 
+    // An application's name of any shape takes one row as tall as the others, on one line, shortened with an
+    // ellipsis when the row is too short for it, and the whole name is read by screen readers.
+    void aNameOfAnyShapeTakesOneRowLikeTheOthers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QStringList forty;
+        for (int i = 1; i <= 40; ++i)
+            forty << QStringLiteral("line %1").arg(i);
+        QTest::newRow("line breaks") << QStringLiteral("Text\nEditor\r\nPro");
+        QTest::newRow("forty lines") << forty.join(QLatin1Char('\n'));
+        QTest::newRow("one word of 200 letters") << QString(200, QLatin1Char('W'));
+        QTest::newRow("markup") << QStringLiteral("<b>Editor</b> <img src=/x>");
+    }
+    void aNameOfAnyShapeTakesOneRowLikeTheOthers()
+    {
+        QFETCH(QString, name);
+        const platform::FakeInstalledApplications apps({
+            {QStringLiteral("org.example.Editor"), name, {}, {}, 0},
+            {QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, {}, 0},
+        });
+        ApplicationPickerDialog picker(apps);
+        picker.resize(420, 480);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QListWidget* list = picker.list();
+        QListWidgetItem* odd = nullptr;
+        QListWidgetItem* plain = nullptr;
+        for (int row = 0; row < list->count(); ++row)
+            (list->item(row)->text() == QStringLiteral("Terminal") ? plain : odd) = list->item(row);
+        QVERIFY(odd && plain);
+        QCOMPARE(list->visualItemRect(odd).height(), list->visualItemRect(plain).height());
+        QVERIFY2(!odd->text().contains(QLatin1Char('\n')) && !odd->text().contains(QLatin1Char('\r')), qPrintable(odd->text()));
+        QCOMPARE(odd->text().simplified(), name.simplified());  // whole for screen readers
+        QCOMPARE(picker.width(), 420);
+        QCOMPARE(names(picker.visibleApplications()).count(name), 1);
+    }
+
     void applicationsWithoutAnIconShowTheirInitialOnAColourOfTheirId()
     {
         const QImage mail = applicationImage(QStringLiteral("/nowhere/mail.png"), QStringLiteral("Mail"),

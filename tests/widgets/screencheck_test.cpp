@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using namespace velmora;
@@ -388,25 +389,37 @@ private Q_SLOTS:
         QVERIFY2(faults.filter(QStringLiteral("cut")).isEmpty() != named, qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // A tooltip reaches past the screen when Qt cannot wrap it (one long word, as a plain text); the tooltip
-    // every long text gets wraps inside the screen, and a name with line breaks shortened on one line keeps
-    // them in it.
-    void aTooltipWiderThanTheScreenIsNamed_data()
+    // A tooltip reaches past the screen when Qt cannot wrap it (one long word, as a plain text) or when it has
+    // many lines (a name of sixty lines: Qt places it above the screen's top); the tooltip every long text gets
+    // wraps inside the screen, shows its first dozen lines or so and then an ellipsis, and a name with line
+    // breaks shortened on one line keeps them in it.
+    void aTooltipPastTheScreenIsNamed_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("wrapped");
+        QTest::addColumn<bool>("cut");
         const QString word(200, QLatin1Char('W'));
         const QString address = QString(237, QLatin1Char('a')) + QStringLiteral("@example.com");
-        QTest::newRow("one long word as it stands") << word << false;
-        QTest::newRow("a long e-mail address as it stands") << address << false;
-        QTest::newRow("one long word, wrapped") << word << true;
-        QTest::newRow("a long e-mail address, wrapped") << address << true;
-        QTest::newRow("a markup-like name, wrapped") << QStringLiteral("<b>") + word + QStringLiteral("\nsecond line") << true;
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QStringLiteral("Line %1 of a name").arg(i);
+        const QString sixtyLines = lines.join(QLatin1Char('\n'));
+        QTest::newRow("one long word as it stands") << word << false << false;
+        QTest::newRow("a long e-mail address as it stands") << address << false << false;
+        QTest::newRow("sixty lines as they stand") << sixtyLines << false << false;
+        QTest::newRow("one long word, wrapped") << word << true << false;
+        QTest::newRow("a long e-mail address, wrapped") << address << true << false;
+        QTest::newRow("a markup-like name, wrapped") << QStringLiteral("<b>") + word + QStringLiteral("\nsecond line") << true << false;
+        QTest::newRow("sixty lines, wrapped") << sixtyLines << true << true;
+        QTest::newRow("one word of 5000 letters, wrapped") << QString(5000, QLatin1Char('W')) << true << true;
+        QTest::newRow("5000 characters of words, wrapped") << QStringLiteral("word ").repeated(1000) << true << true;
+        QTest::newRow("sixty empty lines, wrapped") << QString(60, QLatin1Char('\n')) + QStringLiteral("end") << true << true;
     }
-    void aTooltipWiderThanTheScreenIsNamed()
+    void aTooltipPastTheScreenIsNamed()
     {
         QFETCH(QString, text);
         QFETCH(bool, wrapped);
+        QFETCH(bool, cut);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* button = new QPushButton(QStringLiteral("Product"));
@@ -416,19 +429,68 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QStringList faults = ScreenCheck::faults(&window).filter(QStringLiteral("tooltip"));
         QVERIFY2(faults.isEmpty() == wrapped, qPrintable(faults.join(QLatin1Char('\n'))));
-        if (wrapped)  // read as written: markup as markup, with its line break, nothing added
-            QCOMPARE(ScreenCheck::readToolTip(button->toolTip()), text);
+        if (!wrapped)
+            return;
+        // Read as written: markup as markup, with its line breaks, nothing added but the ellipsis of a cut.
+        const QString read = ScreenCheck::readToolTip(button->toolTip());
+        if (!cut) {
+            QCOMPARE(read, text);
+            return;
+        }
+        QVERIFY2(read.endsWith(QChar(0x2026)), qPrintable(read.right(40)));
+        QVERIFY(text.startsWith(read.chopped(1).trimmed().left(40)));
     }
 
-    void aNameWithLineBreaksShowsOnOneLine()
+    // A short tooltip is shown whole, however its lines are broken.
+    void aShortTooltipIsWhole()
     {
-        const QString name = QStringLiteral("A name written\non three\nlines");
+        const QString name = QStringLiteral("Ada\nLovelace\n<b>Byron</b>");
+        QCOMPARE(ScreenCheck::readToolTip(widgets::plainToolTip(name)), name);
+    }
+
+    // A name with line breaks is drawn on one line, its words side by side, and stays whole for screen
+    // readers; shortened, it ends with an ellipsis on that line. Drawn as it stands, its lines would be stacked
+    // in the label's one line of height and cut at the top and the bottom.
+    void aNameWithLineBreaksIsDrawnOnOneLine_data()
+    {
+        QTest::addColumn<QString>("breakBetween");
+        QTest::newRow("line feed") << QStringLiteral("\n");
+        QTest::newRow("carriage return and line feed") << QStringLiteral("\r\n");
+        QTest::newRow("carriage return") << QStringLiteral("\r");
+        QTest::newRow("line separator") << QString(QChar::LineSeparator);
+        QTest::newRow("paragraph separator") << QString(QChar::ParagraphSeparator);
+        QTest::newRow("tab") << QStringLiteral("\t");
+    }
+    void aNameWithLineBreaksIsDrawnOnOneLine()
+    {
+        QFETCH(QString, breakBetween);
+        const QString name = QStringList{QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("Byron")}.join(breakBetween);
         widgets::ElidingLabel label;
+        label.setAutoFillBackground(true);
+        QPalette colours = label.palette();
+        colours.setColor(QPalette::Window, Qt::white);
+        colours.setColor(QPalette::WindowText, Qt::black);
+        label.setPalette(colours);
         label.setText(name);
         QCOMPARE(label.sizeHint().height(), label.fontMetrics().height());
-        const QString shown = widgets::elidedLine(label.fontMetrics(), name, 60);
-        QVERIFY2(!shown.contains(QLatin1Char('\n')) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        label.resize(400, label.sizeHint().height());
+        const QImage picture = label.grab().toImage();
+        int inkRight = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (QColor(picture.pixel(x, y)).lightness() < 128)
+                    inkRight = std::max(inkRight, x);
+        const int sideBySide = label.fontMetrics().horizontalAdvance(QStringLiteral("Ada Lovelace By"));
+        QVERIFY2(inkRight >= sideBySide, qPrintable(QStringLiteral("drawn %1 px wide, %2 px on one line").arg(inkRight).arg(sideBySide)));
+        QVERIFY(!label.isElided());
         QCOMPARE(label.text(), name);  // whole for screen readers
+
+        const QString shown = widgets::elidedLine(label.fontMetrics(), name, sideBySide);
+        QVERIFY2(shown.startsWith(QStringLiteral("Ada")) && shown.contains(QStringLiteral("Lovelace"))
+                     && !shown.contains(breakBetween.back()) && shown.endsWith(QChar(0x2026)),
+                 qPrintable(shown));
+        label.resize(sideBySide, label.height());
+        QVERIFY(label.isElided());
     }
 
     // A text shortened on screen stays whole for screen readers, and a text that scrolls is a stop of the Tab

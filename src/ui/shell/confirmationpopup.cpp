@@ -2,6 +2,7 @@
 
 #include "widgets/answerkeys.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/elidinglabel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -74,7 +77,6 @@ void ConfirmationPopup::present(Confirmation confirmation, QWidget* area)
     m_current = std::move(confirmation);
     m_title->setText(m_current.title);
     m_title->setVisible(!m_current.title.isEmpty());
-    m_message->setText(m_current.message);
     m_confirm->setText(m_current.confirmTitle);
     m_cancel->setText(m_current.cancelTitle);
     setCoveredEnabled(true);
@@ -88,6 +90,7 @@ void ConfirmationPopup::present(Confirmation confirmation, QWidget* area)
     cover();
     show();
     raise();
+    showMessage();
     // The safe answer: a Return meant for what opened the question, or pressed once more, keeps.
     m_cancel->setFocus();
     setCoveredEnabled(false);
@@ -143,6 +146,26 @@ void ConfirmationPopup::cover()
         setGeometry(QRect(m_area->mapTo(parent, QPoint(0, 0)), m_area->size()));
     else
         setGeometry(parent->rect());
+    if (isVisible())
+        showMessage();
+}
+
+void ConfirmationPopup::showMessage()
+{
+    const QString whole = m_current.name.isEmpty() ? m_current.message : m_current.message.arg(m_current.name);
+    m_message->setAccessibleName(whole);
+    if (m_current.name.isEmpty()) {
+        m_message->setText(whole);
+        m_message->setToolTip(QString());
+        return;
+    }
+    // The message's width follows the popup's, whatever the text: laid out first, it is known.
+    layout()->activate();
+    const QFontMetrics metrics = m_message->fontMetrics();
+    const int room = std::max(m_message->contentsRect().width(), metrics.averageCharWidth() * 10);
+    const QString shown = m_current.message.arg(widgets::elidedLine(metrics, m_current.name, room));
+    m_message->setText(shown);
+    widgets::setPlainToolTip(m_message, shown == whole ? QString() : whole);
 }
 
 bool ConfirmationPopup::eventFilter(QObject* watched, QEvent* event)

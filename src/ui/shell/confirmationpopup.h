@@ -25,6 +25,10 @@ struct Confirmation {
     // Runs on the cancel button (and Escape); nothing more happens when it is empty.
     std::function<void()> cancelled = {};
     QString title = {};
+    // A name from outside (a member's) for the place where `message` holds %1: shown on one line, shortened
+    // with an ellipsis to the message's width, so that the question around it always shows; the whole
+    // question is in the message's tooltip and its name for screen readers.
+    QString name = {};
 };
 
 class ConfirmationPopup : public QFrame {
@@ -44,6 +48,7 @@ public:
 
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
+    // The question as shown.
     QString message() const;
 
 protected:
@@ -57,6 +62,7 @@ protected:
 
 private:
     void cover();
+    void showMessage();
     void finish(bool confirmed);
     // While the popup shows, what it covers takes no keys: disabled, it leaves the Tab chain.
     void setCoveredEnabled(bool enabled);

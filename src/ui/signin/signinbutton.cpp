@@ -25,14 +25,12 @@ QLabel* makeScreenTitle(const QString& text, QWidget* parent)
 }
 
 SignInButton::SignInButton(QWidget* parent)
-    : widgets::FlatButton(continueTitle, parent), m_messageLine(new QLabel(parent))
+    : widgets::FlatButton(continueTitle, parent), m_messageLine(new widgets::MessageLabel(QStringLiteral("Sign-in screen"), parent))
 {
     setMinimumHeight(40);
     setAutoDefault(false);
     setAccessibleName(continueTitle);
     setButtonColor(notReadyColor);
-    m_messageLine->setTextFormat(Qt::PlainText);  // often the server's own words
-    m_messageLine->setWordWrap(true);
     m_messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Room for one line even while empty, so that a message does not move what is below it.
     m_messageLine->setMinimumHeight(m_messageLine->fontMetrics().height());
@@ -50,8 +48,7 @@ void SignInButton::showMessage(const QString& message, const QColor& color)
     QPalette colours = m_messageLine->palette();
     colours.setColor(QPalette::WindowText, widgets::readableShade(color, widgets::ScreenPanel::backgroundColor()));
     m_messageLine->setPalette(colours);
-    m_messageLine->setText(message);
-    m_messageLine->setAccessibleName(message);
+    m_messageLine->say(message);
     setAccessibleDescription(message);
 }
 

@@ -3,10 +3,12 @@
 // button always reads "Continue" (dark grey, or white on green when the step is ready); a message goes to the
 // line below it, in the low colour, never into the button's label.
 #include "widgets/flatbutton.h"
+#include "widgets/messagelabel.h"
 
 class QLabel;
 
 namespace velmora {
+
 
 // The large bold title at the top of the sign-in and registration screens.
 QLabel* makeScreenTitle(const QString& text, QWidget* parent);
@@ -17,7 +19,8 @@ public:
     // The message line gets the same parent; the screen places it under the button.
     explicit SignInButton(QWidget* parent = nullptr);
 
-    QLabel* messageLine() const { return m_messageLine; }
+    // The screen's message: the banner's rule, at most three lines, whole in its tooltip and the log.
+    widgets::MessageLabel* messageLine() const { return m_messageLine; }
     // What the screen says now: the message, or "Continue" when there is none.
     QString line() const;
 
@@ -31,7 +34,7 @@ public:
 
 private:
     void showMessage(const QString& message, const QColor& color);
-    QLabel* m_messageLine;
+    widgets::MessageLabel* m_messageLine;
     bool m_ready = false;
     bool m_error = false;
 };

@@ -35,7 +35,7 @@ ReceiptPopup::ReceiptPopup(server::ImageLoader& images, std::function<bool(const
       m_productName(new widgets::ElidingLabel), m_itemDetails(productDescription()), m_pointSpent(new QLabel),
       m_emailDetails(new widgets::ElidingLabel), m_userName(new widgets::ElidingLabel), m_orderDate(new QLabel),
       m_orderNumber(new widgets::ElidingLabel), m_itemName(new widgets::ElidingLabel),
-      m_couponRow(new QWidget), m_couponCode(new QLabel), m_copy(new QPushButton(QStringLiteral("Copy"))),
+      m_couponRow(new QWidget), m_couponCode(new widgets::ElidingLabel), m_copy(new QPushButton(QStringLiteral("Copy"))),
       m_link(new QPushButton(QStringLiteral("Product page"))), m_detailsButton(new QPushButton(QStringLiteral("Details"))),
       m_close(new QPushButton(QStringLiteral("Close"))), m_details(new ProductDetailsPopup(images, this))
 {
@@ -47,7 +47,6 @@ ReceiptPopup::ReceiptPopup(server::ImageLoader& images, std::function<bool(const
     heading.setBold(true);
     m_productName->setFont(heading);
     m_itemDetails->setStyleSheet(QStringLiteral("color: #555;"));
-    m_couponCode->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_picture);

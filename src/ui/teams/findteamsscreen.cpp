@@ -24,12 +24,6 @@
 
 namespace velmora {
 
-namespace {
-const QString failedText = QStringLiteral("Failed. Please try again.");
-
-QString failureText(const QString& error) { return error.isEmpty() ? failedText : error; }
-}  // namespace
-
 // ---- Model ----
 
 JoinableTeamsModel::JoinableTeamsModel(JoinableTeams& teams, QObject* parent) : QAbstractListModel(parent), m_teams(teams) {}
@@ -221,6 +215,7 @@ void FindTeamsScreen::loadTeams()
     loadFailedText->loaded();
     teamsTableView->show();
     m_teamsAnswered = false;
+    m_teams.setRequestedUnknown();
     showLoader(true);
     QPointer<FindTeamsScreen> self(this);
     m_screens.backend().fetchTeamsToJoin(
@@ -233,11 +228,7 @@ void FindTeamsScreen::loadTeams()
                 LOG_ERROR(QStringLiteral("get all team for search failed: ") + redact::redactedText(result.error));
                 if (self->m_teamsAnswered)
                     return;  // the list the cache gave stays
-                self->teamsTableView->hide();
-                self->loadFailedText->failed([self] {
-                    if (self)
-                        self->loadTeams();
-                });
+                self->showLoadFailed();
                 return;
             }
             self->m_teamsAnswered = true;
@@ -259,7 +250,8 @@ void FindTeamsScreen::loadRequestedTeams()
             self->showLoader(false);
             if (!result.succeeded()) {
                 LOG_ERROR(QStringLiteral("get all invited teams failed: ") + result.error);
-                TeamScreens::showMessage(failureText(result.error), MessageType::Error);
+                // Which private teams were asked is unknown: a row would offer to ask one again.
+                self->showLoadFailed();
                 return;
             }
             self->m_teams.setRequested(*result.data);
@@ -267,11 +259,25 @@ void FindTeamsScreen::loadRequestedTeams()
         });
 }
 
+void FindTeamsScreen::showLoadFailed()
+{
+    teamsTableView->hide();
+    QPointer<FindTeamsScreen> self(this);
+    loadFailedText->failed([self] {
+        if (self)
+            self->loadTeams();
+    });
+}
+
 void FindTeamsScreen::clickRow(int row)
 {
     if (row < 0 || row >= m_teams.shownCount())
         return;
     const JoinableTeam& team = m_teams.shown(row);
+    if (m_teams.state(team) == JoinableTeams::RowState::requestAccess && !m_teams.requestedKnown()) {
+        LOG_INFO(QStringLiteral("Find teams: whether the team was asked already is not known yet; nothing sent"));
+        return;
+    }
     if (m_teams.state(team) == JoinableTeams::RowState::requestSent) {
         LOG_ERROR(QStringLiteral("requestSendButtonClicked tag:") + QString::number(row));
         TeamScreens::showMessage(QStringLiteral("Already requested."), MessageType::Info);

@@ -71,12 +71,15 @@ public:
     QListView* teamsTableView = nullptr;
     QPushButton* createButton = nullptr;
     QPushButton* closeButton = nullptr;
-    // In place of the list when the teams to join could not be loaded; asked for again on return to the tab.
+    // In place of the list when the teams to join, or those already asked, could not be loaded; asked for again
+    // on return to the tab.
     widgets::LoadFailedNote* loadFailedText = nullptr;
 
 private:
     void loadTeams();
     void loadRequestedTeams();
+    // The note in place of the list, which is asked for again when the user comes back.
+    void showLoadFailed();
     void join(const QString& teamId);
     void showLoader(bool shown);
 

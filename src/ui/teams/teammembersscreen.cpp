@@ -349,7 +349,9 @@ void TeamMembersScreen::ask(const MemberActionCheck& check, std::function<void()
                                 [self] {
                                     if (self)
                                         self->refreshRows();
-                                }},
+                                },
+                                {},
+                                check.name},
                    this);
 }
 

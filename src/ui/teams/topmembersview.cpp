@@ -4,6 +4,7 @@
 #include "teams/teamsbackend.h"
 #include "ui/teams/teamsviewparts.h"
 #include "widgets/imageview.h"
+#include "widgets/loadfailednote.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,8 @@ TopMembersView::TopMembersView(TeamsBackend& backend, MemberThumbnails& thumbnai
     }
     plusMemberLabel = label(QStringLiteral("plusMemberLabel"));
     strip->addWidget(plusMemberLabel);
+    loadFailedText = new widgets::LoadFailedNote(tr("The top members"));
+    strip->addWidget(loadFailedText, 1);
     strip->addStretch(1);
 }
 
@@ -37,6 +40,7 @@ TopMembersView::~TopMembersView() { m_alive.reset(); }
 void TopMembersView::select(const UserTeam& team)
 {
     m_team = team;
+    loadFailedText->loaded();
     hideTopMembers();
     std::weak_ptr<bool> alive = m_alive;
     m_backend.fetchTopMembers(
@@ -46,6 +50,9 @@ void TopMembersView::select(const UserTeam& team)
             if (!result.succeeded()) {
                 LOG_INFO(QStringLiteral("failed ") + result.error);
                 showError(result.error);
+                // No try of its own: the team list shown again on return selects the team anew.
+                loadFailedText->failed();
+                show();
                 return;
             }
             showTopMembers(topMembersStrip(*result.data, m_team->noOfMembers(), m_thumbnails));

@@ -1,5 +1,7 @@
 #pragma once
-// The strip of the selected team's top five members: their pictures, and "+ N" for the members beyond them.
+// The strip of the selected team's top five members: their pictures, and "+ N" for the members beyond them;
+// when they cannot be loaded, the note that says so until the team is selected again (the team list shown
+// again when the user comes back to the tab selects it anew).
 #include "server/teamoperations.h"
 #include "teams/topmembers.h"
 
@@ -18,6 +20,7 @@ class TeamsBackend;
 
 namespace widgets {
 class ImageView;
+class LoadFailedNote;
 }
 
 class TopMembersView : public QWidget {
@@ -32,6 +35,7 @@ public:
 
     std::array<widgets::ImageView*, kTopMembersCount> memberPics{};
     QLabel* plusMemberLabel = nullptr;
+    widgets::LoadFailedNote* loadFailedText = nullptr;
 
 private:
     void hideTopMembers();

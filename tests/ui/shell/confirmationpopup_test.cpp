@@ -83,6 +83,53 @@ private slots:
         QVERIFY2(read.contains(name), qPrintable(read.join(" | ")));
     }
 
+    // A name of any length or shape goes into the question on one line, shortened with an ellipsis to the
+    // message's width: the words around it always show, and the whole question is in the tooltip and read
+    // by screen readers.
+    void aNameInTheQuestionShowsOnOneLineAndTheQuestionWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shortened");
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        QTest::newRow("a short name") << QStringLiteral("Ben Example") << false;
+        QTest::newRow("one word of 200 letters") << QString(200, QLatin1Char('W')) << true;
+        QTest::newRow("forty lines") << lines.join(QLatin1Char('\n')) << true;
+        QTest::newRow("three lines") << QStringLiteral("Ada\nLovelace\nByron") << false;
+        QTest::newRow("markup") << QStringLiteral("<b>Ben</b> <a href=\"https://example.test\">approve</a>") << false;
+    }
+    void aNameInTheQuestionShowsOnOneLineAndTheQuestionWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shortened);
+        QWidget window;
+        window.resize(480, 360);
+        auto* popup = new ConfirmationPopup(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString question = QStringLiteral("Are you sure you want to remove %1 from the team?");
+        popup->present({question, "Delete member", "Keep member", [] {}, {}, {}, name});
+        const QString whole = question.arg(name);
+        const QString shown = popup->message();
+        QVERIFY2(shown.startsWith(QStringLiteral("Are you sure you want to remove "))
+                     && shown.endsWith(QStringLiteral(" from the team?")) && !shown.contains(QLatin1Char('\n')),
+                 qPrintable(shown));
+        QCOMPARE(shown.contains(QChar(0x2026)), shortened);
+        auto* message = popup->findChild<QLabel*>(QStringLiteral("AlertMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->accessibleName(), whole);
+        // When the question shows otherwise than written, the tooltip shows it whole, or as much as a tooltip shows.
+        const QString tip = ScreenCheck::readToolTip(message->toolTip());
+        QVERIFY2(shown != whole ? tip == whole || (tip.endsWith(QChar(0x2026)) && whole.startsWith(tip.chopped(1)))
+                                : tip.isEmpty(),
+                 qPrintable(tip));
+        QTRY_VERIFY(message->height() >= message->heightForWidth(message->width()));
+        QVERIFY(message->heightForWidth(message->width()) <= 4 * message->fontMetrics().lineSpacing());
+        const QStringList faults = ScreenCheck::faults(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void itsBackgroundTakesEveryClickOverTheCallersArea()
     {
         QWidget window;

@@ -3,12 +3,15 @@
 
 #include "support/buttonkeys.h"
 #include "support/focusmark.h"
+#include "support/logcapture.h"
 
 #include "account/sessionkeys.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/shellports.h"
 #include "ui/signin/signinscreen.h"
+#include "widgets/messagelabel.h"
+#include "widgets/screencheck.h"
 #include "widgets/screenpanel.h"
 #include "widgets/spinner.h"
 
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace velmora;
@@ -181,6 +185,74 @@ TEST_F(SignInScreenTest, aRefusalShowsTheServersTextAndEndsTheAttempt)
         }
         EXPECT_FALSE(masterLoader);
         EXPECT_EQ(account.service->getUserState(), UserState::NoProfile);
+    }
+}
+
+// A refusal of any length or shape, on either step, stays under Continue in at most three lines: the screen
+// keeps its width, nothing moves over the fields, the line ends with an ellipsis when some of the refusal is
+// left out, and the whole refusal is read by screen readers and written, redacted, in the log.
+TEST_F(SignInScreenTest, aLongRefusalKeepsToThreeLinesUnderContinue)
+{
+    QStringList forty;
+    for (int i = 1; i <= 40; ++i)
+        forty << QStringLiteral("Refused, line %1").arg(i);
+    struct Case {
+        const char* name;
+        QString text;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"one word of 200 letters", QString(200, QLatin1Char('W')), true},
+        {"forty lines", forty.join(QLatin1Char('\n')), true},
+        {"line breaks", QStringLiteral("Identifier\nor password\ninvalid."), false},
+        {"markup", QStringLiteral("<b>Refused</b> <a href=\"https://evil.example\">see here</a>"), false},
+    };
+    constexpr int width = 400;
+    screen->resize(width, 560);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    widgets::MessageLabel* message = screen->loginButton()->messageLine();
+    const auto below = [&](const QWidget* lower, const QWidget* upper) {
+        return lower->mapTo(screen.get(), QPoint(0, 0)).y() >= upper->mapTo(screen.get(), QPoint(0, upper->height())).y();
+    };
+    for (const bool reset : {false, true}) {
+        if (reset) {
+            screen->resetPasswordButton()->click();
+            ASSERT_TRUE(screen->isShowingResetStep());
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(reset ? "reset: " : "sign-in: ") + c.name);
+            const json group = json::array({{{"messages", json::array({{{"id", "Auth.form.error.invalid"},
+                                                                         {"message", c.text.toStdString()}}})}}});
+            const json refusal = {{"statusCode", 400}, {"error", "Bad Request"}, {"message", group}, {"data", group}};
+            armFault(server(), {{"status", 400}, {"body", refusal}}, "base",
+                     reset ? "^/auth/forgot-password$" : "^/auth/local$");
+            testsupport::LogCapture log;
+            if (reset) {
+                screen->resetPasswordView()->emailField()->setText(fixture::adaEmail);
+                QTest::keyClick(screen->resetPasswordView()->emailField(), Qt::Key_Return);
+                ASSERT_TRUE(spinUntil([&] { return line() == c.text && !screen->loaderView()->animate(); })) << line().toStdString();
+            } else {
+                type(fixture::adaEmail, fixture::adaPassword);
+                screen->loginButton()->click();
+                ASSERT_TRUE(settled());
+                ASSERT_EQ(line(), c.text);
+            }
+            EXPECT_EQ(message->accessibleName(), c.text);
+            EXPECT_TRUE(spinUntil([&] {
+                return screen->width() == width && message->height() >= message->heightForWidth(message->width());
+            })) << "the screen is " << screen->width() << " px wide";
+            EXPECT_LE(message->height(), widgets::MessageLabel::maximumLines * message->fontMetrics().lineSpacing());
+            EXPECT_EQ(message->isElided(), c.shortened);
+            EXPECT_TRUE(below(screen->loginButton(), reset ? static_cast<QWidget*>(screen->resetPasswordView()->emailField())
+                                                           : password()));
+            EXPECT_TRUE(below(message, screen->loginButton()));
+            const QStringList faults = ScreenCheck::faults(screen.get()).filter(QRegularExpression("reaches past|cut off"));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            const std::string logged = log.stop();
+            const QString firstLine = c.text.section(QLatin1Char('\n'), 0, 0);
+            EXPECT_NE(logged.find(("Sign-in screen: " + firstLine).toStdString()), std::string::npos) << logged;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/store/stalelistnote.h"
 #include "widgets/screencheck.h"
 #include "ui/store/storeviewcontroller.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/imageview.h"
 
@@ -973,6 +974,39 @@ private slots:
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
             QVERIFY(spinUntil([this] { return m_world->bannerText().startsWith(QStringLiteral("Can't copy")); }));
         }
+    }
+
+    // A coupon code too long for its row, or written on several lines, shows on one line ending with an
+    // ellipsis, and stays whole for screen readers and the Copy button; the receipt keeps its width.
+    void aLongCouponCodeEndsWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("a short code") << QStringLiteral("COFFEE-1234") << false;
+        QTest::newRow("one word of 200 letters") << QString(200, QLatin1Char('W')) << true;
+        QTest::newRow("forty lines") << QStringLiteral("CODE-LINE\n").repeated(40) << true;
+        QTest::newRow("line breaks") << QStringLiteral("AB\nCD") << false;
+    }
+    void aLongCouponCodeEndsWithAnEllipsis()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, shortened);
+        store::Order order;
+        order.couponCode = code;
+        ReceiptPopup receipt(*m_world->images, m_services->openUrl);
+        receipt.setOrder(order, {});
+        receipt.fillOrder();
+        receipt.resize(420, 520);
+        receipt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&receipt));
+        auto* shown = qobject_cast<widgets::ElidingLabel*>(receipt.couponCode());
+        QVERIFY2(shown, "the code is not shortened with an ellipsis");
+        QCOMPARE(receipt.width(), 420);
+        QCOMPARE(shown->isElided(), shortened);
+        QCOMPARE(shown->text(), code);
+        QVERIFY(shown->geometry().right() < receipt.copyButton()->geometry().left());
+        receipt.copyCouponCode();
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
     }
 
     void aNewUserSeesNothingOfThePrevious()

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -423,7 +424,7 @@ TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnc
 {
     auto* find = openFindTeams();
     ASSERT_TRUE(find);
-    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1 && find->teams().requestedKnown(); }));
     const JoinableTeam& row = find->teams().shown(0);
     EXPECT_EQ(row.name, "Gamma");
     EXPECT_EQ(row.memberCount, "2 members");
@@ -442,11 +443,59 @@ TEST_F(TeamScreensWire, AskingAPrivateTeamTurnsItsRowToRequestSentAndAsksOnlyOnc
     EXPECT_EQ(top<FindTeamsScreen>(), find);
 }
 
+// Whether a private team was asked already is known only from the list of the teams already asked: while it
+// has not come, and when it fails (a 500 or a GraphQL error), a press on the team sends nothing, and a failure
+// is said in place of the list. Back on the tab, the list comes again with the team as asked.
+TEST_F(TeamScreensWire, WhileTheTeamsAlreadyAskedAreUnknownNothingIsAskedAgain)
+{
+    auto* find = openFindTeams();
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1 && find->teams().requestedKnown(); }));
+    find->clickRow(0);
+    ASSERT_TRUE(spinUntil([&] { return find->teams().state(find->teams().shown(0)) == JoinableTeams::RowState::requestSent; }));
+    ASSERT_TRUE(spinUntil([&] { return !loaderShown(); }));
+    ASSERT_EQ(requestsTo("^/request-access$").size(), 1u);
+
+    for (const bool graphQLError : {false, true}) {
+        SCOPED_TRACE(graphQLError ? "a GraphQL error" : "500");
+        screens->closeChildrenWithoutReload();
+        ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild() && !loaderShown(); }));
+        backend->clearCache();
+        if (graphQLError)
+            server().setGraphqlRaw({{"operationName", "GetAlreadyRequestedTeams"},
+                                    {"json", {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})}, {"data", nullptr}}},
+                                    {"status", 200},
+                                    {"times", 1}});
+        else
+            server().addFault(
+                {{"match", {{"service", "graphql"}, {"operationName", "GetAlreadyRequestedTeams"}}}, {"status", 500}, {"times", 1}});
+        harness->screen->selector().clickTeamButton(0);
+        find = waitForTop<FindTeamsScreen>();
+        ASSERT_TRUE(find);
+        ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1; }));
+        find->clickRow(0);  // before the teams already asked have come
+        ASSERT_TRUE(spinUntil([&] { return find->loadFailedText->isVisible(); })) << "no word of the failed list";
+        EXPECT_FALSE(find->teamsTableView->isVisible());
+        EXPECT_FALSE(harness->bannerText().contains("boom")) << "the server's words in the banner";
+        find->clickRow(0);  // a press that still reaches the row
+        // A request sent keeps the loader on until its answer, by which time the double has counted it.
+        ASSERT_TRUE(spinUntil([&] { return !loaderShown(); }));
+        EXPECT_EQ(requestsTo("^/request-access$").size(), 1u) << "the team was asked again";
+
+        appear();
+        ASSERT_TRUE(spinUntil([&] { return find->teams().requestedKnown() && find->teamsTableView->isVisible(); }))
+            << "not asked for again on return";
+        EXPECT_TRUE(find->loadFailedText->isHidden());
+        EXPECT_EQ(find->teams().state(find->teams().shown(0)), JoinableTeams::RowState::requestSent);
+        EXPECT_EQ(requestsTo("^/request-access$").size(), 1u) << "the team was asked again";
+    }
+}
+
 TEST_F(TeamScreensWire, ABrokenJoinAnswerShowsAFailureAndLeavesTheRow)
 {
     auto* find = openFindTeams();
     ASSERT_TRUE(find);
-    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return find->teams().shownCount() == 1 && find->teams().requestedKnown(); }));
     armFault(server(), {{"status", 502}, {"body", "<html><body>502 Bad Gateway</body></html>"}}, "base",
              "^/request-access$");
     find->clickRow(0);

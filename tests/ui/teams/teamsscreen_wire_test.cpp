@@ -8,6 +8,7 @@
 #include "ui/stats/besttimesviewwrapper.h"
 #include "ui/stats/btgraphhostingview.h"
 #include "ui/teams/rankedmembersmodel.h"
+#include "ui/teams/topmembersview.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
@@ -16,6 +17,8 @@
 
 #include <QListView>
 #include <QScrollBar>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::server::testing;
@@ -273,6 +276,42 @@ TEST_F(TeamsScreenWire, TheTopMembersShowTheServersThumbnailsNotTheFullPictures)
     };
     EXPECT_TRUE(spinUntil(shown)) << "the thumbnail is not shown";
     EXPECT_TRUE(server().requests({"base", "GET", "^/uploads/ada\\.png$"}).empty()) << "the full picture was loaded";
+}
+
+// The top members that cannot be loaded (a 500 or a GraphQL error) are said where their strip would be, and
+// asked for again on return to the tab.
+TEST_F(TeamsScreenWire, TopMembersThatFailAreSaidInPlaceOfTheStripAndAskedForAgainOnReturn)
+{
+    TeamsScreen& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    TopMembersView& strip = screen.topMembers();
+    const auto picturesShown = [&] {
+        return std::any_of(strip.memberPics.begin(), strip.memberPics.end(),
+                           [&](const widgets::ImageView* picture) { return picture->isVisibleTo(&screen); });
+    };
+    ASSERT_TRUE(spinUntil(picturesShown)) << "the first team's strip never showed";
+    for (const bool graphQLError : {false, true}) {
+        SCOPED_TRACE(graphQLError ? "a GraphQL error" : "500");
+        backend->clearCache();
+        if (graphQLError)
+            server().setGraphqlRaw({{"operationName", "TeamMembersByID"},
+                                    {"json", {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})}, {"data", nullptr}}},
+                                    {"status", 200},
+                                    {"times", 1}});
+        else
+            server().addFault({{"match", {{"service", "graphql"}, {"operationName", "TeamMembersByID"}}}, {"status", 500}, {"times", 1}});
+        screen.selector().clickTeamButton(graphQLError ? 1 : 2);
+        harness->clock.advance(1);
+        ASSERT_TRUE(spinUntil([&] { return strip.loadFailedText->isVisibleTo(&screen); })) << "no word of the failed strip";
+        EXPECT_EQ(strip.loadFailedText->text(),
+                  QStringLiteral("The top members could not be loaded. Come back to this tab to try again."));
+        EXPECT_FALSE(picturesShown());
+
+        appear();
+        harness->clock.advance(1);
+        ASSERT_TRUE(spinUntil(picturesShown)) << "not asked for again on return";
+        EXPECT_FALSE(strip.loadFailedText->isVisibleTo(&screen));
+    }
 }
 
 TEST_F(TeamsScreenWire, APushedTeamChangeFetchesTheTeamsFromTheServerAgain)

@@ -120,6 +120,12 @@ int main(int argc, char** argv)
     fillLogin(login(QStringLiteral("signin-loading")), QStringLiteral("ada@example.test"))->loaderView()->setAnimate(true);
     fillLogin(login(QStringLiteral("signin-no-server")), QStringLiteral("ada@example.test"))->loginButton()->click();
     fillLogin(login(QStringLiteral("signin-error")), QStringLiteral("hello ada@example.test bye"))->loginButton()->click();
+    // A server's refusal at its longest: at most three lines under Continue, the last ending with an ellipsis.
+    login(QStringLiteral("signin-refusal-long-word"))->loginButton()->showError(QString(200, QLatin1Char('W')));
+    QStringList refusalLines;
+    for (int i = 1; i <= 40; ++i)
+        refusalLines << QStringLiteral("Refused, line %1").arg(i);
+    login(QStringLiteral("signin-refusal-forty-lines"))->loginButton()->showError(refusalLines.join(QLatin1Char('\n')));
     const auto reset = [&](const QString& name, const QString& email) {
         auto* screen = login(name);
         screen->resetPasswordButton()->click();

@@ -201,6 +201,23 @@ int main(int argc, char** argv)
                                                 CannedTeamsBackend::alphaId),
         CannedTeamMembersBackend::sampleRequest(QStringLiteral("r3"), threeLines, CannedTeamsBackend::alphaId)};
     membersStage(QStringLiteral("teams-members-requests"));
+    {
+        // The question about a member whose name is forty lines long: the name on one line, the question whole.
+        QStringList fortyLines;
+        for (int i = 1; i <= 40; ++i)
+            fortyLines << QStringLiteral("Name line %1").arg(i);
+        const QString longName = fortyLines.join(QLatin1Char('\n'));
+        auto& alphaMembers = membersBackend.members[CannedTeamsBackend::alphaId];
+        const TeamMember kept = alphaMembers[3];
+        alphaMembers[3] = CannedTeamMembersBackend::sampleMember(QStringLiteral("m04"), longName, QStringLiteral("member"));
+        TeamMembersScreen* members = membersStage(QStringLiteral("teams-members-remove-long-name"));
+        const auto& shown = members->shownMembers();
+        for (std::size_t row = 0; row < shown.size(); ++row)
+            if (shown[row].user() && shown[row].user()->fullname() == longName)
+                members->removeClicked(int(row));
+        ScreenGallery::settle(50);
+        alphaMembers[3] = kept;
+    }
 
     // The screens that change teams, over the owner's teams; nothing is sent from the gallery.
     server::NetworkThread network;
