@@ -14,7 +14,7 @@ TEST(BestTimesReply, DecodesWithSuccessAndKeepsTheSlotsThatCanBePlaced)
         const char* name;
         const char* body;
         bool decodes;
-        std::size_t slots;  // of the first list, beside one good slot
+        std::size_t kept;  // slots of the list, beside one good slot
     } cases[] = {
         {"success alone", R"({"success":true})", true, 0},
         {"failure with message", R"({"success":false,"message":"No team"})", true, 0},
@@ -48,7 +48,7 @@ TEST(BestTimesReply, DecodesWithSuccessAndKeepsTheSlotsThatCanBePlaced)
             continue;
         for (const auto& list : {reply->data->individual, reply->data->meeting, reply->data->available}) {
             if (list)
-                EXPECT_EQ(list->size(), c.slots);
+                EXPECT_EQ(list->size(), c.kept);
         }
     }
 }
