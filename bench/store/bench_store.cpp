@@ -141,7 +141,7 @@ std::unique_ptr<storeui::AvailableProductsTab> shownTab(const StoreScreenService
 {
     auto tab = std::make_unique<storeui::AvailableProductsTab>(services);
     tab->resize(560, 540);
-    tab->setWallet(store::Wallet{0, 250, {}, {}});
+    tab->setWallet(store::Wallet{{}, figures::Figure::known(250), {}, {}});
     tab->show();
     return tab;
 }

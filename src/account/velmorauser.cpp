@@ -50,7 +50,7 @@ VelmoraUser VelmoraUser::readFields(const strictjson::ObjectReader& r)
     u.enterprise = r.optionalRecord<Enterprise>("enterprise");
     u.userID = r.string("id");
     u.newemailforchange = r.optionalString("newemailforchange");
-    u.partsOfTeam = r.optionalInteger("partsOfTeam");
+    u.partsOfTeam = r.figure("partsOfTeam", figures::Kind::count).whole();
     u.subscriptionActive = r.optionalBoolean("subscriptionActive");
     u.subscription = r.optionalString("subscription");
     return u;

@@ -23,7 +23,7 @@ struct VelmoraUser {
     std::optional<QString> velmoraauthtype;
     std::optional<QString> password;
     std::optional<bool> sendoffers;
-    std::optional<qint64> partsOfTeam;
+    std::optional<qint64> partsOfTeam;  // a count; one that is no count reads as none
     std::optional<bool> subscriptionActive;
     std::optional<QString> subscription;
     QString username;

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 
 namespace velmora {
 
@@ -31,28 +30,20 @@ std::optional<QString> optionalText(const Json& object, const char* key)
     return QString::fromStdString(value->get<std::string>());
 }
 
-double requiredNumber(const Json& object, const char* key)
+// A slot is placed by its hours and its day: one without hours as numbers or with a day that is no text is
+// dropped, and the other slots still show. Its points are a figure like any other.
+std::optional<BestTimes> readSlot(const Json& slot)
 {
-    const Json* value = member(object, key);
-    if (!value || !value->is_number())
-        throw Refused{};
-    return value->get<double>();
-}
-
-// Points out of range (1e308, -3) read as absent: the slot is kept without them.
-std::optional<qint64> optionalPoints(const Json& object, const char* key)
-{
-    const Json* value = member(object, key);
-    if (!value)
+    if (!slot.is_object())
         return std::nullopt;
-    if (value->is_number_integer() && !value->is_number_unsigned())
-        return figures::checkedWhole(figures::Kind::points, double(value->get<qint64>()));
-    if (value->is_number()) {
-        const double number = value->get<double>();
-        if (number == std::trunc(number))
-            return figures::checkedWhole(figures::Kind::points, number);
-    }
-    throw Refused{};
+    const Json* start = member(slot, "startHour");
+    const Json* end = member(slot, "endHour");
+    const Json* date = member(slot, "date");
+    if (!start || !start->is_number() || !end || !end->is_number() || (date && !date->is_string()))
+        return std::nullopt;
+    const auto points = slot.find("earnPoints");
+    return BestTimes{optionalText(slot, "date"), start->get<double>(), end->get<double>(),
+                     points == slot.end() ? std::nullopt : figures::read(figures::Kind::points, *points).whole()};
 }
 
 std::optional<std::vector<BestTimes>> slotList(const Json& object, const char* key)
@@ -64,10 +55,8 @@ std::optional<std::vector<BestTimes>> slotList(const Json& object, const char* k
         throw Refused{};
     std::vector<BestTimes> list;
     for (const Json& slot : *value) {
-        if (!slot.is_object())
-            throw Refused{};
-        list.push_back({optionalText(slot, "date"), requiredNumber(slot, "startHour"), requiredNumber(slot, "endHour"),
-                        optionalPoints(slot, "earnPoints")});
+        if (auto read = readSlot(slot))
+            list.push_back(std::move(*read));
     }
     return list;
 }

@@ -13,7 +13,7 @@ struct BestTimes {
     std::optional<QString> date;  // "yyyy-MM-dd"
     double startHour = 0;
     double endHour = 0;
-    std::optional<qint64> earnPoints;
+    std::optional<qint64> earnPoints;  // not sent or unknown: none
 };
 
 struct BTData {
@@ -28,8 +28,9 @@ struct BestTimesResponse {
     std::optional<BTData> data;
     std::optional<QString> type;
 
-    // Nothing when the body is not such a reply: not JSON, `success` missing, a slot without an hour, a
-    // fractional `earnPoints` or another member of the wrong kind. Points out of range read as absent.
+    // Nothing when the body is not such a reply: not JSON, `success` missing, or another member of the wrong
+    // kind. A slot without its hours as numbers or with a date that is no text is dropped; points that are no
+    // figure (server/serverfigures.h) read as absent.
     static std::optional<BestTimesResponse> decode(const QByteArray& body);
     QByteArray encode() const;
 };

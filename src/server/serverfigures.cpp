@@ -2,11 +2,15 @@
 
 #include "foundation/velmorautils.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace velmora::figures {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 constexpr double kMinutesInALifetime = 100 * 365.25 * 24 * 60;
 
@@ -22,22 +26,83 @@ double largest(Kind kind)
     return 0;
 }
 
+bool isWhole(Kind kind) { return kind == Kind::count || kind == Kind::points; }
+
+Figure fromNumber(Kind kind, double number)
+{
+    const auto figure = checked(kind, number);
+    if (!figure || (isWhole(kind) && std::trunc(*figure) != *figure))
+        return Figure::unknown();
+    return Figure::known(*figure);
+}
+
+// Text holding exactly one JSON number ("60", " 1200 ", "-3", "1e308"); anything else is no number.
+Figure fromText(Kind kind, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
+    return parsed.is_number() ? fromNumber(kind, parsed.get<double>()) : Figure::unknown();
+}
+
 }  // namespace
 
-std::optional<double> jsonNumber(const QVariant& value)
+Figure Figure::unknown()
+{
+    Figure figure;
+    figure.m_state = State::unknown;
+    return figure;
+}
+
+Figure Figure::known(double value)
+{
+    Figure figure;
+    figure.m_state = State::known;
+    figure.m_value = value;
+    return figure;
+}
+
+std::optional<double> Figure::value() const
+{
+    return m_state == State::known ? std::optional<double>(m_value) : std::nullopt;
+}
+
+std::optional<qint64> Figure::whole() const
+{
+    return m_state == State::known ? std::optional<qint64>(qint64(std::trunc(m_value))) : std::nullopt;
+}
+
+Figure read(Kind kind, const Json& value)
+{
+    if (value.is_null() || value.is_discarded())
+        return Figure();
+    if (value.is_number())
+        return fromNumber(kind, value.get<double>());
+    if (value.is_string())
+        return fromText(kind, QString::fromStdString(value.get_ref<const std::string&>()));
+    return Figure::unknown();
+}
+
+Figure read(Kind kind, const QVariant& value)
 {
     switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return Figure();
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return value.toDouble();
+        return fromNumber(kind, value.toDouble());
+    case QMetaType::QString:
+        return fromText(kind, value.toString());
     default:
-        return std::nullopt;
+        return Figure::unknown();
     }
 }
+
+Figure readText(Kind kind, const std::optional<QString>& text) { return text ? fromText(kind, *text) : Figure(); }
 
 QString unknownText() { return QStringLiteral("—"); }
 
@@ -47,31 +112,6 @@ std::optional<double> checked(Kind kind, double value)
     if (!(value >= 0 && value <= largest(kind)))
         return std::nullopt;
     return value;
-}
-
-std::optional<double> checked(Kind kind, const QVariant& value)
-{
-    const auto number = jsonNumber(value);
-    return number ? checked(kind, *number) : std::nullopt;
-}
-
-std::optional<qint64> checkedWhole(Kind kind, double value)
-{
-    const auto figure = checked(kind, value);
-    return figure ? std::optional<qint64>(qint64(std::trunc(*figure))) : std::nullopt;
-}
-
-std::optional<qint64> checkedWhole(Kind kind, const QVariant& value)
-{
-    const auto number = jsonNumber(value);
-    return number ? checkedWhole(kind, *number) : std::nullopt;
-}
-
-std::optional<qint64> checkedDecimal(Kind kind, const QString& text)
-{
-    bool ok = false;
-    const qint64 whole = text.trimmed().toLongLong(&ok);
-    return ok ? checkedWhole(kind, double(whole)) : std::nullopt;
 }
 
 QString wholeText(const std::optional<qint64>& figure)

@@ -35,7 +35,7 @@ Product Product::readFields(const strictjson::ObjectReader& r)
     p.id = r.optionalString("_id");
     p.name = r.optionalString("name");
     p.productDescription = r.optionalString("description");
-    p.price = r.optionalFigure("price", figures::Kind::points);
+    p.price = r.figure("price", figures::Kind::points).whole();
     p.quantity = r.optionalInteger("quantity");
     p.inStock = r.optionalBoolean("inStock");
     p.createdAt = r.optionalString("createdAt");
@@ -78,7 +78,7 @@ Order Order::readFields(const strictjson::ObjectReader& r)
 {
     Order o;
     o.id = r.optionalString("_id");
-    o.pointsSpent = r.optionalFigure("pointsSpent", figures::Kind::points);
+    o.pointsSpent = r.figure("pointsSpent", figures::Kind::points).whole();
     o.status = r.optionalBoolean("status");
     o.orderNumber = r.optionalString("orderNumber");
     o.createdAt = r.optionalString("createdAt");
@@ -107,8 +107,8 @@ RecordRead<RecentOrders> RecentOrders::decode(const QByteArray& body)
 Wallet Wallet::readFields(const strictjson::ObjectReader& r)
 {
     Wallet w;
-    w.spentPoints = r.optionalFigure("spentPoints", figures::Kind::points);
-    w.availablePoints = r.optionalFigure("availablePoints", figures::Kind::points);
+    w.spentPoints = r.figure("spentPoints", figures::Kind::points);
+    w.availablePoints = r.figure("availablePoints", figures::Kind::points);
     w.user = r.optionalRecord<Enterprise>("user");
     w.enterprise = r.optionalRecord<Enterprise>("enterprise");
     return w;
@@ -136,9 +136,8 @@ RecordRead<StoreOrder> StoreOrder::decode(const QByteArray& body)
 
 bool isAffordable(const std::optional<Wallet>& wallet, const std::optional<qint64>& price)
 {
-    if (!wallet || !wallet->availablePoints || *wallet->availablePoints < 0 || !price)
-        return false;
-    return *wallet->availablePoints >= *price;
+    const auto available = wallet ? wallet->availablePoints.whole() : std::nullopt;
+    return available && price && *available >= *price;
 }
 
 }  // namespace velmora::store

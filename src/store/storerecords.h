@@ -1,10 +1,11 @@
 #pragma once
 // The points store's answers as the product server sends them. Every field may be absent; a present field
-// of the wrong type refuses the whole answer (nested records and list elements included); points and prices
-// out of range read as absent (unknown). Timestamps stay text as sent. `id` is read from "_id"; `productID`,
+// of the wrong type refuses the whole answer (nested records and list elements included), except points and
+// prices: they are read as figures (server/serverfigures), and one that is not a figure is unknown ("—"). Timestamps stay text as sent. `id` is read from "_id"; `productID`,
 // `mediaID` and `orderID` from "id".
 #include "account/enterprise.h"
 #include "account/recordread.h"
+#include "server/serverfigures.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +44,7 @@ struct Product {
     std::optional<QString> id;
     std::optional<QString> name;
     std::optional<QString> productDescription;  // "description"
-    std::optional<qint64> price;
+    std::optional<qint64> price;  // unknown or not sent: none
     std::optional<qint64> quantity;
     std::optional<bool> inStock;
     std::optional<QString> createdAt;
@@ -77,7 +78,7 @@ struct StoreProducts {
 
 struct Order {
     std::optional<QString> id;
-    std::optional<qint64> pointsSpent;
+    std::optional<qint64> pointsSpent;  // unknown or not sent: none
     std::optional<bool> status;
     std::optional<QString> orderNumber;
     std::optional<QString> createdAt;
@@ -100,8 +101,8 @@ struct RecentOrders {
 };
 
 struct Wallet {
-    std::optional<qint64> spentPoints;
-    std::optional<qint64> availablePoints;
+    figures::Figure spentPoints;
+    figures::Figure availablePoints;
     std::optional<Enterprise> user;  // the wallet's user, read with the enterprise's keys
     std::optional<Enterprise> enterprise;
 
@@ -120,7 +121,7 @@ struct StoreOrder {
 };
 
 // Whether the wallet's available points cover the price. Nothing is affordable without a wallet, without
-// available points, with a negative balance or for a product without a price.
+// known available points or for a product without a price.
 bool isAffordable(const std::optional<Wallet>& wallet, const std::optional<qint64>& price);
 
 }  // namespace velmora::store

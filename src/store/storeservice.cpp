@@ -51,8 +51,10 @@ QString walletLogLine(const RecordRead<Wallet>& read)
 {
     if (!read)
         return QStringLiteral("Wallet answer refused: ") + read.error;
-    const auto points = [](const std::optional<qint64>& value) {
-        return value ? QString::number(*value) : QStringLiteral("none");
+    const auto points = [](const figures::Figure& value) {
+        if (!value.sent())
+            return QStringLiteral("none");
+        return value.whole() ? QString::number(*value.whole()) : QStringLiteral("unknown");
     };
     return QStringLiteral("Wallet answer: %1 points available, %2 spent")
         .arg(points(read.record->availablePoints), points(read.record->spentPoints));
@@ -182,7 +184,7 @@ void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
             }
             auto read = Wallet::decode(answer.value_or(QByteArray()));
             LOG_DEBUG(walletLogLine(read));
-            if (!read || (!read.record->availablePoints && !read.record->spentPoints)) {
+            if (!read || (!read.record->availablePoints.sent() && !read.record->spentPoints.sent())) {
                 completion(std::nullopt, false, storetext::kWalletFailed);
                 return;
             }

@@ -49,7 +49,7 @@ public:
     void loadAllProducts(StoreCompletion<StoreProducts> completion) const;
     // POST /orders-list {"source": "app", "enterpriseID"}.
     void loadAllRecentOrders(StoreCompletion<RecentOrders> completion) const;
-    // POST /get-user-wallet {"user", "enterprise"}. A wallet needs available or spent points.
+    // POST /get-user-wallet {"user", "enterprise"}. A wallet needs available or spent points, known or not.
     void loadWallet(StoreCompletion<Wallet> completion) const;
     // POST /purchase-product {"user", "product"}; sent even while the network looks unreachable.
     void buyProduct(const QString& productID, StoreCompletion<StoreOrder> completion) const;

@@ -16,7 +16,7 @@ void JoinableTeams::setTeams(const GetAllOtherTeamsToJoinQuery::Data& answer)
             if (count && *count == QLatin1String("0"))
                 continue;
             const auto privacy = team->privacy();
-            const auto members = count ? figures::checkedDecimal(figures::Kind::count, *count) : qint64(0);
+            const auto members = count ? figures::readText(figures::Kind::count, count).whole() : qint64(0);
             teams.push_back({team->id(), team->name(), privacy && privacy->rawValue() == QLatin1String("private"),
                              figures::wholeText(members) + QStringLiteral(" members")});
         }

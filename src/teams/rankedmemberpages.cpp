@@ -1,6 +1,7 @@
 #include "teams/rankedmemberpages.h"
 
 #include "foundation/log.h"
+#include "server/serverfigures.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,19 +27,21 @@ void RankedMemberPages::select(const QString& teamId, const QString& memberId, c
     ++m_selection;
     m_teamId = teamId;
     m_memberId = memberId;
-    bool ok = false;
-    const qint64 count = memberCount.trimmed().toLongLong(&ok);
-    m_memberCount = ok ? std::optional<qint64>(count) : std::nullopt;
+    m_memberCount = figures::readText(figures::Kind::count, memberCount).whole();
+    m_shortPageArrived = false;
     m_firstPageAwaited = true;
     m_inFlight.reset();
     m_rows.clear();
 }
 
-bool RankedMemberPages::allLoaded() const { return m_memberCount && m_rows.size() >= *m_memberCount; }
+bool RankedMemberPages::allLoaded() const
+{
+    return m_memberCount ? m_rows.size() >= *m_memberCount : m_shortPageArrived;
+}
 
 std::optional<RankedMemberPages::Request> RankedMemberPages::nextRequest()
 {
-    if (m_inFlight || m_teamId.isEmpty() || m_memberId.isEmpty() || !m_memberCount)
+    if (m_inFlight || m_teamId.isEmpty() || m_memberId.isEmpty())
         return std::nullopt;
     if (allLoaded()) {
         LOG_DEBUG("All members loaded, no more members to load...");
@@ -73,6 +76,7 @@ RankedMemberPages::Arrival RankedMemberPages::pageArrived(const Request& request
     }
     m_inFlight.reset();
     m_firstPageAwaited = false;
+    m_shortPageArrived = members.toList().size() < pageSize;
     for (const QVariant& member : members.toList()) {
         if (member.typeId() != QMetaType::QVariantMap)
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The ranked members of a public team, fetched in pages of 50 as the list scrolls: which page to ask for
-// next, at most one page in flight, no request once the rows reach the team's member count, and answers
-// that belong to an earlier selection, another team or a request given up on dropped. A failed (or timed-out)
-// page releases its index so the next scroll asks again. Main thread only.
+// next, at most one page in flight, no request once the rows reach the team's member count (or, while that
+// count is unknown, once a page comes back short), and answers that belong to an earlier selection, another
+// team or a request given up on dropped. A failed (or timed-out) page releases its index so the next scroll
+// asks again. Main thread only.
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
@@ -56,7 +57,8 @@ private:
     quint64 m_selection = 0;
     QString m_teamId;
     QString m_memberId;
-    std::optional<qint64> m_memberCount;
+    std::optional<qint64> m_memberCount;  // unknown when the team's count is no count
+    bool m_shortPageArrived = false;
     bool m_firstPageAwaited = false;
     quint64 m_sequence = 0;
     std::optional<quint64> m_inFlight;

@@ -1,8 +1,6 @@
 #include "teams/rankedmemberrow.h"
 
 #include "server/serverfigures.h"
-#include "teams/teamstatsreading.h"
-
 
 namespace velmora {
 
@@ -13,15 +11,14 @@ QString text(const QVariant& value) { return value.typeId() == QMetaType::QStrin
 
 using figures::Kind;
 
-// No number leaves the field empty; a number out of its kind's range shows as unknown.
+// A figure not sent leaves the field empty; one that is no figure of its kind shows as unknown.
 template <class Format>
 QString figureText(Kind kind, const QVariant& value, Format format)
 {
-    const auto number = jsonNumber(value);
-    if (!number)
+    const figures::Figure figure = figures::read(kind, value);
+    if (!figure.sent())
         return QString();
-    const auto figure = figures::checked(kind, *number);
-    return figure ? format(*figure) : figures::unknownText();
+    return figure.value() ? format(*figure.value()) : figures::unknownText();
 }
 }  // namespace
 
@@ -31,7 +28,7 @@ RankedMemberRow rankedMemberRow(const QVariantMap& member, const QString& signed
     row.rank = figureText(Kind::count, member.value("rank"),
                           [](double rank) { return QString::number(qint64(rank)) + QLatin1Char('.'); });
     row.points = figureText(Kind::points, member.value("weekPoints"),
-                            [](double points) { return QString::number(points, 'g', 15); });
+                            [](double points) { return QString::number(qint64(points)); });
     row.activeTime = figureText(Kind::minutes, member.value("weekActiveTime"),
                                 [](double minutes) { return figures::minutesText(qint64(minutes)); });
     row.productivity = figureText(Kind::percent, member.value("weekProductivity"),

@@ -1,6 +1,7 @@
 #pragma once
 // What one row of the ranked members list shows, read from a member as a ranked page or a private team's
-// statistics carry it (numbers, not the texts of the GraphQL members). Wrong types leave a field empty.
+// statistics carry it (numbers, not the texts of the GraphQL members). A figure not sent leaves its field empty,
+// one that is no figure of its kind (server/serverfigures.h) shows "—"; other wrong types leave a field empty.
 #include <QString>
 #include <QVariantMap>
 
@@ -12,7 +13,7 @@ struct RankedMemberRow {
 
     QString rank;          // "12."
     QString name;
-    QString points;        // the number as it came: "455"
+    QString points;        // whole: "455"
     QString activeTime;    // "2H 5m"
     QString productivity;  // truncated: 87.6 -> "87%"
     QString userId;

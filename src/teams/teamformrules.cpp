@@ -1,6 +1,7 @@
 #include "teams/teamformrules.h"
 
 #include "foundation/velmorautils.h"
+#include "server/serverfigures.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -20,9 +21,17 @@ std::optional<QString> teamNameProblem(const QString& name)
 
 long long steppedWeekGoal(long long goal, bool up) { return VelmoraUtils::getNextGoalValue(goal, up); }
 
-QString weekGoalText(long long goal)
+std::optional<long long> weekGoalFromTarget(const QString& target)
 {
-    const double thousands = double(goal) / 1000.0;
+    const auto goal = figures::readText(figures::Kind::points, target).whole();
+    return goal && *goal > 0 ? goal : std::nullopt;
+}
+
+QString weekGoalText(const std::optional<long long>& goal)
+{
+    if (!goal)
+        return QStringLiteral("Team week goal: ") + figures::unknownText();
+    const double thousands = double(*goal) / 1000.0;
     const QString number = std::floor(thousands) == thousands ? QString::number(thousands, 'f', 0)
                                                               : QString::number(thousands, 'g', QLocale::FloatingPointShortest);
     return QStringLiteral("Team week goal: ") + number + QStringLiteral("K");

@@ -15,8 +15,10 @@ std::optional<QString> teamNameProblem(const QString& name);
 
 // The goal one step up or down (100 ... 3000, then by 1000).
 long long steppedWeekGoal(long long goal, bool up);
-// "Team week goal: 0.75K".
-QString weekGoalText(long long goal);
+// A team's goal as the server gives it (decimal text): a positive whole number of points, or unknown.
+std::optional<long long> weekGoalFromTarget(const QString& target);
+// "Team week goal: 0.75K"; "Team week goal: —" for an unknown goal.
+QString weekGoalText(const std::optional<long long>& goal);
 
 // The address to invite: the trimmed text when it is one whole e-mail address, else nothing.
 std::optional<QString> invitationAddress(const QString& text);

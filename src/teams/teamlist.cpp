@@ -45,10 +45,7 @@ std::optional<WeekGoal> weekGoalOf(const UserTeam& team, const std::optional<qin
         LOG_ERROR("******** 3 No week goal found for the team ********");
         return std::nullopt;
     }
-    auto goal = weekGoal(points, *first->target());
-    if (!goal)
-        LOG_ERROR(QStringLiteral("The team's week goal is not a positive whole number: ") + *first->target());
-    return goal;
+    return weekGoal(points, *first->target());
 }
 
 }  // namespace velmora

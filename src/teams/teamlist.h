@@ -15,7 +15,7 @@ TeamMemberships membershipsOf(const GetTeamsQuery::Data& answer);
 void rememberMemberships(UserDefaults& defaults, const GetTeamsQuery::Data& answer);
 // Only "private" is private; an absent or unknown privacy reads as public.
 bool isPrivateTeam(const UserTeam& team);
-// The first goal's target against the points; nothing (and an error line) without a usable goal.
+// The first goal's target against the points; nothing (and an error line) without a goal; an unusable one is unknown.
 std::optional<WeekGoal> weekGoalOf(const UserTeam& team, const std::optional<qint64>& points);
 
 }  // namespace velmora

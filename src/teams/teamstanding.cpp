@@ -1,30 +1,29 @@
 #include "teams/teamstanding.h"
 
 #include "server/serverfigures.h"
+#include "teams/teamformrules.h"
 
 #include <algorithm>
 
 namespace velmora {
 
-std::optional<WeekGoal> weekGoal(const std::optional<qint64>& points, const QString& target)
+WeekGoal weekGoal(const std::optional<qint64>& points, const QString& target)
 {
-    bool ok = false;
-    const qint64 goal = target.trimmed().toLongLong(&ok);
-    if (!ok || goal <= 0 || !figures::checked(figures::Kind::points, double(goal)))
-        return std::nullopt;
+    const auto goal = weekGoalFromTarget(target);
     WeekGoal result;
     result.title = QStringLiteral("Alliance week goal at ") + figures::unknownText();
-    if (points) {
-        result.percent = *points * 100 / goal;
+    if (points && goal) {
+        result.percent = *points * 100 / *goal;
         result.fillFraction = std::clamp(double(result.percent) / 100.0, 0.0, 1.0);
         result.title = QStringLiteral("Alliance week goal at ") + QString::number(result.percent) + QStringLiteral("%");
     }
-    result.points = figures::wholeText(points) + QStringLiteral(" of ") + QString::number(goal) + QStringLiteral(" points");
+    result.points = figures::wholeText(points) + QStringLiteral(" of ") + figures::wholeText(goal) + QStringLiteral(" points");
     return result;
 }
 
-int starsForTopPercent(qint64 topPercent)
+int starsForTopPercent(const std::optional<qint64>& top)
 {
+    const qint64 topPercent = top.value_or(0);
     if (topPercent == 1)
         return 7;
     if (topPercent >= 2 && topPercent <= 5)
@@ -44,12 +43,14 @@ int starsForTopPercent(qint64 topPercent)
 
 RankTexts rankTexts(const TeamStanding& standing)
 {
-    if (standing.topPercent < 1 || standing.topPercent > 50)
+    if (!standing.topPercent)
+        return {figures::unknownText(), figures::unknownText()};
+    if (*standing.topPercent < 1 || *standing.topPercent > 50)
         return {QStringLiteral("Not Ranked"), QStringLiteral("Not Ranked")};
-    RankTexts texts{QStringLiteral("Top ") + QString::number(standing.topPercent) + QStringLiteral("%"), std::nullopt};
-    if (standing.totalPublicTeams >= 10)
-        texts.position = QStringLiteral("Number ") + QString::number(standing.rank) + QStringLiteral(" of ") +
-                         QString::number(standing.totalPublicTeams);
+    RankTexts texts{QStringLiteral("Top ") + QString::number(*standing.topPercent) + QStringLiteral("%"), std::nullopt};
+    if (!standing.totalPublicTeams || *standing.totalPublicTeams >= 10)
+        texts.position = QStringLiteral("Number ") + figures::wholeText(standing.rank) + QStringLiteral(" of ") +
+                         figures::wholeText(standing.totalPublicTeams);
     return texts;
 }
 

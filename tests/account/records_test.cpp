@@ -79,8 +79,9 @@ const UserCase userCases[] = {
      "profileimage.formats.thumbnail.url: missing"},
     {"logoWithoutId", "user_full.json", R"([{"op":"remove","path":"/enterprise/companyLogo/_id"}])",
      "enterprise.companyLogo._id: missing"},
-    {"teamsAsFraction", "user_full.json", R"([{"op":"replace","path":"/partsOfTeam","value":2.5}])",
-     "partsOfTeam: not a whole"},
+    // The user's team count is a figure: one that is no count is unknown and refuses nothing.
+    {"teamsAsFraction", "user_full.json", R"([{"op":"replace","path":"/partsOfTeam","value":2.5}])", nullptr},
+    {"teamsPast64Bits", "user_full.json", R"([{"op":"replace","path":"/partsOfTeam","value":1e308}])", nullptr},
     // The first failure in the server's key order is reported: "blocked" comes before "_id".
     {"firstFailureInKeyOrder", "user_full.json",
      R"([{"op":"remove","path":"/_id"},{"op":"replace","path":"/blocked","value":0}])", "blocked: not a boolean"},
@@ -103,6 +104,29 @@ TEST(UserRecordWriting, leavesOutAbsentOptionalsAndUnknownKeys)
     EXPECT_FALSE(written.contains("lastSeenBy"));
     EXPECT_EQ(written["enterprise"], Json::object());
     EXPECT_EQ(read.record->enterprise, Enterprise{});
+}
+
+// The team count is read by the one figure reading; an unknown count is stored as none, a form the record has
+// always had.
+TEST(UserRecordReading, aTeamCountThatIsNoCountIsUnknownAndStoredAsNone)
+{
+    const std::pair<Json, std::optional<qint64>> cases[] = {
+        {Json(3), 3}, {Json("3"), 3}, {Json(2.5), std::nullopt}, {Json(1e308), std::nullopt},
+        {Json(-3), std::nullopt}, {Json("NaN"), std::nullopt}, {Json::object(), std::nullopt},
+        {Json(nullptr), std::nullopt}};
+    for (const auto& [value, count] : cases) {
+        SCOPED_TRACE(value.dump());
+        Json user = accountFixture(QStringLiteral("user_full.json"));
+        user["partsOfTeam"] = value;
+        const auto read = VelmoraUser::fromJson(user);
+        ASSERT_TRUE(read) << read.error.toStdString();
+        EXPECT_EQ(read.record->partsOfTeam, count);
+        EXPECT_EQ(read.record->email, QString::fromStdString(user["email"].get<std::string>()));
+        const Json written = *read.record->toJson();
+        EXPECT_EQ(written.contains("partsOfTeam"), count.has_value());
+        if (count)
+            EXPECT_EQ(written["partsOfTeam"], *count);
+    }
 }
 
 TEST(UserRecordWriting, keepsOnlyTheThumbnailOfThePictureSizes)

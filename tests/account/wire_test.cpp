@@ -99,6 +99,48 @@ const StartCase startCases[] = {
 INSTANTIATE_TEST_SUITE_P(Answers, StartUpAgainstServer, ::testing::ValuesIn(startCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TeamCountCase {
+    const char* name;
+    json partsOfTeam;
+    std::optional<qint64> read;
+};
+
+class UserRecordFigures : public AccountWire, public ::testing::WithParamInterface<TeamCountCase> {};
+
+// The user's own record with a team count that is no count is still the user: it is taken and stored, the
+// count unknown, and the stored copy is not what the user is shown.
+TEST_P(UserRecordFigures, aTeamCountThatIsNoCountLeavesTheRecordTakenAndStored)
+{
+    const TeamCountCase& c = GetParam();
+    server().control("POST", std::string("/users/") + fixture::adaId + "/figures", {{"partsOfTeam", c.partsOfTeam}});
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    AccountService& service = make();
+
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_TRUE(pumpUntil([this] { return shell.loaderHidden == 1; }));
+
+    ASSERT_TRUE(service.activeUser());
+    EXPECT_NE(service.activeUser()->fullname, QStringLiteral("Stored Copy"));
+    EXPECT_EQ(service.activeUser()->partsOfTeam, c.read);
+    const auto stored = VelmoraUser::fromJsonData(defaults->data(keys::loggedInUserData));
+    ASSERT_TRUE(stored) << stored.error.toStdString();
+    EXPECT_EQ(stored.record->fullname, service.activeUser()->fullname);
+    EXPECT_EQ(stored.record->partsOfTeam, c.read);
+}
+
+const TeamCountCase teamCountCases[] = {
+    {"number", 2, 2},
+    {"numberAsText", "2", 2},
+    {"pastEveryRange", 1e308, std::nullopt},
+    {"notANumber", "NaN", std::nullopt},
+    {"negative", -3, std::nullopt},
+    {"fraction", 2.5, std::nullopt},
+    {"object", {{"teams", 2}}, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, UserRecordFigures, ::testing::ValuesIn(teamCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AccountWire, withoutAReadableTokenNothingIsSentAndNoChannelOpens)
 {
     const VelmoraUser ada = storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true);

@@ -1,4 +1,5 @@
-// Reading the store's answers: every field optional, a present field of the wrong type refuses the whole answer.
+// Reading the store's answers: every field optional, a present field of the wrong type refuses the whole answer,
+// except a figure: one that is no figure is unknown in its own place.
 #include "store/storerecords.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(StoreRecords, ProductListsFollowTheTypingRules)
     std::string twenty;
     for (int i = 0; i < 19; ++i)
         twenty += product(R"(,"price":100)") + ",";
-    twenty += product(R"(,"price":"100")");
+    twenty += product(R"(,"inStock":1)");
     const struct {
         const char* name;
         std::string body;
@@ -35,9 +36,9 @@ TEST(StoreRecords, ProductListsFollowTheTypingRules)
     } cases[] = {
         {"whole price", products(product(R"(,"price":120)")), true},
         {"price written with a zero fraction", products(product(R"(,"price":120.0)")), true},
-        {"fractional price", products(product(R"(,"price":120.5)")), false},
-        {"price as text", products(product(R"(,"price":"120")")), false},
-        // A price out of what it can mean is unknown (absent); it refuses neither its product nor the others.
+        // A price that is no figure is unknown; it refuses neither its product nor the others.
+        {"fractional price", products(product(R"(,"price":120.5)")), true},
+        {"price as text", products(product(R"(,"price":"120")")), true},
         {"price of 2^63", products(product(R"(,"price":9223372036854775808)")), true},
         {"price of 1e308", products(product(R"(,"price":1e308)")), true},
         {"negative price", products(product(R"(,"price":-3)")), true},
@@ -139,24 +140,50 @@ TEST(StoreRecords, OrdersAndWalletsTakeTheEnterpriseAsAnObject)
     EXPECT_EQ(o.product->name, QStringLiteral("Coffee voucher"));
 }
 
-TEST(StoreRecords, AnOrderOfPointsOutOfRangeHidesNoneOfTheOthers)
+// Each of a list's records keeps its place whatever its figure holds; the figure alone is unknown.
+TEST(StoreRecords, AFigureThatIsNoFigureBlanksOnlyItsOwnField)
 {
-    const auto read = RecentOrders::decode(QByteArrayLiteral(
-        R"({"success":true,"orders":[{"_id":"o1","pointsSpent":200},{"_id":"o2","pointsSpent":1e308},)"
-        R"({"_id":"o3","pointsSpent":-3},{"_id":"o4","pointsSpent":50}]})"));
-    ASSERT_TRUE(read) << read.error.toStdString();
-    ASSERT_EQ(read.record->orders->size(), 4u);
-    EXPECT_EQ(read.record->orders->at(0).pointsSpent, 200);
-    EXPECT_EQ(read.record->orders->at(1).pointsSpent, std::nullopt);
-    EXPECT_EQ(read.record->orders->at(2).pointsSpent, std::nullopt);
-    EXPECT_EQ(read.record->orders->at(3).pointsSpent, 50);
-    EXPECT_FALSE(RecentOrders::decode(QByteArrayLiteral(R"({"orders":[{"pointsSpent":"200"}]})")));
-    EXPECT_FALSE(RecentOrders::decode(QByteArrayLiteral(R"({"orders":[{"pointsSpent":2.5}]})")));
+    const struct {
+        const char* value;
+        std::optional<qint64> read;
+    } cases[] = {
+        {"200", 200},          {R"("200")", 200},         {"200.0", 200},
+        {"2.5", std::nullopt}, {R"("NaN")", std::nullopt}, {"-3", std::nullopt},
+        {R"("-3")", std::nullopt}, {"18446744073709551616", std::nullopt}, {"1e308", std::nullopt},
+        {"true", std::nullopt}, {R"({"points":1})", std::nullopt}, {"[200]", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string value = c.value;
 
-    const auto wallet = Wallet::decode(QByteArrayLiteral(R"({"availablePoints":1e308,"spentPoints":400})"));
-    ASSERT_TRUE(wallet);
-    EXPECT_EQ(wallet.record->availablePoints, std::nullopt);
-    EXPECT_EQ(wallet.record->spentPoints, 400);
+        const auto orders = RecentOrders::decode(QByteArray::fromStdString(
+            R"({"success":true,"orders":[{"_id":"o1","pointsSpent":50},{"_id":"o2","pointsSpent":)" + value +
+            R"(},{"_id":"o3","pointsSpent":60}]})"));
+        ASSERT_TRUE(orders) << orders.error.toStdString();
+        ASSERT_EQ(orders.record->orders->size(), 3u);
+        EXPECT_EQ(orders.record->orders->at(0).pointsSpent, 50);
+        EXPECT_EQ(orders.record->orders->at(1).pointsSpent, c.read);
+        EXPECT_EQ(orders.record->orders->at(1).id, QStringLiteral("o2"));
+        EXPECT_EQ(orders.record->orders->at(2).pointsSpent, 60);
+
+        const auto catalogue = StoreProducts::decode(
+            QByteArray::fromStdString(products(product(R"(,"price":10)") + "," + product(",\"price\":" + value))));
+        ASSERT_TRUE(catalogue) << catalogue.error.toStdString();
+        ASSERT_EQ(catalogue.record->data->products->size(), 2u);
+        EXPECT_EQ(catalogue.record->data->products->at(0).price, 10);
+        EXPECT_EQ(catalogue.record->data->products->at(1).price, c.read);
+        EXPECT_EQ(catalogue.record->data->products->at(1).name, QStringLiteral("Coffee voucher"));
+
+        // A wallet needs its points sent, known or not.
+        const auto wallet = Wallet::decode(QByteArray::fromStdString(
+            R"({"availablePoints":)" + value + R"(,"spentPoints":)" + value + R"(,"user":{"_id":"u1"}})"));
+        ASSERT_TRUE(wallet) << wallet.error.toStdString();
+        EXPECT_EQ(wallet.record->availablePoints.whole(), c.read);
+        EXPECT_EQ(wallet.record->spentPoints.whole(), c.read);
+        EXPECT_EQ(wallet.record->availablePoints.sent(), value != "null");
+        EXPECT_EQ(wallet.record->user->id, QStringLiteral("u1"));
+    }
 }
 
 TEST(StoreRecords, WalletUserIsAnObjectOrAbsent)
@@ -171,7 +198,7 @@ TEST(StoreRecords, WalletUserIsAnObjectOrAbsent)
         {"user as text", R"({"availablePoints":1200,"user":"u1"})", false, false},
         {"user null", R"({"availablePoints":1200,"user":null})", true, false},
         {"enterprise as text", R"({"availablePoints":1200,"enterprise":"e1"})", false, false},
-        {"points as text", R"({"availablePoints":"1200"})", false, false},
+        {"points as text", R"({"availablePoints":"1200"})", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,12 +215,15 @@ TEST(StoreRecords, PurchaseAnswerWithoutSuccessKeepsItAbsent)
     ASSERT_TRUE(read);
     EXPECT_FALSE(read.record->success);
     EXPECT_EQ(read.record->order->orderNumber, QStringLiteral("ORD-0003"));
-    EXPECT_EQ(read.record->calculatedWallet->availablePoints, 1000);
+    EXPECT_EQ(read.record->calculatedWallet->availablePoints.whole(), 1000);
 }
 
 TEST(StoreRecords, AffordabilityNeedsAWalletWithEnoughPoints)
 {
-    const auto wallet = [](std::optional<qint64> available) { return std::optional<Wallet>(Wallet{0, available, {}, {}}); };
+    const auto wallet = [](std::optional<qint64> available) {
+        return std::optional<Wallet>(
+            Wallet{{}, available ? figures::Figure::known(double(*available)) : figures::Figure::unknown(), {}, {}});
+    };
     const struct {
         const char* name;
         std::optional<Wallet> wallet;
@@ -205,7 +235,6 @@ TEST(StoreRecords, AffordabilityNeedsAWalletWithEnoughPoints)
         {"free", wallet(0), 0, true},
         {"no wallet", std::nullopt, 10, false},
         {"no available points", wallet(std::nullopt), 10, false},
-        {"negative balance for a free product", wallet(-5), 0, false},
         {"no price", wallet(300), std::nullopt, false},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -247,8 +248,9 @@ TEST_F(StoreRequests, JudgesEveryKindOfAnswer)
         {"products: no success", "get-products-country", {{"body", R"({"data":{"products":[]}})"}}, false, false,
          storetext::kProductsFailed},
         {"products: not JSON", "get-products-country", {{"body", "<html>"}}, false, false, storetext::kProductsFailed},
-        {"products: a wrong-typed price", "get-products-country",
-         {{"body", R"({"success":true,"data":{"products":[{"price":"1"}]}})"}}, false, false, storetext::kProductsFailed},
+        {"products: a wrong-typed stock flag", "get-products-country",
+         {{"body", R"({"success":true,"data":{"products":[{"inStock":"yes"}]}})"}}, false, false,
+         storetext::kProductsFailed},
         {"orders: error body", "orders-list", {{"body", errorBody}}, false, false, storetext::kOrdersFailed},
         {"orders: refused with a message", "orders-list", {{"body", R"({"success":false,"message":"No."})"}}, false, true,
          QStringLiteral("No.")},
@@ -312,6 +314,61 @@ TEST_F(StoreRequests, JudgesEveryKindOfAnswer)
     }
 }
 
+// A figure the server sends that is no figure (a word, a fraction, out of range, an object) is unknown in its own
+// place: the catalogue, the purchases and the wallet still load, with every other figure as it came.
+TEST_F(StoreRequests, AFigureThatIsNoFigureLeavesTheListsAndTheWalletLoaded)
+{
+    const QString kOrder2 = QStringLiteral("65f1f0000000000000000002");
+    const struct {
+        const char* name;
+        json value;
+        std::optional<qint64> read;
+    } cases[] = {
+        {"a number", 150, 150},
+        {"a number as text", "150", 150},
+        {"NaN", "NaN", std::nullopt},
+        {"a fraction", 2.5, std::nullopt},
+        {"negative", -3, std::nullopt},
+        {"past 64 bits", 18446744073709551616.0, std::nullopt},
+        {"1e308", 1e308, std::nullopt},
+        {"an object", {{"points", 1}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        server().control("POST", "/products/" + kP1.toStdString() + "/figures", {{"price", c.value}});
+        server().control("POST", "/orders/" + kOrder2.toStdString() + "/figures", {{"pointsSpent", c.value}});
+        server().control("POST", std::string("/users/") + adaId + "/wallet",
+                         {{"availablePoints", c.value}, {"spentPoints", c.value}});
+
+        const auto catalogue = products();
+        ASSERT_TRUE(catalogue.success) << catalogue.message.value_or(QString()).toStdString();
+        ASSERT_TRUE(catalogue.answer && catalogue.answer->data && catalogue.answer->data->products);
+        const auto& list = *catalogue.answer->data->products;
+        ASSERT_GE(list.size(), 2u);
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const Product& p) { return p.id == kP1; }));
+        for (const Product& product : list) {
+            SCOPED_TRACE(product.id.value_or(QString()).toStdString());
+            if (product.id == kP1)
+                EXPECT_EQ(product.price, c.read);
+            else
+                EXPECT_TRUE(product.price.has_value());
+        }
+
+        const auto purchases = orders();
+        ASSERT_TRUE(purchases.success) << purchases.message.value_or(QString()).toStdString();
+        ASSERT_EQ(purchases.answer->orders->size(), 2u);
+        EXPECT_EQ(purchases.answer->orders->at(0).pointsSpent, 200);
+        EXPECT_EQ(purchases.answer->orders->at(1).pointsSpent, c.read);
+        EXPECT_EQ(purchases.answer->orders->at(1).id, kOrder2);
+
+        const auto points = wallet();
+        ASSERT_TRUE(points.success) << points.message.value_or(QString()).toStdString();
+        EXPECT_EQ(points.answer->availablePoints.whole(), c.read);
+        EXPECT_EQ(points.answer->spentPoints.whole(), c.read);
+    }
+}
+
 TEST_F(StoreRequests, TheWalletAnswerReachesTheLogWithoutTheUsersNameAddressOrCompany)
 {
     // The feedback window mails the log: the answer's user and enterprise must not be in it.
@@ -321,9 +378,12 @@ TEST_F(StoreRequests, TheWalletAnswerReachesTheLogWithoutTheUsersNameAddressOrCo
         const char* logged;
     } cases[] = {
         {"read", std::nullopt, "Wallet answer: 1200 points available, 400 spent"},
-        {"refused", R"({"availablePoints":"1200","user":{"email":"ada@example.test","fullname":"Ada Example"},)"
-                    R"("enterprise":{"companyName":"Acme Labs"}})",
-         "Wallet answer refused: availablePoints"},
+        {"unknown figures", R"({"availablePoints":"NaN","user":{"email":"ada@example.test","fullname":"Ada Example"},)"
+                            R"("enterprise":{"companyName":"Acme Labs"}})",
+         "Wallet answer: unknown points available, none spent"},
+        {"refused", R"({"availablePoints":1200,"user":{"email":"ada@example.test","fullname":"Ada Example"},)"
+                    R"("enterprise":"Acme Labs"})",
+         "Wallet answer refused: enterprise"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

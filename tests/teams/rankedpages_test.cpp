@@ -99,13 +99,33 @@ TEST(RankedMemberPages, AMalformedPageReleasesItsIndex)
 
 TEST(RankedMemberPages, NoRequestWithoutAUsableSelection)
 {
-    const std::tuple<QString, QString, QString> selections[] = {
-        {"alpha", "", "60"}, {"alpha", "m-ada", ""}, {"alpha", "m-ada", "sixty"}, {"", "m-ada", "60"}};
+    const std::tuple<QString, QString, QString> selections[] = {{"alpha", "", "60"}, {"", "m-ada", "60"}};
     for (const auto& [team, member, count] : selections) {
         RankedMemberPages pages;
         pages.select(team, member, count);
         EXPECT_FALSE(pages.nextRequest()) << team.toStdString() << "/" << member.toStdString() << "/"
                                           << count.toStdString();
+    }
+}
+
+// A member count that is no count ("-3", past 64 bits, words) is unknown: the ranking is still asked for,
+// page after page, until one comes back short.
+TEST(RankedMemberPages, AnUnknownMemberCountAsksUntilAShortPage)
+{
+    for (const QString count : {"-3", "18446744073709551616", "sixty", "", "2.5"}) {
+        SCOPED_TRACE(count.toStdString());
+        RankedMemberPages pages;
+        pages.select("alpha", "m-ada", count);
+        for (int index = 0; index < 2; ++index) {
+            const auto request = pages.nextRequest();
+            ASSERT_TRUE(request);
+            EXPECT_EQ(request->pageIndex, index);
+            EXPECT_FALSE(pages.allLoaded());
+            pages.pageArrived(*request, page("alpha", index == 0 ? RankedMemberPages::pageSize : 3));
+        }
+        EXPECT_EQ(pages.rows().size(), RankedMemberPages::pageSize + 3);
+        EXPECT_TRUE(pages.allLoaded());
+        EXPECT_FALSE(pages.nextRequest());
     }
 }
 

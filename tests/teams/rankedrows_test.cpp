@@ -21,11 +21,15 @@ TEST(RankedMemberRow, ShowsTheNumbersOfARankedPage)
         QString rank, points, activeTime, productivity;
     } cases[] = {
         {R"({"rank": 12, "weekPoints": 455, "weekActiveTime": 125, "weekProductivity": 87.6})", "12.", "455", "2H 5m", "87%"},
-        {R"({"rank": 1, "weekPoints": 12.5, "weekActiveTime": 120, "weekProductivity": 0})", "1.", "12.5", "2H ", "0%"},
+        {R"({"rank": 1, "weekPoints": 12.5, "weekActiveTime": 120, "weekProductivity": 0})", "1.", "—", "2H ", "0%"},
         {R"({"rank": 3, "weekPoints": 0, "weekActiveTime": 0, "weekProductivity": 100})", "3.", "0", "0m", "100%"},
-        // The GraphQL members carry texts: they never fill these rows.
-        {R"({"rank": "2", "weekPoints": "455", "weekActiveTime": "125", "weekProductivity": "87"})", "", "", "", ""},
+        // Figures written as text read as their numbers, as the GraphQL members write them.
+        {R"({"rank": "2", "weekPoints": "455", "weekActiveTime": "125", "weekProductivity": "87"})", "2.", "455",
+         "2H 5m", "87%"},
+        // A figure left out leaves its field empty; one that is no figure of its kind shows as unknown.
         {R"({"weekActiveTime": 1e300, "weekProductivity": null})", "", "", "—", ""},
+        {R"({"rank": "NaN", "weekPoints": true, "weekActiveTime": {"m": 1}, "weekProductivity": "high"})", "—", "—",
+         "—", "—"},
         // Out of what they can mean: unknown, never a long string.
         {R"({"rank": -3, "weekPoints": 1e308, "weekActiveTime": -1, "weekProductivity": 1e308})", "—", "—", "—", "—"},
     };

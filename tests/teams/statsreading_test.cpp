@@ -20,10 +20,14 @@ TEST(TeamStatsReading, PanelTexts)
     };
     const Case cases[] = {
         {R"({"avgProductivity": 45.5, "totalPoints": 1234, "activeTime": 125})", "46%", "1234", "2H 5m"},
-        {R"({"avgProductivity": 45.4, "totalPoints": 3.5, "activeTime": 120})", "45%", "0", "2H "},
+        // A figure left out reads as 0; one that is no figure of its kind (a fraction of points, a word, an
+        // object, true) as unknown; one written as text as its number.
+        {R"({"avgProductivity": 45.4, "totalPoints": 3.5, "activeTime": 120})", "45%", "—", "2H "},
         {R"({"avgProductivity": 44.5, "activeTime": 300})", "45%", "0", "5H "},
-        {R"({"avgProductivity": 0.5, "totalPoints": "12"})", "1%", "0", "0m"},
-        {R"({"avgProductivity": "45", "activeTime": "60"})", "0%", "0", "0m"},
+        {R"({"avgProductivity": 0.5, "totalPoints": "12"})", "1%", "12", "0m"},
+        {R"({"avgProductivity": "45", "activeTime": "60"})", "45%", "0", "1H "},
+        {R"({"avgProductivity": "NaN", "totalPoints": {"a": 1}, "activeTime": true})", "—", "—", "—"},
+        {R"({"avgProductivity": null, "totalPoints": null})", "0%", "0", "0m"},
         // Figures out of what they can mean are unknown, never a long string or a wrapped-around time.
         {R"({"avgProductivity": 1e308, "totalPoints": 1e308, "activeTime": 1e308})", "—", "—", "—"},
         {R"({"avgProductivity": -3, "totalPoints": -3, "activeTime": -3})", "—", "—", "—"},
@@ -50,9 +54,10 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
         {R"({"liveMemberAvgProductivity": 0})", -135, std::nullopt},
         {R"({"liveMemberAvgProductivity": 50, "pendingRequests": 0})", 1, std::nullopt},
         {R"({"liveMemberAvgProductivity": 100, "pendingRequests": 1})", 135, "1 New requests"},
-        {R"({"liveMemberAvgProductivity": 130, "pendingRequests": 1.5})", 135, std::nullopt},
-        {R"({"liveMemberAvgProductivity": -4})", -135, std::nullopt},
-        {R"({"liveMemberAvgProductivity": "80", "pendingRequests": 2})", std::nullopt, "2 New requests"},
+        {R"({"liveMemberAvgProductivity": 130, "pendingRequests": 1.5})", std::nullopt, std::nullopt},
+        {R"({"liveMemberAvgProductivity": -4})", std::nullopt, std::nullopt},
+        {R"({"liveMemberAvgProductivity": "100", "pendingRequests": "2"})", 135, "2 New requests"},
+        {R"({"liveMemberAvgProductivity": "high", "pendingRequests": "many"})", std::nullopt, std::nullopt},
         {R"({})", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -85,7 +90,11 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
     EXPECT_EQ(outOfRange.pendingRequests, std::nullopt);
     ASSERT_TRUE(outOfRange.topPerformer);
     EXPECT_EQ(outOfRange.topPerformer->text, "Ben with —");
-    EXPECT_FALSE(outOfRange.standing);
+    // A standing figure that is no figure is unknown in its place; the others still show.
+    ASSERT_TRUE(outOfRange.standing);
+    EXPECT_EQ(outOfRange.standing->topPercent, 5);
+    EXPECT_EQ(outOfRange.standing->rank, std::nullopt);
+    EXPECT_EQ(outOfRange.standing->totalPublicTeams, 12);
 
     EXPECT_EQ(broken.teamId, std::nullopt);
     EXPECT_EQ(broken.members, std::nullopt);
@@ -96,52 +105,59 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
 TEST(WeekGoal, PercentTruncatedAndIconFilledAtMostFully)
 {
     struct Case {
-        qint64 points;
+        std::optional<qint64> points;
         const char* target;
-        std::optional<qint64> percent;
+        qint64 percent;
         double fill;
+        QString title, line;
     };
     const Case cases[] = {
-        {1234, "5000", 24, 0.24}, {6000, "5000", 120, 1.0}, {0, "5000", 0, 0.0},
-        {1234, "0", std::nullopt, 0}, {1234, "-5", std::nullopt, 0}, {1234, "50.5", std::nullopt, 0},
-        {1234, "", std::nullopt, 0},
+        {1234, "5000", 24, 0.24, "Alliance week goal at 24%", "1234 of 5000 points"},
+        {6000, "5000", 120, 1.0, "Alliance week goal at 120%", "6000 of 5000 points"},
+        {0, "5000", 0, 0.0, "Alliance week goal at 0%", "0 of 5000 points"},
+        {std::nullopt, "5000", 0, 0, "Alliance week goal at —", "— of 5000 points"},
+        // A goal that is no positive whole number of points is unknown in its place.
+        {1234, "0", 0, 0, "Alliance week goal at —", "1234 of — points"},
+        {1234, "-5", 0, 0, "Alliance week goal at —", "1234 of — points"},
+        {1234, "50.5", 0, 0, "Alliance week goal at —", "1234 of — points"},
+        {1234, "", 0, 0, "Alliance week goal at —", "1234 of — points"},
+        {1234, "9223372036854775807", 0, 0, "Alliance week goal at —", "1234 of — points"},
+        {1234, "100000000000000000", 0, 0, "Alliance week goal at —", "1234 of — points"},
     };
     for (const Case& c : cases) {
-        const auto goal = weekGoal(c.points, c.target);
-        ASSERT_EQ(goal.has_value(), c.percent.has_value()) << c.target;
-        if (!goal)
-            continue;
-        EXPECT_EQ(goal->percent, *c.percent);
-        EXPECT_DOUBLE_EQ(goal->fillFraction, c.fill);
+        SCOPED_TRACE(c.target);
+        const WeekGoal goal = weekGoal(c.points, c.target);
+        EXPECT_EQ(goal.percent, c.percent);
+        EXPECT_DOUBLE_EQ(goal.fillFraction, c.fill);
+        EXPECT_EQ(goal.title, c.title);
+        EXPECT_EQ(goal.points, c.line);
     }
-    EXPECT_EQ(weekGoal(1234, "5000")->title, "Alliance week goal at 24%");
-    EXPECT_EQ(weekGoal(1234, "5000")->points, "1234 of 5000 points");
-    EXPECT_EQ(weekGoal(std::nullopt, "5000")->title, "Alliance week goal at —");
-    EXPECT_EQ(weekGoal(std::nullopt, "5000")->points, "— of 5000 points");
-    EXPECT_EQ(weekGoal(std::nullopt, "5000")->fillFraction, 0);
-    EXPECT_FALSE(weekGoal(1234, "100000000000000000"));
 }
 
 TEST(TeamStanding, StarsRankAndPosition)
 {
     struct Case {
-        qint64 top;
-        qint64 publicTeams;
+        std::optional<qint64> top;
+        std::optional<qint64> place;
+        std::optional<qint64> publicTeams;
         int stars;
         QString rank;
         std::optional<QString> position;
     };
     const Case cases[] = {
-        {1, 12, 7, "Top 1%", "Number 3 of 12"},  {5, 12, 6, "Top 5%", "Number 3 of 12"},
-        {10, 12, 5, "Top 10%", "Number 3 of 12"}, {50, 12, 1, "Top 50%", "Number 3 of 12"},
-        {51, 12, 0, "Not Ranked", "Not Ranked"}, {0, 12, 0, "Not Ranked", "Not Ranked"},
-        {5, 9, 6, "Top 5%", std::nullopt},       {20, 10, 4, "Top 20%", "Number 3 of 10"},
+        {1, 3, 12, 7, "Top 1%", "Number 3 of 12"},  {5, 3, 12, 6, "Top 5%", "Number 3 of 12"},
+        {10, 3, 12, 5, "Top 10%", "Number 3 of 12"}, {50, 3, 12, 1, "Top 50%", "Number 3 of 12"},
+        {51, 3, 12, 0, "Not Ranked", "Not Ranked"}, {0, 3, 12, 0, "Not Ranked", "Not Ranked"},
+        {5, 3, 9, 6, "Top 5%", std::nullopt},       {20, 3, 10, 4, "Top 20%", "Number 3 of 10"},
+        // Unknown figures show as unknown in their places.
+        {std::nullopt, 3, 12, 0, "—", "—"},         {5, std::nullopt, 12, 6, "Top 5%", "Number — of 12"},
+        {5, 3, std::nullopt, 6, "Top 5%", "Number 3 of —"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(starsForTopPercent(c.top), c.stars) << c.top;
-        const RankTexts texts = rankTexts({c.top, 3, c.publicTeams});
-        EXPECT_EQ(texts.rank, c.rank) << c.top;
-        EXPECT_EQ(texts.position, c.position) << c.top << " of " << c.publicTeams;
+        EXPECT_EQ(starsForTopPercent(c.top), c.stars) << c.top.value_or(-1);
+        const RankTexts texts = rankTexts({c.top, c.place, c.publicTeams});
+        EXPECT_EQ(texts.rank, c.rank) << c.top.value_or(-1);
+        EXPECT_EQ(texts.position, c.position) << c.top.value_or(-1) << " of " << c.publicTeams.value_or(-1);
     }
 }
 

@@ -39,6 +39,19 @@ TEST(TeamFormRules, GoalStepsAndTheirTexts)
     EXPECT_EQ(weekGoalText(kDefaultWeekGoal), "Team week goal: 1K");
 }
 
+TEST(TeamFormRules, AGoalThatIsNoWholeNumberOfPointsShowsAsUnknown)
+{
+    const std::pair<const char*, std::optional<long long>> targets[] = {
+        {"5000", 5000}, {"750", 750}, {"-5000", std::nullopt}, {"0", std::nullopt},
+        {"9223372036854775807", std::nullopt}, {"2.5", std::nullopt}, {"NaN", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [target, goal] : targets) {
+        EXPECT_EQ(weekGoalFromTarget(QString::fromLatin1(target)), goal) << target;
+        EXPECT_EQ(weekGoalText(weekGoalFromTarget(QString::fromLatin1(target))),
+                  goal ? weekGoalText(*goal) : QStringLiteral("Team week goal: —"))
+            << target;
+    }
+}
+
 TEST(TeamFormRules, AnInvitationGoesToOneWholeTrimmedAddress)
 {
     const std::pair<const char*, std::optional<QString>> cases[] = {

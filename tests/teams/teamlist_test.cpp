@@ -38,23 +38,24 @@ TEST(TeamList, OnlyPrivateIsPrivate)
         EXPECT_FALSE(isPrivateTeam(team(json))) << json;
 }
 
-TEST(TeamList, TheFirstGoalCountsAndAnUnusableOneIsNoGoal)
+TEST(TeamList, TheFirstGoalCountsAndAnUnusableOneIsUnknown)
 {
     struct Case {
         const char* json;
-        std::optional<qint64> percent;
+        std::optional<QString> points;
     };
     const Case cases[] = {
-        {R"({"id": "b", "goals": [{"target": "5000"}, {"target": "10"}]})", 24},
+        {R"({"id": "b", "goals": [{"target": "5000"}, {"target": "10"}]})", "1234 of 5000 points"},
         {R"({"id": "b"})", std::nullopt},
         {R"({"id": "b", "goals": []})", std::nullopt},
         {R"({"id": "b", "goals": [null, {"target": "10"}]})", std::nullopt},
-        {R"({"id": "b", "goals": [{"target": "0"}]})", std::nullopt},
-        {R"({"id": "b", "goals": [{"target": "lots"}]})", std::nullopt},
+        {R"({"id": "b", "goals": [{"target": "0"}]})", "1234 of — points"},
+        {R"({"id": "b", "goals": [{"target": "lots"}]})", "1234 of — points"},
+        {R"({"id": "b", "goals": [{"target": "-5000"}]})", "1234 of — points"},
     };
     for (const Case& c : cases) {
         const auto goal = weekGoalOf(team(c.json), 1234);
-        EXPECT_EQ(goal ? std::optional<qint64>(goal->percent) : std::nullopt, c.percent) << c.json;
+        EXPECT_EQ(goal ? std::optional<QString>(goal->points) : std::nullopt, c.points) << c.json;
     }
 }
 

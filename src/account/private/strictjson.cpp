@@ -127,15 +127,10 @@ std::optional<qint64> ObjectReader::optionalInteger(const char* key) const
     return whole;
 }
 
-std::optional<qint64> ObjectReader::optionalFigure(const char* key, figures::Kind kind) const
+figures::Figure ObjectReader::figure(const char* key, figures::Kind kind) const
 {
-    const Json* value = optional(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_number() || std::trunc(value->get<double>()) != value->get<double>())
-        fail(key, "not a whole number");
-    const auto whole = wholeNumber(*value);
-    return whole && figures::checked(kind, double(*whole)) ? whole : std::nullopt;
+    const auto it = m_object.find(key);
+    return it == m_object.end() ? figures::Figure() : figures::read(kind, *it);
 }
 
 double ObjectReader::number(const char* key) const

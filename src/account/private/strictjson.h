@@ -2,6 +2,7 @@
 // Strict reading and writing of the server's JSON records: a required key must hold a non-null value of
 // its type, an optional one may be missing or null, no value is accepted in a second form (a number as
 // text, a string for an object), integers must be whole and fit in 64 bits. Unknown keys are ignored.
+// Figures shown to the user are the exception: they are read by server/serverfigures and never fail.
 // Reading stops at the first failure (thrown inside this library only, caught by readRecord()).
 #include "account/recordread.h"
 #include "server/serverfigures.h"
@@ -38,9 +39,9 @@ public:
     std::optional<bool> optionalBoolean(const char* key) const;
     qint64 integer(const char* key) const;
     std::optional<qint64> optionalInteger(const char* key) const;
-    // A figure shown to the user (points, a price): whole like an integer, but one out of its kind's range
-    // (1e308, -3) reads as absent, so one record out of range does not refuse the others with it.
-    std::optional<qint64> optionalFigure(const char* key, figures::Kind kind) const;
+    // A figure shown to the user (points, a price), read by the one figure reading: any value that is not a
+    // figure of its kind is an unknown figure, never a failure of the record.
+    figures::Figure figure(const char* key, figures::Kind kind) const;
     double number(const char* key) const;
     std::optional<double> optionalNumber(const char* key) const;
     QStringList strings(const char* key) const;

@@ -12,15 +12,6 @@ namespace {
 
 using figures::Kind;
 
-// A number; `whole` also asks for no fraction. Nothing for another type.
-std::optional<double> numberAt(const QVariantMap& map, const QString& key, bool whole)
-{
-    const auto number = figures::jsonNumber(map.value(key));
-    if (!number || (whole && std::isfinite(*number) && *number != std::trunc(*number)))
-        return std::nullopt;
-    return number;
-}
-
 LifetimeFigures linesOf(const std::optional<qint64>& points, const std::optional<qint64>& minutes,
                         const std::optional<qint64>& percent, int stars)
 {
@@ -35,25 +26,21 @@ LifetimeFigures linesOf(const std::optional<qint64>& points, const std::optional
 
 std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime)
 {
-    const auto points = numberAt(lifeTime, QStringLiteral("points"), true);
-    const auto bonus = numberAt(lifeTime, QStringLiteral("bonusPoints"), true);
-    const auto activeTime = numberAt(lifeTime, QStringLiteral("activeTime"), false);
-    const auto productivity = numberAt(lifeTime, QStringLiteral("productivity"), false);
-    if (!points || !bonus || !activeTime || !productivity) {
-        LOG_ERROR("ProfileScreen: the server's lifetime figures are incomplete or of the wrong shape, the local "
-                  "figures are shown....");
+    const auto points = figures::read(Kind::points, lifeTime.value(QStringLiteral("points")));
+    const auto bonus = figures::read(Kind::points, lifeTime.value(QStringLiteral("bonusPoints")));
+    const auto seconds = figures::read(Kind::seconds, lifeTime.value(QStringLiteral("activeTime")));
+    const auto percent = figures::read(Kind::percent, lifeTime.value(QStringLiteral("productivity")));
+    if (!points.sent() || !bonus.sent() || !seconds.sent() || !percent.sent()) {
+        LOG_ERROR("ProfileScreen: the server's lifetime figures are incomplete, the local figures are shown....");
         return std::nullopt;
     }
-    // Each figure out of its range shows as unknown on its own line.
-    const auto total = figures::checked(Kind::points, *points) && figures::checked(Kind::points, *bonus)
-                           ? figures::checkedWhole(Kind::points, *points + *bonus)
-                           : std::nullopt;
-    const auto seconds = figures::checked(Kind::seconds, *activeTime);
-    const auto minutes = seconds ? std::optional<qint64>(qint64(std::trunc(*seconds / 60.0))) : std::nullopt;
-    const auto percent = figures::checked(Kind::percent, *productivity);
-    const auto rounded = percent ? std::optional<qint64>(qint64(std::ceil(*percent))) : std::nullopt;
-    const auto stars = total ? figures::checkedWhole(Kind::count, double(*total / 200)) : std::nullopt;
-    return linesOf(total, minutes, rounded, int(stars.value_or(0)));
+    // Each figure that is no figure of its kind shows as unknown on its own line.
+    const auto total = points.value() && bonus.value() ? figures::checked(Kind::points, *points.value() + *bonus.value())
+                                                       : std::nullopt;
+    const auto totalWhole = total ? std::optional<qint64>(qint64(*total)) : std::nullopt;
+    const auto minutes = seconds.value() ? std::optional<qint64>(qint64(std::trunc(*seconds.value() / 60.0))) : std::nullopt;
+    const auto rounded = percent.value() ? std::optional<qint64>(qint64(std::ceil(*percent.value()))) : std::nullopt;
+    return linesOf(totalWhole, minutes, rounded, int(totalWhole.value_or(0) / 200));
 }
 
 LifetimeFigures localFigures(const QVariantMap& local)

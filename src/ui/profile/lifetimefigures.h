@@ -20,8 +20,8 @@ struct LifetimeFigures {
 };
 
 // Server figures: total = points + bonusPoints, minutes truncated, productivity rounded up,
-// one star per 200 points. Nothing (and one log line) when a key is missing or of another type; a figure out
-// of its range shows as unknown ("—") on its line.
+// one star per 200 points. Nothing (and one log line) when a key is missing or null; a value that is no
+// figure of its kind (server/serverfigures.h) shows as unknown ("—") on its line.
 std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime);
 // The local figures (lifeTimePoints, lifeTimeActiveTime in seconds, lifeTimeAvgProductivity, lifeTimeStars).
 LifetimeFigures localFigures(const QVariantMap& local);

@@ -262,7 +262,7 @@ void StoreViewController::updateWalletPoints()
     if (!m_wallet)
         return;
     const auto points = products ? m_wallet->availablePoints : m_wallet->spentPoints;
-    m_availablePoints->setText(QStringLiteral("<b>%1</b>%2").arg(figures::wholeText(points)).arg(
+    m_availablePoints->setText(QStringLiteral("<b>%1</b>%2").arg(figures::wholeText(points.whole())).arg(
         products ? QStringLiteral(" points available") : QStringLiteral(" total points spent")));
 }
 

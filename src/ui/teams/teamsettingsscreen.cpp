@@ -125,12 +125,8 @@ void TeamSettingsScreen::fillFrom(const Team& team)
     biographyTextView->setPlainText(team.bio().value_or(QString()));
     inviteMember->setChecked(team.usersCanInvite().value_or(false));
     groupPrivacy->setChecked(isPrivateTeam(team));
-    if (const auto goals = team.goals(); goals && !goals->empty() && goals->front()) {
-        bool whole = false;
-        const long long target = goals->front()->target().value_or(QString()).toLongLong(&whole);
-        if (whole)
-            m_weekGoal = target;
-    }
+    if (const auto goals = team.goals(); goals && !goals->empty() && goals->front() && goals->front()->target())
+        m_weekGoal = weekGoalFromTarget(*goals->front()->target());
 }
 
 void TeamSettingsScreen::showMode()
@@ -155,14 +151,14 @@ void TeamSettingsScreen::showMode()
 
 void TeamSettingsScreen::stepGoal(bool up)
 {
-    m_weekGoal = steppedWeekGoal(m_weekGoal, up);
+    m_weekGoal = steppedWeekGoal(weekGoal(), up);
     teamWeekGoalButton->setText(weekGoalText(m_weekGoal));
 }
 
 TeamSettingsFields TeamSettingsScreen::fields() const
 {
     return TeamSettingsFields{teamName->text(), biographyTextView->toPlainText(), groupPrivacy->isChecked(),
-                              inviteMember->isChecked(), m_weekGoal};
+                              inviteMember->isChecked(), weekGoal()};
 }
 
 void TeamSettingsScreen::save()

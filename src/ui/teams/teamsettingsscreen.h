@@ -1,6 +1,7 @@
 #pragma once
 // Creating a team or editing one: name, bio, privacy, whether members may invite, and the week goal.
 // Create -> (a created team) Created, whose "Next" opens the invite screen; Edit for an existing team.
+#include "teams/teamformrules.h"
 #include "ui/teams/teamscreens.h"
 
 #include <QWidget>
@@ -29,7 +30,8 @@ public:
     void showCreated(const QString& teamId);
 
     Mode mode() const { return m_mode; }
-    long long weekGoal() const { return m_weekGoal; }
+    // The goal saved: the default while the team's own is unknown.
+    long long weekGoal() const { return m_weekGoal.value_or(kDefaultWeekGoal); }
     std::optional<QString> createdTeamId() const { return m_createdTeamId; }
 
     QLabel* titleField = nullptr;
@@ -66,7 +68,7 @@ private:
     TeamScreens& m_screens;
     std::optional<Team> m_team;
     Mode m_mode;
-    long long m_weekGoal;
+    std::optional<long long> m_weekGoal;  // unknown: the team's goal is no whole number of points
     std::optional<QString> m_createdTeamId;
     bool m_saving = false;
 };

@@ -56,6 +56,15 @@ TEST(LifetimeFigures, serverFiguresAddTheBonusTruncateMinutesRoundProductivityUp
          "Total Points: —", "Total time active: 2H 5m", "Average productivity: —", 0},
         {"productivity -0.5", lifeTime(150, 50, 0, -0.5), "Total Points: 200", "Total time active: 0m",
          "Average productivity: —", 1},
+        // A value that is no figure of its kind is unknown on its own line too; text holding a number reads as it.
+        {"points as text", lifeTime(QStringLiteral("150"), 60, 7500, 62.3), "Total Points: 210",
+         "Total time active: 2H 5m", "Average productivity: 63%", 1},
+        {"bonus as bool", lifeTime(150, true, 7500, 62.3), "Total Points: —", "Total time active: 2H 5m",
+         "Average productivity: 63%", 0},
+        {"fractional points", lifeTime(150.5, 60, 7500, 62.3), "Total Points: —", "Total time active: 2H 5m",
+         "Average productivity: 63%", 0},
+        {"time as an object", lifeTime(150, 60, QVariantMap{{"s", 1}}, QStringLiteral("NaN")), "Total Points: 210",
+         "Total time active: —", "Average productivity: —", 1},
     };
     for (const ServerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,16 +77,13 @@ TEST(LifetimeFigures, serverFiguresAddTheBonusTruncateMinutesRoundProductivityUp
     }
 }
 
-TEST(LifetimeFigures, serverFiguresOfTheWrongShapeGiveNothing)
+TEST(LifetimeFigures, serverFiguresWithOneLeftOutGiveNothing)
 {
     const std::pair<const char*, QVariantMap> cases[] = {
         {"points missing", lifeTime({}, 60, 7500, 62.3)},
         {"bonus missing", lifeTime(150, {}, 7500, 62.3)},
         {"time missing", lifeTime(150, 60, {}, 62.3)},
         {"productivity missing", lifeTime(150, 60, 7500, {})},
-        {"points as text", lifeTime(QStringLiteral("150"), 60, 7500, 62.3)},
-        {"bonus as bool", lifeTime(150, true, 7500, 62.3)},
-        {"fractional points", lifeTime(150.5, 60, 7500, 62.3)},
         {"time as null", lifeTime(150, 60, QVariant::fromValue(nullptr), 62.3)},
     };
     for (const auto& [name, map] : cases) {

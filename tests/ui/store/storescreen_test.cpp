@@ -259,7 +259,7 @@ private slots:
         // The server's wallet comes first; the tab is then given the wallet of the row.
         QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
         if (available.isValid())
-            tab->setWallet(store::Wallet{0, available.toLongLong(), {}, {}});
+            tab->setWallet(store::Wallet{{}, figures::read(figures::Kind::points, available), {}, {}});
         else
             tab->setWallet(std::nullopt);
         tab->showAnswer(answerWith(std::vector<store::Product>{priced(price)}), true, std::nullopt);
@@ -280,7 +280,7 @@ private slots:
     {
         auto* tab = m_screen->productsTab();
         m_screen->show();
-        tab->setWallet(store::Wallet{0, 1000, {}, {}});
+        tab->setWallet(store::Wallet{{}, figures::Figure::known(1000), {}, {}});
         store::Product noPrice = priced(1);
         noPrice.price.reset();
         store::Product noId = priced(1);
@@ -316,7 +316,7 @@ private slots:
         auto* tab = m_screen->productsTab();
         m_screen->show();
         m_screen->updateStoreHeader();
-        tab->setWallet(store::Wallet{0, 1000, {}, {}});
+        tab->setWallet(store::Wallet{{}, figures::Figure::known(1000), {}, {}});
         store::Product product = priced(100);
         product.name = text;
         product.productDescription = text;
@@ -363,7 +363,7 @@ private slots:
         m_screen->resize(600, height);
         m_screen->show();
         auto* tab = m_screen->productsTab();
-        tab->setWallet(store::Wallet{0, 1000, {}, {}});
+        tab->setWallet(store::Wallet{{}, figures::Figure::known(1000), {}, {}});
         store::Product product = priced(100);
         product.name = QStringLiteral("A product named\non two lines");
         product.productDescription = QStringLiteral("What it is.");
@@ -418,7 +418,7 @@ private slots:
         QVERIFY(!popup()->isVisible());
         QCOMPARE(receipt->orderNumber()->text(), QStringLiteral("ORD-0003"));
         QCOMPARE(walletLine(), QStringLiteral("<b>1000</b> points available"));
-        QCOMPARE(m_screen->wallet()->availablePoints.value_or(-1), qint64(1000));
+        QCOMPARE(m_screen->wallet()->availablePoints.whole().value_or(-1), qint64(1000));
         QCOMPARE(int(m_world->waitSent("^/get-products-country", 2).size()), 2);
         QCOMPARE(sentCount("^/purchase-product"), 1);
         // The reload replaced the card that opened the purchase; closing still hands the keyboard to a card.
@@ -591,7 +591,7 @@ private slots:
         QCOMPARE(popup()->outcome()->text(), message);
         QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
         QCOMPARE(walletLine(), QStringLiteral("<b>1200</b> points available"));
-        QCOMPARE(m_screen->wallet()->availablePoints.value_or(-1), qint64(1200));
+        QCOMPARE(m_screen->wallet()->availablePoints.whole().value_or(-1), qint64(1200));
         QCOMPARE(int(cards().size()), 3);
         QTest::qWait(200);
         QCOMPARE(sentCount("^/get-products-country"), productLoads);
@@ -889,7 +889,7 @@ private slots:
         popup()->buyButton()->click();
         popup()->confirmButton()->click();
         QVERIFY(spinUntil([this] { return walletLine() == QStringLiteral("<b>400</b> points available"); }));
-        QCOMPARE(m_screen->productsTab()->wallet()->availablePoints.value_or(-1), qint64(400));
+        QCOMPARE(m_screen->productsTab()->wallet()->availablePoints.whole().value_or(-1), qint64(400));
         QCOMPARE(cards()[2]->priceBoxColor(), lowValueBarColor());
         m_screen->productsTab()->receiptPopup()->dismiss();
         m_screen->productsTab()->showPurchasePopup(2);

@@ -569,6 +569,39 @@ TEST_F(TeamScreensWire, JoiningActsOnTheTeamClickedEvenWhenTheListIsReorderedMea
     EXPECT_EQ(harness->screen->selector().selectedTeamId(), epsilon);
 }
 
+struct WeekGoalCase {
+    const char* name;
+    const char* target;  // Beta's week goal as the server sends it
+    const char* shown;
+};
+
+class TeamWeekGoalWire : public TeamScreensWire, public ::testing::WithParamInterface<WeekGoalCase> {};
+
+// A week goal that is no whole number of points shows as unknown, never as "-5K" or a wrapped-around figure;
+// the arrows start again from the default goal.
+TEST_P(TeamWeekGoalWire, TheSettingsShowTheTeamsGoalOrUnknown)
+{
+    server().control("POST", "/teams/" + beta.toStdString() + "/figures", {{"weekGoal", GetParam().target}});
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->selector().clickTeamButton(2);
+    harness->screen->settingsButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->teamWeekGoalButton->text(), QString::fromUtf8(GetParam().shown));
+}
+
+const WeekGoalCase weekGoalCases[] = {
+    {"aGoal", "5000", "Team week goal: 5K"},
+    {"negative", "-5000", "Team week goal: —"},
+    {"largest64Bits", "9223372036854775807", "Team week goal: —"},
+    {"notANumber", "NaN", "Team week goal: —"},
+    {"fraction", "750.5", "Team week goal: —"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, TeamWeekGoalWire, ::testing::ValuesIn(weekGoalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TeamScreensWire, EditingATeamPutsItsSettingsAndAPublicTeamAsksFirst)
 {
     appear();

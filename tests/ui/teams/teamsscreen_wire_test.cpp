@@ -168,6 +168,24 @@ TEST_F(TeamsScreenWire, FurtherPagesComeOnScrollUntilEveryMemberIsLoaded)
     EXPECT_EQ(pages().size(), 2u) << "all members loaded";
 }
 
+class UnknownMemberCountWire : public TeamsScreenWire, public ::testing::WithParamInterface<const char*> {};
+
+// A member count that is no count leaves the ranking to be asked for: the pages come until one is short, and
+// the list never reads as if no one were ranked.
+TEST_P(UnknownMemberCountWire, TheRankingIsAskedForAndShownPageByPage)
+{
+    server().control("POST", "/teams/" + alpha.toStdString() + "/figures", {{"noOfMembers", GetParam()}});
+    TeamsScreen& screen = appear();
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 50; }));
+    scrollTo(40);
+    ASSERT_TRUE(spinUntil([&] { return screen.ranking().rankedMembers().rowCount() == 60; }));
+    EXPECT_EQ(pages(2).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, UnknownMemberCountWire,
+                         ::testing::Values("-3", "18446744073709551616", "9223372036854775808", "NaN", ""),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 TEST_F(TeamsScreenWire, AFailedPageIsReportedAndAskedAgainOnTheNextScroll)
 {
     TeamsScreen& screen = appear();

@@ -219,8 +219,8 @@ int main(int argc, char** argv)
     const StoreScreenServices noServerServices = services(noServer, unconfigured, UserState::Authorized);
     const StoreScreenServices storeServices = services(service, configured, UserState::Authorized);
     Wallet wallet;
-    wallet.availablePoints = 1200;
-    wallet.spentPoints = 400;
+    wallet.availablePoints = figures::Figure::known(1200);
+    wallet.spentPoints = figures::Figure::known(400);
     RecentOrders orders;
     orders.success = true;
     orders.orders = std::vector<Order>{

@@ -23,7 +23,8 @@ function resolvers(ctx) {
   const team = (t) => {
     if (!t) return null;
     const memberships = () => state().memberships.filter((m) => m.team === t.id);
-    return { id: t.id, name: t.name, privacy: t.privacy, bio: t.bio, noOfMembers: String(memberships().length),
+    return { id: t.id, name: t.name, privacy: t.privacy, bio: t.bio,
+      noOfMembers: t.figures && t.figures.noOfMembers !== undefined ? t.figures.noOfMembers : String(memberships().length),
       invited: String(memberships().filter((m) => m.type === 'invited').length), usersCanInvite: t.usersCanInvite,
       goals: t.goals.map((g) => ({ timeframe: g.timeframe, target: g.target })),
       members: ({ where, sort, limit, start }) => {

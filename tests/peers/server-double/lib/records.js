@@ -9,13 +9,13 @@ function enterpriseById(state, id) {
 // A user as the client decodes it: every required key with its JSON type, `role` and `enterprise` as objects,
 // never the password, the token or the double's own bookkeeping.
 function publicUser(state, user) {
-  const { password, jwt, enterprise, profileimage, timezoneKey, ...rest } = user;
+  const { password, jwt, enterprise, profileimage, timezoneKey, figures, ...rest } = user;
   const record = { ...rest, role: { ...ROLE } };
   if (enterprise) record.enterprise = { ...enterpriseById(state, enterprise) };
   if (profileimage) record.profileimage = profileimage;
   const teams = state.memberships.filter((m) => m.user === user._id && m.type !== 'invited').length;
   record.partsOfTeam = teams;
-  return record;
+  return { ...record, ...figures };
 }
 
 function userById(state, id) { return state.users.find((u) => u._id === id) || null; }

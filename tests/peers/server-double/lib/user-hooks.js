@@ -3,8 +3,10 @@
 // /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block, …/teams (many teams of
 // the user's own); /__test/teams/{id}/stats;
 // texts others wrote, as long as they like: /__test/teams/{id}/texts, /__test/products/{id}/texts,
-// /__test/users/{id}/texts; and store figures of any value (1e308, negative): /__test/users/{id}/wallet,
-// /__test/orders/{id}/figures.
+// /__test/users/{id}/texts; and figures of any value or type (1e308, negative, "NaN", an object) where the
+// client reads figures: /__test/users/{id}/wallet, /__test/orders/{id}/figures, /__test/products/{id}/figures,
+// /__test/users/{id}/figures (partsOfTeam), /__test/teams/{id}/figures (noOfMembers, weekGoal: text, as the
+// GraphQL schema types them).
 const { checkFields } = require('./context');
 const { ControlError } = require('./errors');
 
@@ -79,19 +81,45 @@ function install(ctx) {
   setTexts('products', ['name', 'description']);
   setTexts('users', ['fullname']);
 
-  // Figures another server may send, whatever they are: any number is taken, as the texts take any length.
+  // Figures another server may send, whatever they are: any JSON value is taken, as the texts take any length.
   ctx.controlRoute('POST', '/users/:id/wallet', (body, req) => {
-    checkFields(body, { availablePoints: 'number', spentPoints: 'number' });
+    checkFields(body, { availablePoints: 'any', spentPoints: 'any' });
     const user = userOf(req);
     ctx.state.wallets[user._id] = { availablePoints: 0, spentPoints: 0, ...ctx.state.wallets[user._id], ...body };
     return { wallet: ctx.state.wallets[user._id] };
   });
   ctx.controlRoute('POST', '/orders/:id/figures', (body, req) => {
-    checkFields(body, { pointsSpent: 'number' });
+    checkFields(body, { pointsSpent: 'any' });
     const order = ctx.state.orders.find((o) => o.id === req.params.id);
     if (!order) throw new ControlError('id', `Unknown order: ${req.params.id}`);
     Object.assign(order, body);
     return { pointsSpent: order.pointsSpent };
+  });
+  ctx.controlRoute('POST', '/products/:id/figures', (body, req) => {
+    checkFields(body, { price: 'any' });
+    const product = ctx.state.products.find((p) => p.id === req.params.id);
+    if (!product) throw new ControlError('id', `Unknown product: ${req.params.id}`);
+    Object.assign(product, body);
+    return { price: product.price };
+  });
+  // Stand in for the figures the double works out itself, until the next reset.
+  ctx.controlRoute('POST', '/users/:id/figures', (body, req) => {
+    checkFields(body, { partsOfTeam: 'any' });
+    const user = userOf(req);
+    user.figures = { ...user.figures, ...body };
+    return { user: ctx.records.publicUser(ctx.state, user) };
+  });
+  ctx.controlRoute('POST', '/teams/:id/figures', (body, req) => {
+    checkFields(body, { noOfMembers: 'string', weekGoal: 'string' });
+    const team = ctx.state.teams.find((t) => t.id === req.params.id);
+    if (!team) throw new ControlError('id', `Unknown team: ${req.params.id}`);
+    if (body.noOfMembers !== undefined) team.figures = { ...team.figures, noOfMembers: body.noOfMembers };
+    if (body.weekGoal !== undefined) {
+      const week = team.goals.find((g) => g.timeframe === 'Week');
+      if (week) week.target = body.weekGoal;
+      else team.goals.unshift({ timeframe: 'Week', target: body.weekGoal });
+    }
+    return { figures: team.figures || {}, goals: team.goals };
   });
 
   // More teams than a screen's width holds: `count` public teams "Team 1"… owned by the user.

@@ -123,6 +123,17 @@ test('password reset, address check and confirmation resend answer by address', 
   }
 });
 
+test('the user\'s team count answers the figure a test sets, of any type, until the next reset', async () => {
+  const teams = async () => (await call('GET', '/users/me', { token: 'jwt-ada-0001' })).json.partsOfTeam;
+  assert.strictEqual(await teams(), 2);
+  for (const value of [1e308, 'NaN', -3, { n: 1 }, null]) {
+    assert.deepStrictEqual((await double.control('POST', `/users/${ADA}/figures`, { partsOfTeam: value })).json.user.partsOfTeam, value);
+    assert.deepStrictEqual(await teams(), value);
+  }
+  await double.reset();
+  assert.strictEqual(await teams(), 2);
+});
+
 test('the signed-in user is read by token; a missing, unknown or expired token gets HTTP 401', async () => {
   const ada = await call('GET', '/users/me', { token: 'jwt-ada-0001' });
   checkUser(ada.json);

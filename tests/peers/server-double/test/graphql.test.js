@@ -30,6 +30,17 @@ test('GetTeams answers the caller\'s teams with only the caller\'s membership', 
   assert.deepStrictEqual(entry.graphql, { operationName: 'GetTeams', variables: { userID: ADA }, variableOrder: ['userID'], documentMatches: true });
 });
 
+test('a team\'s member count and week goal answer the text a test sets', async () => {
+  for (const [noOfMembers, weekGoal] of [['-3', '-5000'], ['18446744073709551616', '9223372036854775807'], ['NaN', '']]) {
+    await double.control('POST', `/teams/${ALPHA}/figures`, { noOfMembers, weekGoal });
+    const { data } = await query('GetTeams', { userID: ADA });
+    assert.deepStrictEqual([data.teams[0].noOfMembers, data.teams[0].goals[0].target], [noOfMembers, weekGoal]);
+  }
+  await double.reset();
+  const { data } = await query('GetTeams', { userID: ADA });
+  assert.deepStrictEqual([data.teams[0].noOfMembers, data.teams[0].goals[0].target], ['60', '3000']);
+});
+
 test('TeamMembersByID orders differently by each sort field and pages by start and limit', async () => {
   const orders = {};
   for (const field of ['weekPoints', 'weekActiveTime', 'weekProductivity']) {

@@ -164,6 +164,21 @@ test('the wallet and an order answer the figures a test sets, however out of ran
   assert.deepStrictEqual(orders.orders.map((o) => o.pointsSpent), [200, -3]);
 });
 
+test('prices, the wallet and orders answer figures of any type a test sets', async () => {
+  const product = id('65f1e', 1);
+  for (const value of ['NaN', { points: 1 }, -3, 1e308, '12']) {
+    assert.deepStrictEqual((await double.control('POST', `/products/${product}/figures`, { price: value })).json.price, value);
+    await double.control('POST', `/users/${ADA}/wallet`, { availablePoints: value, spentPoints: value });
+    await double.control('POST', `/orders/${id('65f1f', 2)}/figures`, { pointsSpent: value });
+    const products = await call('ada', 'GET', `/get-products-country/${E1}/All`);
+    assert.deepStrictEqual(products.data.products.find((p) => p._id === product).price, value);
+    const wallet = await call('ada', 'POST', '/get-user-wallet', { user: ADA, enterprise: E1 });
+    assert.deepStrictEqual([wallet.availablePoints, wallet.spentPoints], [value, value]);
+    const orders = await call('ada', 'POST', '/orders-list', { source: 'app', enterpriseID: E1 });
+    assert.deepStrictEqual(orders.orders.map((o) => o.pointsSpent), [200, value]);
+  }
+});
+
 test('a purchase deducts once per request; refusals name the reason', async () => {
   const buy = (who, user, product) => call(who, 'POST', '/purchase-product', { user, product });
   const first = await buy('ada', ADA, id('65f1e', 1));
