@@ -114,12 +114,13 @@ void ScreenGallery::settle(int milliseconds)
 
 void ScreenGallery::settleUntil(const std::function<bool()>& done)
 {
-    // Bounded, for an animation that never ends: the pictures then show where it stands.
+    // What is already posted runs before `done` is asked (a resize that starts on the next turn). Bounded,
+    // for an animation that never ends: the pictures then show where it stands.
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 30'000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    settle();
+    do {
+        settle();
+    } while (!done() && timer.elapsed() < 30'000);
 }
 
 bool ScreenGallery::saveWindow(QWidget* window, const QString& name) const

@@ -67,6 +67,8 @@ class MasterWindowWorkAreaTest : public QObject {
     QRect m_whole;
 
 private slots:
+    void initTestCase() { m_whole = QGuiApplication::primaryScreen()->availableGeometry(); }
+
     void aPanelThatTakesAStripMovesTheWindowInsideWhatIsLeft_data()
     {
         QTest::addColumn<bool>("alongTheBottom");
@@ -104,9 +106,10 @@ private slots:
     }
 
     // The panel has gone: the next case starts from the whole area again.
-    void cleanup() { QVERIFY(spinUntil([&] { return QGuiApplication::primaryScreen()->availableGeometry() == m_whole; })); }
-
-    void initTestCase() { m_whole = QGuiApplication::primaryScreen()->availableGeometry(); }
+    void cleanup()
+    {
+        QVERIFY(spinUntil([&] { return QGuiApplication::primaryScreen()->availableGeometry() == m_whole; }));
+    }
 };
 
 QTEST_MAIN(MasterWindowWorkAreaTest)
