@@ -185,6 +185,7 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     teamsTableView->setItemDelegate(delegate);
     layout->addWidget(teamsTableView, 1);
     loadFailedText = new widgets::LoadFailedNote(tr("The teams to join"));
+    loadFailedText->standInFor(teamsTableView);
     layout->addWidget(loadFailedText, 1);
 
     connect(delegate, &JoinableTeamDelegate::buttonClicked, this, &FindTeamsScreen::clickRow);
@@ -218,8 +219,6 @@ void FindTeamsScreen::showLoader(bool shown)
 
 void FindTeamsScreen::loadTeams()
 {
-    loadFailedText->loaded();
-    teamsTableView->show();
     m_teamsAnswered = false;
     showLoader(true);
     QPointer<FindTeamsScreen> self(this);
@@ -233,11 +232,7 @@ void FindTeamsScreen::loadTeams()
                 LOG_ERROR(QStringLiteral("get all team for search failed: ") + redact::redactedText(result.error));
                 if (self->m_teamsAnswered)
                     return;  // the list the cache gave stays
-                self->teamsTableView->hide();
-                self->loadFailedText->failed([self] {
-                    if (self)
-                        self->loadTeams();
-                });
+                self->loadFailedText->failed([screen = self.data()] { screen->loadTeams(); });
                 return;
             }
             self->m_teamsAnswered = true;
