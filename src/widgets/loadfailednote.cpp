@@ -19,9 +19,18 @@ QString LoadFailedNote::sentence(const QString& what)
     return what + tr(" could not be loaded. Come back to this tab to try again.");
 }
 
+void LoadFailedNote::standInFor(QWidget* list)
+{
+    m_list = list;
+    if (m_list && !isHidden())
+        m_list->hide();
+}
+
 void LoadFailedNote::failed(std::function<void()> retry)
 {
     m_retry = std::move(retry);
+    if (m_list)
+        m_list->hide();
     show();
 }
 
@@ -29,14 +38,17 @@ void LoadFailedNote::loaded()
 {
     m_retry = nullptr;
     hide();
+    if (m_list)
+        m_list->show();
 }
 
 bool LoadFailedNote::retryIfFailed()
 {
     if (!m_retry)
         return false;
-    // The note stays until the new answer says how it went; the try is made once.
+    // The try is made once; a new failure says so again.
     const std::function<void()> retry = std::exchange(m_retry, nullptr);
+    loaded();
     retry();
     return true;
 }

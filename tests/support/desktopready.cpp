@@ -1,6 +1,8 @@
 // Waits until the X display named by $DISPLAY has a window manager (_NET_SUPPORTING_WM_CHECK on the root
-// window) and a system tray (an owner of _NET_SYSTEM_TRAY_S<screen>): a program started after that finds
-// both. Exits 0 then, 1 when they are not there within the seconds given (30 by default).
+// window), a system tray (an owner of _NET_SYSTEM_TRAY_S<screen>) and the work area that the window manager
+// leaves beside its panel (_NET_WORKAREA, set after the tray is taken): a program started after that finds
+// all three, and places its windows in the area that stays. Exits 0 then, 1 when they are not there within
+// the seconds given (30 by default).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -13,18 +15,19 @@
 
 namespace {
 
-bool hasWindowManager(Display* display, Atom check)
+// Whether the root window holds at least `least` items of `type` under `property`.
+bool rootHolds(Display* display, Atom property, Atom type, unsigned long least)
 {
-    Atom type = None;
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                       &remaining, &data);
+    XGetWindowProperty(display, DefaultRootWindow(display), property, 0, long(least), False, type, &actualType,
+                       &format, &count, &remaining, &data);
     if (data)
         XFree(data);
-    return count == 1;
+    return count >= least;
 }
 
 }  // namespace
@@ -43,9 +46,11 @@ int main(int argc, char** argv)
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     const std::string trayName = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
     const Atom tray = XInternAtom(display, trayName.c_str(), False);
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);  // x, y, width, height per desktop
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool ready = false;
-    while (!(ready = hasWindowManager(display, check) && XGetSelectionOwner(display, tray) != None)) {
+    while (!(ready = rootHolds(display, check, XA_WINDOW, 1) && XGetSelectionOwner(display, tray) != None
+                     && rootHolds(display, workArea, XA_CARDINAL, 4))) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
@@ -60,6 +65,6 @@ int main(int argc, char** argv)
     }
     XCloseDisplay(display);
     if (!ready)
-        std::fprintf(stderr, "desktop-ready: no window manager with a tray after %d s\n", seconds);
+        std::fprintf(stderr, "desktop-ready: no window manager with a tray and a work area after %d s\n", seconds);
     return ready ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 #   --keyring        an unlocked secret service (gnome-keyring) on the bus
 #   --screen=WxH     a screen of that size (a smaller one users have: 1024x600, 800x600)
 # Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] -- COMMAND [ARGS...]
-# DESKTOP_READY is the velmora_desktop_ready program (waits for the window manager and its tray).
+# DESKTOP_READY is the velmora_desktop_ready program (waits for the window manager, its tray and the work area
+# beside the tray).
 # Everything started here, with whatever the test leaves behind, ends with the test: also when it crashes,
 # and when the test runner ends this script at the time limit (it ends the whole tree under it).
 set -euo pipefail

@@ -15,7 +15,7 @@ private_home() {
 
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: test-home.sh COMMAND [ARGS...]" >&2; exit 2; }
-WORK=$(mktemp -d /tmp/velmora-home.XXXXXX)
+WORK=$(mktemp -d -t velmora-home.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 trap 'exit 143' TERM INT HUP
 private_home "$WORK"

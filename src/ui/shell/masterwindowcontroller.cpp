@@ -25,6 +25,14 @@ MasterWindow::MasterWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("MasterWindow"));
     setPopoverMode(false);
+    // A panel that takes a strip of the screen, or gives it back, while the window shows (one that starts
+    // after the program at login): the window keeps inside what the panels leave.
+    const auto followAvailableArea = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &MasterWindow::keepInsideAvailableArea);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        followAvailableArea(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, followAvailableArea);
 }
 
 MasterViewController* MasterWindow::createContent(AccountPort& account)

@@ -28,6 +28,8 @@ public:
     // The window takes `size`: as a popover it stays centred on the icon it was opened at, against the
     // icon's edge; otherwise it keeps its left and top edges. Always inside the available area.
     void resizeKeepingTrayEdge(QSize size, bool animated);
+    // An animated resize is under way.
+    bool isResizing() const { return m_resizing && m_resizing->state() == QAbstractAnimation::Running; }
     bool hangsBelowTray() const { return m_hangsBelow; }
     // The available geometry of the screen under the tray icon (or, before any placing, under the window).
     QRect availableArea() const;

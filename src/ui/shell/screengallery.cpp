@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmora {
@@ -111,6 +112,17 @@ void ScreenGallery::settle(int milliseconds)
     } while (timer.elapsed() < milliseconds);
 }
 
+void ScreenGallery::settleUntil(const std::function<bool()>& done)
+{
+    // What is already posted runs before `done` is asked (a resize that starts on the next turn). Bounded,
+    // for an animation that never ends: the pictures then show where it stands.
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        settle();
+    } while (!done() && timer.elapsed() < 30'000);
+}
+
 bool ScreenGallery::saveWindow(QWidget* window, const QString& name) const
 {
     const QString path = m_out.filePath(name + QStringLiteral(".png"));
@@ -128,7 +140,10 @@ bool ScreenGallery::saveWindow(QWidget* window, const QString& name) const
 
 bool ScreenGallery::saveAll()
 {
-    settle(200);  // the window's resize animation
+    // Every window at the size its tab asked for: the resize animations have ended.
+    settleUntil([this] {
+        return std::none_of(m_shots.begin(), m_shots.end(), [](const Shot& shot) { return shot.window->isResizing(); });
+    });
     bool ok = true;
     for (const auto& shot : m_shots)
         ok = saveWindow(shot.window.get(), shot.name) && ok;

@@ -48,6 +48,8 @@ public:
 
     // Lets pending events and short animations run, so pictures show the settled screens.
     static void settle(int milliseconds = 0);
+    // Lets events run until `done` holds.
+    static void settleUntil(const std::function<bool()>& done);
 
     // Saves every window and closes it; false when one could not be written or, with --check on the command
     // line, when the screen check found a fault in one (each is printed).

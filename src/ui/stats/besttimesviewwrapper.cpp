@@ -25,6 +25,7 @@ BestTimesViewWrapper::BestTimesViewWrapper(Clock& clock, BestTimesRequest reques
     m_graphHostingView = new BTGraphHostingView(m_model, m_clock, this);
     m_graphHostingView->graphHoverView = new BTGraphHover(this);
     m_loadFailed = new widgets::LoadFailedNote(tr("The team's best times"), this);
+    m_loadFailed->standInFor(m_graphHostingView);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_graphHostingView);
@@ -107,14 +108,8 @@ void BestTimesViewWrapper::updateSelectedTeam(const UserTeam& team)
     m_model.select(team.id(), m_clock.nowDateTime());
     LOG_DEBUG(QStringLiteral("Best times: day=%1 and hour=%2").arg(m_model.dayNum()).arg(m_model.hour()));
     reloadData();
-    showLoaded();
-    scheduleBestTimesRequest();
-}
-
-void BestTimesViewWrapper::showLoaded()
-{
     m_loadFailed->loaded();
-    m_graphHostingView->show();
+    scheduleBestTimesRequest();
 }
 
 void BestTimesViewWrapper::scheduleBestTimesRequest()
@@ -141,11 +136,7 @@ void BestTimesViewWrapper::receive(const QString& teamId, const std::optional<Be
     if (!m_selectedTeam || m_selectedTeam->id() != teamId)
         return;
     if (!reply) {
-        m_graphHostingView->hide();
-        m_loadFailed->failed([this] {
-            showLoaded();
-            scheduleBestTimesRequest();
-        });
+        m_loadFailed->failed([this] { scheduleBestTimesRequest(); });
         return;
     }
     if (m_model.takeReply(teamId, *reply))

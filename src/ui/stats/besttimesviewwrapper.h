@@ -51,7 +51,6 @@ public:
 
 private:
     void scheduleBestTimesRequest();
-    void showLoaded();
     void receive(const QString& teamId, const std::optional<BestTimesResponse>& reply);
 
     Clock& m_clock;

@@ -179,6 +179,7 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     teamsTableView->setItemDelegate(delegate);
     layout->addWidget(teamsTableView, 1);
     loadFailedText = new widgets::LoadFailedNote(tr("The teams to join"));
+    loadFailedText->standInFor(teamsTableView);
     layout->addWidget(loadFailedText, 1);
 
     connect(delegate, &JoinableTeamDelegate::buttonClicked, this, &FindTeamsScreen::clickRow);
@@ -212,8 +213,6 @@ void FindTeamsScreen::showLoader(bool shown)
 
 void FindTeamsScreen::loadTeams()
 {
-    loadFailedText->loaded();
-    teamsTableView->show();
     m_teamsAnswered = false;
     m_teams.setRequestedUnknown();
     showLoader(true);
@@ -261,7 +260,6 @@ void FindTeamsScreen::loadRequestedTeams()
 
 void FindTeamsScreen::showLoadFailed()
 {
-    teamsTableView->hide();
     QPointer<FindTeamsScreen> self(this);
     loadFailedText->failed([self] {
         if (self)

@@ -88,6 +88,7 @@ void TeamMembersScreen::buildInterface()
         new PendingRequestDelegate(*m_requestsModel, *m_pictures, *requestKeys, requestMembersTableView);
     requestMembersTableView->setItemDelegate(requestDelegate);
     requestsLoadFailedText = new widgets::LoadFailedNote(tr("The new requests"));
+    requestsLoadFailedText->standInFor(requestMembersTableView);
     auto* requestLayout = new QVBoxLayout(requestContentView);
     requestLayout->setContentsMargins(0, 0, 0, 0);
     requestLayout->addWidget(requestMembersTableView);
@@ -114,6 +115,7 @@ void TeamMembersScreen::buildInterface()
     membersLayout->addLayout(searchRow);
     membersLayout->addWidget(membersTableView, 1);
     membersLoadFailedText = new widgets::LoadFailedNote(tr("The team's members"));
+    membersLoadFailedText->standInFor(membersTableView);
     membersLayout->addWidget(membersLoadFailedText, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -180,8 +182,6 @@ void TeamMembersScreen::loadMembers()
 {
     if (!m_teamId)
         return;
-    membersLoadFailedText->loaded();
-    membersTableView->show();
     const TeamMembersByIdQuery first = m_pages.begin(*m_teamId);
     fetchPage(m_pages.generation(), first);
 }
@@ -218,7 +218,6 @@ void TeamMembersScreen::membersFailed(const QString& error)
     }
     showFilteredMembers();
     memberCountLabel->setText(figures::unknownText() + QStringLiteral(" members"));
-    membersTableView->hide();
     membersLoadFailedText->failed([this] { loadMembers(); });
 }
 
@@ -263,7 +262,6 @@ void TeamMembersScreen::requestsFailed(const QString& error)
 {
     LOG_ERROR(QStringLiteral("The pending requests could not be loaded: ") + redact::redactedText(error));
     showRequests({});
-    requestMembersTableView->hide();
     requestContentView->show();
     requestsLoadFailedText->failed([this] { loadPendingRequests(); });
 }
@@ -271,7 +269,6 @@ void TeamMembersScreen::requestsFailed(const QString& error)
 void TeamMembersScreen::showRequests(std::vector<PendingRequest> requests)
 {
     requestsLoadFailedText->loaded();
-    requestMembersTableView->show();
     m_requests = std::move(requests);
     m_requestsModel->setRequests(m_requests, m_kind);
     // Up to three rows show at once; more scroll.

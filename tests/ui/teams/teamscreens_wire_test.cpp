@@ -799,23 +799,26 @@ TEST_F(MembersThroughTeamScreens, AListThatFailsIsSaidInItsPlaceAndAskedForAgain
         };
     };
     const auto membersOnTop = [&] { return top<TeamMembersScreen>(); };
+    const auto memberCount = [&] { return membersOnTop() ? membersOnTop()->memberCountLabel->text() : QString(); };
     const struct {
         const char* list;
         const char* operation;
         std::function<widgets::LoadFailedNote*()> open;
         std::function<bool()> shown;
+        std::function<bool()> saidElsewhere;  // what else on the screen says the failure
     } cases[] = {
         {"the team's members", "TeamMembersByID", membersNote(&TeamMembersScreen::membersLoadFailedText),
-         [&] { return membersOnTop() && membersOnTop()->memberCountLabel->text() == "60 members"; }},
+         [&] { return memberCount() == "60 members"; }, [&] { return memberCount() == "— members"; }},
         {"the new requests", "GetPendingRequestTo", membersNote(&TeamMembersScreen::requestsLoadFailedText),
-         [&] { return membersOnTop() && membersOnTop()->pendingRequests().size() == 1; }},
+         [&] { return membersOnTop() && membersOnTop()->pendingRequests().size() == 1; }, [] { return true; }},
         {"the teams to join", "GetAllOtherTeamsToJoin",
          [&] {
              harness->screen->selector().clickTeamButton(0);
              auto* screen = waitForTop<FindTeamsScreen>();
              return screen ? screen->loadFailedText : nullptr;
          },
-         [&] { return top<FindTeamsScreen>() && top<FindTeamsScreen>()->teams().shownCount() > 0; }},
+         [&] { return top<FindTeamsScreen>() && top<FindTeamsScreen>()->teams().shownCount() > 0; },
+         [] { return true; }},
     };
     for (const bool graphQLError : {false, true}) {
         for (const auto& c : cases) {
@@ -834,11 +837,16 @@ TEST_F(MembersThroughTeamScreens, AListThatFailsIsSaidInItsPlaceAndAskedForAgain
             ASSERT_TRUE(note);
             ASSERT_TRUE(spinUntil([&] { return note->isVisible(); })) << "no word of the failed list";
             EXPECT_TRUE(note->text().endsWith(" could not be loaded. Come back to this tab to try again."));
+            EXPECT_TRUE(c.saidElsewhere()) << "the members' count reads " << memberCount().toStdString();
             EXPECT_FALSE(harness->bannerText().contains("boom")) << "the server's words in the banner";
 
             appear();
             ASSERT_TRUE(spinUntil(c.shown)) << "not asked for again on return";
             EXPECT_TRUE(note->isHidden());
+            // Every answer the screen waits for is in before it closes: the pages of its members that it
+            // would go on asking for (a closed screen waits for its deletion on the event loop, which
+            // these tests do not run) would take the failure armed for the next row.
+            ASSERT_TRUE(spinUntil([&] { return !loaderShown(); }));
             screens->closeChildrenWithoutReload();
             ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild() && !loaderShown(); }));
         }
