@@ -53,12 +53,14 @@ TEST_P(HeldFile, theWriteIsKeptWithoutWaitingAndLandsWhenTheFileIsLetGo)
 {
     const HeldWrite& write = GetParam();
     DatabaseFixture f;
-    ForeignLock lock(f.path());
+    // Let go by itself well before the busy timeout: a hand-over that waited for the file sees it go.
+    ForeignLock lock(f.path(), std::chrono::seconds(3));
     ASSERT_TRUE(lock.isLocked());
     DatabaseQueue& queue = f.db->sharedDatabaseQueue();
 
     ::testing::internal::CaptureStderr();
     write.handOver(*f.db);
+    EXPECT_FALSE(lock.gaveUp()) << "the hand-over waited for the file";
     EXPECT_EQ(queue.pendingWrites(), 1) << "the write was not kept";
     const std::string whileHeld = capturedLog();
     EXPECT_FALSE(logged(whileHeld, write.landedLine)) << whileHeld;
@@ -71,7 +73,6 @@ TEST_P(HeldFile, theWriteIsKeptWithoutWaitingAndLandsWhenTheFileIsLetGo)
     EXPECT_EQ(stored[0].integer(u"v"), write.stored);
     EXPECT_EQ(queue.pendingWrites(), 0);
     EXPECT_TRUE(!*write.landedLine || logged(afterwards, write.landedLine)) << afterwards;
-    EXPECT_FALSE(lock.gaveUp());
 }
 
 TEST_P(HeldFile, aWriteStillHeldAtTheEndIsNamedWithWhatItCarried)
