@@ -31,10 +31,9 @@ SqlFilter PointsInfo::todaysRowFilter() const
     return filter;
 }
 
-Row PointsInfo::todaysRow(Connection& db, const SqlFilter& filter)
+std::optional<std::vector<Row>> PointsInfo::rowsOfDay(Connection& db, const QString& day, const SqlFilter& filter)
 {
-    return getSingleRecord(QStringLiteral("select * from ") + tableName + QStringLiteral(" where date=? ") + filter.sql,
-                           db, QVariantList{*date} + filter.values);
+    return db.query(QStringLiteral("select * from points_info where date=? ") + filter.sql, QVariantList{day} + filter.values);
 }
 
 void PointsInfo::insert()
@@ -54,8 +53,7 @@ void PointsInfo::insert()
     auto landed = std::make_shared<std::atomic<qint64>>(untouched);
     const double updatedAt = nowSeconds();
     auto write = [record, filter, landed, updatedAt](Connection& db) {
-        const auto rows = db.query(QStringLiteral("select * from points_info where date=? ") + filter.sql,
-                                   QVariantList{*record->date} + filter.values);
+        const auto rows = rowsOfDay(db, *record->date, filter);
         if (!rows) {
             landed->store(-1);  // no row of an earlier save is reported
             return outcomeOf(db, false, QStringLiteral("Unable to retrive row from table points_info"));
@@ -90,9 +88,14 @@ qint64 PointsInfo::loadTodaysRecord()
     date = dayText(now());
     qint64 result = 0;
     readInDatabase([&](Connection& db) {
-        const Row row = todaysRow(db, filter);
-        if (row.isEmpty())
+        const auto rows = rowsOfDay(db, *date, filter);
+        if (!rows) {
+            LOG_ERROR(QStringLiteral("Unable to retrive row from table points_info, got error as : ") + db.lastErrorMessage());
             return;
+        }
+        if (rows->empty())
+            return;
+        const Row& row = rows->back();
         numPoints = row.integer(u"numPoints");
         result = numPoints;
         lastUpdatedTime = row.holdsReal(u"lastUpdatedTime") ? row.optionalReal(u"lastUpdatedTime") : std::nullopt;
@@ -113,23 +116,18 @@ std::optional<qint64> PointsInfo::addBonusPointsTo(const QString& day, qint64 po
 {
     const SqlFilter filter = userFilter(QStringLiteral(" and "));
     // The row made for a day that has none yet (no minute of it was calculated).
-    auto newRow = std::make_shared<PointsInfo>(*this);
+    auto newRow = std::make_shared<PointsInfo>(database());
     const TimeStamp stamp = timeStamp(QDateTime(QDate::fromString(day, Qt::ISODate), QTime(12, 0)));
-    newRow->id = -1;
     newRow->date = day;
     newRow->weekNumber = stamp.weekNumber;
     newRow->year = stamp.year;
-    newRow->numPoints = 0;
-    newRow->productivity = 0;
-    newRow->productivity_mins = 0;
     newRow->bonusPoints = pointsToAdd;
     newRow->lastUpdatedTime = nowSeconds();
     newRow->userID = loggedInUserId();
     newRow->EnterpriseID = enterpriseId();
     auto total = std::make_shared<std::atomic<qint64>>(-1);
     auto write = [newRow, filter, day, pointsToAdd, total](Connection& db) {
-        const auto rows = db.query(QStringLiteral("select * from points_info where date=? ") + filter.sql,
-                                   QVariantList{day} + filter.values);
+        const auto rows = rowsOfDay(db, day, filter);
         if (!rows)
             return outcomeOf(db, false, QStringLiteral("Unable to retrive row from table points_info"));
         bool written = false;

@@ -51,7 +51,8 @@ private:
     // " and userID = ? and EnterpriseID is ?" while Authorized (a user without an enterprise matches the
     // rows without one), " and userID is null" otherwise.
     SqlFilter todaysRowFilter() const;
-    Row todaysRow(Connection& db, const SqlFilter& filter);
+    // The rows of `day` that pass the filter; nothing when the query failed.
+    static std::optional<std::vector<Row>> rowsOfDay(Connection& db, const QString& day, const SqlFilter& filter);
 };
 
 }  // namespace velmora
