@@ -1,14 +1,12 @@
 #include "profilewiring.h"
 
 #include "database/dbmanager.h"
-#include "database/taskinfo.h"
 #include "foundation/notificationcenter.h"
 #include "platform/installedapplications.h"
 #include "server/imageloader.h"
 #include "server/livesync.h"
 #include "server/profilestatshelper.h"
 #include "server/velmorasocketmanager.h"
-#include "tracking/workflowappinfo.h"
 #include "widgets/applicationicon.h"
 #include "widgets/remoteimage.h"
 
@@ -25,9 +23,12 @@ ProfileScreenExtras programProfileExtras(const platform::InstalledApplications& 
             if (VelmoraSocketManager* channel = LiveSync::sharedSocketManager())
                 channel->sendScreenSwitchedCommand(QStringLiteral("profile"));
         },
+        // Read on the main thread, never behind the writes another program keeps pending.
         [] { return ProfileStatsHelper(DBManager::shared(), NotificationCenter::defaultCenter()).getLocalLifeTimeStats(); },
-        [] { return TaskInfo(DBManager::shared()).getMostActiveTask(); },
-        [](const QString& name) { return WorkflowAppInfo(DBManager::shared()).getAppPathForName(name); },
+        [] { return ProfileStatsHelper(DBManager::shared(), NotificationCenter::defaultCenter()).getMostUsedApplications(); },
+        [](const QString& name) {
+            return ProfileStatsHelper(DBManager::shared(), NotificationCenter::defaultCenter()).getApplicationPath(name);
+        },
         [&applications](const QString& path, const QString& name) {
             const auto app = path.isEmpty() ? std::nullopt : applications.applicationAt(path);
             return widgets::applicationImage(app ? app->icon : QString(), name, app ? app->bundleId : name, 40);

@@ -13,8 +13,8 @@ class InstalledApplications;
 struct ProfileScreenExtras {
     std::function<bool()> channelConnected;
     std::function<void()> sendProfileViewNotice;
-    std::function<QVariantMap()> localLifetimeStats;
-    std::function<QMap<QString, int>()> mostActiveTasks;
+    std::function<std::optional<QVariantMap>()> localLifetimeStats;
+    std::function<std::optional<QMap<QString, int>>()> mostActiveTasks;
     std::function<std::optional<QString>(const QString&)> appPathForName;
     std::function<QImage(const QString&, const QString&)> applicationIcon;
     std::function<void(widgets::ImageView*, const QUrl&, std::function<void(bool)>)> loadPicture;

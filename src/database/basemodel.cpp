@@ -42,12 +42,8 @@ void BaseModel::insert(Connection& db)
     if (idColumnAutoIncreases)
         dictionary->remove(idColumnName);
     const QString sql = insertStatement(tableName, dictionary->keys());
-    if (db.execute(sql, *dictionary)) {
+    if (db.execute(sql, *dictionary))
         lastInsertRowID = db.lastInsertRowId();
-    } else {
-        LOG_ERROR(QStringLiteral("Unable to save record in ") + tableName + QStringLiteral(" table, error is ")
-                  + db.lastErrorMessage());
-    }
 }
 
 void BaseModel::update()
@@ -162,9 +158,20 @@ bool BaseModel::inDatabase(const std::function<void(Connection&)>& block) const
     return m_database->sharedDatabaseQueue().inDatabase(block);
 }
 
-void BaseModel::inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write) const
+void BaseModel::inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write,
+                                const QString& carries) const
 {
-    m_database->sharedDatabaseQueue().write(kind, std::move(write), !writesInBackground);
+    m_database->sharedDatabaseQueue().write(kind, std::move(write), !writesInBackground, carries);
+}
+
+WriteResult BaseModel::outcomeOf(Connection& db, bool written, const QString& failure)
+{
+    if (written)
+        return WriteResult::Done;
+    if (db.lastErrorIsTransient())
+        return WriteResult::Retry;
+    LOG_ERROR(failure + QStringLiteral(", error - ") + db.lastErrorMessage());
+    return WriteResult::Done;
 }
 
 qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& stamp)
@@ -200,11 +207,7 @@ qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& sta
                 onLanded(id);
             return WriteResult::Done;
         }
-        if (db.lastErrorIsTransient())
-            return WriteResult::Retry;
-        LOG_ERROR(QStringLiteral("Unable to save record in ") + table + QStringLiteral(" table, error is ")
-                  + db.lastErrorMessage());
-        return WriteResult::Done;
+        return outcomeOf(db, false, QStringLiteral("Unable to save record in ") + table + QStringLiteral(" table"));
     };
     inDatabaseWrite(tableName + QStringLiteral(" insert"), std::move(write));
     const qint64 id = landed->load();
@@ -217,19 +220,24 @@ qint64 BaseModel::insertStamped(const std::function<void(const TimeStamp&)>& sta
 
 bool BaseModel::readInDatabase(const std::function<void(Connection&)>& block) const
 {
-    return readsWithoutWaiting ? m_database->sharedDatabase().read(block) : inDatabase(block);
+    const bool ran = readsWithoutWaiting ? m_database->sharedDatabase().read(block) : inDatabase(block);
+    m_lastReadFailed = !ran;
+    return ran;
 }
 
 std::vector<Row> BaseModel::queryOnQueue(const QString& sql, const QVariantList& values, const QString& failureText) const
 {
     std::vector<Row> rows;
+    bool failed = false;
     readInDatabase([&](Connection& db) {
         auto result = db.query(sql, values);
+        failed = !result;
         if (result)
             rows = std::move(*result);
         else if (!failureText.isEmpty())
             LOG_ERROR(failureText + QLatin1Char(' ') + tableName + QStringLiteral(", error - ") + db.lastErrorMessage());
     });
+    m_lastReadFailed = m_lastReadFailed || failed;
     return rows;
 }
 
@@ -256,11 +264,9 @@ void BaseModel::writeOwnRow(const QString& statement, const QVariantList& values
             LOG_ERROR(QStringLiteral("Unable to %1 record in %2, the record was never stored....").arg(verb, table));
             return WriteResult::Done;
         }
-        if (!db.execute(sql, bound)) {
-            if (db.lastErrorIsTransient())
-                return WriteResult::Retry;
-            LOG_ERROR(QStringLiteral("Unable to %1 record in %2, error - %3").arg(verb, table, db.lastErrorMessage()));
-        } else if (db.changes() != 1) {
+        if (!db.execute(sql, bound))
+            return outcomeOf(db, false, QStringLiteral("Unable to %1 record in %2").arg(verb, table));
+        if (db.changes() != 1) {
             LOG_ERROR(QStringLiteral("Unable to %1 record in %2, %3 rows changed for id %4....")
                           .arg(verb, table)
                           .arg(db.changes())

@@ -70,6 +70,9 @@ public:
     // was written last and never wait for the writes handed to the queue before them, which another
     // program holding the file may keep there for minutes (for the screens of the main thread).
     bool readsWithoutWaiting = false;
+    // The last read of the record could not be made: the database is unavailable, the query failed, or
+    // (on the main thread) the file stayed locked past the short wait a read may take there.
+    bool lastReadFailed() const { return m_lastReadFailed; }
     // Called on the database queue when the record's insert has landed, with the new row id.
     std::function<void(qint64)> onInsertLanded;
 
@@ -81,7 +84,8 @@ public:
 
     // The record's save; each record hands one block to the database queue. The base does nothing.
     virtual void insert();
-    // Inserts the record dictionary as a new row on `db` (inside a queue block); sets lastInsertRowID.
+    // Inserts the record dictionary as a new row on `db` (inside a queue block); sets lastInsertRowID, and
+    // leaves a failure to the block (see outcomeOf()).
     virtual void insert(Connection& db);
     // Rewrites every column but the id of the record's row; waits on the database queue.
     virtual void update();
@@ -109,8 +113,13 @@ protected:
     // Runs the block on the database queue and waits; false when the database is unavailable.
     bool inDatabase(const std::function<void(Connection&)>& block) const;
     // Hands a write of this record to the database queue: waits for its first try unless
-    // writesInBackground. A write that returns Retry stays pending until it lands.
-    void inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write) const;
+    // writesInBackground. A write that returns Retry stays pending until it lands; `carries` names what
+    // it holds in the log when it is lost.
+    void inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write,
+                         const QString& carries = QString()) const;
+    // What a write's statements came to: Done when `written`; Retry when they failed for a passing reason
+    // (another program holds the file); otherwise Done, logged as "<failure>, error - <reason>".
+    static WriteResult outcomeOf(Connection& db, bool written, const QString& failure);
 
     // Saves the record as a new row on the queue, stamping it first with the moment of the save. The new
     // row id, or -1 when the insert failed or has not landed yet (see writesInBackground). An insert
@@ -168,6 +177,7 @@ private:
     void writeOwnRow(const QString& statement, const QVariantList& values, const QString& verb) const;
 
     DBManager* m_database;
+    mutable bool m_lastReadFailed = false;
     std::shared_ptr<RowSlot> m_row = std::make_shared<RowSlot>();
     std::vector<std::pair<QString, std::shared_ptr<const RowSlot>>> m_columnRows;
 };

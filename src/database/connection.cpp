@@ -67,7 +67,7 @@ struct Connection::CachedStatement {
     ~CachedStatement() { sqlite3_finalize(statement); }
 };
 
-Connection::Connection(sqlite3* db) : m_db(db) { sqlite3_busy_handler(m_db, &Connection::waitForLock, this); }
+Connection::Connection(sqlite3* db) : m_db(db), m_longestWait(busyTimeout) { sqlite3_busy_handler(m_db, &Connection::waitForLock, this); }
 
 void Connection::endWaitsBy(Deadline deadline)
 {
@@ -84,7 +84,7 @@ int Connection::waitForLock(void* connection, int tries)
     if (tries == 0)
         self->m_waitingSince = now;
     const Deadline::Clock::time_point deadline{Deadline::Clock::duration(self->m_waitsEndBy.load())};
-    const auto endsAt = std::min(self->m_waitingSince + busyTimeout, deadline);
+    const auto endsAt = std::min(self->m_waitingSince + self->m_longestWait, deadline);
     if (now >= endsAt)
         return 0;
     // Short pauses first: most locks are let go within a few milliseconds.

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     // (none at first); a later deadline than the one set changes nothing. The one call another thread may
     // make while the connection runs a statement: a wait under way ends at the new deadline.
     void endWaitsBy(Deadline deadline);
+    // The longest a statement waits for a lock (5 seconds unless set); for the thread running statements.
+    void setLongestWait(std::chrono::milliseconds wait) { m_longestWait = wait; }
+    std::chrono::milliseconds longestWait() const { return m_longestWait; }
 
 private:
     struct CachedStatement;
@@ -69,6 +73,7 @@ private:
     sqlite3* m_db;
     std::atomic<Deadline::Clock::rep> m_waitsEndBy{Deadline::never().at().time_since_epoch().count()};
     Deadline::Clock::time_point m_waitingSince;
+    std::chrono::milliseconds m_longestWait;
     // The statements run most recently, kept prepared: the same few statements run every minute.
     std::vector<std::unique_ptr<CachedStatement>> m_cache;
 };

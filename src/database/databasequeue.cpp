@@ -3,6 +3,9 @@
 #include "database/connection.h"
 #include "foundation/log.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <chrono>
 #include <utility>
 
@@ -60,7 +63,7 @@ bool DatabaseQueue::inDatabase(const std::function<void(Connection&)>& block)
     }
     auto ran = std::make_shared<std::promise<void>>();
     auto finished = ran->get_future();
-    push(Entry{QString(),
+    push(Entry{QString(), QString(),
                [&block](Connection& db) {
                    block(db);
                    return WriteResult::Done;
@@ -70,18 +73,20 @@ bool DatabaseQueue::inDatabase(const std::function<void(Connection&)>& block)
     return true;
 }
 
-void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry)
+void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry,
+                          const QString& carries)
 {
+    const QString named = kind.isEmpty() ? QStringLiteral("write") : kind;
     if (!m_available.load()) {
         // Counted, so that the end of the program can say what was lost.
         std::lock_guard lock(m_mutex);
-        ++m_dropped[kind.isEmpty() ? QStringLiteral("write") : kind];
+        m_dropped.add(named, carries);
         return;
     }
     if (t_currentQueue == this && waitForFirstTry) {
         // Inside a block of this queue: a write that cannot land now follows the running block.
         if (block(*m_connection) == WriteResult::Retry)
-            push(Entry{kind, std::move(block), 1, nullptr});
+            push(Entry{named, carries, std::move(block), 1, nullptr});
         return;
     }
     std::shared_ptr<std::promise<void>> firstTry;
@@ -90,7 +95,7 @@ void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connect
         firstTry = std::make_shared<std::promise<void>>();
         tried = firstTry->get_future();
     }
-    push(Entry{kind.isEmpty() ? QStringLiteral("write") : kind, std::move(block), 0, firstTry});
+    push(Entry{named, carries, std::move(block), 0, firstTry});
     if (waitForFirstTry)
         tried.wait();
 }
@@ -113,24 +118,34 @@ QMap<QString, int> DatabaseQueue::finishPendingWrites(Deadline by)
         m_wake.notify_all();
         m_drained.wait(lock, [&] { return m_entries.empty(); });
     }
-    const QMap<QString, int> dropped = std::exchange(m_dropped, {});
-    const QMap<QString, int> unwritten = std::exchange(m_unwritten, {});
+    const Lost dropped = std::exchange(m_dropped, {});
+    const Lost unwritten = std::exchange(m_unwritten, {});
     lock.unlock();
     logLost(QStringLiteral("was not open"), dropped);
     logLost(QStringLiteral("stayed unwritable"), unwritten);
-    QMap<QString, int> lost = dropped;
-    for (auto it = unwritten.begin(); it != unwritten.end(); ++it)
+    QMap<QString, int> lost = dropped.count;
+    for (auto it = unwritten.count.begin(); it != unwritten.count.end(); ++it)
         lost[it.key()] += it.value();
     return lost;
 }
 
-void DatabaseQueue::logLost(const QString& why, const QMap<QString, int>& lost)
+void DatabaseQueue::Lost::add(const QString& kind, const QString& carries)
 {
-    if (lost.isEmpty())
+    ++count[kind];
+    if (!carries.isEmpty())
+        carried[kind] << carries;
+}
+
+void DatabaseQueue::logLost(const QString& why, const Lost& lost)
+{
+    if (lost.count.isEmpty())
         return;
     QStringList parts;
-    for (auto it = lost.begin(); it != lost.end(); ++it)
-        parts << QStringLiteral("%1 x %2").arg(it.value()).arg(it.key());
+    for (auto it = lost.count.begin(); it != lost.count.end(); ++it) {
+        const QStringList carried = lost.carried.value(it.key());
+        parts << QStringLiteral("%1 x %2").arg(it.value()).arg(it.key())
+                     + (carried.isEmpty() ? QString() : QStringLiteral(" (") + carried.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
     LOG_ERROR(QStringLiteral("DatabaseQueue: the database %1, these writes are lost: %2....")
                   .arg(why, parts.join(QStringLiteral(", "))));
 }
@@ -157,12 +172,13 @@ void DatabaseQueue::run()
             if (head.tries == 1)
                 LOG_WARNING(QStringLiteral("DatabaseQueue: %1 could not be written now (%2); it stays pending and "
                                            "is tried again....")
-                                .arg(head.kind, m_connection->lastErrorMessage()));
+                                .arg(head.kind + (head.carries.isEmpty() ? QString() : QStringLiteral(" of ") + head.carries),
+                                     m_connection->lastErrorMessage()));
             m_wake.wait_for(lock, std::chrono::duration<double>(kRetryInterval), [&] { return m_lastTry; });
             continue;
         }
         if (result == WriteResult::Retry)
-            ++m_unwritten[head.kind];
+            m_unwritten.add(head.kind, head.carries);
         else if (head.tries > 1)
             LOG_INFO(QStringLiteral("DatabaseQueue: %1 written after %2 tries....").arg(head.kind).arg(head.tries));
         if (!head.kind.isEmpty())
@@ -192,10 +208,23 @@ void ReadConnection::attach(std::unique_ptr<Connection> connection)
 
 bool ReadConnection::read(const std::function<void(Connection&)>& block)
 {
-    std::lock_guard lock(m_mutex);
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool onMainThread = application && QThread::currentThread() == application->thread();
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    if (!onMainThread)
+        lock.lock();
+    else if (!lock.try_lock_for(kMainThreadWait))
+        return false;
     if (!m_connection)
         return false;
+    if (!onMainThread) {
+        block(*m_connection);
+        return true;
+    }
+    const auto longestWait = m_connection->longestWait();
+    m_connection->setLongestWait(std::min(longestWait, std::chrono::milliseconds(kMainThreadWait)));
     block(*m_connection);
+    m_connection->setLongestWait(longestWait);
     return true;
 }
 

@@ -9,8 +9,10 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -52,8 +54,10 @@ public:
     bool inDatabase(const std::function<void(Connection&)>& block);
 
     // Hands a write over and returns at once (or, with `waitForFirstTry`, after its first try). `kind`
-    // names it in the log ("task_info insert").
-    void write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry = false);
+    // names it in the log ("task_info insert"), and so does what it `carries` ("10 bonus points") when it
+    // is lost.
+    void write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry = false,
+               const QString& carries = QString());
 
     // Writes handed over that have not landed yet.
     int pendingWrites() const;
@@ -67,13 +71,20 @@ public:
 private:
     struct Entry {
         QString kind;  // empty for a plain block
+        QString carries;
         std::function<WriteResult(Connection&)> block;
         int tries = 0;
         std::shared_ptr<std::promise<void>> firstTry;
     };
     void run();
     void push(Entry entry);
-    static void logLost(const QString& why, const QMap<QString, int>& lost);
+    // Lost writes by kind: how many, and what those that said so carried.
+    struct Lost {
+        QMap<QString, int> count;
+        QMap<QString, QStringList> carried;
+        void add(const QString& kind, const QString& carries);
+    };
+    static void logLost(const QString& why, const Lost& lost);
 
     std::unique_ptr<Connection> m_connection;
     std::atomic<bool> m_available{false};  // m_connection is set for good
@@ -85,15 +96,18 @@ private:
     int m_pendingWrites = 0;
     bool m_lastTry = false;
     bool m_stopping = false;
-    QMap<QString, int> m_unwritten;  // by kind: what stayed unwritable at the last try
-    QMap<QString, int> m_dropped;    // by kind: what was handed over while the database was not open
+    Lost m_unwritten;  // what stayed unwritable at the last try
+    Lost m_dropped;    // what was handed over while the database was not open
     std::thread m_worker;
 };
 
 // The second connection, for reads outside the queue. Its callers take turns on it; WAL lets them read
-// while the queue writes.
+// while the queue writes. On the main thread a read waits at most kMainThreadWait, for its turn and for
+// any lock another program holds, and fails past it: a screen then says what it could not read.
 class ReadConnection {
 public:
+    static constexpr std::chrono::milliseconds kMainThreadWait{30};
+
     explicit ReadConnection(std::unique_ptr<Connection> connection);
     ~ReadConnection();
     ReadConnection(const ReadConnection&) = delete;
@@ -102,12 +116,13 @@ public:
     bool isAvailable() const;
     // As DatabaseQueue::attach().
     void attach(std::unique_ptr<Connection> connection);
-    // Runs the block on the calling thread; false when the database is unavailable.
+    // Runs the block on the calling thread; false when the database is unavailable (or, on the main
+    // thread, when another reader kept it past kMainThreadWait).
     bool read(const std::function<void(Connection&)>& block);
 
 private:
     std::unique_ptr<Connection> m_connection;
-    mutable std::recursive_mutex m_mutex;  // a block may read again inside its own read
+    mutable std::recursive_timed_mutex m_mutex;  // a block may read again inside its own read
 };
 
 }  // namespace velmora

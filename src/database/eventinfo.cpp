@@ -42,13 +42,16 @@ void EventInfo::insert()
             if (written)
                 landed->store(*record->lastInsertRowID);
         }
-        if (!written && db.lastErrorIsTransient())
-            return WriteResult::Retry;
-        if (!written && (!rows || !rows->empty()))
-            LOG_ERROR(QStringLiteral("Unable to update record in event_info, error - ") + db.lastErrorMessage());
-        return WriteResult::Done;
+        if (written) {
+            LOG_DEBUG(QStringLiteral("Saved events count %1 in database...").arg(record->eventCount.value_or(0)));
+            return WriteResult::Done;
+        }
+        return outcomeOf(db, false,
+                         rows && rows->empty() ? QStringLiteral("Unable to save record in event_info")
+                                               : QStringLiteral("Unable to update record in event_info"));
     };
-    inDatabaseWrite(QStringLiteral("event_info insert"), std::move(write));
+    inDatabaseWrite(QStringLiteral("event_info insert"), std::move(write),
+                    QStringLiteral("%1 input events").arg(eventCount.value_or(0)));
     if (landed->load() >= 0)
         id = landed->load();
 }

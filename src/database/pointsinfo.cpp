@@ -1,8 +1,12 @@
 #include "database/pointsinfo.h"
 
 #include "database/connection.h"
+#include "database/databasequeue.h"
 #include "foundation/datehelpers.h"
 #include "foundation/log.h"
+
+#include <atomic>
+#include <memory>
 
 namespace velmora {
 
@@ -27,10 +31,9 @@ SqlFilter PointsInfo::todaysRowFilter() const
     return filter;
 }
 
-Row PointsInfo::todaysRow(Connection& db, const SqlFilter& filter)
+std::optional<std::vector<Row>> PointsInfo::rowsOfDay(Connection& db, const QString& day, const SqlFilter& filter)
 {
-    return getSingleRecord(QStringLiteral("select * from ") + tableName + QStringLiteral(" where date=? ") + filter.sql,
-                           db, QVariantList{*date} + filter.values);
+    return db.query(QStringLiteral("select * from points_info where date=? ") + filter.sql, QVariantList{day} + filter.values);
 }
 
 void PointsInfo::insert()
@@ -43,28 +46,40 @@ void PointsInfo::insert()
     year = stamp.year;
     userID = loggedInUserId();
     EnterpriseID = enterpriseId();
-    inDatabase([&](Connection& db) {
-        const Row row = todaysRow(db, filter);
-        if (row.isEmpty()) {
-            lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
-            insert(db);
-            id = lastInsertRowID.value_or(-1);
-            return;
+    // The write works on its own copy: it may land after this record is gone.
+    auto record = std::make_shared<PointsInfo>(*this);
+    // The row a first try inserted, -1 when it failed; untouched after an update or before the first try.
+    constexpr qint64 untouched = -2;
+    auto landed = std::make_shared<std::atomic<qint64>>(untouched);
+    const double updatedAt = nowSeconds();
+    auto write = [record, filter, landed, updatedAt](Connection& db) {
+        const auto rows = rowsOfDay(db, *record->date, filter);
+        if (!rows) {
+            landed->store(-1);  // no row of an earlier save is reported
+            return outcomeOf(db, false, QStringLiteral("Unable to retrive row from table points_info"));
         }
+        if (rows->empty()) {
+            record->lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
+            record->insert(db);
+            landed->store(record->lastInsertRowID.value_or(-1));
+            return outcomeOf(db, record->lastInsertRowID.has_value(), QStringLiteral("Unable to save record in points_info"));
+        }
+        const Row& row = rows->back();
         // Called every minute: a day that did not change is not written again (nor sent again).
-        const bool unchanged = row.integer(u"numPoints") == numPoints && row.holdsReal(u"productivity")
-                               && row.real(u"productivity") == productivity
-                               && row.integer(u"productivity_mins") == productivity_mins;
-        if (unchanged)
-            return;
-        if (!db.execute(QStringLiteral("update ") + tableName
-                            + QStringLiteral(" set numPoints=?,lastUpdatedTime=?,productivity=?,productivity_mins=?,done=0 where ")
-                            + idColumnName + QStringLiteral("=?"),
-                        {numPoints, nowSeconds(), productivity, productivity_mins, row.integer(u"id")})) {
-            LOG_ERROR(QStringLiteral("Unable to update record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-        }
-    });
+        const bool unchanged = row.integer(u"numPoints") == record->numPoints && row.holdsReal(u"productivity")
+                               && row.real(u"productivity") == record->productivity
+                               && row.integer(u"productivity_mins") == record->productivity_mins;
+        const bool written =
+            unchanged
+            || db.execute(QStringLiteral("update points_info set numPoints=?,lastUpdatedTime=?,productivity=?,"
+                                         "productivity_mins=?,done=0 where id=?"),
+                          {record->numPoints, updatedAt, record->productivity, record->productivity_mins, row.integer(u"id")});
+        return outcomeOf(db, written, QStringLiteral("Unable to update record in points_info"));
+    };
+    inDatabaseWrite(QStringLiteral("points_info update"), std::move(write),
+                    QStringLiteral("%1 points of %2").arg(numPoints).arg(*date));
+    if (landed->load() != untouched)
+        id = landed->load();
 }
 
 qint64 PointsInfo::loadTodaysRecord()
@@ -73,9 +88,14 @@ qint64 PointsInfo::loadTodaysRecord()
     date = dayText(now());
     qint64 result = 0;
     readInDatabase([&](Connection& db) {
-        const Row row = todaysRow(db, filter);
-        if (row.isEmpty())
+        const auto rows = rowsOfDay(db, *date, filter);
+        if (!rows) {
+            LOG_ERROR(QStringLiteral("Unable to retrive row from table points_info, got error as : ") + db.lastErrorMessage());
             return;
+        }
+        if (rows->empty())
+            return;
+        const Row& row = rows->back();
         numPoints = row.integer(u"numPoints");
         result = numPoints;
         lastUpdatedTime = row.holdsReal(u"lastUpdatedTime") ? row.optionalReal(u"lastUpdatedTime") : std::nullopt;
@@ -88,23 +108,52 @@ qint64 PointsInfo::loadTodaysRecord()
 
 void PointsInfo::addBonusPoints(qint64 pointsToAdd)
 {
+    writesInBackground = true;
+    addBonusPointsTo(dayText(now()), pointsToAdd);
+}
+
+std::optional<qint64> PointsInfo::addBonusPointsTo(const QString& day, qint64 pointsToAdd)
+{
     const SqlFilter filter = userFilter(QStringLiteral(" and "));
-    date = dayText(now());
-    inDatabase([&](Connection& db) {
-        const Row row = todaysRow(db, filter);
-        if (row.isEmpty()) {
-            LOG_ERROR(QStringLiteral("record does not yet exist for bonus points ") + tableName + QStringLiteral("...."));
-            return;
+    // The row made for a day that has none yet (no minute of it was calculated).
+    auto newRow = std::make_shared<PointsInfo>(database());
+    const TimeStamp stamp = timeStamp(QDateTime(QDate::fromString(day, Qt::ISODate), QTime(12, 0)));
+    newRow->date = day;
+    newRow->weekNumber = stamp.weekNumber;
+    newRow->year = stamp.year;
+    newRow->bonusPoints = pointsToAdd;
+    newRow->lastUpdatedTime = nowSeconds();
+    newRow->userID = loggedInUserId();
+    newRow->EnterpriseID = enterpriseId();
+    auto total = std::make_shared<std::atomic<qint64>>(-1);
+    auto write = [newRow, filter, day, pointsToAdd, total](Connection& db) {
+        const auto rows = rowsOfDay(db, day, filter);
+        if (!rows)
+            return outcomeOf(db, false, QStringLiteral("Unable to retrive row from table points_info"));
+        bool written = false;
+        qint64 bonus = pointsToAdd;
+        if (rows->empty()) {
+            newRow->lastInsertRowID.reset();
+            newRow->insert(db);
+            written = newRow->lastInsertRowID.has_value();
+        } else {
+            const Row& row = rows->back();
+            bonus += row.holdsInteger(u"bonusPoints") ? row.integer(u"bonusPoints") : 0;
+            written = db.execute(QStringLiteral("update points_info set bonusPoints=?,lastUpdatedTime=?,done=0 where id=?"),
+                                 {bonus, *newRow->lastUpdatedTime, row.integer(u"id")});
         }
-        bonusPoints = (row.holdsInteger(u"bonusPoints") ? row.integer(u"bonusPoints") : 0) + pointsToAdd;
-        if (!db.execute(QStringLiteral("update ") + tableName
-                            + QStringLiteral(" set bonusPoints=?,lastUpdatedTime=?,done=0 where ") + idColumnName
-                            + QStringLiteral("=?"),
-                        {bonusPoints, nowSeconds(), row.integer(u"id")})) {
-            LOG_ERROR(QStringLiteral("Unable to add bonus points in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-        }
-    });
+        if (!written)
+            return outcomeOf(db, false, QStringLiteral("Unable to add bonus points in points_info"));
+        total->store(bonus);
+        LOG_INFO(QStringLiteral("Added %1 bonus points to the points of %2....").arg(pointsToAdd).arg(day));
+        return WriteResult::Done;
+    };
+    inDatabaseWrite(QStringLiteral("points_info bonus"), std::move(write),
+                    QStringLiteral("%1 bonus points of %2").arg(pointsToAdd).arg(day));
+    if (total->load() < 0)
+        return std::nullopt;
+    bonusPoints = total->load();
+    return bonusPoints;
 }
 
 qint64 PointsInfo::getCurrentWeekPoints()
@@ -147,19 +196,8 @@ qint64 PointsInfo::getTotalAverageProductivity()
                        ",wf_execution_info as wei where pi.date = wei.date and")
         + filter.sql + QStringLiteral(" group by wei.date) as temp");
     LOG_DEBUG(QStringLiteral("Average productivity query is: ") + sql);
-    qint64 result = 0;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(sql, filter.values);
-        if (!rows) {
-            LOG_ERROR(QStringLiteral("Unable to get avg record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-            LOG_ERROR(QStringLiteral("Unable to determine average productivity: ") + db.lastErrorMessage());
-            return;
-        }
-        if (!rows->empty())
-            result = rows->front().int32(u"r");
-        LOG_DEBUG(QStringLiteral("Average productivity is: %1").arg(result));
-    });
+    const auto rows = queryOnQueue(sql, filter.values, QStringLiteral("Unable to get avg record in"));
+    const qint64 result = rows.empty() ? 0 : rows.front().int32(u"r");
     LOG_DEBUG(QStringLiteral("Returning Average productivity as : %1").arg(result));
     return result;
 }

@@ -24,14 +24,20 @@ public:
     std::optional<QString> EnterpriseID;
 
     using BaseModel::insert;
-    // Saves today's points: updates today's row of the user (and enterprise), or creates it.
+    // Saves today's points: updates today's row of the user (and enterprise), or creates it. A write
+    // another program keeps from landing stays pending until it lands (waits for its first try unless
+    // writesInBackground).
     void insert() override;
     // Points plus bonus points of the current week.
     virtual qint64 getCurrentWeekPoints();
     // Loads today's row into the record; its numPoints, or 0 (record unchanged) without a row.
     virtual qint64 loadTodaysRecord();
-    // Adds bonus points to today's row; lost (and logged) when there is no row yet.
+    // Adds bonus points to today's row (made when there is none yet) without waiting for the database: the
+    // write stays pending until it lands, and "Added" is logged once it has.
     virtual void addBonusPoints(qint64 pointsToAdd);
+    // The same for the row of `day` ("yyyy-MM-dd"), waiting for the first try unless writesInBackground:
+    // the day's bonus points after it when that try landed.
+    std::optional<qint64> addBonusPointsTo(const QString& day, qint64 pointsToAdd);
     // One star for each full 200 points (bonus included) within one week, summed over all weeks.
     virtual qint64 getLifeTimeStarsEarned();
     virtual qint64 getTotalPoints();
@@ -45,7 +51,8 @@ private:
     // " and userID = ? and EnterpriseID is ?" while Authorized (a user without an enterprise matches the
     // rows without one), " and userID is null" otherwise.
     SqlFilter todaysRowFilter() const;
-    Row todaysRow(Connection& db, const SqlFilter& filter);
+    // The rows of `day` that pass the filter; nothing when the query failed.
+    static std::optional<std::vector<Row>> rowsOfDay(Connection& db, const QString& day, const SqlFilter& filter);
 };
 
 }  // namespace velmora

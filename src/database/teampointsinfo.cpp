@@ -1,9 +1,12 @@
 #include "database/teampointsinfo.h"
 
 #include "database/connection.h"
+#include "database/databasequeue.h"
 #include "foundation/log.h"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace velmora {
 
@@ -24,29 +27,43 @@ void TeamPointsInfo::insert()
 {
     date = dayText(now());
     userID = loggedInUserId();
-    inDatabase([&](Connection& db) {
-        const QVariantMap criteria{{"date", *date},
-                                   {"userID", optionalValue(userID)},
-                                   {"teamID", optionalValue(teamID)},
-                                   {"memberID", optionalValue(memberID)}};
-        const auto rows = getRecordsWithAndCriteria(criteria, db);
-        if (rows.empty()) {
-            lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
-            insert(db);
-            if (lastInsertRowID)
-                id = *lastInsertRowID;
-            return;
+    // The write works on its own copy: it may land after this record is gone.
+    auto record = std::make_shared<TeamPointsInfo>(*this);
+    auto landed = std::make_shared<std::atomic<qint64>>(-1);
+    const double updatedAt = nowSeconds();
+    auto write = [record, landed, updatedAt](Connection& db) {
+        const QVariantMap criteria{{"date", *record->date},
+                                   {"userID", optionalValue(record->userID)},
+                                   {"teamID", optionalValue(record->teamID)},
+                                   {"memberID", optionalValue(record->memberID)}};
+        const auto rows = db.query(QStringLiteral("select id, numPoints, productivity, activeMinutes from team_points_info "
+                                                  "where date=:date and userID=:userID and teamID=:teamID and memberID=:memberID"),
+                                   criteria);
+        if (!rows)
+            return outcomeOf(db, false, QStringLiteral("Unable to retrive row from table team_points_info"));
+        if (rows->empty()) {
+            record->lastInsertRowID.reset();  // a failed insert must not leave an earlier row id
+            record->insert(db);
+            if (record->lastInsertRowID)
+                landed->store(*record->lastInsertRowID);
+            return outcomeOf(db, record->lastInsertRowID.has_value(),
+                             QStringLiteral("Unable to save record in team_points_info"));
         }
-        const Row& row = rows.front();
-        if (!db.execute(QStringLiteral("update ") + tableName
-                            + QStringLiteral(" set numPoints=?,lastUpdatedTime=?,productivity=?,activeMinutes=?,done = 0 where ")
-                            + idColumnName + QStringLiteral("=?"),
-                        {row.integer(u"numPoints") + numPoints, nowSeconds(), row.real(u"productivity") + productivity,
-                         row.real(u"activeMinutes") + activeMinutes, row.integer(u"id")})) {
-            LOG_ERROR(QStringLiteral("Unable to update record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-        }
-    });
+        const Row& row = rows->front();
+        const bool written = db.execute(
+            QStringLiteral("update team_points_info set numPoints=?,lastUpdatedTime=?,productivity=?,activeMinutes=?,done = 0 "
+                           "where id=?"),
+            {row.integer(u"numPoints") + record->numPoints, updatedAt, row.real(u"productivity") + record->productivity,
+             row.real(u"activeMinutes") + record->activeMinutes, row.integer(u"id")});
+        return outcomeOf(db, written, QStringLiteral("Unable to update record in team_points_info"));
+    };
+    inDatabaseWrite(QStringLiteral("team_points_info update"), std::move(write),
+                    QStringLiteral("%1 points, %2 active minutes of team %3")
+                        .arg(numPoints)
+                        .arg(activeMinutes)
+                        .arg(teamID.value_or(QString())));
+    if (landed->load() >= 0)
+        id = landed->load();
 }
 
 std::vector<TeamPointsInfo> TeamPointsInfo::getPendingTeamPoints()

@@ -9,6 +9,7 @@
 #include "database/wfexecutioninfo.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
+#include "tracking/workflowappinfo.h"
 #include "server/jsonvariant.h"
 #include "server/servervalues.h"
 #include "server/uploadledger.h"
@@ -175,17 +176,42 @@ void ProfileStatsHelper::ProcessDevicePointsInfoResponse(const Json* serverRespo
         m_notifications.post(LifetimeStatsReceivedNotification, nullptr, toVariant(*lifeTime).toMap());
 }
 
-QVariantMap ProfileStatsHelper::getLocalLifeTimeStats()
+std::optional<QVariantMap> ProfileStatsHelper::getLocalLifeTimeStats()
 {
     PointsInfo points(m_database);
     TaskInfo tasks(m_database);
+    points.readsWithoutWaiting = tasks.readsWithoutWaiting = true;
     QVariantMap stats;
-    stats.insert(QStringLiteral("lifeTimePoints"), points.getTotalPoints());
-    stats.insert(QStringLiteral("lifeTimeActiveTime"), qint64(tasks.getTotalActiveTime()));
-    stats.insert(QStringLiteral("lifeTimeAvgProductivity"), points.getTotalAverageProductivity());
+    bool failed = false;
+    const auto read = [&failed](const BaseModel& record, qint64 value) {
+        failed = failed || record.lastReadFailed();
+        return value;
+    };
+    stats.insert(QStringLiteral("lifeTimePoints"), read(points, points.getTotalPoints()));
+    stats.insert(QStringLiteral("lifeTimeActiveTime"), read(tasks, tasks.getTotalActiveTime()));
+    stats.insert(QStringLiteral("lifeTimeAvgProductivity"), read(points, points.getTotalAverageProductivity()));
     stats.insert(QStringLiteral("createdDateTime"), qint64(std::floor(m_database.clock().now())));
-    stats.insert(QStringLiteral("lifeTimeStars"), points.getLifeTimeStarsEarned());
+    stats.insert(QStringLiteral("lifeTimeStars"), read(points, points.getLifeTimeStarsEarned()));
+    if (failed)
+        return std::nullopt;
     return stats;
+}
+
+std::optional<QMap<QString, int>> ProfileStatsHelper::getMostUsedApplications()
+{
+    TaskInfo tasks(m_database);
+    tasks.readsWithoutWaiting = true;
+    auto mostUsed = tasks.getMostActiveTask();
+    if (tasks.lastReadFailed())
+        return std::nullopt;
+    return mostUsed;
+}
+
+std::optional<QString> ProfileStatsHelper::getApplicationPath(const QString& name)
+{
+    WorkflowAppInfo applications(m_database);
+    applications.readsWithoutWaiting = true;
+    return applications.getAppPathForName(name);
 }
 
 }  // namespace velmora

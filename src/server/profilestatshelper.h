@@ -3,7 +3,11 @@
 // time totals, the server's answer to it, and the lifetime figures the profile screen shows.
 #include "server/channelmessage.h"
 
+#include <QMap>
+#include <QString>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace velmora {
 
@@ -24,8 +28,13 @@ public:
     Json getPointInfoToSendToServer(UploadLedger& ledger);
     // Applies the "data" object of "DevicePointsResponseEvent"; lifetime figures go to the profile screen.
     void ProcessDevicePointsInfoResponse(const Json* serverResponse, UploadLedger& ledger);
-    // Lifetime figures from the local database, for a profile screen without a connection.
-    QVariantMap getLocalLifeTimeStats();
+    // Lifetime figures from the local database, for a profile screen without a connection; read without
+    // waiting for the writes pending on the queue (main thread). Nothing when they could not be read.
+    std::optional<QVariantMap> getLocalLifeTimeStats();
+    // The same way: the three applications with the most active seconds (name to seconds), and the stored
+    // path of an application (nothing when none is stored or it could not be read).
+    std::optional<QMap<QString, int>> getMostUsedApplications();
+    std::optional<QString> getApplicationPath(const QString& name);
 
 private:
     void markDaysWithoutActiveTime(const std::vector<std::pair<qint64, qint64>>& rows);

@@ -25,6 +25,7 @@ void TeamPointsRecorder::saveTeamPoints(double activeMinutes, qint64 points, dou
             continue;
         }
         TeamPointsInfo row(m_database);
+        row.writesInBackground = true;  // also called on the main thread, which never waits for the database
         row.activeMinutes = std::max(0.0, activeMinutes);
         row.numPoints = points;
         row.productivity = productivity;

@@ -10,7 +10,6 @@
 #include "foundation/userdefaults.h"
 #include "tracking/clockwatch.h"
 #include "tracking/daychangenotification.h"
-#include "tracking/dayendbonus.h"
 #include "tracking/eventstracker.h"
 #include "tracking/laststats.h"
 #include "tracking/scoreformulas.h"
@@ -336,9 +335,10 @@ void ProductivityCalculator::addDayEndBonusPoints()
     constexpr qint64 kDayEndBonus = 10;
     if (!m_todaysPointInfo->date)
         return;
-    // In memory too, so that the day's total in the notification includes it.
-    if (const auto total = DayEndBonus(m_database).addToDay(*m_todaysPointInfo->date, kDayEndBonus))
-        m_todaysPointInfo->bonusPoints = *total;
+    // In memory too, so that the day's total in the notification includes it (a write that could not land
+    // yet stays pending until it does).
+    const auto total = PointsInfo(m_database).addBonusPointsTo(*m_todaysPointInfo->date, kDayEndBonus);
+    m_todaysPointInfo->bonusPoints = total.value_or(m_todaysPointInfo->bonusPoints + kDayEndBonus);
 }
 
 void ProductivityCalculator::autoCalculateStats() { autoCalculateStats(m_tracker.takeMinuteInput(m_clock.now())); }

@@ -104,20 +104,9 @@ std::optional<RecordDictionary> WorkflowAppInfo::getDictionaryOfData() const
 
 std::optional<QString> WorkflowAppInfo::getAppPathForName(const QString& name)
 {
-    std::optional<QString> path;
-    inDatabase([&](Connection& db) {
-        const auto rows = db.query(QStringLiteral("SELECT appPath FROM ") + tableName
-                                       + QStringLiteral(" WHERE appName == ? limit 1"),
-                                   QVariantList{name});
-        if (!rows) {
-            LOG_ERROR(QStringLiteral("Unable to get task record in ") + tableName + QStringLiteral(", error - ")
-                      + db.lastErrorMessage());
-            return;
-        }
-        if (!rows->empty())
-            path = rows->front().text(u"appPath");
-    });
-    return path;
+    const auto rows = queryOnQueue(QStringLiteral("SELECT appPath FROM ") + tableName + QStringLiteral(" WHERE appName == ? limit 1"),
+                                   QVariantList{name}, QStringLiteral("Unable to get task record in"));
+    return rows.empty() ? std::nullopt : rows.front().text(u"appPath");
 }
 
 }  // namespace velmora

@@ -269,19 +269,34 @@ TEST(PointsInfo, aMinuteThatChangedNothingLeavesTheSentDayAsItWas)
     EXPECT_EQ(sql(*f.db, "select numPoints from points_info")[0].integer(u"numPoints"), 3);
 }
 
-TEST(PointsInfo, loadingWithoutATodaysRowLeavesTheRecordAndBonusPointsAreLost)
+TEST(PointsInfo, loadingWithoutATodaysRowLeavesTheRecordAndBonusPointsMakeTheRow)
 {
     DatabaseFixture f;
+    f.signIn(QStringLiteral("u1"));
     PointsInfo points(*f.db);
     points.numPoints = 9;
     EXPECT_EQ(points.loadTodaysRecord(), 0);
     EXPECT_EQ(points.numPoints, 9);
-    points.addBonusPoints(10);
-    EXPECT_TRUE(sql(*f.db, "select * from points_info").empty());
     EXPECT_EQ(points.getTotalPoints(), 0);
-    EXPECT_EQ(points.getLifeTimeStarsEarned(), 0);
-    EXPECT_EQ(points.getCurrentWeekPoints(), 0);
     EXPECT_EQ(points.getTotalAverageProductivity(), 0);
+    points.addBonusPoints(10);
+    const auto rows = sql(*f.db, "select * from points_info");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text(u"date"), QStringLiteral("2026-03-04"));
+    EXPECT_EQ(rows[0].integer(u"bonusPoints"), 10);
+    EXPECT_EQ(rows[0].integer(u"numPoints"), 0);
+    EXPECT_EQ(rows[0].integer(u"weekNumber"), 10);
+    EXPECT_EQ(rows[0].text(u"userID"), QStringLiteral("u1"));
+    EXPECT_EQ(rows[0].integer(u"done"), 0);
+    EXPECT_EQ(points.getTotalPoints(), 10);
+    EXPECT_EQ(points.getCurrentWeekPoints(), 10);
+    // The first minute of the day finds the row and keeps its bonus.
+    PointsInfo minute(*f.db);
+    minute.loadTodaysRecord();
+    ++minute.numPoints;
+    minute.insert();
+    EXPECT_EQ(sql(*f.db, "select count(*) as n from points_info")[0].integer(u"n"), 1);
+    EXPECT_EQ(points.getTotalPoints(), 11);
 }
 
 TEST(PointsInfo, starsCountFullBlocksOfTwoHundredWithinEachWeekOfTheUser)

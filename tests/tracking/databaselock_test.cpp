@@ -2,6 +2,7 @@
 // longer than the busy timeout while the user switches applications: nothing is lost, nothing is
 // written out of order, and the main thread never waits for the file.
 #include "trackingharness.h"
+#include "../database/foreignlock.h"
 
 #include <gtest/gtest.h>
 
@@ -23,40 +24,6 @@ using namespace velmora::testing;
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
-
-// Holds `BEGIN EXCLUSIVE` on its own connection to the file until release() (or the end of the test).
-class ForeignLock {
-public:
-    explicit ForeignLock(const QString& path)
-    {
-        std::promise<void> taken;
-        auto isTaken = taken.get_future();
-        m_thread = std::thread([this, path, &taken] {
-            auto connection = Connection::open(path, Connection::Mode::ReadWriteCreate);
-            const bool locked = connection && connection->execute(QStringLiteral("begin exclusive"));
-            m_locked = locked;
-            taken.set_value();
-            m_release.get_future().wait();
-            if (locked)
-                connection->execute(QStringLiteral("commit"));
-        });
-        isTaken.wait();
-    }
-    ~ForeignLock() { release(); }
-    bool isLocked() const { return m_locked; }
-    void release()
-    {
-        if (m_thread.joinable()) {
-            m_release.set_value();
-            m_thread.join();
-        }
-    }
-
-private:
-    std::promise<void> m_release;
-    std::thread m_thread;
-    bool m_locked = false;
-};
 
 // Runs one step of the main thread and answers how long it kept the thread.
 template <typename Step>
@@ -283,4 +250,33 @@ TEST(DatabaseLock, theRunsDueDuringALockComeOutAsTheyWouldHaveWithoutIt)
     EXPECT_NEAR(held.productivity, free.productivity, 1e-9);
     EXPECT_NEAR(held.dayProductivity, free.dayProductivity, 1e-9);
     EXPECT_EQ(held.points, free.points);
+}
+
+// Each minute's run stores the input counted so far, however little: a process killed after a run (kill -9,
+// a power loss) loses at most the minute under way. A slow typist fills no batch of a hundred for minutes.
+TEST(DatabaseLock, aKillAfterAMinutesRunLosesNoKeyCountedBeforeIt)
+{
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    h.start();
+    h.activate(app(QStringLiteral("org.example.Editor"), QStringLiteral("Editor")));
+    // What another process finds in the file: what a kill would leave.
+    const auto storedKeys = [&] {
+        h.rows(QStringLiteral("select 1"));  // what was handed to the database queue has had its try
+        const auto reader = Connection::open(h.db->pathToDatabase(), Connection::Mode::ReadOnly);
+        const auto rows = reader->query(QStringLiteral("select coalesce(sum(eventCount), 0) as n from event_info"));
+        return rows ? rows->front().integer(u"n") : -1;
+    };
+    int typed = 0;
+    int typedBeforeTheRun = 0;
+    for (int key = 0; key < 90; ++key) {  // 90 keys over 77 seconds
+        h.type(1);
+        ++typed;
+        if (h.clock.now() < localTime(2026, 3, 2, 10, 1))
+            typedBeforeTheRun = typed;
+        h.advance(77.0 / 90.0);
+    }
+    EXPECT_EQ(storedKeys(), typedBeforeTheRun);
+    h.advance(localTime(2026, 3, 2, 10, 2) - h.clock.now());
+    EXPECT_EQ(storedKeys(), 90);
+    EXPECT_EQ(h.tracker().pendingEventCount(), 0);
 }

@@ -203,8 +203,8 @@ TEST(CountedInput, takenInOneBatchItLeavesWhatEventByEventHandlingLeaves)
     const Outcome byBatch = countInput(true);
     EXPECT_EQ(byEvent.minutes[0][std::size_t(EventType::KeyDown)], 150);
     EXPECT_EQ(byEvent.minutes[1][std::size_t(EventType::KeyDown)], 40);
-    EXPECT_EQ(byEvent.stored, 200);
-    EXPECT_EQ(byEvent.pending, 45);
+    EXPECT_EQ(byEvent.stored, 245);  // each minute's run stores what is counted
+    EXPECT_EQ(byEvent.pending, 0);
     EXPECT_DOUBLE_EQ(byEvent.inactive, 110);
     EXPECT_TRUE(byEvent == byBatch) << "stored " << byBatch.stored << ", pending " << byBatch.pending
                                     << ", inactive " << byBatch.inactive;

@@ -38,6 +38,9 @@ namespace {
 constexpr int kPictureSide = 52;
 const QString kAccountFiguresHeading = QStringLiteral("Lifetime");
 const QString kThisComputerFiguresHeading = QStringLiteral("Lifetime on this computer");
+const QString kMostUsedAppsHeading = QStringLiteral("Most used applications");
+// Said after a heading whose figures could not be read from the database (another program holds it).
+const QString kCouldNotBeRead = QStringLiteral(": could not be read");
 
 QLabel* whiteLabel(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false)
 {
@@ -200,7 +203,9 @@ void ProfileScreen::buildView()
     root->addWidget(m_starView);
 
     root->addSpacing(8);
-    root->addWidget(whiteLabel(QStringLiteral("Most used applications"), this, 1.2, true));
+    m_appsHeading = whiteLabel(kMostUsedAppsHeading, this, 1.2, true);
+    m_appsHeading->setObjectName(QStringLiteral("mostUsedAppsHeading"));
+    root->addWidget(m_appsHeading);
     auto* apps = new QGridLayout;
     for (int slot = 0; slot < 3; ++slot) {
         m_appIcons[slot] = new QLabel(this);
@@ -292,6 +297,7 @@ void ProfileScreen::showNoProfileState()
     m_userPicture = m_placeholder;
     m_nameView->textField()->setText(QStringLiteral("Unregistered User"));
     const LifetimeFigures unknown = unknownFigures();
+    m_figuresKnown = false;
     m_lifetimeHeading->setText(kAccountFiguresHeading);
     m_points->setText(unknown.pointsLine);
     m_activeTime->setText(unknown.activeTimeLine);
@@ -370,6 +376,7 @@ void ProfileScreen::applyFigures(const LifetimeFigures& figures)
 {
     // Without the server the figures are this computer's alone; the heading says so, so that the account's
     // points do not seem lost.
+    m_figuresKnown = true;
     m_lifetimeHeading->setText(figures.thisComputer ? kThisComputerFiguresHeading : kAccountFiguresHeading);
     m_points->setText(figures.pointsLine);
     m_activeTime->setText(figures.activeTimeLine);
@@ -391,15 +398,32 @@ void ProfileScreen::updateLifetimeStats(const QVariantMap& lifeTime)
 
 void ProfileScreen::showLocalLifetimeStats()
 {
-    if (m_services.localLifetimeStats)
-        applyFigures(localFigures(m_services.localLifetimeStats()));
+    if (!m_services.localLifetimeStats)
+        return;
+    if (const auto stats = m_services.localLifetimeStats()) {
+        applyFigures(localFigures(*stats));
+        return;
+    }
+    if (m_figuresKnown)
+        return;  // what was read before stays
+    applyFigures(unknownFigures());
+    m_figuresKnown = false;
+    m_lifetimeHeading->setText(kThisComputerFiguresHeading + kCouldNotBeRead);
 }
 
 void ProfileScreen::showMostUsedApps()
 {
     if (!m_services.mostActiveTasks)
         return;
-    const QMap<QString, int> tasks = m_services.mostActiveTasks();
+    const auto read = m_services.mostActiveTasks();
+    if (!read) {
+        if (!m_appsKnown)
+            m_appsHeading->setText(kMostUsedAppsHeading + kCouldNotBeRead);
+        return;
+    }
+    m_appsKnown = true;
+    m_appsHeading->setText(kMostUsedAppsHeading);
+    const QMap<QString, int>& tasks = *read;
     std::vector<std::pair<QString, int>> ordered(tasks.keyValueBegin(), tasks.keyValueEnd());
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (std::size_t slot = 0; slot < std::min<std::size_t>(3, ordered.size()); ++slot) {
@@ -417,6 +441,8 @@ void ProfileScreen::showMostUsedApps()
 
 void ProfileScreen::resetMostUsedApps()
 {
+    m_appsKnown = false;
+    m_appsHeading->setText(kMostUsedAppsHeading);
     for (int slot = 0; slot < 3; ++slot) {
         m_appLabels[slot]->setText(QStringLiteral("0m"));
         m_appIcons[slot]->clear();

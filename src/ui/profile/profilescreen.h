@@ -49,9 +49,10 @@ struct ProfileScreenServices {
     std::function<bool()> channelConnected;
     std::function<void()> sendProfileViewNotice;
     // The local database's lifetime figures, the top three applications (name to active seconds), the stored
-    // path of an application, and its icon.
-    std::function<QVariantMap()> localLifetimeStats;
-    std::function<QMap<QString, int>()> mostActiveTasks;
+    // path of an application, and its icon. The reads never wait for the database: nothing when they could
+    // not be read now.
+    std::function<std::optional<QVariantMap>()> localLifetimeStats;
+    std::function<std::optional<QMap<QString, int>>()> mostActiveTasks;
     std::function<std::optional<QString>(const QString& name)> appPathForName;
     std::function<QImage(const QString& path, const QString& name)> applicationIcon;
     // Loads a picture from the server into the view; `done` learns whether it arrived. None: nothing loads.
@@ -115,6 +116,7 @@ public:
     QPushButton* connectWithLinkedInButton() const { return m_connectLinkedIn; }
     QLabel* connectedToLinkedInLabel() const { return m_connectedLinkedIn; }
     QLabel* lifetimeHeading() const { return m_lifetimeHeading; }
+    QLabel* mostUsedAppsHeading() const { return m_appsHeading; }
     QLabel* totalPointsLabel() const { return m_points; }
     QLabel* totalTimeActiveLabel() const { return m_activeTime; }
     QLabel* averageInfoLabel() const { return m_productivity; }
@@ -164,6 +166,10 @@ private:
     QLabel* m_points = nullptr;
     QLabel* m_activeTime = nullptr;
     QLabel* m_productivity = nullptr;
+    QLabel* m_appsHeading = nullptr;
+    // What the tab shows was read (from the server or the database): kept when a later read fails.
+    bool m_figuresKnown = false;
+    bool m_appsKnown = false;
     std::array<QLabel*, 3> m_appIcons{};
     std::array<QLabel*, 3> m_appLabels{};
     std::vector<ScopedObserver> m_observers;

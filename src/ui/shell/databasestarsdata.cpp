@@ -12,9 +12,19 @@ DatabaseStarsData::DatabaseStarsData(DBManager& database, WorkflowHelper& workfl
 {
 }
 
-long long DatabaseStarsData::currentWeekPoints() { return PointsInfo(m_database).getCurrentWeekPoints(); }
-long long DatabaseStarsData::totalPoints() { return PointsInfo(m_database).getTotalPoints(); }
-double DatabaseStarsData::todaysActiveMinutes() { return WFExecutionInfo(m_database).getTodaysActiveTime(); }
+// Read on the main thread after each minute's run: never behind the writes another program keeps pending
+// (a figure that cannot be read now reads as none, and the check comes again next minute).
+template <typename Record>
+Record readerOn(DBManager& database)
+{
+    Record record(database);
+    record.readsWithoutWaiting = true;
+    return record;
+}
+
+long long DatabaseStarsData::currentWeekPoints() { return readerOn<PointsInfo>(m_database).getCurrentWeekPoints(); }
+long long DatabaseStarsData::totalPoints() { return readerOn<PointsInfo>(m_database).getTotalPoints(); }
+double DatabaseStarsData::todaysActiveMinutes() { return readerOn<WFExecutionInfo>(m_database).getTodaysActiveTime(); }
 
 bool DatabaseStarsData::hasUserDefinedWorkflow()
 {

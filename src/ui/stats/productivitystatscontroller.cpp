@@ -417,8 +417,8 @@ void ProductivityStatsController::markCompleteAndAddBonusPoints()
     m_services.showStatusLevel(StatsLevel::Low);
     completeTaskAlertView->setParent(nullptr);
     completeTaskAlertView->hide();
-    LOG_DEBUG(QStringLiteral("***** Added ") + QString::number(bonusPointsForCompletion)
-              + QStringLiteral(" bonus points *****"));
+    // The database says "Added" once the points are written.
+    LOG_DEBUG(QStringLiteral("Task marked complete, %1 bonus points handed to the database....").arg(bonusPointsForCompletion));
     scheduleRefresh();
     showMascot(true);
     clearLastCalculatedStatsFromDefaults(m_services.defaults);

@@ -44,6 +44,7 @@ struct Harness {
     bool connected = false;
     int notices = 0;
     QMap<QString, int> tasks;
+    bool readable = true;  // the database can be read now
     QStringList pathLookups;
     QStringList iconRequests;  // "path|name"
     std::function<void()> connectLinkedIn;
@@ -56,11 +57,13 @@ struct Harness {
             ProfileScreenServices{
                 account, requests, notifications, mainQueue(), secrets, [this] { return connected; },
                 [this] { ++notices; },
-                [] {
+                [this]() -> std::optional<QVariantMap> {
+                    if (!readable)
+                        return std::nullopt;
                     return QVariantMap{{"lifeTimePoints", 77}, {"lifeTimeActiveTime", qint64(120)},
                                        {"lifeTimeAvgProductivity", 50}, {"lifeTimeStars", 4}};
                 },
-                [this] { return tasks; },
+                [this] { return readable ? std::optional(tasks) : std::nullopt; },
                 [this](const QString& name) {
                     pathLookups << name;
                     return std::optional<QString>(QStringLiteral("/apps/") + name);
@@ -178,6 +181,34 @@ private slots:
             QCOMPARE(screen.mostUsedAppImageView(slot)->toolTip(), QString());
             QVERIFY(screen.mostUsedAppImageView(slot)->pixmap().isNull());
         }
+    }
+
+    // Another program holds the database: what was read before stays; with nothing read yet, the headings say
+    // that the figures and the applications could not be read.
+    void figuresThatCannotBeReadKeepWhatIsKnownOrSaySo()
+    {
+        Harness h;
+        h.account.state = UserState::Unauthorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.tasks = {{QStringLiteral("Terminal"), 3600}};
+        h.readable = false;
+        ProfileScreen& screen = h.make();
+        screen.viewWillAppear();
+        QCOMPARE(screen.lifetimeHeading()->text(), QStringLiteral("Lifetime on this computer: could not be read"));
+        QCOMPARE(lines(screen), QStringLiteral("Total Points: ?|Total time active: ?|Average productivity: ?"));
+        QCOMPARE(screen.mostUsedAppsHeading()->text(), QStringLiteral("Most used applications: could not be read"));
+
+        h.readable = true;
+        screen.viewWillAppear();
+        QCOMPARE(screen.lifetimeHeading()->text(), QStringLiteral("Lifetime on this computer"));
+        QCOMPARE(screen.mostUsedAppsHeading()->text(), QStringLiteral("Most used applications"));
+
+        h.readable = false;
+        screen.viewWillAppear();
+        QCOMPARE(screen.lifetimeHeading()->text(), QStringLiteral("Lifetime on this computer"));
+        QCOMPARE(lines(screen), QStringLiteral("Total Points: 77|Total time active: 2m|Average productivity: 50%"));
+        QCOMPARE(screen.mostUsedAppsHeading()->text(), QStringLiteral("Most used applications"));
+        QCOMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("1H "));
     }
 
     void linkedInShowsConnectedWhenTheSecretStoreHoldsItsToken()
