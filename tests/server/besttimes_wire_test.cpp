@@ -117,8 +117,9 @@ TEST_F(BestTimesRequest, HandsOverWhatTheAnswerHolds)
          std::nullopt},
         {"whole earn points", 200, R"({"success":true,"data":{"individual":[{"startHour":9,"endHour":10,"earnPoints":2.0}]}})",
          true, true, std::nullopt},
+        // Points that are no whole figure are unknown in their own slot; the slot and the reply stay.
         {"fractional earn points", 200,
-         R"({"success":true,"data":{"individual":[{"startHour":9,"endHour":10,"earnPoints":2.5}]}})", false, false,
+         R"({"success":true,"data":{"individual":[{"startHour":9,"endHour":10,"earnPoints":2.5}]}})", true, true,
          std::nullopt},
         {"not JSON", 200, "<html>", false, false, std::nullopt},
         {"server error", 500, R"({"success":true})", false, false,

@@ -47,6 +47,8 @@ TEST(TrackingLiveStatsSource, followsTheOpenExecutionAndAddsTheCompletionBonusTo
     today.numPoints = 25;
     today.insert();
     f.source.completeTask(10);
+    // The bonus is written behind the main thread: the queue is serial, so one more turn sees it stored.
+    f.h.db->sharedDatabaseQueue().inDatabase([](Connection&) {});
     const TodaysPoints points = f.source.todaysPoints();
     EXPECT_EQ(points.numPoints, 25);
     EXPECT_EQ(points.bonusPoints, 10);
