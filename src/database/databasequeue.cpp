@@ -13,7 +13,13 @@ namespace velmora {
 
 namespace {
 thread_local const DatabaseQueue* t_currentQueue = nullptr;
+
+bool onMainThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
 }
+}  // namespace
 
 DatabaseQueue::DatabaseQueue(std::unique_ptr<Connection> connection, std::string name) : m_name(std::move(name))
 {
@@ -96,7 +102,11 @@ void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connect
         tried = firstTry->get_future();
     }
     push(Entry{named, carries, std::move(block), 0, firstTry});
-    if (waitForFirstTry)
+    if (!waitForFirstTry)
+        return;
+    if (onMainThread())
+        tried.wait_for(kMainThreadDatabaseWait);
+    else
         tried.wait();
 }
 
@@ -208,16 +218,15 @@ void ReadConnection::attach(std::unique_ptr<Connection> connection)
 
 bool ReadConnection::read(const std::function<void(Connection&)>& block)
 {
-    const QCoreApplication* application = QCoreApplication::instance();
-    const bool onMainThread = application && QThread::currentThread() == application->thread();
+    const bool mainThread = onMainThread();
     std::unique_lock lock(m_mutex, std::defer_lock);
-    if (!onMainThread)
+    if (!mainThread)
         lock.lock();
     else if (!lock.try_lock_for(kMainThreadWait))
         return false;
     if (!m_connection)
         return false;
-    if (!onMainThread) {
+    if (!mainThread) {
         block(*m_connection);
         return true;
     }
