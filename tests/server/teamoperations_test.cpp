@@ -223,10 +223,14 @@ TEST(TeamAnswers, ASingleRecordWithoutItsRequiredValueFailsTheFetch)
     const auto member = *data->record()->members()->front();
     EXPECT_EQ(member.weekProductivity(), 12.0);
     EXPECT_EQ(member.user()->profileimage()->url(), QStringLiteral("http://x/a.png"));
-    const auto withoutUserId = readMembers(cases[1].answer)->record()->members()->front();
+    const auto userWithoutId = readMembers(cases[1].answer);
+    ASSERT_TRUE(userWithoutId);
+    const auto withoutUserId = userWithoutId->record()->members()->front();
     EXPECT_EQ(withoutUserId->id(), QStringLiteral("m"));
     EXPECT_FALSE(withoutUserId->user());
-    const auto withoutUrl = readMembers(cases[2].answer)->record()->members()->front()->user();
+    const auto fileWithoutUrl = readMembers(cases[2].answer);
+    ASSERT_TRUE(fileWithoutUrl);
+    const auto withoutUrl = fileWithoutUrl->record()->members()->front()->user();
     ASSERT_TRUE(withoutUrl);
     EXPECT_EQ(withoutUrl->id(), QStringLiteral("u"));
     EXPECT_FALSE(withoutUrl->profileimage());
