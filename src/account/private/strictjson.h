@@ -17,7 +17,6 @@
 
 #include <optional>
 #include <stdexcept>
-#include <type_traits>
 #include <string>
 #include <vector>
 
