@@ -1,5 +1,7 @@
 #include "server/graphqlrecord.h"
 
+#include "foundation/log.h"
+
 #include <cmath>
 
 namespace velmora {
@@ -24,12 +26,43 @@ std::optional<std::string> wholeNumberText(const Json& value)
     return std::to_string(static_cast<long long>(number));
 }
 
-// One field's value as the client keeps it; nothing when the whole answer must be refused.
+std::optional<Json> readRecord(Json value, const GraphQLSelection& selection, bool inList, QString* error);
+
+// A list of records: null elements stay in place; an element that is no record or that its selection refuses
+// (its id or another required field missing or unusable) is left out, named once in the log by count.
+Json readRecordList(Json* value, const GraphQLSelection& selection)
+{
+    Json list = Json::array();
+    std::size_t leftOut = 0;
+    for (Json& element : *value) {
+        if (element.is_null()) {
+            list.push_back(nullptr);
+            continue;
+        }
+        auto record = element.is_object() ? readRecord(std::move(element), selection, true, nullptr) : std::nullopt;
+        if (record)
+            list.push_back(std::move(*record));
+        else
+            ++leftOut;
+    }
+    if (leftOut > 0)
+        LOG_WARNING(QStringLiteral("The server's list of %1 held %2 of %3 records without a usable id or required "
+                                   "field; they are left out")
+                        .arg(name(selection.typeName))
+                        .arg(leftOut)
+                        .arg(value->size()));
+    return list;
+}
+
+// One field's value as the client keeps it; nothing when its record must be refused. Inside a list's record an
+// optional field of the wrong kind is absent; elsewhere only a missing optional field is.
 // The value is moved from when it is kept.
 std::optional<Json> readField(Json* value, const GraphQLSelection& selection, const GraphQLField& field,
-                              QString* error)
+                              bool inList, QString* error)
 {
     auto refuse = [&](const QString& why) -> std::optional<Json> {
+        if (!field.required && inList)
+            return Json(nullptr);
         if (error)
             *error = why + QStringLiteral(" in the server's answer: ") + fieldPath(selection, field) + QLatin1Char('.');
         return std::nullopt;
@@ -60,37 +93,20 @@ std::optional<Json> readField(Json* value, const GraphQLSelection& selection, co
             return std::move(*value);
         break;
     case Kind::Object:
-        if (value->is_object())
-            return readSelection(std::move(*value), *field.nested, error);
+        if (value->is_object()) {
+            auto record = readRecord(std::move(*value), *field.nested, inList, error);
+            return record || field.required || !inList ? record : std::optional<Json>(nullptr);
+        }
         break;
     case Kind::ObjectList:
-        if (value->is_array()) {
-            bool allRecords = true;
-            for (const Json& element : *value)
-                allRecords = allRecords && (element.is_null() || element.is_object());
-            if (!allRecords)
-                break;
-            Json list = Json::array();
-            for (Json& element : *value) {
-                if (element.is_null()) {
-                    list.push_back(nullptr);
-                    continue;
-                }
-                auto record = readSelection(std::move(element), *field.nested, error);
-                if (!record)
-                    return std::nullopt;
-                list.push_back(std::move(*record));
-            }
-            return list;
-        }
+        if (value->is_array())
+            return readRecordList(value, *field.nested);
         break;
     }
     return field.required ? refuse(QStringLiteral("A value of the wrong kind")) : std::optional<Json>(nullptr);
 }
 
-}  // namespace
-
-std::optional<Json> readSelection(Json value, const GraphQLSelection& selection, QString* error)
+std::optional<Json> readRecord(Json value, const GraphQLSelection& selection, bool inList, QString* error)
 {
     if (!value.is_object()) {
         if (error)
@@ -100,13 +116,20 @@ std::optional<Json> readSelection(Json value, const GraphQLSelection& selection,
     Json record = Json::object();
     for (const GraphQLField& field : selection.fields) {
         const auto found = value.find(field.name);
-        auto read = readField(found == value.end() ? nullptr : &*found, selection, field, error);
+        auto read = readField(found == value.end() ? nullptr : &*found, selection, field, inList, error);
         if (!read)
             return std::nullopt;
         if (found != value.end())
             record[std::string(field.name)] = std::move(*read);
     }
     return record;
+}
+
+}  // namespace
+
+std::optional<Json> readSelection(Json value, const GraphQLSelection& selection, QString* error)
+{
+    return readRecord(std::move(value), selection, false, error);
 }
 
 GraphQLRecord::GraphQLRecord(std::string_view typeName,

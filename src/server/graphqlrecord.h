@@ -35,6 +35,8 @@ struct GraphQLSelection {
 // Reads one answer value through a selection: keeps only the selected keys, turns integers sent for text
 // into decimal text, keeps null list elements in place, and refuses a missing or null required field or a
 // value that does not fit a text or required field. Nothing, with the reason in `error`, on refusal.
+// A list of records never refuses the answer: an element its selection would refuse (no usable id) is left
+// out, and inside the kept elements an optional field of the wrong kind is absent.
 std::optional<Json> readSelection(Json value, const GraphQLSelection& selection, QString* error);
 
 // A result record: a map from response key to value, with typed access to it.

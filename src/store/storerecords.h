@@ -1,8 +1,9 @@
 #pragma once
-// The points store's answers as the product server sends them. Every field may be absent; a present field
-// of the wrong type refuses the whole answer (nested records and list elements included), except points and
-// prices: they are read as figures (server/serverfigures), and one that is not a figure is unknown ("—"). Timestamps stay text as sent. `id` is read from "_id"; `productID`,
-// `mediaID` and `orderID` from "id".
+// The points store's answers as the product server sends them. Every field may be absent; outside a list a
+// present field of the wrong type refuses the whole answer. In a list (products, orders, media) a product or an
+// order without its "_id" is left out and the rest still shows, and a field of the wrong type is absent in its
+// own record. Points and prices are read as figures (server/serverfigures): one that is not a figure is unknown
+// ("—"). Timestamps stay text as sent. `id` is read from "_id"; `productID`, `mediaID` and `orderID` from "id".
 #include "account/enterprise.h"
 #include "account/recordread.h"
 #include "server/serverfigures.h"
@@ -39,6 +40,7 @@ struct Media {
 };
 
 struct Product {
+    static constexpr const char* identifyingKey = "_id";  // the purchase id
     std::optional<QString> type;
     std::optional<std::vector<Media>> media;
     std::optional<QString> id;
@@ -77,6 +79,7 @@ struct StoreProducts {
 };
 
 struct Order {
+    static constexpr const char* identifyingKey = "_id";
     std::optional<QString> id;
     std::optional<qint64> pointsSpent;  // unknown or not sent: none
     std::optional<bool> status;

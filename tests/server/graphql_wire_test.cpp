@@ -61,6 +61,21 @@ protected:
         QCoreApplication::processEvents();
         return calls;
     }
+    // The answer's records read from the server, or nothing when the answer was refused.
+    template <typename Query>
+    std::optional<typename Query::Data> dataOf(const Query& query)
+    {
+        std::optional<typename Query::Data> data;
+        bool answered = false;
+        client->fetch(query, CachePolicy::ServerOnly, [&](const auto& result) {
+            data = result.data;
+            answered = true;
+        });
+        QDeadlineTimer deadline(20'000);
+        while (!answered && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return data;
+    }
     nlohmann::json graphqlRequests(const std::string& operationName = {})
     {
         JournalQuery query;
@@ -168,7 +183,7 @@ TEST_F(GraphQLWire, FollowsARedirectOnlyWithinTheOriginSoTheTokenGoesNowhereElse
     }
 }
 
-TEST_F(GraphQLWire, ReadsLenientAnswersAndRefusesBrokenOnesThroughTheRawHook)
+TEST_F(GraphQLWire, ReadsLenientAnswersAndListsAndRefusesBrokenOnesThroughTheRawHook)
 {
     server->setGraphqlRaw({{"operationName", "GetTeams"},
                            {"json", nlohmann::json::parse(R"({"data":{"teams":[null,{"__typename":"Team","id":7,
@@ -183,9 +198,31 @@ TEST_F(GraphQLWire, ReadsLenientAnswersAndRefusesBrokenOnesThroughTheRawHook)
     EXPECT_EQ(data->records()->at(1)->noOfMembers(), QStringLiteral("7"));
     EXPECT_TRUE(data->records()->at(1)->privacy()->isUnknown());
 
+    // In a list, a record without its id is left out and a wrong field is absent; the rest still shows.
+    server->setGraphqlRaw({{"operationName", "GetTeams"},
+                           {"json", nlohmann::json::parse(R"({"data":{"teams":[{"__typename":"Team","name":"No id"},
+                             {"__typename":"Team","id":"t1","name":"A","usersCanInvite":"yes","bio":"kept"},
+                             {"__typename":"Team","id":"t2","name":"B"}]}})")}});
+    const auto teams = dataOf(GetTeamsQuery(ada));
+    ASSERT_TRUE(teams);
+    ASSERT_EQ(teams->records()->size(), 2u);
+    EXPECT_EQ(teams->records()->at(0)->id(), QStringLiteral("t1"));
+    EXPECT_EQ(teams->records()->at(0)->bio(), QStringLiteral("kept"));
+    EXPECT_FALSE(teams->records()->at(0)->usersCanInvite());
+    EXPECT_EQ(teams->records()->at(1)->id(), QStringLiteral("t2"));
+
     server->setGraphqlRaw({{"operationName", "TeamMembersByID"},
                            {"json", nlohmann::json::parse(R"({"data":{"team":{"__typename":"Team","id":"t","members":
-                             [{"__typename":"Member","id":"m","user":{"__typename":"UsersPermissionsUser"}}]}}})")}});
+                             [{"__typename":"Member","id":"m","user":{"__typename":"UsersPermissionsUser"}},
+                             {"__typename":"Member","weekPoints":"5"}]}}})")}});
+    const auto members = dataOf(TeamMembersByIdQuery(alpha));
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->record()->members()->size(), 1u);
+    EXPECT_EQ(members->record()->members()->at(0)->id(), QStringLiteral("m"));
+    EXPECT_FALSE(members->record()->members()->at(0)->user());
+    // A single record without its id still refuses the answer.
+    server->setGraphqlRaw({{"operationName", "TeamMembersByID"},
+                           {"json", nlohmann::json::parse(R"({"data":{"team":{"__typename":"Team","members":[]}}})")}});
     EXPECT_FALSE(fetch(TeamMembersByIdQuery(alpha), CachePolicy::ServerOnly).at(0).succeeded);
     server->setGraphqlRaw({{"json", "not json"}, {"status", 400}});
     const auto refused = fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0);

@@ -84,26 +84,16 @@ struct AnswerCase {
     QString error;  // checked when not empty
 };
 
-TEST(TeamAnswers, FailTheWholeFetchOnlyForAMissingRequiredValueOrAFractionInText)
+TEST(TeamAnswers, FailTheWholeFetchOnlyForAnErrorOrAnAnswerThatIsNoAnswer)
 {
     const AnswerCase cases[] = {
         {"integer for text", R"({"data":{"teams":[{"__typename":"Team","id":7,"name":"A","noOfMembers":7}]}})", true, {}},
-        {"fraction in an ID", R"({"data":{"teams":[{"__typename":"Team","id":7.5,"name":"A"}]}})", false, {}},
-        {"fraction in optional text",
-         R"({"data":{"teams":[{"__typename":"Team","id":"1","name":"A","noOfMembers":2.5}]}})", false, {}},
-        {"team without name", R"({"data":{"teams":[{"__typename":"Team","id":"1"}]}})", false,
-         QStringLiteral("Missing value in the server's answer: Team.name.")},
-        {"team with null id", R"({"data":{"teams":[{"__typename":"Team","id":null,"name":"A"}]}})", false, {}},
-        {"optional of another kind", R"({"data":{"teams":[{"__typename":"Team","id":"1","name":"A","bio":true,
-          "usersCanInvite":"yes","goals":5}]}})", true, {}},
         {"teams not a list", R"({"data":{"teams":{"id":"1"}}})", true, {}},
         {"no teams", R"({"data":{}})", true, {}},
         {"errors without data", R"({"errors":[{"message":"Forbidden"}]})", false, QStringLiteral("Forbidden")},
         {"errors with data", R"({"errors":[{"message":"Partly"}],"data":{"teams":[]}})", false, QStringLiteral("Partly")},
         {"not JSON", "<html>Bad gateway</html>", false, QStringLiteral("The server's answer is not a GraphQL answer.")},
         {"data not an object", R"({"data":[1]})", false, {}},
-        {"member entry without id",
-         R"({"data":{"teams":[{"__typename":"Team","id":"1","name":"A","members":[{"__typename":"Member"}]}]}})", false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +107,66 @@ TEST(TeamAnswers, FailTheWholeFetchOnlyForAMissingRequiredValueOrAFractionInText
             EXPECT_EQ(error, c.error);
         }
     }
+}
+
+// A list leaves out only the records it cannot identify; the rest of the list, and every field of the kept
+// records that is not of the wrong kind, still shows.
+TEST(TeamAnswers, AListLeavesOutOnlyTheRecordsWithoutAUsableIdAndBlanksWrongFieldsInPlace)
+{
+    const char* good1 = R"({"__typename":"Team","id":"1","name":"A","bio":"first"})";
+    const char* good2 = R"({"__typename":"Team","id":"2","name":"B","bio":"second"})";
+    const auto teams = [](std::initializer_list<std::string> records) {
+        std::string list;
+        for (const auto& record : records)
+            list += (list.empty() ? "" : ",") + record;
+        return R"({"data":{"teams":[)" + list + "]}}";
+    };
+    const struct {
+        const char* name;
+        std::string answer;
+        std::vector<QString> ids;
+        std::vector<std::optional<QString>> bios;
+    } cases[] = {
+        {"all good", teams({good1, good2}), {"1", "2"}, {"first", "second"}},
+        {"one without id among good ones", teams({good1, R"({"__typename":"Team","name":"X"})", good2}), {"1", "2"},
+         {"first", "second"}},
+        {"one with a null id", teams({R"({"__typename":"Team","id":null,"name":"X"})", good2}), {"2"}, {"second"}},
+        {"one with a fraction for its id", teams({good1, R"({"__typename":"Team","id":7.5,"name":"X"})"}), {"1"},
+         {"first"}},
+        {"one without its required name", teams({R"({"__typename":"Team","id":"3"})", good1}), {"1"}, {"first"}},
+        {"an element that is no record", teams({"5", good1, R"("team")"}), {"1"}, {"first"}},
+        {"wrong kinds in optional fields",
+         teams({good1, R"({"__typename":"Team","id":"2","name":"B","bio":true,"noOfMembers":2.5,)"
+                       R"("usersCanInvite":"yes","goals":5,"privacy":3})"}),
+         {"1", "2"}, {"first", std::nullopt}},
+        {"a member without id in a kept team",
+         teams({R"({"__typename":"Team","id":"1","name":"A","bio":"first","members":[{"__typename":"Member"},)"
+                R"({"__typename":"Member","id":"m2","type":"owner"}]})"}),
+         {"1"}, {"first"}},
+        {"all bad", teams({R"({"__typename":"Team"})", R"({"id":"1","name":"A"})", "[]"}), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto data = readTeams(c.answer.c_str(), &error);
+        ASSERT_TRUE(data) << error.toStdString();
+        const auto records = data->records();
+        ASSERT_TRUE(records);
+        std::vector<QString> ids;
+        std::vector<std::optional<QString>> bios;
+        for (const auto& team : *records) {
+            ASSERT_TRUE(team);
+            ids.push_back(team->id());
+            bios.push_back(team->bio());
+            EXPECT_FALSE(team->usersCanInvite());
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(bios, c.bios);
+    }
+    const auto withMembers = readTeams(cases[7].answer.c_str());
+    const auto members = withMembers->records()->front()->members();
+    ASSERT_TRUE(members && members->size() == 1u);
+    EXPECT_EQ(members->front()->id(), QStringLiteral("m2"));
 }
 
 TEST(TeamAnswers, ReadIntegersAsTextAndKeepNullElementsInPlace)
@@ -143,18 +193,23 @@ TEST(TeamAnswers, ReadIntegersAsTextAndKeepNullElementsInPlace)
     EXPECT_EQ((*goals)[1]->timeframe(), ENUM_COMPONENTSTATSGOALS_TIMEFRAME(GoalTimeframeCases::week));
 }
 
-TEST(TeamAnswers, ANestedRecordWithoutItsRequiredValueFailsTheFetch)
+// A single record that lacks what it needs still refuses the fetch; inside a list's record, a nested record
+// that lacks it is absent in its place.
+TEST(TeamAnswers, ASingleRecordWithoutItsRequiredValueFailsTheFetch)
 {
     const AnswerCase cases[] = {
         {"complete", R"({"data":{"team":{"__typename":"Team","id":"t","members":[{"__typename":"Member","id":"m",
           "weekProductivity":12,"user":{"__typename":"UsersPermissionsUser","id":"u","profileimage":
           {"__typename":"UploadFile","url":"http://x/a.png"}}}]}}})", true, {}},
         {"user without id", R"({"data":{"team":{"__typename":"Team","id":"t","members":[{"__typename":"Member",
-          "id":"m","user":{"__typename":"UsersPermissionsUser","fullname":"Ada"}}]}}})", false, {}},
+          "id":"m","user":{"__typename":"UsersPermissionsUser","fullname":"Ada"}}]}}})", true, {}},
         {"upload file without url", R"({"data":{"team":{"__typename":"Team","id":"t","members":[{"__typename":
           "Member","id":"m","user":{"__typename":"UsersPermissionsUser","id":"u","profileimage":{"__typename":
-          "UploadFile"}}}]}}})", false, QStringLiteral("Missing value in the server's answer: UploadFile.url.")},
+          "UploadFile"}}}]}}})", true, {}},
+        {"team without id", R"({"data":{"team":{"__typename":"Team","members":[]}}})", false,
+         QStringLiteral("Missing value in the server's answer: Team.id.")},
         {"record without its type name", R"({"data":{"team":{"id":"t"}}})", false, {}},
+        {"fraction for the team's id", R"({"data":{"team":{"__typename":"Team","id":1.5}}})", false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +223,17 @@ TEST(TeamAnswers, ANestedRecordWithoutItsRequiredValueFailsTheFetch)
     const auto member = *data->record()->members()->front();
     EXPECT_EQ(member.weekProductivity(), 12.0);
     EXPECT_EQ(member.user()->profileimage()->url(), QStringLiteral("http://x/a.png"));
+    const auto userWithoutId = readMembers(cases[1].answer);
+    ASSERT_TRUE(userWithoutId);
+    const auto withoutUserId = userWithoutId->record()->members()->front();
+    EXPECT_EQ(withoutUserId->id(), QStringLiteral("m"));
+    EXPECT_FALSE(withoutUserId->user());
+    const auto fileWithoutUrl = readMembers(cases[2].answer);
+    ASSERT_TRUE(fileWithoutUrl);
+    const auto withoutUrl = fileWithoutUrl->record()->members()->front()->user();
+    ASSERT_TRUE(withoutUrl);
+    EXPECT_EQ(withoutUrl->id(), QStringLiteral("u"));
+    EXPECT_FALSE(withoutUrl->profileimage());
 }
 
 TEST(TeamAnswers, DeeplyNestedOrHugeAnswersFailWithAText)

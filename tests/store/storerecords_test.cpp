@@ -1,5 +1,6 @@
-// Reading the store's answers: every field optional, a present field of the wrong type refuses the whole answer,
-// except a figure: one that is no figure is unknown in its own place.
+// Reading the store's answers: every field optional; outside a list a present field of the wrong type refuses
+// the whole answer, inside a list's record it is absent in its place, and a record without its "_id" is left
+// out of its list. A figure that is no figure is unknown in its own place.
 #include "store/storerecords.h"
 
 #include <gtest/gtest.h>
@@ -29,36 +30,66 @@ TEST(StoreRecords, ProductListsFollowTheTypingRules)
     for (int i = 0; i < 19; ++i)
         twenty += product(R"(,"price":100)") + ",";
     twenty += product(R"(,"inStock":1)");
+    const std::string other = R"({"_id":"p2","name":"Tea"})";
     const struct {
         const char* name;
         std::string body;
         bool decodes;
+        std::size_t kept;
     } cases[] = {
-        {"whole price", products(product(R"(,"price":120)")), true},
-        {"price written with a zero fraction", products(product(R"(,"price":120.0)")), true},
+        {"whole price", products(product(R"(,"price":120)")), true, 1},
+        {"price written with a zero fraction", products(product(R"(,"price":120.0)")), true, 1},
         // A price that is no figure is unknown; it refuses neither its product nor the others.
-        {"fractional price", products(product(R"(,"price":120.5)")), true},
-        {"price as text", products(product(R"(,"price":"120")")), true},
-        {"price of 2^63", products(product(R"(,"price":9223372036854775808)")), true},
-        {"price of 1e308", products(product(R"(,"price":1e308)")), true},
-        {"negative price", products(product(R"(,"price":-3)")), true},
-        {"inStock as 1", products(product(R"(,"inStock":1)")), false},
-        {"inStock null", products(product(R"(,"inStock":null)")), true},
-        {"one bad product of twenty", products(twenty), false},
-        {"data as an array", R"({"success":true,"data":[]})", false},
-        {"data without products", R"({"success":true,"data":{}})", true},
-        {"product enterprise as an object", products(R"({"enterprise":{"_id":"e1"}})"), false},
-        {"media element that is not an object", products(R"({"media":["x"]})"), false},
-        {"success as text", R"({"success":"true"})", false},
-        {"a top-level array", "[]", false},
-        {"null", "null", false},
-        {"not JSON", "<html>", false},
+        {"fractional price", products(product(R"(,"price":120.5)")), true, 1},
+        {"price as text", products(product(R"(,"price":"120")")), true, 1},
+        {"price of 2^63", products(product(R"(,"price":9223372036854775808)")), true, 1},
+        {"price of 1e308", products(product(R"(,"price":1e308)")), true, 1},
+        {"negative price", products(product(R"(,"price":-3)")), true, 1},
+        {"inStock as 1", products(product(R"(,"inStock":1)")), true, 1},
+        {"inStock null", products(product(R"(,"inStock":null)")), true, 1},
+        {"one wrong field in one product of twenty", products(twenty), true, 20},
+        {"one product without _id among good ones", products(product("") + R"(,{"id":"p9","name":"X"},)" + other), true, 2},
+        {"one product with an empty _id", products(R"({"_id":"","name":"X"},)" + other), true, 1},
+        {"one product with a numeric _id", products(R"({"_id":7,"name":"X"},)" + other), true, 1},
+        {"an element that is not an object", products(R"("p3",null,)" + other), true, 1},
+        {"all bad", products(R"({"id":"x"},[],{"_id":null})"), true, 0},
+        {"data as an array", R"({"success":true,"data":[]})", false, 0},
+        {"data without products", R"({"success":true,"data":{}})", true, 0},
+        {"products not a list", R"({"success":true,"data":{"products":{}}})", false, 0},
+        {"success as text", R"({"success":"true"})", false, 0},
+        {"a top-level array", "[]", false, 0},
+        {"null", "null", false, 0},
+        {"not JSON", "<html>", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto read = StoreProducts::decode(QByteArray::fromStdString(c.body));
         EXPECT_EQ(bool(read), c.decodes) << read.error.toStdString();
+        const auto* list = read && read.record->data && read.record->data->products ? &*read.record->data->products : nullptr;
+        EXPECT_EQ(list ? list->size() : 0u, c.kept);
     }
+}
+
+// Inside a kept product, each field of the wrong type is absent in its own place; the others are as sent.
+TEST(StoreRecords, AWrongFieldIsAbsentInItsOwnProduct)
+{
+    const auto read = StoreProducts::decode(QByteArray::fromStdString(
+        products(R"({"_id":"p1","name":7,"inStock":"yes","quantity":1.5,"price":120,"enterprise":{"_id":"e1"},)"
+                 R"("media":["x"],"canPurchase":true},)" + product(R"(,"inStock":true)"))));
+    ASSERT_TRUE(read) << read.error.toStdString();
+    const auto& list = *read.record->data->products;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, QStringLiteral("p1"));
+    EXPECT_FALSE(list[0].name);
+    EXPECT_FALSE(list[0].inStock);
+    EXPECT_FALSE(list[0].quantity);
+    EXPECT_FALSE(list[0].enterprise);
+    ASSERT_TRUE(list[0].media);
+    EXPECT_TRUE(list[0].media->empty());
+    EXPECT_EQ(list[0].price, 120);
+    EXPECT_EQ(list[0].canPurchase, true);
+    EXPECT_EQ(list[1].inStock, true);
+    EXPECT_EQ(list[1].name, QStringLiteral("Coffee voucher"));
 }
 
 TEST(StoreRecords, ProductFieldsComeFromTheirKeys)
@@ -78,9 +109,10 @@ TEST(StoreRecords, ProductFieldsComeFromTheirKeys)
     EXPECT_EQ(p.media->at(0).mediaID, QStringLiteral("m1"));
     EXPECT_FALSE(p.canPurchase);
 
-    const auto onlyId = StoreProducts::decode(R"({"data":{"products":[{"id":"x"}]}})");
+    const auto onlyId = StoreProducts::decode(R"({"data":{"products":[{"_id":"x"}]}})");
     ASSERT_TRUE(onlyId);
-    EXPECT_FALSE(onlyId.record->data->products->at(0).id);
+    EXPECT_EQ(onlyId.record->data->products->at(0).id, QStringLiteral("x"));
+    EXPECT_FALSE(onlyId.record->data->products->at(0).productID);
     EXPECT_FALSE(onlyId.record->success);
 }
 
@@ -91,9 +123,9 @@ TEST(StoreRecords, MediaListsAreEmptyMissingOrAbsent)
         std::string productJson;
         bool present;
     } cases[] = {
-        {"empty", R"({"media":[]})", true},
-        {"missing", R"({})", false},
-        {"null", R"({"media":null})", false},
+        {"empty", R"({"_id":"p1","media":[]})", true},
+        {"missing", R"({"_id":"p1"})", false},
+        {"null", R"({"_id":"p1","media":null})", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,20 +148,28 @@ TEST(StoreRecords, OrdersAndWalletsTakeTheEnterpriseAsAnObject)
         const char* name;
         std::string body;
         bool decodes;
+        bool enterprise;
     } cases[] = {
-        {"a whole order", R"({"success":true,"orders":[)" + order + "]}", true},
-        {"order enterprise as an id", R"({"success":true,"orders":[{"enterprise":"e1"}]})", false},
+        {"a whole order", R"({"success":true,"orders":[)" + order + "]}", true, true},
+        {"orders not a list", R"({"success":true,"orders":"o1"})", false, false},
+        {"order enterprise as an id", R"({"success":true,"orders":[{"_id":"o1","enterprise":"e1"}]})", true, false},
         {"nested product enterprise as an object",
-         R"({"success":true,"orders":[{"product":{"enterprise":{"_id":"e1"}}}]})", false},
+         R"({"success":true,"orders":[{"_id":"o1","product":{"enterprise":{"_id":"e1"}}}]})", true, false},
         {"enterprise logo without url",
-         R"({"orders":[{"enterprise":{"companyLogo":{"_id":"l1","name":"n","hash":"h","ext":".png","mime":"m","size":1,"width":1,"height":1,"provider":"p","related":[],"createdAt":"c","updatedAt":"u","__v":0,"id":"l1"}}}]})",
-         false},
-        {"enterprise with a complete logo", R"({"orders":[{"enterprise":{"companyLogo":)" + kLogo + "}}]}", true},
+         R"({"orders":[{"_id":"o1","enterprise":{"companyLogo":{"_id":"l1","name":"n","hash":"h","ext":".png","mime":"m","size":1,"width":1,"height":1,"provider":"p","related":[],"createdAt":"c","updatedAt":"u","__v":0,"id":"l1"}}}]})",
+         true, true},
+        {"enterprise with a complete logo", R"({"orders":[{"_id":"o1","enterprise":{"companyLogo":)" + kLogo + "}}]}",
+         true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto read = RecentOrders::decode(QByteArray::fromStdString(c.body));
         EXPECT_EQ(bool(read), c.decodes) << read.error.toStdString();
+        if (read) {
+            ASSERT_EQ(read.record->orders->size(), 1u);
+            EXPECT_EQ(read.record->orders->at(0).id, QStringLiteral("o1"));
+            EXPECT_EQ(bool(read.record->orders->at(0).enterprise), c.enterprise);
+        }
     }
     const auto read = RecentOrders::decode(QByteArray::fromStdString(R"({"success":true,"orders":[)" + order + "]}"));
     ASSERT_TRUE(read);

@@ -248,8 +248,8 @@ TEST_F(StoreRequests, JudgesEveryKindOfAnswer)
         {"products: no success", "get-products-country", {{"body", R"({"data":{"products":[]}})"}}, false, false,
          storetext::kProductsFailed},
         {"products: not JSON", "get-products-country", {{"body", "<html>"}}, false, false, storetext::kProductsFailed},
-        {"products: a wrong-typed stock flag", "get-products-country",
-         {{"body", R"({"success":true,"data":{"products":[{"inStock":"yes"}]}})"}}, false, false,
+        {"products: the list as an object", "get-products-country",
+         {{"body", R"({"success":true,"data":{"products":{"_id":"p1","inStock":"yes"}}})"}}, false, false,
          storetext::kProductsFailed},
         {"orders: error body", "orders-list", {{"body", errorBody}}, false, false, storetext::kOrdersFailed},
         {"orders: refused with a message", "orders-list", {{"body", R"({"success":false,"message":"No."})"}}, false, true,
@@ -366,6 +366,66 @@ TEST_F(StoreRequests, AFigureThatIsNoFigureLeavesTheListsAndTheWalletLoaded)
         ASSERT_TRUE(points.success) << points.message.value_or(QString()).toStdString();
         EXPECT_EQ(points.answer->availablePoints.whole(), c.read);
         EXPECT_EQ(points.answer->spentPoints.whole(), c.read);
+    }
+}
+
+// One record the server cannot be understood on leaves the catalogue and the purchases loaded: a product or an
+// order without its "_id" is left out, named in the log by count only; a field of the wrong type is absent in its
+// own record.
+TEST_F(StoreRequests, ARecordWithoutItsIdOrWithAWrongFieldLeavesTheRestOfTheListShown)
+{
+    const std::string kP2 = "65f1e0000000000000000002";
+    const std::string kOrder1 = "65f1f0000000000000000001";
+    const std::string kOrder2 = "65f1f0000000000000000002";
+    const std::string forged = "2099-01-01 [error] forged line";
+    const struct {
+        const char* name;
+        json productFields;
+        json orderFields;
+        std::size_t products;  // of the three the double offers in the user's country
+        std::size_t orders;    // of its two
+        bool blanked;          // the changed product's and order's wrong fields are absent
+        bool logged;
+    } cases[] = {
+        {"as sent", json::object(), json::object(), 3, 2, false, false},
+        {"wrong fields", {{"inStock", "yes"}, {"name", 7}, {"quantity", forged}}, {{"status", "done"}, {"couponCode", 5}},
+         3, 2, true, false},
+        {"no id", {{"_id", nullptr}, {"name", forged}}, {{"_id", nullptr}}, 2, 1, false, true},
+        {"an id that is no text", {{"_id", {{"oid", forged}}}}, {{"_id", 42}}, 2, 1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        server().control("POST", "/products/" + kP2 + "/fields", c.productFields);
+        server().control("POST", "/orders/" + kOrder1 + "/fields", c.orderFields);
+        testsupport::LogCapture log;
+
+        const auto catalogue = products();
+        ASSERT_TRUE(catalogue.success) << catalogue.message.value_or(QString()).toStdString();
+        const auto& list = *catalogue.answer->data->products;
+        EXPECT_EQ(list.size(), c.products);
+        for (const Product& product : list) {
+            SCOPED_TRACE(product.id.value_or(QString()).toStdString());
+            ASSERT_TRUE(product.id);
+            const bool blanked = c.blanked && product.id == QString::fromStdString(kP2);
+            EXPECT_TRUE(product.price);
+            EXPECT_EQ(product.inStock, blanked ? std::nullopt : std::optional(true));
+            EXPECT_EQ(product.name.has_value(), !blanked);
+            EXPECT_EQ(product.quantity.has_value(), !blanked);
+        }
+
+        const auto purchases = orders();
+        ASSERT_TRUE(purchases.success) << purchases.message.value_or(QString()).toStdString();
+        EXPECT_EQ(purchases.answer->orders->size(), c.orders);
+        EXPECT_EQ(purchases.answer->orders->front().status, c.blanked ? std::nullopt : std::optional(true));
+        EXPECT_EQ(purchases.answer->orders->back().id, QString::fromStdString(kOrder2));
+        EXPECT_EQ(purchases.answer->orders->back().status, true);
+        EXPECT_EQ(purchases.answer->orders->back().couponCode, QStringLiteral("COFFEE-5678"));
+
+        const std::string text = log.stop();
+        EXPECT_EQ(text.find("forged line"), std::string::npos) << text;
+        EXPECT_EQ(text.find("data.products held 1 of 3 records") != std::string::npos, c.logged) << text;
+        EXPECT_EQ(text.find("orders held 1 of 2 records") != std::string::npos, c.logged) << text;
     }
 }
 

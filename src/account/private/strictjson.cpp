@@ -1,5 +1,8 @@
 #include "account/private/strictjson.h"
 
+#include "foundation/log.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,7 +36,8 @@ std::optional<qint64> wholeNumber(const Json& value)
 
 }  // namespace
 
-ObjectReader::ObjectReader(const Json& value, std::string path) : m_object(value), m_path(std::move(path))
+ObjectReader::ObjectReader(const Json& value, std::string path, bool lenient)
+    : m_object(value), m_path(std::move(path)), m_lenient(lenient)
 {
     if (!m_object.is_object())
         throw ReadFailure((m_path.empty() ? std::string("record") : m_path) + ": not an object");
@@ -86,7 +90,7 @@ std::optional<QString> ObjectReader::optionalString(const char* key) const
     if (!value)
         return std::nullopt;
     if (!value->is_string())
-        fail(key, "not a string");
+        return wrongOptional<QString>(key, "not a string");
     return toQString(*value);
 }
 
@@ -104,7 +108,7 @@ std::optional<bool> ObjectReader::optionalBoolean(const char* key) const
     if (!value)
         return std::nullopt;
     if (!value->is_boolean())
-        fail(key, "not a boolean");
+        return wrongOptional<bool>(key, "not a boolean");
     return value->get<bool>();
 }
 
@@ -123,7 +127,7 @@ std::optional<qint64> ObjectReader::optionalInteger(const char* key) const
         return std::nullopt;
     const auto whole = wholeNumber(*value);
     if (!whole)
-        fail(key, "not a whole 64-bit number");
+        return wrongOptional<qint64>(key, "not a whole 64-bit number");
     return whole;
 }
 
@@ -147,15 +151,29 @@ std::optional<double> ObjectReader::optionalNumber(const char* key) const
     if (!value)
         return std::nullopt;
     if (!value->is_number())
-        fail(key, "not a number");
+        return wrongOptional<double>(key, "not a number");
     return value->get<double>();
 }
 
 std::optional<QStringList> ObjectReader::optionalStrings(const char* key) const
 {
-    if (!optional(key))
+    const Json* value = optional(key);
+    if (!value)
         return std::nullopt;
+    const bool allText = value->is_array() && std::all_of(value->begin(), value->end(),
+                                                          [](const Json& element) { return element.is_string(); });
+    if (!allText)
+        return wrongOptional<QStringList>(key, value->is_array() ? "holds a value that is not a string" : "not a list");
     return strings(key);
+}
+
+void ObjectReader::noteLeftOut(const std::string& listPath, std::size_t leftOut, std::size_t total)
+{
+    LOG_WARNING(QStringLiteral("The server's list %1 held %2 of %3 records without a usable id or required field; "
+                               "they are left out")
+                    .arg(QString::fromStdString(listPath))
+                    .arg(leftOut)
+                    .arg(total));
 }
 
 QStringList ObjectReader::strings(const char* key) const

@@ -4,6 +4,9 @@
 // text, a string for an object), integers must be whole and fit in 64 bits. Unknown keys are ignored.
 // Figures shown to the user are the exception: they are read by server/serverfigures and never fail.
 // Reading stops at the first failure (thrown inside this library only, caught by readRecord()).
+// Records in a list are read leniently: a record the list cannot identify (not an object, or lacking the
+// non-empty text its type names as `identifyingKey`) is left out, and inside a kept record a value of the
+// wrong type reads as absent in its own place. The answer around the list is still read strictly.
 #include "account/recordread.h"
 #include "server/serverfigures.h"
 
@@ -31,7 +34,8 @@ struct WriteFailure : std::runtime_error {
 class ObjectReader {
 public:
     // Fails unless `value` is a JSON object. `path` names the object in failure texts ("" for the top).
-    ObjectReader(const Json& value, std::string path);
+    // A lenient reader (a record inside a list, and everything within it) reads wrong values as absent.
+    ObjectReader(const Json& value, std::string path, bool lenient = false);
 
     QString string(const char* key) const;
     std::optional<QString> optionalString(const char* key) const;
@@ -59,13 +63,20 @@ public:
         const Json* value = optional(key);
         if (!value)
             return std::nullopt;
-        ObjectReader nested(*value, childPath(key));
-        return Record::readFields(nested);
+        try {
+            ObjectReader nested(*value, childPath(key), m_lenient);
+            return Record::readFields(nested);
+        } catch (const ReadFailure&) {
+            if (!m_lenient)
+                throw;
+            return std::nullopt;
+        }
     }
     template <class Record>
     std::optional<std::vector<Record>> optionalRecords(const char* key) const
     {
-        if (!optional(key))
+        const Json* value = optional(key);
+        if (!value || (m_lenient && !value->is_array()))
             return std::nullopt;
         return records<Record>(key);
     }
@@ -76,13 +87,43 @@ public:
         std::vector<Record> result;
         result.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            ObjectReader element(list[i], childPath(key) + "[" + std::to_string(i) + "]");
-            result.push_back(Record::readFields(element));
+            if (!identifies<Record>(list[i]))
+                continue;
+            try {
+                ObjectReader element(list[i], childPath(key) + "[" + std::to_string(i) + "]", true);
+                result.push_back(Record::readFields(element));
+            } catch (const ReadFailure&) {
+                // A required field of the record that is unusable: the record is left out like one without its id.
+            }
         }
+        if (result.size() < list.size())
+            noteLeftOut(childPath(key), list.size() - result.size(), list.size());
         return result;
     }
 
 private:
+    template <class Record>
+    static bool identifies(const Json& element)
+    {
+        if (!element.is_object())
+            return false;
+        if constexpr (requires { Record::identifyingKey; }) {
+            const auto found = element.find(Record::identifyingKey);
+            return found != element.end() && found->is_string() && !found->template get_ref<const std::string&>().empty();
+        }
+        return true;
+    }
+    // One log line per list that left records out, naming the list and the counts, never the values.
+    static void noteLeftOut(const std::string& listPath, std::size_t leftOut, std::size_t total);
+    // A present optional value of the wrong type: absent in a lenient reader, else a failure.
+    template <class Value>
+    std::optional<Value> wrongOptional(const char* key, const char* why) const
+    {
+        if (!m_lenient)
+            fail(key, why);
+        return std::nullopt;
+    }
+
     const Json& required(const char* key) const;
     const Json* optional(const char* key) const;  // nullptr for a missing key or null
     const Json& array(const char* key) const;
@@ -91,6 +132,7 @@ private:
 
     const Json& m_object;
     std::string m_path;
+    bool m_lenient = false;
 };
 
 class ObjectWriter {

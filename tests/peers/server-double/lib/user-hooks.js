@@ -6,7 +6,7 @@
 // /__test/users/{id}/texts; and figures of any value or type (1e308, negative, "NaN", an object) where the
 // client reads figures: /__test/users/{id}/wallet, /__test/orders/{id}/figures, /__test/products/{id}/figures,
 // /__test/users/{id}/figures (partsOfTeam), /__test/teams/{id}/figures (noOfMembers, weekGoal: text, as the
-// GraphQL schema types them).
+// GraphQL schema types them); raw fields of any type: /__test/products/{id}/fields, /__test/orders/{id}/fields.
 const { checkFields } = require('./context');
 const { ControlError } = require('./errors');
 
@@ -102,6 +102,18 @@ function install(ctx) {
     Object.assign(product, body);
     return { price: product.price };
   });
+  // Raw fields of a product or an order, of any value or type, as another server may send them ("_id": null
+  // takes the record's id away); the record stays found by its "id", which the hook does not change.
+  for (const [kind, list] of [['products', 'products'], ['orders', 'orders']]) {
+    ctx.controlRoute('POST', `/${kind}/:id/fields`, (body, req) => {
+      if (!body || typeof body !== 'object' || Array.isArray(body)) throw new ControlError('body');
+      if ('id' in body) throw new ControlError('id');
+      const record = ctx.state[list].find((r) => r.id === req.params.id);
+      if (!record) throw new ControlError('id', `Unknown ${kind.slice(0, -1)}: ${req.params.id}`);
+      Object.assign(record, body);
+      return { [kind.slice(0, -1)]: record };
+    });
+  }
   // Stand in for the figures the double works out itself, until the next reset.
   ctx.controlRoute('POST', '/users/:id/figures', (body, req) => {
     checkFields(body, { partsOfTeam: 'any' });

@@ -179,6 +179,18 @@ test('prices, the wallet and orders answer figures of any type a test sets', asy
   }
 });
 
+test('products and orders answer the raw fields a test sets, an id taken away included', async () => {
+  const product = id('65f1e', 2);
+  await double.control('POST', `/products/${product}/fields`, { _id: null, inStock: 'yes', name: 7 });
+  await double.control('POST', `/orders/${id('65f1f', 1)}/fields`, { status: 'done' });
+  const products = await call('ada', 'GET', `/get-products-country/${E1}/All`);
+  const changed = products.data.products.find((p) => p.id === product);
+  assert.deepStrictEqual([changed._id, changed.inStock, changed.name], [null, 'yes', 7]);
+  assert.ok(products.data.products.filter((p) => p.id !== product).every((p) => p._id === p.id && p.inStock === true));
+  const orders = await call('ada', 'POST', '/orders-list', { source: 'app', enterpriseID: E1 });
+  assert.deepStrictEqual(orders.orders.map((o) => o.status), ['done', true]);
+});
+
 test('a purchase deducts once per request; refusals name the reason', async () => {
   const buy = (who, user, product) => call(who, 'POST', '/purchase-product', { user, product });
   const first = await buy('ada', ADA, id('65f1e', 1));
