@@ -16,7 +16,8 @@
 //   "named NAME"-> {"widgets": [...]}: every widget named NAME in the shown windows, shown or not, with its
 //                  class, whether it is visible, what of it shows, its window's title and its place on the
 //                  screen: for the messages of a test that did not find what it looked for;
-//   "input"     -> {"keys": the keys other than modifiers let go in the program's windows, "clicks": the mouse
+//   "input"     -> {"keys": the keys other than modifiers let go in the program's windows (or
+//                  pressed there, when the window went before they were let go), "clicks": the mouse
 //                  buttons let go there, "repeats": the repeats a held key has sent there}: the test waits for
 //                  these to grow before it goes on, so that what it typed, clicked or held has been handled.
 // The test clicks and types with xdotool, so the program is still driven only from outside.
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGenericPlugin>
+#include <QHash>
 #include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,6 +40,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +51,10 @@ struct InputSeen {
     int keys = 0;
     int clicks = 0;
     int repeats = 0;
+    // Keys pressed in a window and not let go yet, with that window; and the keys counted already because
+    // their window went (hidden or no longer active) before they were let go.
+    QHash<int, const QObject*> pressedIn;
+    QSet<int> countedBeforeRelease;
 };
 InputSeen inputSeen;
 
@@ -274,21 +281,47 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->spontaneous() && watched->isWindowType()) {
+            // A key counts when it is let go. A press that closes or leaves its window sends the release to
+            // no window of ours: such a key counts as its window goes. A key that a shortcut takes is seen only
+            // as it is let go.
             if (event->type() == QEvent::KeyRelease) {
                 const auto* key = static_cast<QKeyEvent*>(event);
-                if (!key->isAutoRepeat() && !velmora::widgets::isModifierKey(key->key()))
-                    ++inputSeen.keys;
+                if (!key->isAutoRepeat() && !velmora::widgets::isModifierKey(key->key())) {
+                    inputSeen.pressedIn.remove(key->key());
+                    if (!inputSeen.countedBeforeRelease.remove(key->key()))
+                        ++inputSeen.keys;
+                }
             } else if (event->type() == QEvent::KeyPress) {
-                if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->isAutoRepeat())
                     ++inputSeen.repeats;
+                else if (!velmora::widgets::isModifierKey(key->key()))
+                    inputSeen.pressedIn.insert(key->key(), watched);
             } else if (event->type() == QEvent::MouseButtonRelease) {
                 ++inputSeen.clicks;
             }
         }
+        if (watched->isWindowType()
+            && (event->type() == QEvent::Hide || event->type() == QEvent::FocusOut
+                || event->type() == QEvent::WindowDeactivate))
+            countKeysStillDownIn(watched);
         return false;
     }
 
 private:
+    static void countKeysStillDownIn(const QObject* window)
+    {
+        for (auto it = inputSeen.pressedIn.begin(); it != inputSeen.pressedIn.end();) {
+            if (it.value() == window) {
+                inputSeen.countedBeforeRelease.insert(it.key());
+                ++inputSeen.keys;
+                it = inputSeen.pressedIn.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     static void answer(QLocalSocket* socket)
     {
         while (socket->canReadLine()) {
