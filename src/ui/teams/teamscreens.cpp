@@ -107,6 +107,9 @@ void TeamScreens::retire(QWidget* screen)
     if (!screen)
         return;
     screen->hide();
+    // Out of the tab's tree at once: nothing done to the tab's screens before the deletion (a failed list asked
+    // for again on return) reaches a closed one.
+    screen->setParent(nullptr);
     screen->deleteLater();
     std::erase_if(m_retired, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
     m_retired.emplace_back(screen);

@@ -125,10 +125,11 @@ TEST_F(DoNotDisturbTest, theQuitStopsASwitchOnStillUnderWay)
     const QString switchingOn = runs().at(0).section(u' ', 0, 0);
     const auto switchedOff = dnd.beginDisabling();
     EXPECT_TRUE(waitFor([&] { return processGone(switchingOn); })) << "the switch-on still runs";
+    // The switch-off has started: it is seen once it has said so, before its deadline ends it.
+    ASSERT_TRUE(waitFor([&] { return runs().size() == 2; })) << "no switch-off was started";
     EXPECT_FALSE(switchedOff(Deadline::in(std::chrono::milliseconds(100))));
     QCoreApplication::processEvents();
     EXPECT_EQ(answers, 0);
-    ASSERT_EQ(runs().size(), 2);
     EXPECT_TRUE(runs().at(1).endsWith(QStringLiteral(" set org.gnome.desktop.notifications show-banners true")));
 }
 
