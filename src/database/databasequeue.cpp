@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace velmora {
@@ -199,6 +200,23 @@ void DatabaseQueue::run()
     }
 }
 
+namespace {
+
+// Takes the lock within `wait`. Tried in short steps rather than with the timed lock: the timed lock's
+// system call is one ThreadSanitizer does not see, so it would take every later unlock for a wrong one.
+bool tryLockWithin(std::unique_lock<std::recursive_timed_mutex>& lock, std::chrono::milliseconds wait)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    while (!lock.try_lock()) {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace
+
 ReadConnection::ReadConnection(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
 
 ReadConnection::~ReadConnection() = default;
@@ -222,7 +240,7 @@ bool ReadConnection::read(const std::function<void(Connection&)>& block)
     std::unique_lock lock(m_mutex, std::defer_lock);
     if (!mainThread)
         lock.lock();
-    else if (!lock.try_lock_for(kMainThreadWait))
+    else if (!tryLockWithin(lock, kMainThreadWait))
         return false;
     if (!m_connection)
         return false;
