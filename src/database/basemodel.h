@@ -87,9 +87,9 @@ public:
     // Inserts the record dictionary as a new row on `db` (inside a queue block); sets lastInsertRowID, and
     // leaves a failure to the block (see outcomeOf()).
     virtual void insert(Connection& db);
-    // Rewrites every column but the id of the record's row, as a write of the record (see updateOwnRow()).
+    // Rewrites every column but the id of the record's row; waits on the database queue.
     virtual void update();
-    // Deletes the record's row, as a write of the record (see deleteOwnRow()).
+    // Deletes the record's row; waits on the database queue.
     virtual void deleteRecord();
     // The row with that id, read on the read connection; nothing when there is none or on failure.
     virtual std::optional<Row> getRecordWithID(const QVariant& id);
@@ -100,10 +100,6 @@ public:
     virtual std::optional<RecordDictionary> getDictionaryOfData() const;
 
     DBManager& database() const { return *m_database; }
-
-    // What a write's statements came to: Done when `written`; Retry when they failed for a passing reason
-    // (another program holds the file); otherwise Done, logged as "<failure>, error - <reason>".
-    static WriteResult outcomeOf(Connection& db, bool written, const QString& failure);
 
 protected:
     // Puts a field into a record dictionary only when it holds a value.
@@ -121,6 +117,10 @@ protected:
     // it holds in the log when it is lost.
     void inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write,
                          const QString& carries = QString()) const;
+    // What a write's statements came to: Done when `written`; Retry when they failed for a passing reason
+    // (another program holds the file); otherwise Done, logged as "<failure>, error - <reason>".
+    static WriteResult outcomeOf(Connection& db, bool written, const QString& failure);
+
     // Saves the record as a new row on the queue, stamping it first with the moment of the save. The new
     // row id, or -1 when the insert failed or has not landed yet (see writesInBackground). An insert
     // that fails for a passing reason stays pending on the queue until it lands.

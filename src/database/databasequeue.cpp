@@ -14,13 +14,7 @@ namespace velmora {
 
 namespace {
 thread_local const DatabaseQueue* t_currentQueue = nullptr;
-
-bool onMainThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
 }
-}  // namespace
 
 DatabaseQueue::DatabaseQueue(std::unique_ptr<Connection> connection, std::string name) : m_name(std::move(name))
 {
@@ -103,11 +97,7 @@ void DatabaseQueue::write(const QString& kind, std::function<WriteResult(Connect
         tried = firstTry->get_future();
     }
     push(Entry{named, carries, std::move(block), 0, firstTry});
-    if (!waitForFirstTry)
-        return;
-    if (onMainThread())
-        tried.wait_for(kMainThreadDatabaseWait);
-    else
+    if (waitForFirstTry)
         tried.wait();
 }
 
@@ -236,15 +226,16 @@ void ReadConnection::attach(std::unique_ptr<Connection> connection)
 
 bool ReadConnection::read(const std::function<void(Connection&)>& block)
 {
-    const bool mainThread = onMainThread();
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool onMainThread = application && QThread::currentThread() == application->thread();
     std::unique_lock lock(m_mutex, std::defer_lock);
-    if (!mainThread)
+    if (!onMainThread)
         lock.lock();
     else if (!tryLockWithin(lock, kMainThreadWait))
         return false;
     if (!m_connection)
         return false;
-    if (!mainThread) {
+    if (!onMainThread) {
         block(*m_connection);
         return true;
     }

@@ -26,10 +26,6 @@ namespace velmora {
 
 class Connection;
 
-// The longest the main thread waits for the database: for a read, and for the first try of a write it
-// hands over (the write then stays pending and lands later). A frame or two.
-inline constexpr std::chrono::milliseconds kMainThreadDatabaseWait{30};
-
 enum class WriteResult {
     Done,   // landed, or failed for good (the block has logged why)
     Retry,  // failed for a passing reason: try again later
@@ -57,8 +53,7 @@ public:
     // already running on this queue runs a nested block in place instead of waiting for itself.
     bool inDatabase(const std::function<void(Connection&)>& block);
 
-    // Hands a write over and returns at once (or, with `waitForFirstTry`, after its first try; on the main
-    // thread at most kMainThreadDatabaseWait, the write staying pending if it has not been tried). `kind`
+    // Hands a write over and returns at once (or, with `waitForFirstTry`, after its first try). `kind`
     // names it in the log ("task_info insert"), and so does what it `carries` ("10 bonus points") when it
     // is lost.
     void write(const QString& kind, std::function<WriteResult(Connection&)> block, bool waitForFirstTry = false,
@@ -111,7 +106,7 @@ private:
 // any lock another program holds, and fails past it: a screen then says what it could not read.
 class ReadConnection {
 public:
-    static constexpr std::chrono::milliseconds kMainThreadWait = kMainThreadDatabaseWait;
+    static constexpr std::chrono::milliseconds kMainThreadWait{30};
 
     explicit ReadConnection(std::unique_ptr<Connection> connection);
     ~ReadConnection();

@@ -48,9 +48,7 @@ public:
                                      const std::optional<platform::AppIdentity>& app);
 
     // At the first sign-in on this computer, gives every row without a user to the signed-in user, in one
-    // transaction handed to the database queue (kept there while another program holds the file); the
-    // done flag is set, and the cache reloaded, only once it has landed. True when the rows were adopted
-    // before the call returned.
+    // transaction; the done flag is set only when it succeeded. True when the rows were adopted.
     bool performDataMigrationUponFirstLogin();
 
 private:
