@@ -41,7 +41,8 @@ void deliver(Executor& home, QPointer<const QObject> receiver, TeamRequests::Com
 QVariantMap TeamSettingsFields::body() const
 {
     const QVariantMap goal{{QStringLiteral("timeframe"), QStringLiteral("Week")},
-                           {QStringLiteral("target"), QString::number(weekGoal)}};
+                           {QStringLiteral("target"),
+                            keptTarget.isEmpty() ? QString::number(weekGoal) : keptTarget}};
     return {{QStringLiteral("name"), name},
             {QStringLiteral("bio"), bio},
             {QStringLiteral("privacy"), isPrivate ? QStringLiteral("private") : QStringLiteral("public")},

@@ -27,6 +27,8 @@ struct TeamSettingsFields {
     bool isPrivate = false;
     bool usersCanInvite = false;
     long long weekGoal = 1000;
+    // The team's own target, sent back as it came when it could not be read and the user left it alone.
+    QString keptTarget{};
 
     // {"name", "bio", "privacy": "private"|"public", "usersCanInvite", "goals": [{"timeframe": "Week",
     // "target": the goal as text}]}

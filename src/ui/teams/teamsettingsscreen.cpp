@@ -125,8 +125,11 @@ void TeamSettingsScreen::fillFrom(const Team& team)
     biographyTextView->setPlainText(team.bio().value_or(QString()));
     inviteMember->setChecked(team.usersCanInvite().value_or(false));
     groupPrivacy->setChecked(isPrivateTeam(team));
-    if (const auto goals = team.goals(); goals && !goals->empty() && goals->front() && goals->front()->target())
+    if (const auto goals = team.goals(); goals && !goals->empty() && goals->front() && goals->front()->target()) {
         m_weekGoal = weekGoalFromTarget(*goals->front()->target());
+        if (!m_weekGoal)
+            m_unreadTarget = *goals->front()->target();
+    }
 }
 
 void TeamSettingsScreen::showMode()
@@ -152,13 +155,14 @@ void TeamSettingsScreen::showMode()
 void TeamSettingsScreen::stepGoal(bool up)
 {
     m_weekGoal = steppedWeekGoal(weekGoal(), up);
+    m_unreadTarget.clear();
     teamWeekGoalButton->setText(weekGoalText(m_weekGoal));
 }
 
 TeamSettingsFields TeamSettingsScreen::fields() const
 {
     return TeamSettingsFields{teamName->text(), biographyTextView->toPlainText(), groupPrivacy->isChecked(),
-                              inviteMember->isChecked(), weekGoal()};
+                              inviteMember->isChecked(), weekGoal(), m_unreadTarget};
 }
 
 void TeamSettingsScreen::save()

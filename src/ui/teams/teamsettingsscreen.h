@@ -69,6 +69,7 @@ private:
     std::optional<Team> m_team;
     Mode m_mode;
     std::optional<long long> m_weekGoal;  // unknown: the team's goal is no whole number of points
+    QString m_unreadTarget;                // that goal as the server sent it, until the user sets one
     std::optional<QString> m_createdTeamId;
     bool m_saving = false;
 };

@@ -577,9 +577,9 @@ struct WeekGoalCase {
 
 class TeamWeekGoalWire : public TeamScreensWire, public ::testing::WithParamInterface<WeekGoalCase> {};
 
-// A week goal that is no whole number of points shows as unknown, never as "-5K" or a wrapped-around figure;
-// the arrows start again from the default goal.
-TEST_P(TeamWeekGoalWire, TheSettingsShowTheTeamsGoalOrUnknown)
+// A week goal that is no whole number of points shows as unknown, never as "-5K" or a wrapped-around figure,
+// and a save that leaves it alone sends the team's own target back rather than a goal nobody chose.
+TEST_P(TeamWeekGoalWire, TheSettingsShowTheTeamsGoalOrUnknownAndSaveKeepsIt)
 {
     server().control("POST", "/teams/" + beta.toStdString() + "/figures", {{"weekGoal", GetParam().target}});
     appear();
@@ -589,6 +589,32 @@ TEST_P(TeamWeekGoalWire, TheSettingsShowTheTeamsGoalOrUnknown)
     auto* settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->teamWeekGoalButton->text(), QString::fromUtf8(GetParam().shown));
+
+    settings->saveButton->click();
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    const json put = requestsTo("^/update-team/");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].at("body").at("json").at("goals"),
+              json::array({{{"timeframe", "Week"}, {"target", GetParam().target}}}));
+}
+
+// From an unknown goal the arrows start again from the default goal, and that is what is saved.
+TEST_F(TeamScreensWire, AStepFromAnUnknownGoalSavesTheSteppedGoal)
+{
+    server().control("POST", "/teams/" + beta.toStdString() + "/figures", {{"weekGoal", "NaN"}});
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->selector().clickTeamButton(2);
+    harness->screen->settingsButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    settings->goalUpButton->click();
+    EXPECT_EQ(settings->teamWeekGoalButton->text(), "Team week goal: 1.5K");
+    settings->saveButton->click();
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    const json put = requestsTo("^/update-team/");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].at("body").at("json").at("goals"), json::array({{{"timeframe", "Week"}, {"target", "1500"}}}));
 }
 
 const WeekGoalCase weekGoalCases[] = {
