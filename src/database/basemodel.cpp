@@ -64,17 +64,7 @@ void BaseModel::update()
         values << dictionary->value(column);
     }
     values << dictionary->value(idColumnName);
-    const QString sql = QStringLiteral("update ") + tableName + QStringLiteral(" set ")
-                        + assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ") + idColumnName
-                        + QStringLiteral(" = ?");
-    inDatabase([&](Connection& db) {
-        if (db.execute(sql, values)) {
-            LOG_DEBUG(QStringLiteral("Record updated in ") + tableName + QStringLiteral(" ..."));
-        } else {
-            LOG_ERROR(QStringLiteral("Unable to update record in ") + tableName + QStringLiteral(" table, error is ")
-                      + db.lastErrorMessage());
-        }
-    });
+    updateOwnRow(assignments.join(QStringLiteral(", ")), values);
 }
 
 void BaseModel::deleteRecord()
@@ -86,17 +76,7 @@ void BaseModel::deleteRecord()
         LOG_ERROR("BaseModel: data dictionary is nil... unable to delete the record....");
         return;
     }
-    const QString sql = QStringLiteral("delete from ") + tableName + QStringLiteral(" where ") + idColumnName
-                        + QStringLiteral(" = ?");
-    const QVariantList values{dictionary->value(idColumnName)};
-    inDatabase([&](Connection& db) {
-        if (db.execute(sql, values)) {
-            LOG_DEBUG(QStringLiteral("Record deleted in ") + tableName + QStringLiteral(" ..."));
-        } else {
-            LOG_ERROR(QStringLiteral("Unable to delete record in ") + tableName + QStringLiteral(" table, error is ")
-                      + db.lastErrorMessage());
-        }
-    });
+    deleteOwnRow(dictionary->value(idColumnName).toLongLong());
 }
 
 std::optional<Row> BaseModel::getRecordWithID(const QVariant& id)

@@ -87,9 +87,9 @@ public:
     // Inserts the record dictionary as a new row on `db` (inside a queue block); sets lastInsertRowID, and
     // leaves a failure to the block (see outcomeOf()).
     virtual void insert(Connection& db);
-    // Rewrites every column but the id of the record's row; waits on the database queue.
+    // Rewrites every column but the id of the record's row, as a write of the record (see updateOwnRow()).
     virtual void update();
-    // Deletes the record's row; waits on the database queue.
+    // Deletes the record's row, as a write of the record (see deleteOwnRow()).
     virtual void deleteRecord();
     // The row with that id, read on the read connection; nothing when there is none or on failure.
     virtual std::optional<Row> getRecordWithID(const QVariant& id);

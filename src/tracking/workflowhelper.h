@@ -21,13 +21,18 @@ public:
     static inline const QString HaveAnyUserLoggedInKey = QStringLiteral("HAVE_ANY_USER_LOGGED_IN");
     static inline const QString DefaultWorkflowPrefix = QStringLiteral("dwf_");
 
-    // The cached list and every operation that changes it belong to the main thread (`mainQueue`).
+    // The cached list and every operation that changes it belong to the main thread (`mainQueue`), which
+    // never waits for the database: the records of the list hand their saves, renames and deletions to the
+    // database queue, where they stay while another program holds the file; the id of a new row reaches
+    // its record on the main thread once the row exists.
     WorkflowHelper(DBManager& database, UserDefaults& defaults, const Clock& clock, Executor& mainQueue);
 
-    // The cached list, loaded first when it is empty.
+    // The cached list, loaded first when it has not been read yet.
     const std::vector<WorkflowPtr>& getWorkflows();
     void reloadWorkflows();
     void addWorkflow(const WorkflowPtr& workflow);
+    // Saves `app` as an application of `workflow`, whose own row may not exist yet, and lists it there.
+    void addWorkflowApp(const WorkflowPtr& workflow, const WorkflowAppPtr& app);
     void removeWorkflow(const WorkflowPtr& workflow);
 
     // The first workflow of `workflows` with an application of that id, and that application.
@@ -52,6 +57,8 @@ public:
     bool performDataMigrationUponFirstLogin();
 
 private:
+    void writeInBackground(const WorkflowPtr& workflow);
+    void writeInBackground(const WorkflowAppPtr& app, const WorkflowPtr& workflow);
     WorkflowPtr createDefaultWorkflow(const TaskInfo& task, const std::optional<platform::AppIdentity>& app);
     std::vector<WorkflowPtr> workflowsOfType(const QString& type);
 
@@ -60,6 +67,7 @@ private:
     const Clock& m_clock;
     Executor& m_mainQueue;
     std::vector<WorkflowPtr> m_workflows;
+    bool m_loaded = false;
 };
 
 }  // namespace velmora

@@ -46,16 +46,23 @@ std::optional<RecordDictionary> WorkflowInfo::getDictionaryOfData() const
 
 std::vector<WorkflowPtr> WorkflowInfo::getAllWorkflows(DBManager& database)
 {
+    return readAllWorkflows(database).value_or(std::vector<WorkflowPtr>{});
+}
+
+std::optional<std::vector<WorkflowPtr>> WorkflowInfo::readAllWorkflows(DBManager& database)
+{
     WorkflowInfo probe(database);
     const SqlFilter filter = probe.userFilter(QStringLiteral(" where "), QStringLiteral("userid"));
     const QString sql = QStringLiteral("select * from workflows_info ") + filter.sql + QStringLiteral(" order by id asc");
     LOG_DEBUG(QStringLiteral("query to get all worflow is - ") + sql);
 
     std::vector<WorkflowPtr> workflows;
+    bool read = false;
     database.sharedDatabase().read([&](Connection& db) {
         const auto rows = db.query(sql, filter.values);
         if (!rows)
             return;
+        read = true;
         for (const Row& row : *rows) {
             auto workflow = std::make_shared<WorkflowInfo>(database);
             workflow->id = row.integer(u"id");
@@ -78,6 +85,8 @@ std::vector<WorkflowPtr> WorkflowInfo::getAllWorkflows(DBManager& database)
             workflows.push_back(std::move(workflow));
         }
     });
+    if (!read)
+        return std::nullopt;
     return workflows;
 }
 

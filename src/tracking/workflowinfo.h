@@ -24,6 +24,8 @@ public:
 
     // The current user's workflows with their applications, in ascending id order; empty on failure.
     static std::vector<std::shared_ptr<WorkflowInfo>> getAllWorkflows(DBManager& database);
+    // The same, or nothing when the list could not be read.
+    static std::optional<std::vector<std::shared_ptr<WorkflowInfo>>> readAllWorkflows(DBManager& database);
 };
 
 using WorkflowPtr = std::shared_ptr<WorkflowInfo>;

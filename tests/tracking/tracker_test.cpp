@@ -34,11 +34,9 @@ struct Tracker : ::testing::Test {
         h.workflows().addWorkflow(workflow);
         for (const auto& a : apps) {
             auto wfApp = std::make_shared<WorkflowAppInfo>(*h.db);
-            wfApp->workflowID = workflow->id;
             wfApp->appID = a.bundleId;
             wfApp->appName = a.name;
-            wfApp->insert();
-            workflow->workflowApps.push_back(wfApp);
+            h.workflows().addWorkflowApp(workflow, wfApp);
         }
     }
     struct TaskRow { QString name; double start; std::optional<double> end; qint64 exec; qint64 done; double inactive; };

@@ -118,7 +118,11 @@ struct TrackingHarness {
     {
         settle();
         tracking.reset();
-        // Writes still on the database queue may hand their ids to the main queue, which goes first.
+        landWrites();
+    }
+    // Lets the writes handed to the database queue land, and the ids they hand to the main queue arrive.
+    void landWrites()
+    {
         db->sharedDatabaseQueue().inDatabase([](Connection&) {});
         main.drain();
     }

@@ -22,12 +22,10 @@ struct Workflows : ::testing::Test {
         h.workflows().addWorkflow(workflow);
         for (const QString& id : appIDs) {
             auto wfApp = std::make_shared<WorkflowAppInfo>(*h.db);
-            wfApp->workflowID = workflow->id;
             wfApp->appID = id;
             wfApp->appName = id;
             wfApp->appPath = QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop");
-            wfApp->insert();
-            workflow->workflowApps.push_back(wfApp);
+            h.workflows().addWorkflowApp(workflow, wfApp);
         }
         return workflow;
     }
@@ -40,6 +38,7 @@ TEST_F(Workflows, userWorkflowsComeBeforeSystemOnesAndEmptyIdsNeverMatch)
     add(QStringLiteral("blank"), WorkflowInfo::SystemType, {QString()});
     add(QStringLiteral("Art"), WorkflowInfo::UserType, {QStringLiteral("inkscape"), QStringLiteral("gimp")});
     add(QStringLiteral("Art again"), WorkflowInfo::UserType, {QStringLiteral("gimp")});
+    h.landWrites();
     h.workflows().reloadWorkflows();  // as stored, in id order
 
     struct Case { QString id; const char* workflow; };
@@ -69,6 +68,7 @@ TEST_F(Workflows, removedWorkflowsLeaveTheCacheAndTheTable)
     add(QStringLiteral("Code"), WorkflowInfo::UserType, {QStringLiteral("code")});
     h.workflows().removeWorkflow(art);
     ASSERT_EQ(h.workflows().getWorkflows().size(), 1u);
+    h.landWrites();
     h.workflows().reloadWorkflows();
     ASSERT_EQ(h.workflows().getWorkflows().size(), 1u);
     EXPECT_EQ(h.workflows().getWorkflows()[0]->workflowName, "Code");
@@ -142,11 +142,13 @@ TEST_F(Workflows, eachUserSeesOnlyTheirOwnWorkflows)
     add(QStringLiteral("Mine before sign-in"), WorkflowInfo::UserType, {});
     h.signedIn->set(UserState::Authorized, QStringLiteral("u1"));
     add(QStringLiteral("Mine"), WorkflowInfo::UserType, {});
+    h.landWrites();
     h.workflows().reloadWorkflows();
     ASSERT_EQ(h.workflows().getWorkflows().size(), 1u);
     EXPECT_EQ(h.workflows().getWorkflows()[0]->workflowName, "Mine");
     EXPECT_EQ(h.workflows().getWorkflows()[0]->createdDate, 0);  // NULL reads as 0
     h.signedIn->set(UserState::NoProfile);
+    h.landWrites();
     h.workflows().reloadWorkflows();
     ASSERT_EQ(h.workflows().getWorkflows().size(), 1u);
     EXPECT_EQ(h.workflows().getWorkflows()[0]->workflowName, "Mine before sign-in");

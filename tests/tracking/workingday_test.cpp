@@ -34,11 +34,9 @@ struct WorkingDay : ::testing::Test {
         h.workflows().addWorkflow(writing);
         for (const auto& a : {emacs, terminal}) {
             auto wfApp = std::make_shared<WorkflowAppInfo>(*h.db);
-            wfApp->workflowID = writing->id;
             wfApp->appID = a.bundleId;
             wfApp->appName = a.name;
-            wfApp->insert();
-            writing->workflowApps.push_back(wfApp);
+            h.workflows().addWorkflowApp(writing, wfApp);
         }
     }
 

@@ -197,6 +197,11 @@ void WorkflowCollectionViewItem::userDidAddApps(const std::vector<WorkflowAppPtr
     if (apps.empty())
         return;  // nothing usable was chosen: no workflow is started for nothing
     const int maximum = WorkflowItemView::maximumApps;
+    WorkflowHelper* workflows = m_services.workflows();
+    if (!workflows) {
+        LOG_ERROR("Unable to save workflow details, the workflow list is not loaded yet....");
+        return;
+    }
     if (workflowItem) {
         const int held = int(workflowItem->workflowApps.size());
         if (held + int(apps.size()) > maximum) {
@@ -205,11 +210,6 @@ void WorkflowCollectionViewItem::userDidAddApps(const std::vector<WorkflowAppPtr
             return;
         }
     } else {
-        WorkflowHelper* workflows = m_services.workflows();
-        if (!workflows) {
-            LOG_ERROR("Unable to save workflow details, the workflow list is not loaded yet....");
-            return;
-        }
         auto workflow = std::make_shared<WorkflowInfo>(m_services.database());
         workflow->workflowType = WorkflowInfo::UserType;
         workflow->workflowName = m_nameTextField->text();
@@ -217,25 +217,17 @@ void WorkflowCollectionViewItem::userDidAddApps(const std::vector<WorkflowAppPtr
         workflowItem = workflow;
         workflows->addWorkflow(workflow);
     }
-    if (workflowItem->id == -1) {
-        LOG_ERROR("Unable to save workflow details....");
-        return;
-    }
 
     bool metDuplicate = false;
     for (const WorkflowAppPtr& app : apps) {
-        auto& held = workflowItem->workflowApps;
+        const auto& held = workflowItem->workflowApps;
         const bool duplicate = std::any_of(held.begin(), held.end(),
                                            [&](const WorkflowAppPtr& other) { return other->appID == app->appID; });
         if (duplicate) {
             metDuplicate = true;
             continue;
         }
-        app->workflowID = workflowItem->id;
-        app->insert();
-        if (app->id == -1)
-            LOG_ERROR("Unable to save workflow app details....");
-        held.push_back(app);
+        workflows->addWorkflowApp(workflowItem, app);
     }
 
     const bool fromKeyboard = plusTileHasFocus();
@@ -254,7 +246,7 @@ void WorkflowCollectionViewItem::userDidDeleteApp(const WorkflowAppPtr& app)
     // Removed with the keyboard: the keys stay on this card, at its plus tile.
     QWidget* focused = window()->focusWidget();
     const bool fromKeyboard = qobject_cast<WorkflowItemView*>(focused) && isAncestorOf(focused);
-    if (workflowItem && workflowItem->id != -1)
+    if (workflowItem)
         std::erase_if(workflowItem->workflowApps,
                       [&](const WorkflowAppPtr& other) { return other->appID == app->appID; });
     app->deleteRecord();
@@ -299,7 +291,7 @@ void WorkflowCollectionViewItem::nameDidEndEditing()
     if (delegate)
         delegate->isUserEditingWorkflowName(false);
     const QString text = m_nameTextField->text();
-    if (workflowItem && workflowItem->id != -1 && !text.isEmpty()) {
+    if (workflowItem && !text.isEmpty()) {
         workflowItem->workflowName = text;
         workflowItem->update();
     }

@@ -1,5 +1,6 @@
 // The workflows screen on a real database file, offscreen: the limit of five applications, renaming,
 // deleting a workflow, and moving an application between workflows as the tracker then finds it.
+#include "database/databasequeue.h"
 #include "database/dbmanager.h"
 #include "foundation/constants.h"
 #include "foundation/executor.h"
@@ -33,11 +34,6 @@
 using namespace velmora;
 
 namespace {
-
-class InlineExecutor final : public Executor {
-public:
-    void async(std::function<void()> work) override { work(); }
-};
 
 platform::AppIdentity app(int n)
 {
@@ -91,8 +87,7 @@ struct Fixture {
     std::shared_ptr<SettableSignedInState> signedIn = std::make_shared<SettableSignedInState>();
     DBManager db{folder.path(), signedIn, clock};
     UserDefaults defaults{folder.filePath(QStringLiteral("Velmora.conf"))};
-    InlineExecutor main;
-    WorkflowHelper helper{db, defaults, clock, main};
+    WorkflowHelper helper{db, defaults, clock, mainQueue()};
     std::deque<std::vector<platform::AppIdentity>> choices;
     QStringList alerts;  // "message: informative"
     bool confirmAnswer = true;
@@ -135,8 +130,18 @@ struct Fixture {
         QVERIFY(tile);
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
     }
-    // The workflows as a fresh load from the file sees them.
-    std::vector<WorkflowPtr> stored() { return WorkflowInfo::getAllWorkflows(db); }
+    // Lets the writes handed to the database queue land, and the ids they hand to the main thread arrive.
+    void landWrites()
+    {
+        db.sharedDatabaseQueue().inDatabase([](Connection&) {});
+        QCoreApplication::processEvents();
+    }
+    // The workflows as a fresh load from the file sees them, once the writes handed over have landed.
+    std::vector<WorkflowPtr> stored()
+    {
+        landWrites();
+        return WorkflowInfo::getAllWorkflows(db);
+    }
 };
 
 }  // namespace
@@ -322,7 +327,8 @@ void WorkflowsTest::deleteWorkflow()
         for (const auto& workflow : f.stored())
             QVERIFY(!appIds(*workflow).contains(app(n).bundleId));
     }
-    WorkflowHelper nextStart(f.db, f.defaults, f.clock, f.main);
+    f.landWrites();
+    WorkflowHelper nextStart(f.db, f.defaults, f.clock, mainQueue());
     QVERIFY(!nextStart.findWorkflow(app(1).bundleId).first);
 
     // A workflow started now holds only what is added to it.
@@ -347,13 +353,14 @@ void WorkflowsTest::applicationMovedBetweenWorkflowsIsFoundInItsNewOne()
 
     QCOMPARE(appIds(*first), QStringList{app(2).bundleId});
     QCOMPARE(appIds(*second), (QStringList{app(3).bundleId, app(1).bundleId}));
+    f.landWrites();
     auto [found, foundApp] = f.helper.findWorkflow(app(1).bundleId);
     QCOMPARE(found, second);
     QVERIFY(foundApp);
     QCOMPARE(*foundApp->workflowID, second->id);
 
     // And so by the tracker of the next start, which loads the list from the file.
-    WorkflowHelper nextStart(f.db, f.defaults, f.clock, f.main);
+    WorkflowHelper nextStart(f.db, f.defaults, f.clock, mainQueue());
     auto [reloaded, reloadedApp] = nextStart.findWorkflow(app(1).bundleId);
     QVERIFY(reloaded);
     QCOMPARE(reloaded->id, second->id);

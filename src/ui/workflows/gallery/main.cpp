@@ -18,19 +18,13 @@ using namespace velmora;
 
 namespace {
 
-class InlineExecutor final : public Executor {
-public:
-    void async(std::function<void()> work) override { work(); }
-};
-
 struct Scene {
     QTemporaryDir folder;
     ManualClock clock{1'800'000'000};
     std::shared_ptr<SettableSignedInState> signedIn = std::make_shared<SettableSignedInState>();
     DBManager db{folder.path(), signedIn, clock};
     UserDefaults defaults{folder.filePath(QStringLiteral("Velmora.conf"))};
-    InlineExecutor main;
-    WorkflowHelper helper{db, defaults, clock, main};
+    WorkflowHelper helper{db, defaults, clock, mainQueue()};
 
     void addWorkflow(const QString& name, int apps)
     {
@@ -43,12 +37,10 @@ struct Scene {
         helper.addWorkflow(workflow);
         for (int i = 0; i < apps; ++i) {
             auto app = std::make_shared<WorkflowAppInfo>(db);
-            app->workflowID = workflow->id;
-            app->appID = QStringLiteral("org.example.%1.App%2").arg(workflow->id).arg(i);
+            app->appID = QStringLiteral("org.example.%1.App%2").arg(name).arg(i);
             app->appName = QStringLiteral("App %1").arg(i + 1);
             app->appIcon = QString::fromLatin1(icons[i % 5]);
-            app->insert();
-            workflow->workflowApps.push_back(app);
+            helper.addWorkflowApp(workflow, app);
         }
     }
 
