@@ -20,15 +20,44 @@
 
 using namespace velmora;
 
+namespace {
+
+// Shows `window` taking the keys.
+bool showActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// The leave question, asked by a button that had the keys; `answer` says how it was answered.
+struct LeaveAskedByAButton {
+    QWidget window;
+    QPushButton* opener = new QPushButton("Leave Beta", &window);
+    ConfirmationPopup* popup = nullptr;
+    QString answer = "open";
+
+    LeaveAskedByAButton()
+    {
+        window.resize(400, 300);
+        (new QVBoxLayout(&window))->addWidget(opener);
+        popup = new ConfirmationPopup(&window);
+    }
+    bool ask()
+    {
+        if (!showActive(window))
+            return false;
+        opener->setFocus();
+        popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team",
+                        [this] { answer = "confirmed"; }, [this] { answer = "kept"; }});
+        return true;
+    }
+};
+
+}  // namespace
+
 class ConfirmationPopupTest : public QObject {
     Q_OBJECT
-    // Shows `window` taking the keys.
-    static bool showActive(QWidget& window)
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        return QTest::qWaitForWindowActive(&window);
-    }
 
 private slots:
     // Return presses the focused button, as in the program.
@@ -233,16 +262,8 @@ private slots:
     {
         QFETCH(QStringList, keys);
         QFETCH(QString, outcome);
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* opener = new QPushButton("Leave Beta", &window);
-        layout->addWidget(opener);
-        auto* popup = new ConfirmationPopup(&window);
-        QVERIFY(showActive(window));
-        opener->setFocus();
-        QString answer = "open";
-        popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team",
-                        [&] { answer = "confirmed"; }, [&] { answer = "kept"; }});
+        LeaveAskedByAButton asked;
+        QVERIFY(asked.ask());
         static const QMap<QString, Qt::Key> named{{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
                                                    {"Space", Qt::Key_Space},   {"Escape", Qt::Key_Escape},
                                                    {"Tab", Qt::Key_Tab}};
@@ -258,10 +279,10 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), code);
             }
         }
-        QCOMPARE(answer, outcome);
-        QCOMPARE(popup->isShowing(), outcome == "open");
+        QCOMPARE(asked.answer, outcome);
+        QCOMPARE(asked.popup->isShowing(), outcome == "open");
         if (outcome != "open")
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opener));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(asked.opener));
     }
 
     // A click on the shade, or a double-click, keeps the keys on the answer that had them: Return still keeps.
@@ -274,26 +295,18 @@ private slots:
     void clicksOnItsShadeKeepTheKeysOnItsAnswer()
     {
         QFETCH(bool, twice);
-        QWidget window;
-        window.resize(400, 300);
-        auto* layout = new QVBoxLayout(&window);
-        auto* opener = new QPushButton("Leave Beta", &window);
-        layout->addWidget(opener);
-        auto* popup = new ConfirmationPopup(&window);
-        QVERIFY(showActive(window));
-        opener->setFocus();
-        QString answer = "open";
-        popup->present({"Are you sure you want to leave this team?", "Leave team", "Keep team",
-                        [&] { answer = "confirmed"; }, [&] { answer = "kept"; }});
+        LeaveAskedByAButton asked;
+        QVERIFY(asked.ask());
+        ConfirmationPopup* popup = asked.popup;
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->cancelButton()));
-        const QPoint shade = popup->mapTo(&window, QPoint(4, 4));
+        const QPoint shade = popup->mapTo(&asked.window, QPoint(4, 4));
         if (twice)
-            QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, shade);
+            QTest::mouseDClick(asked.window.windowHandle(), Qt::LeftButton, {}, shade);
         else
-            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, shade);
+            QTest::mouseClick(asked.window.windowHandle(), Qt::LeftButton, {}, shade);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(popup->cancelButton()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(answer, QStringLiteral("kept"));
+        QCOMPARE(asked.answer, QStringLiteral("kept"));
     }
 
     // While the question shows, Tab goes round its buttons and what lies outside the area it covers, never

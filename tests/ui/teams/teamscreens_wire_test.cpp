@@ -575,18 +575,26 @@ struct WeekGoalCase {
     const char* shown;
 };
 
-class TeamWeekGoalWire : public TeamScreensWire, public ::testing::WithParamInterface<WeekGoalCase> {};
+class TeamWeekGoalWire : public TeamScreensWire, public ::testing::WithParamInterface<WeekGoalCase> {
+protected:
+    // Beta's settings, with the week goal the server sends as `target`.
+    TeamSettingsScreen* openBetaSettingsWithGoal(const std::string& target)
+    {
+        server().control("POST", "/teams/" + beta.toStdString() + "/figures", {{"weekGoal", target}});
+        appear();
+        if (!waitForButtons({"+ Add", "Alpha", "Beta"}))
+            return nullptr;
+        harness->screen->selector().clickTeamButton(2);
+        harness->screen->settingsButton->click();
+        return waitForTop<TeamSettingsScreen>();
+    }
+};
 
 // A week goal that is no whole number of points shows as unknown, never as "-5K" or a wrapped-around figure,
 // and a save that leaves it alone sends the team's own target back rather than a goal nobody chose.
 TEST_P(TeamWeekGoalWire, TheSettingsShowTheTeamsGoalOrUnknownAndSaveKeepsIt)
 {
-    server().control("POST", "/teams/" + beta.toStdString() + "/figures", {{"weekGoal", GetParam().target}});
-    appear();
-    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
-    harness->screen->selector().clickTeamButton(2);
-    harness->screen->settingsButton->click();
-    auto* settings = waitForTop<TeamSettingsScreen>();
+    auto* settings = openBetaSettingsWithGoal(GetParam().target);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->teamWeekGoalButton->text(), QString::fromUtf8(GetParam().shown));
 
@@ -599,14 +607,9 @@ TEST_P(TeamWeekGoalWire, TheSettingsShowTheTeamsGoalOrUnknownAndSaveKeepsIt)
 }
 
 // From an unknown goal the arrows start again from the default goal, and that is what is saved.
-TEST_F(TeamScreensWire, AStepFromAnUnknownGoalSavesTheSteppedGoal)
+TEST_F(TeamWeekGoalWire, AStepFromAnUnknownGoalSavesTheSteppedGoal)
 {
-    server().control("POST", "/teams/" + beta.toStdString() + "/figures", {{"weekGoal", "NaN"}});
-    appear();
-    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
-    harness->screen->selector().clickTeamButton(2);
-    harness->screen->settingsButton->click();
-    auto* settings = waitForTop<TeamSettingsScreen>();
+    auto* settings = openBetaSettingsWithGoal("NaN");
     ASSERT_TRUE(settings);
     settings->goalUpButton->click();
     EXPECT_EQ(settings->teamWeekGoalButton->text(), "Team week goal: 1.5K");
