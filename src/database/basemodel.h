@@ -101,6 +101,10 @@ public:
 
     DBManager& database() const { return *m_database; }
 
+    // What a write's statements came to: Done when `written`; Retry when they failed for a passing reason
+    // (another program holds the file); otherwise Done, logged as "<failure>, error - <reason>".
+    static WriteResult outcomeOf(Connection& db, bool written, const QString& failure);
+
 protected:
     // Puts a field into a record dictionary only when it holds a value.
     template <typename T>
@@ -117,9 +121,6 @@ protected:
     // it holds in the log when it is lost.
     void inDatabaseWrite(const QString& kind, std::function<WriteResult(Connection&)> write,
                          const QString& carries = QString()) const;
-    // What a write's statements came to: Done when `written`; Retry when they failed for a passing reason
-    // (another program holds the file); otherwise Done, logged as "<failure>, error - <reason>".
-    static WriteResult outcomeOf(Connection& db, bool written, const QString& failure);
 
     // Saves the record as a new row on the queue, stamping it first with the moment of the save. The new
     // row id, or -1 when the insert failed or has not landed yet (see writesInBackground). An insert

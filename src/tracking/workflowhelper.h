@@ -53,10 +53,13 @@ public:
                                      const std::optional<platform::AppIdentity>& app);
 
     // At the first sign-in on this computer, gives every row without a user to the signed-in user, in one
-    // transaction; the done flag is set only when it succeeded. True when the rows were adopted.
-    bool performDataMigrationUponFirstLogin();
+    // transaction handed to the database queue, where it stays while another program holds the file. The
+    // done flag is set, and the list reloaded, on the main thread once it has landed; a failed adoption is
+    // tried again at the next sign-in or start.
+    void performDataMigrationUponFirstLogin();
 
 private:
+    void rowsAdopted();
     void writeInBackground(const WorkflowPtr& workflow);
     void writeInBackground(const WorkflowAppPtr& app, const WorkflowPtr& workflow);
     WorkflowPtr createDefaultWorkflow(const TaskInfo& task, const std::optional<platform::AppIdentity>& app);
@@ -68,6 +71,7 @@ private:
     Executor& m_mainQueue;
     std::vector<WorkflowPtr> m_workflows;
     bool m_loaded = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace velmora

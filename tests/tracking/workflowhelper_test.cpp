@@ -104,7 +104,8 @@ TEST_F(Workflows, theFirstSignInAdoptsRowsWithoutAUserInOneTransaction)
     // A user identifier that would break spliced SQL is stored as it stands.
     const QString user = QStringLiteral("u1'; drop table task_info; --");
     h.signedIn->set(UserState::Authorized, user);
-    EXPECT_TRUE(h.workflows().performDataMigrationUponFirstLogin());
+    h.workflows().performDataMigrationUponFirstLogin();
+    h.landWrites();
     EXPECT_TRUE(h.defaults->boolean(WorkflowHelper::HaveAnyUserLoggedInKey));
     EXPECT_EQ(h.rows(QStringLiteral("select id from workflows_info where userID = ?"), {user}).size(), 1u);
     EXPECT_EQ(h.rows(QStringLiteral("select id from workflow_app_info where userID = ?"), {user}).size(), 1u);
@@ -118,7 +119,7 @@ TEST_F(Workflows, theFirstSignInAdoptsRowsWithoutAUserInOneTransaction)
 
     // A second sign-in adopts nothing.
     h.exec(QStringLiteral("insert into task_info (taskName) values ('Later')"));
-    EXPECT_FALSE(h.workflows().performDataMigrationUponFirstLogin());
+    h.workflows().performDataMigrationUponFirstLogin();
     EXPECT_EQ(h.rows(QStringLiteral("select id from task_info where userID is null")).size(), 1u);
 }
 
@@ -127,13 +128,15 @@ TEST_F(Workflows, aFailedAdoptionChangesNothingAndIsTriedAgain)
     add(QStringLiteral("Before"), WorkflowInfo::UserType, {QStringLiteral("gimp")});
     h.exec(QStringLiteral("drop table team_points_info"));  // the last statement fails
     h.signedIn->set(UserState::Authorized, QStringLiteral("u1"));
-    EXPECT_FALSE(h.workflows().performDataMigrationUponFirstLogin());
+    h.workflows().performDataMigrationUponFirstLogin();
+    h.landWrites();
     EXPECT_FALSE(h.defaults->boolean(WorkflowHelper::HaveAnyUserLoggedInKey));
     EXPECT_EQ(h.rows(QStringLiteral("select id from workflows_info where userID is null")).size(), 1u);
 
     // Without a user identifier nothing is tried.
     h.signedIn->set(UserState::NoProfile);
-    EXPECT_FALSE(h.workflows().performDataMigrationUponFirstLogin());
+    h.workflows().performDataMigrationUponFirstLogin();
+    h.landWrites();
     EXPECT_FALSE(h.defaults->boolean(WorkflowHelper::HaveAnyUserLoggedInKey));
 }
 

@@ -82,6 +82,12 @@ const HeldChange heldChanges[] = {
      "select count(*) as v from workflow_app_info a join workflows_info w on a.workflowID = w.id "
      "where w.workflowName = 'Music' and a.appID = 'rhythmbox'",
      0, 1},
+    {"the rows without a user adopted at the first sign-in",
+     [](TrackingHarness& h, const WorkflowPtr&) {
+         h.signedIn->set(UserState::Authorized, QStringLiteral("u1"));
+         h.workflows().performDataMigrationUponFirstLogin();
+     },
+     "select count(*) as v from workflow_app_info where userID = 'u1'", 0, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(MainThread, WorkflowsHeldFile, ::testing::ValuesIn(heldChanges));
@@ -114,6 +120,23 @@ TEST(WorkflowsHeldFile, aNewWorkflowGetsItsIdsOnceItsRowsExist)
     EXPECT_EQ(workflow->id, rows[0].integer(u"w"));
     EXPECT_EQ(app->id, rows[0].integer(u"a"));
     EXPECT_EQ(app->workflowID, rows[0].integer(u"w"));
+}
+
+// The adoption is remembered, and the list reloaded, only once it has landed.
+TEST(WorkflowsHeldFile, theAdoptionIsRememberedOnceItLanded)
+{
+    TrackingHarness h(localTime(2026, 3, 2, 10, 0));
+    h.start();
+    ForeignLock lock(h.db->pathToDatabase(), std::chrono::seconds(3));
+    ASSERT_TRUE(lock.isLocked());
+    h.signedIn->set(UserState::Authorized, QStringLiteral("u1"));
+    h.workflows().performDataMigrationUponFirstLogin();
+    EXPECT_FALSE(lock.gaveUp()) << "the adoption waited for the file";
+    h.main.drain();
+    EXPECT_FALSE(h.defaults->boolean(WorkflowHelper::HaveAnyUserLoggedInKey));
+    lock.release();
+    h.landWrites();
+    EXPECT_TRUE(h.defaults->boolean(WorkflowHelper::HaveAnyUserLoggedInKey));
 }
 
 }  // namespace
