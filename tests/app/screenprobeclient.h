@@ -5,6 +5,7 @@
 // test waits on these answers before it clicks or presses a key, and then clicks or presses once.
 #include "desktopinput.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,14 +137,26 @@ public:
         const QString wanted = windowTitleFor(title);
         return pumpUntil([&] { return activeWindow() == wanted; }, seconds);
     }
-    // Waits until the window shows, is brought to the front and takes the keys.
+    // Waits until the window shows, is brought to the front and takes the keys. The desktop may pass over
+    // a request that comes while the window is still being mapped or faded in: it is asked again while the
+    // window shows and does not take the keys.
     bool activate(const QString& title, int seconds = patience) const
     {
         if (!pumpUntil([&] { return windowShown(title); }, seconds))
             return false;
-        if (activeWindow() != windowTitleFor(title))
-            activateWindow(title);
-        return waitActive(title, seconds);
+        const QString wanted = windowTitleFor(title);
+        QElapsedTimer sinceAsked;
+        return pumpUntil(
+            [&] {
+                if (activeWindow() == wanted)
+                    return true;
+                if (!sinceAsked.isValid() || sinceAsked.elapsed() > 1000) {
+                    activateWindow(title);
+                    sinceAsked.start();
+                }
+                return false;
+            },
+            seconds);
     }
     // Waits until the named widget has the keyboard in the window that takes the keys.
     bool waitFocus(const QString& name, int seconds = patience) const

@@ -377,6 +377,7 @@ void WorkflowsTest::cardsFollowTheListReloadedForAnotherUserState()
     f.choose(0, {1});
     f.choose(1, {2});
     // As the tracker does on a sign-in or sign-out: new objects in the list.
+    f.landWrites();
     f.helper.reloadWorkflows();
     NotificationCenter::defaultCenter().post(notifications::UserStateDidChange);
     QTRY_COMPARE(f.card(0)->workflowItem, f.helper.getWorkflows().at(0));
