@@ -6,6 +6,7 @@
 // two seconds, repeated signals notwithstanding, saying in its log what it could not store; a session bus
 // that stopped answering holds up no exit either. A signal as it starts ends it the same way; a kill while
 // a usage report waits leaves the report's items for next time.
+#include "foreigndatabaselock.h"
 #include "privatesessionbus.h"
 #include "screenprobeclient.h"
 #include "storedvalue.h"
@@ -21,8 +22,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -233,29 +232,6 @@ protected:
     PrivateSessionBus bus;
 };
 
-// Another program holds the database in an exclusive transaction until the end of the test.
-class ForeignLock {
-public:
-    explicit ForeignLock(const QString& path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(m_db, 10'000);
-            m_locked = sqlite3_exec(m_db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
-        }
-    }
-    ~ForeignLock()
-    {
-        if (m_locked)
-            sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    bool isLocked() const { return m_locked; }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_locked = false;
-};
-
 }  // namespace
 
 TEST_F(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
@@ -294,7 +270,7 @@ TEST_F(StuckPeers, sigtermEndsSoonAndLogsWhatCouldNotBeStored)
         << "nothing was asked of the product server";
     const std::unique_ptr<QTcpSocket> unanswered(collector.nextPendingConnection());
     const std::unique_ptr<QTcpSocket> unansweredToo(productServer.nextPendingConnection());
-    ForeignLock lock(database);
+    velmora::testsupport::ForeignDatabaseLock lock(database);
     ASSERT_TRUE(lock.isLocked());
     QElapsedTimer ending;
     ending.start();

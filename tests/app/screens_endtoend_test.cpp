@@ -5,7 +5,9 @@
 // (run inside the program by the screen probe) finds nothing: the window lies inside the screen's available
 // area, no widget reaches past it, every text stands out from what is painted behind it and none is cut off
 // while its row has room. The screens are reached with clicks from outside. And what the start has to tell
-// the user is read in the window when it first opens.
+// the user is read in the window when it first opens; a workflow renamed while another program holds the
+// database is kept.
+#include "foreigndatabaselock.h"
 #include "keyboardendtoend.h"
 #include "screenprobeclient.h"
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +37,30 @@ struct Screen {
     std::pair<QString, QString> typed = {};
     std::vector<std::pair<QString, QString>> shows = {};
 };
+
+// Runs `statement` on the program's database file as another program would, with `values` bound in turn:
+// the first column of its first row as text, an empty text for a statement without rows, or nothing when
+// it failed.
+std::optional<QString> onDatabase(const QString& path, const char* statement, const QStringList& values = {})
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* prepared = nullptr;
+    std::optional<QString> result;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_busy_timeout(db, 10'000) == SQLITE_OK
+        && sqlite3_prepare_v2(db, statement, -1, &prepared, nullptr) == SQLITE_OK) {
+        for (int i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(prepared, i + 1, values[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        const int step = sqlite3_step(prepared);
+        if (step == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0)));
+        else if (step == SQLITE_DONE)
+            result = QString();
+    }
+    sqlite3_finalize(prepared);
+    sqlite3_close(db);
+    return result;
+}
 
 // The tab buttons, by object name.
 const QString weekTab = QStringLiteral("tabButton250");
@@ -217,6 +244,47 @@ TEST_F(ScreensEndToEnd, aDamagedDatabaseKeptAsideIsSaidWhenTheWindowFirstOpens)
     // Still said once the window has faded in and stands still: not cleared a moment after it showed.
     ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60)) << "the window did not settle";
     EXPECT_TRUE(probe.find(sentence).has_value()) << "the sentence was cleared once the window had settled";
+}
+
+// Another program (a backup tool, an SQLite browser) holds the database while the user renames a workflow
+// and goes on to the Statistics: the window follows at once, and the new name is in the file once the other
+// program lets go.
+TEST_F(ScreensEndToEnd, aWorkflowRenamedWhileAnotherProgramHoldsTheDatabaseIsKept)
+{
+    storeAdasSession();
+    const QString database = home.filePath(QStringLiteral(".local/share/Velmora/velmora.db"));
+    start(program);
+    ASSERT_TRUE(pumpUntil([this] { return bus.ownsName(QStringLiteral("org.velmora.Velmora")); }, 60))
+        << "the program did not come up";
+    ASSERT_TRUE(pumpUntil([&] { return onDatabase(database, "select count(*) from workflows_info").has_value(); }, 60))
+        << "the program made no database";
+    ASSERT_NO_FATAL_FAILURE(terminate());
+    ASSERT_TRUE(onDatabase(database,
+                           "insert into workflows_info (workflowName, workflowType, userID, createdDate) "
+                           "values ('Writing', 'User', ?, 0)",
+                           {QString::fromLatin1(fixture::adaId)}));
+
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_TRUE(probe.click(QStringLiteral("workFlowButton")));
+    ASSERT_TRUE(pumpUntil([] { return windowShown(QStringLiteral("WorkFlowTabID")); }, 20));
+    ForeignDatabaseLock lock(database);
+    ASSERT_TRUE(lock.isLocked());
+    const QString name = QStringLiteral("Workflow name");  // the first card's, Writing's
+    ASSERT_TRUE(probe.click(name));
+    ASSERT_TRUE(probe.press({"ctrl+a"}));
+    ASSERT_TRUE(probe.typeInto(name, QStringLiteral("Drafting")));
+    ASSERT_TRUE(probe.press({"Tab"}));  // the name is taken as the field loses the keys
+    ASSERT_TRUE(probe.click(QStringLiteral("tabButton500")));
+    ASSERT_TRUE(pumpUntil([] { return windowShown(QStringLiteral("StatsTabID")); }, 20));
+
+    lock.release();
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return onDatabase(database, "select workflowName from workflows_info where userID = ?",
+                              {QString::fromLatin1(fixture::adaId)}) == QStringLiteral("Drafting");
+        },
+        20))
+        << "the new name was lost";
 }
 
 }  // namespace
