@@ -461,14 +461,15 @@ TEST_F(TeamScreensWire, WhileTheTeamsAlreadyAskedAreUnknownNothingIsAskedAgain)
         screens->closeChildrenWithoutReload();
         ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild() && !loaderShown(); }));
         backend->clearCache();
-        if (graphQLError)
-            server().setGraphqlRaw({{"operationName", "GetAlreadyRequestedTeams"},
-                                    {"json", {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})}, {"data", nullptr}}},
-                                    {"status", 200},
-                                    {"times", 1}});
-        else
-            server().addFault(
-                {{"match", {{"service", "graphql"}, {"operationName", "GetAlreadyRequestedTeams"}}}, {"status", 500}, {"times", 1}});
+        // Until the screen has been looked at: a screen shown after the first answer failed asks again.
+        json fault = {{"match", {{"service", "graphql"}, {"operationName", "GetAlreadyRequestedTeams"}}},
+                      {"status", 500},
+                      {"times", 1000}};
+        if (graphQLError) {
+            fault["status"] = 200;
+            fault["body"] = {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})}, {"data", nullptr}};
+        }
+        server().addFault(fault);
         harness->screen->selector().clickTeamButton(0);
         find = waitForTop<FindTeamsScreen>();
         ASSERT_TRUE(find);
@@ -482,6 +483,7 @@ TEST_F(TeamScreensWire, WhileTheTeamsAlreadyAskedAreUnknownNothingIsAskedAgain)
         ASSERT_TRUE(spinUntil([&] { return !loaderShown(); }));
         EXPECT_EQ(requestsTo("^/request-access$").size(), 1u) << "the team was asked again";
 
+        server().clearFaults();
         appear();
         ASSERT_TRUE(spinUntil([&] { return find->teams().requestedKnown() && find->teamsTableView->isVisible(); }))
             << "not asked for again on return";
