@@ -102,6 +102,17 @@ protected:
     }
     bool loaderShown() const { return harness->screen && harness->screen->loader().isShown(); }
     json requestsTo(const std::string& path) { return server().requests({"base", "", path}); }
+    // Every answer to the GraphQL `operation` fails, with a 500 or a GraphQL error in the server's words,
+    // until the faults are cleared: a screen shown after a failed answer rightly asks again, and meets it.
+    void failOperation(const char* operation, bool graphQLError)
+    {
+        json fault = {{"match", {{"service", "graphql"}, {"operationName", operation}}}, {"status", 500}, {"times", 1000}};
+        if (graphQLError) {
+            fault["status"] = 200;
+            fault["body"] = {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})}, {"data", nullptr}};
+        }
+        server().addFault(fault);
+    }
     // The double answers requests to `path` only after a second, so that a second click comes first.
     void delayAnswers(const std::string& path) { server().addFault({{"match", {{"service", "base"}, {"path", path}}}, {"delayMs", 1000}, {"times", 2}}); }
     // Two clicks 50 ms apart.
@@ -461,15 +472,7 @@ TEST_F(TeamScreensWire, WhileTheTeamsAlreadyAskedAreUnknownNothingIsAskedAgain)
         screens->closeChildrenWithoutReload();
         ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild() && !loaderShown(); }));
         backend->clearCache();
-        // Until the screen has been looked at: a screen shown after the first answer failed asks again.
-        json fault = {{"match", {{"service", "graphql"}, {"operationName", "GetAlreadyRequestedTeams"}}},
-                      {"status", 500},
-                      {"times", 1000}};
-        if (graphQLError) {
-            fault["status"] = 200;
-            fault["body"] = {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})}, {"data", nullptr}};
-        }
-        server().addFault(fault);
+        failOperation("GetAlreadyRequestedTeams", graphQLError);
         harness->screen->selector().clickTeamButton(0);
         find = waitForTop<FindTeamsScreen>();
         ASSERT_TRUE(find);
@@ -855,15 +858,7 @@ TEST_F(MembersThroughTeamScreens, AListThatFailsIsSaidInItsPlaceAndAskedForAgain
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.list) + (graphQLError ? ", a GraphQL error" : ", 500"));
             backend->clearCache();
-            if (graphQLError)
-                server().setGraphqlRaw({{"operationName", c.operation},
-                                        {"json", {{"errors", json::array({{{"message", "Internal: <b>boom</b>"}}})},
-                                                  {"data", nullptr}}},
-                                        {"status", 200},
-                                        {"times", 1}});
-            else
-                server().addFault(
-                    {{"match", {{"service", "graphql"}, {"operationName", c.operation}}}, {"status", 500}, {"times", 1}});
+            failOperation(c.operation, graphQLError);
             widgets::LoadFailedNote* note = c.open();
             ASSERT_TRUE(note);
             ASSERT_TRUE(spinUntil([&] { return note->isVisible(); })) << "no word of the failed list";
@@ -871,6 +866,7 @@ TEST_F(MembersThroughTeamScreens, AListThatFailsIsSaidInItsPlaceAndAskedForAgain
             EXPECT_TRUE(c.saidElsewhere()) << "the members' count reads " << memberCount().toStdString();
             EXPECT_FALSE(harness->bannerText().contains("boom")) << "the server's words in the banner";
 
+            server().clearFaults();
             appear();
             ASSERT_TRUE(spinUntil(c.shown)) << "not asked for again on return";
             EXPECT_TRUE(note->isHidden());
