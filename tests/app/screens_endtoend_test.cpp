@@ -251,7 +251,7 @@ TEST_F(ScreensEndToEnd, aDamagedDatabaseKeptAsideIsSaidWhenTheWindowFirstOpens)
 // program lets go.
 TEST_F(ScreensEndToEnd, aWorkflowRenamedWhileAnotherProgramHoldsTheDatabaseIsKept)
 {
-    storeAdasSession();
+    // Signed out, so that the list shown is the one read at the start and no sign-in reloads it meanwhile.
     const QString database = home.filePath(QStringLiteral(".local/share/Velmora/velmora.db"));
     start(program);
     ASSERT_TRUE(pumpUntil([this] { return bus.ownsName(QStringLiteral("org.velmora.Velmora")); }, 60))
@@ -259,10 +259,8 @@ TEST_F(ScreensEndToEnd, aWorkflowRenamedWhileAnotherProgramHoldsTheDatabaseIsKep
     ASSERT_TRUE(pumpUntil([&] { return onDatabase(database, "select count(*) from workflows_info").has_value(); }, 60))
         << "the program made no database";
     ASSERT_NO_FATAL_FAILURE(terminate());
-    ASSERT_TRUE(onDatabase(database,
-                           "insert into workflows_info (workflowName, workflowType, userID, createdDate) "
-                           "values ('Writing', 'User', ?, 0)",
-                           {QString::fromLatin1(fixture::adaId)}));
+    ASSERT_TRUE(onDatabase(database, "insert into workflows_info (workflowName, workflowType, createdDate) "
+                                     "values ('Writing', 'User', 0)"));
 
     ASSERT_NO_FATAL_FAILURE(openWindow());
     ASSERT_TRUE(probe.click(QStringLiteral("workFlowButton")));
@@ -280,8 +278,7 @@ TEST_F(ScreensEndToEnd, aWorkflowRenamedWhileAnotherProgramHoldsTheDatabaseIsKep
     lock.release();
     EXPECT_TRUE(pumpUntil(
         [&] {
-            return onDatabase(database, "select workflowName from workflows_info where userID = ?",
-                              {QString::fromLatin1(fixture::adaId)}) == QStringLiteral("Drafting");
+            return onDatabase(database, "select workflowName from workflows_info") == QStringLiteral("Drafting");
         },
         20))
         << "the new name was lost";
