@@ -262,7 +262,11 @@ TEST_F(ScreensEndToEnd, aWorkflowRenamedWhileAnotherProgramHoldsTheDatabaseIsKep
     ASSERT_TRUE(onDatabase(database, "insert into workflows_info (workflowName, workflowType, createdDate) "
                                      "values ('Writing', 'User', 0)"));
 
+    // The start's look for a stored user, which builds the workflow cards anew, is over before the typing.
+    const QByteArray noStoredUser = "not loading user from server. JWT: none";
+    const qsizetype looksBefore = logs().count(noStoredUser);
     ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_TRUE(pumpUntil([&] { return logs().count(noStoredUser) > looksBefore; }, 60));
     ASSERT_TRUE(probe.click(QStringLiteral("workFlowButton")));
     ASSERT_TRUE(pumpUntil([] { return windowShown(QStringLiteral("WorkFlowTabID")); }, 20));
     ForeignDatabaseLock lock(database);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace velmora {
 
@@ -119,6 +120,21 @@ WorkflowViewController::~WorkflowViewController()
 
 void WorkflowViewController::followReloadedWorkflows()
 {
+    // The reload brings new objects of the same workflows: a name being typed stays as typed, on the card
+    // of the same workflow (or the card that starts a new one), and is saved when its typing ends.
+    struct Typing {
+        std::optional<qint64> workflowId;  // none: the card that starts a new workflow
+        QString text;
+        int cursor = 0;
+    };
+    std::optional<Typing> typing;
+    for (WorkflowCollectionViewItem* card : m_cards) {
+        if (card->nameTextField()->hasFocus() && card->nameTextField()->isModified()) {
+            typing = Typing{card->workflowItem ? std::optional(card->workflowItem->id) : std::nullopt,
+                            card->nameTextField()->text(), card->nameTextField()->cursorPosition()};
+        }
+    }
+
     const bool doneShown = !m_doneButtonBackgroundView->isHidden();
     refreshUserWorkflows();
     updateCanUserAddNewWorkflow();
@@ -126,6 +142,18 @@ void WorkflowViewController::followReloadedWorkflows()
     updateDoneAndEmptyViews();
     if (!doneShown)
         m_doneButtonBackgroundView->hide();
+
+    if (!typing)
+        return;
+    for (WorkflowCollectionViewItem* card : m_cards) {
+        const std::optional<qint64> id = card->workflowItem ? std::optional(card->workflowItem->id) : std::nullopt;
+        if (id == typing->workflowId) {
+            card->nameTextField()->setText(typing->text);
+            card->nameTextField()->setModified(true);
+            card->nameTextField()->setCursorPosition(typing->cursor);
+            return;
+        }
+    }
 }
 
 void WorkflowViewController::removeWorkflow(const WorkflowPtr& workflow)

@@ -158,6 +158,7 @@ private slots:
     void deleteWorkflow();
     void applicationMovedBetweenWorkflowsIsFoundInItsNewOne();
     void cardsFollowTheListReloadedForAnotherUserState();
+    void aNameBeingTypedStaysThroughAReloadAndIsSaved();
     void panelsAndDone();
     void keyboardAndScreenReaderBuildAWorkflow();
     void thePlusTileShowsTheFocus();
@@ -388,6 +389,29 @@ void WorkflowsTest::cardsFollowTheListReloadedForAnotherUserState()
     QVERIFY(!f.helper.findWorkflow(app(2).bundleId).first);
     QVERIFY(f.helper.getWorkflows().empty());
     QVERIFY(f.stored().empty());
+}
+
+// The list reloaded while a name is being typed (the start's look for a stored user, a sign-in): the name
+// stays as typed on its workflow's card, and is saved when the typing ends.
+void WorkflowsTest::aNameBeingTypedStaysThroughAReloadAndIsSaved()
+{
+    Fixture f;
+    f.choose(0, {1});
+    f.landWrites();
+    QLineEdit* field = f.card(0)->nameTextField();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Draft"));
+
+    f.helper.reloadWorkflows();
+    NotificationCenter::defaultCenter().post(notifications::UserStateDidChange);
+    QTRY_COMPARE(f.card(0)->workflowItem, f.helper.getWorkflows().at(0));
+    QCOMPARE(field->text(), QStringLiteral("Draft"));
+    QTest::keyClicks(field, QStringLiteral("ing"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(*f.stored().at(0)->workflowName, QStringLiteral("Drafting"));
+    QCOMPARE(*f.helper.getWorkflows().at(0)->workflowName, QStringLiteral("Drafting"));
 }
 
 void WorkflowsTest::panelsAndDone()
