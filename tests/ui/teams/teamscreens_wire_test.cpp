@@ -113,8 +113,12 @@ protected:
         }
         server().addFault(fault);
     }
-    // The double answers requests to `path` only after a second, so that a second click comes first.
-    void delayAnswers(const std::string& path) { server().addFault({{"match", {{"service", "base"}, {"path", path}}}, {"delayMs", 1000}, {"times", 2}}); }
+    // The double answers requests to `path` only after five seconds, so that a second click comes first
+    // also on a machine so busy that the 50 ms between two clicks take seconds.
+    void delayAnswers(const std::string& path)
+    {
+        server().addFault({{"match", {{"service", "base"}, {"path", path}}}, {"delayMs", 5000}, {"times", 2}});
+    }
     // Two clicks 50 ms apart.
     static void doubleClick(const std::function<void()>& click)
     {
