@@ -1,5 +1,6 @@
 #include "database/dbmanager.h"
 #include "database/pointsinfo.h"
+#include "desktopinput.h"
 #include "desktoptools.h"
 #include "privatesessionbus.h"
 #include "screenprobeclient.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+// Last: X's macros clash with Qt's names.
+#include <X11/Xlib.h>
 
 using namespace velmora;
 using velmora::testsupport::ScreenProbeClient;
@@ -149,6 +152,28 @@ class VelmoraSessionTest : public QObject {
                         QString::number(value("Y") + value("HEIGHT") / 2), "click", button});
         testsupport::sinceLastClick().start();
     }
+    // A deliberate left click at this spot of the screen.
+    static void clickAt(QPoint at)
+    {
+        testsupport::awaitDeliberateGap(testsupport::sinceLastClick());
+        run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        testsupport::sinceLastClick().start();
+    }
+    static QString windowUnderPointer()
+    {
+        return QRegularExpression(R"(WINDOW=(\d+))").match(run("xdotool", {"getmouselocation", "--shell"})).captured(1);
+    }
+    static QString rootWindow()
+    {
+        const QString id = QRegularExpression(R"(Window id: (0x[0-9a-f]+))").match(run("xwininfo", {"-root"})).captured(1);
+        return QString::number(id.toULongLong(nullptr, 16));
+    }
+    static void focusNoWindow()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        XSetInputFocus(x11->display(), 0 /* None */, RevertToNone, CurrentTime);
+        XFlush(x11->display());
+    }
     static QRect masterWindowFrame()
     {
         for (const QRect& window : velmoraWindows())
@@ -226,6 +251,62 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 60'000);
         clickTrayIcon(icon);
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 60'000);
+    }
+
+    // Whatever changed the window, one click on the tray icon shows it when it is hidden and hides it when it
+    // shows. `cause` hides the window shown by the icon, or shows the hidden one ("a second start").
+    void oneClickOnTheIconDoesWhatTheUserSeesWhateverHidTheWindow_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a click on the bare desktop, the focus gone to no window") << "desktop";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("a click into another program") << "other program";
+        QTest::newRow("the tray icon") << "icon";
+        QTest::newRow("closed by the desktop (Alt+F4)") << "close";
+        QTest::newRow("a second start") << "second start";
+    }
+    void oneClickOnTheIconDoesWhatTheUserSeesWhateverHidTheWindow()
+    {
+        QFETCH(QString, cause);
+        const QString icon = dockedTrayIcon();
+        QVERIFY(!icon.isEmpty());
+        QVERIFY(!masterWindowVisible());
+        QWidget other;
+        other.setWindowTitle("another program");
+        other.setGeometry(40, 40, 200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+        if (cause == "second start") {
+            QProcess second;
+            second.setProcessEnvironment(m_environment);
+            second.start(VELMORA_PROGRAM, {});
+            QVERIFY(second.waitForFinished(15'000));
+        } else {
+            clickTrayIcon(icon);
+            QVERIFY(m_probe->waitActive("StatsTabID"));
+            if (cause == "desktop") {
+                // The root window: jwm has no window there. It leaves the keys where they were; a desktop such
+                // as GNOME gives them to no window.
+                clickAt(QPoint(600, 20));
+                QCOMPARE(windowUnderPointer(), rootWindow());
+                focusNoWindow();
+            } else if (cause == "Escape") {
+                testsupport::pressKeys({"Escape"});
+            } else if (cause == "close") {
+                testsupport::pressKeys({"alt+F4"});
+            } else if (cause == "other program") {
+                clickAt(other.geometry().center());
+            } else {
+                clickTrayIcon(icon);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
+            clickTrayIcon(icon);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
+        QVERIFY(m_probe->waitActive("StatsTabID"));
+        clickTrayIcon(icon);
+        QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
     }
 
     void aSecondStartShowsTheWindowOfTheFirst()

@@ -76,12 +76,14 @@ read -r -t "$READY_SECONDS" address <"$WORK/bus" || true
 export DBUS_SESSION_BUS_ADDRESS=$address
 
 # Focus follows clicks, as on the common desktops: with jwm's own sloppy focus the window that the pointer
-# ends up over after a menu closes could take the keys from a window the program has just opened.
+# ends up over after a menu closes could take the keys from a window the program has just opened. A click on
+# the bare desktop opens nothing, as there: jwm's own desktop menu would take the next click to close it.
 cat >"$HOME/.jwmrc" <<'JWMRC'
 <?xml version="1.0"?>
 <JWM>
   <Include>/etc/jwm/system.jwmrc</Include>
   <FocusModel>click</FocusModel>
+  <RootMenu onroot="12"></RootMenu>
 </JWM>
 JWMRC
 jwm >"$WORK/jwm.log" 2>&1 &

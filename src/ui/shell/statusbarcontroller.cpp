@@ -54,7 +54,7 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
     m_statusBarItem->setToolTip(QStringLiteral("Velmora"));
     connect(m_statusBarItem.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            toggleStatusPopover(!m_buttonOn);  // a click flips the button before the action runs
+            toggleStatusPopover();
     });
 
     masterWindowController = &MasterWindowController::shared();
@@ -98,7 +98,6 @@ bool StatusBarController::showTrayIcon()
                     "window and closing it quits Velmora....");
         // With no icon to come back through, a closed window would leave the program running unreachable.
         connect(window, &MasterWindow::closedByUser, this, [this] {
-            m_buttonOn = false;
             stopRefreshTimer();
             if (m_actions)
                 m_actions->quit();
@@ -133,24 +132,22 @@ void StatusBarController::updateStatusItemIcon(StatsLevel level)
     }
 }
 
-void StatusBarController::toggleStatusPopover(bool senderOn)
+void StatusBarController::toggleStatusPopover()
 {
-    m_buttonOn = senderOn;
-    if (senderOn) {
+    // The click goes by what the user sees, whatever hid or showed the window before (the focus gone
+    // elsewhere or to no window, Escape, the desktop closing it, a second start).
+    if (isMasterWindowShown() && !m_onboardWindowController)
+        hideStatusPopover();
+    else
         showPopoverWindow();
-        return;
-    }
-    WindowFader::fadeOutWindow(masterWindowController->window());
-    stopRefreshTimer();
 }
 
 void StatusBarController::showStatusPopover()
 {
-    if (m_buttonOn && !m_onboardWindowController && isMasterWindowShown()) {
+    if (!m_onboardWindowController && isMasterWindowShown()) {
         bringMasterWindowForward();
         return;
     }
-    m_buttonOn = true;
     showPopoverWindow();
 }
 
@@ -164,13 +161,8 @@ void StatusBarController::bringMasterWindowForward()
 
 void StatusBarController::hideStatusPopover()
 {
-    if (m_onboardWindowController) {
-        m_buttonOn = false;
+    if (m_onboardWindowController || !isMasterWindowShown())
         return;
-    }
-    if (!m_buttonOn)
-        return;
-    m_buttonOn = false;
     WindowFader::fadeOutWindow(masterWindowController->window());
     stopRefreshTimer();
 }
@@ -224,7 +216,6 @@ void StatusBarController::presentOnboardFlow()
         m_defaults.setValue(onboardKey, true);
         m_defaults.setDate(QStringLiteral("ONBOARD_COMPLETED_SINCE"), m_clock.nowDateTime());
     }
-    m_buttonOn = true;
     OnboardFlowViewController* window = m_onboardWindowController;
     if (QScreen* screen = QApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
@@ -241,9 +232,8 @@ void StatusBarController::onboardingCompleted(bool done)
     m_onboardWindowController = nullptr;
     // Closed without finishing: with a tray nothing opens now and the next click on the icon opens the
     // window; without one the window opens, as it is the only way back into the program.
-    if (!done && m_hasTray)
-        m_buttonOn = false;
-    toggleStatusPopover(m_buttonOn);
+    if (done || !m_hasTray)
+        showPopoverWindow();
 }
 
 }  // namespace velmora

@@ -48,7 +48,9 @@ public:
 
     void hideStatusPopover();
     void showStatusPopover();
-    void toggleStatusPopover(bool senderOn);
+    // A click on the tray icon: hides the master window while it shows, else shows it (or brings the
+    // onboarding forward while that is open).
+    void toggleStatusPopover();
     void showPopoverWindow();
     void updateStatusItemIcon(StatsLevel level) override;
     void presentOnboardFlow();
@@ -56,7 +58,6 @@ public:
     StatsLevel displayedStatsLevel() const override { return m_displayedStatsLevel; }
     void setDisplayedStatsLevel(StatsLevel level) override { m_displayedStatsLevel = level; }
 
-    bool isButtonOn() const { return m_buttonOn; }
     // With a tray, no window of the program has the focus any more: the popover hides, as the user went
     // elsewhere; not a window that has not had the focus yet since it showed.
     void applicationDeactivated();
@@ -86,7 +87,6 @@ private:
     StatsLevel m_displayedStatsLevel = StatsLevel::Low;
     TimerPtr m_statsRefreshTimer;
     QString m_imageName;
-    bool m_buttonOn = false;
     bool m_hasTray = false;
     // Whether the master window has had the keyboard focus since it was last shown: until then the program
     // may count as inactive for a moment (the focus on its way from the window that opened it), which is

@@ -15,8 +15,11 @@ void fadeWindow(QWidget* window, double from, double to)
 {
     if (!window)
         return;
-    if (auto* running = window->findChild<QPropertyAnimation*>(QLatin1String(animationName), Qt::FindDirectChildrenOnly))
-        running->stop(), running->deleteLater();
+    if (auto* running = window->findChild<QPropertyAnimation*>(QLatin1String(animationName), Qt::FindDirectChildrenOnly)) {
+        running->stop();
+        running->setObjectName(QString());  // until it is deleted, the window's fade is the new one
+        running->deleteLater();
+    }
     window->setWindowOpacity(from);
     window->show();
     window->raise();

@@ -196,11 +196,10 @@ private slots:
         controller.presentOnboardFlow();
         controller.onboardWindowController()->completionHandler(true);
         controller.applicationDeactivated();  // the focus has not reached the new window yet
-        QVERIFY(controller.isButtonOn());
-        QTRY_VERIFY(controller.isMasterWindowShown());
+        QVERIFY(controller.isMasterWindowShown());
         // Escape still hides it.
         controller.hideStatusPopover();
-        QVERIFY(!controller.isButtonOn());
+        QVERIFY(!controller.isMasterWindowShown());
     }
 
     void withoutATrayClosingTheMasterWindowQuits()
@@ -219,7 +218,7 @@ private slots:
         QCOMPARE(quits, 0);
         MasterWindowController::shared().window()->close();
         QCOMPARE(quits, 1);
-        QVERIFY(!controller.isButtonOn());
+        QVERIFY(!controller.isMasterWindowShown());
     }
 
     void focusOnlyFlowSkipsWithFalse()
@@ -249,7 +248,7 @@ private slots:
         QCOMPARE(m_defaults->defaults->date("ONBOARD_COMPLETED_SINCE")->toSecsSinceEpoch(),
                  qint64(m_clock.now()));
         QVERIFY(controller.isOnboardingOpen());
-        QVERIFY(controller.isButtonOn());
+        QVERIFY(controller.onboardWindowController()->isVisible());
         controller.onboardWindowController()->completionHandler(true);
         QVERIFY(!controller.isOnboardingOpen());
     }

@@ -188,7 +188,7 @@ private slots:
         auto* stats = dynamic_cast<PlaceholderStatsScreen*>(m_controller->productivityStatsViewController);
         QVERIFY(stats);
         m_controller->showStatusPopover();
-        QVERIFY(m_controller->isButtonOn());
+        QVERIFY(m_controller->isMasterWindowShown());
         m_clock.advance(3);
         QTRY_COMPARE(stats->refreshCount(), 3);
         m_controller->hideStatusPopover();
