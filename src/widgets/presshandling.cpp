@@ -5,6 +5,7 @@
 #include "widgets/private/clickskeepkeysoncontrols.h"
 #include "widgets/private/heldkeysactonce.h"
 #include "widgets/private/heldshortcutsactonce.h"
+#include "widgets/private/menusclosewhenchosen.h"
 #include "widgets/private/missedrepeats.h"
 #include "widgets/private/questionskeepkeys.h"
 #include "widgets/private/returnpressesbuttons.h"
@@ -24,6 +25,7 @@ void installPressHandling(Clock& clock)
     for (QObject* filter : lastAskedFirst)
         qApp->installEventFilter(filter);
     new QuestionsKeepKeys(qApp);
+    qApp->installEventFilter(new MenusCloseWhenChosen(qApp));
 }
 
 void installPressHandling() { installPressHandling(systemClock()); }

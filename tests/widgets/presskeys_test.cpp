@@ -7,6 +7,7 @@
 #include "support/buttonkeys.h"
 #include "widgets/presshandling.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -463,6 +464,41 @@ private slots:
         if (opened->isVisible())
             testsupport::keyFromDisplay(shown.window.windowHandle(), Qt::Key_Escape, shownAt += 1000);
         QTRY_VERIFY(!opened->isVisible());
+    }
+
+    // A menu item chosen acts once and closes the menu, however it was chosen: clicked, with Return, or
+    // pressed by a screen reader through the accessibility interface.
+    void aChosenMenuItemActsOnceAndClosesTheMenu_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a click") << "click";
+        QTest::newRow("Return") << "Return";
+        QTest::newRow("a screen reader's press") << "screen reader";
+    }
+    void aChosenMenuItemActsOnceAndClosesTheMenu()
+    {
+        QFETCH(QString, how);
+        MenuWindow shown;
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        shown.menu->popup(shown.window.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(shown.menu));
+        QAction* about = shown.menu->actions().at(1);
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(shown.menu, Qt::LeftButton, {}, shown.menu->actionGeometry(about).center());
+        } else if (how == QLatin1String("Return")) {
+            shown.menu->setActiveAction(about);
+            QTest::keyClick(shown.menu, Qt::Key_Return);
+        } else {
+            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(shown.menu)->child(1);
+            QVERIFY(item && item->actionInterface());
+            QCOMPARE(item->text(QAccessible::Name), about->text());
+            item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_COMPARE(shown.triggered.count(), 1);
+        QCOMPARE(shown.triggered.at(0).at(0).value<QAction*>(), about);
+        QVERIFY(!shown.menu->isVisible());
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     // A quick second or third click at the spot of the first does nothing on what the first click opened there
