@@ -43,6 +43,27 @@ std::optional<LocalPress> pressAt(QObject* receiver, const QKeyEvent& key)
     return LocalPress{master, local};
 }
 
+// A modifier pressed alone is no key press, as in other programs, where the global monitor counts the keys:
+// the key it modifies is counted.
+bool isModifier(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 LocalKeyMonitor::LocalKeyMonitor(EventsTracker& tracker, VelmoraApplication& app) : m_tracker(tracker), m_app(app)
@@ -68,6 +89,8 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
 
 void LocalKeyMonitor::count(QObject* receiver, const QKeyEvent& key)
 {
+    if (isModifier(key))
+        return;
     // A held key's repeats are counted as any key's: they neither switch tabs nor close anything.
     if (const auto press = pressAt(receiver, key))
         m_tracker.countLocalKeyDown(key.isAutoRepeat() ? LocalKey::Other : press->key);

@@ -82,6 +82,31 @@ private slots:
         }
     }
 
+    // A modifier pressed alone counts as nothing, as the global monitor counts the keys in other programs; the
+    // key it modifies counts once. The same keys as there: Shift, Control, Alt, Super and Caps Lock each
+    // alone, then Shift+A.
+    void aModifierAloneIsNoKeyPressAsInOtherPrograms()
+    {
+        TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+        h.start();
+        QLineEdit field;
+        field.show();
+        QApplication::setActiveWindow(&field);
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        field.setFocus();
+        LocalKeyMonitor monitor(h.tracker(), VelmoraApplication::instance());
+        const auto counted = [&h] {
+            const auto counts = h.tracker().eventCache().countsAt(0);
+            return counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0;
+        };
+
+        for (const Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Super_L, Qt::Key_CapsLock})
+            QTest::keyClick(&field, modifier);
+        QCOMPARE(counted(), 0);
+        QTest::keyClick(&field, Qt::Key_A, Qt::ShiftModifier);  // Shift is pressed first, as a key of its own
+        QCOMPARE(counted(), 1);
+    }
+
     // A button's Alt+letter is taken by the shortcut before any key press is sent: it is counted all the same.
     void aKeyThatPressesAShortcutIsCounted()
     {
@@ -105,7 +130,7 @@ private slots:
 
         const auto counts = h.tracker().eventCache().countsAt(0);
         QTRY_COMPARE(pressed, 1);  // a shortcut clicks the button a moment later
-        QCOMPARE(counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0, 3);  // Alt, G and A
+        QCOMPARE(counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0, 2);  // G and A; Alt alone is none
     }
 
     // A menu takes the keys by its grab while the keys stay on the button that opened it: what it takes is
