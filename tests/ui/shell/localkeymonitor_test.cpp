@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -44,6 +45,30 @@ private:
     std::function<bool(int)> m_takes;
 };
 
+// A field that has the keys, watched by the local key monitor of a tracker.
+struct WatchedField {
+    TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
+    QLineEdit field;
+    std::unique_ptr<LocalKeyMonitor> monitor;
+
+    bool open()
+    {
+        h.start();
+        field.show();
+        QApplication::setActiveWindow(&field);
+        if (!QTest::qWaitForWindowActive(&field))
+            return false;
+        field.setFocus();
+        monitor = std::make_unique<LocalKeyMonitor>(h.tracker(), VelmoraApplication::instance());
+        return true;
+    }
+    int keysCounted()
+    {
+        const auto counts = h.tracker().eventCache().countsAt(0);
+        return counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0;
+    }
+};
+
 }  // namespace
 
 class LocalKeyMonitorTest : public QObject {
@@ -61,22 +86,15 @@ private slots:
             {"a screen that takes every key, as a loader does", [](int) { return true; }, 12},
         };
         for (const auto& c : cases) {
-            TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
-            h.start();
-            QLineEdit field;
-            field.show();
-            QApplication::setActiveWindow(&field);
-            QVERIFY(QTest::qWaitForWindowActive(&field));
-            field.setFocus();
-            LocalKeyMonitor monitor(h.tracker(), VelmoraApplication::instance());
+            WatchedField watched;
+            QVERIFY(watched.open());
             ScreenFilter screen(c.takes);
 
-            QTest::keyClicks(&field, QStringLiteral("ab"));
+            QTest::keyClicks(&watched.field, QStringLiteral("ab"));
             for (int i = 0; i < 10; ++i)
-                QTest::keyClick(&field, Qt::Key_Return);
+                QTest::keyClick(&watched.field, Qt::Key_Return);
 
-            const auto counts = h.tracker().eventCache().countsAt(0);
-            const int counted = counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0;
+            const int counted = watched.keysCounted();
             QVERIFY2(screen.taken == c.taken && counted == 12,
                      qPrintable(QStringLiteral("%1: %2 taken, %3 counted").arg(c.name).arg(screen.taken).arg(counted)));
         }
@@ -87,24 +105,13 @@ private slots:
     // alone, then Shift+A.
     void aModifierAloneIsNoKeyPressAsInOtherPrograms()
     {
-        TrackingHarness h{localTime(2026, 3, 2, 10, 0)};
-        h.start();
-        QLineEdit field;
-        field.show();
-        QApplication::setActiveWindow(&field);
-        QVERIFY(QTest::qWaitForWindowActive(&field));
-        field.setFocus();
-        LocalKeyMonitor monitor(h.tracker(), VelmoraApplication::instance());
-        const auto counted = [&h] {
-            const auto counts = h.tracker().eventCache().countsAt(0);
-            return counts ? (*counts)[std::size_t(EventType::KeyDown)] : 0;
-        };
-
+        WatchedField watched;
+        QVERIFY(watched.open());
         for (const Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Super_L, Qt::Key_CapsLock})
-            QTest::keyClick(&field, modifier);
-        QCOMPARE(counted(), 0);
-        QTest::keyClick(&field, Qt::Key_A, Qt::ShiftModifier);  // Shift is pressed first, as a key of its own
-        QCOMPARE(counted(), 1);
+            QTest::keyClick(&watched.field, modifier);
+        QCOMPARE(watched.keysCounted(), 0);
+        QTest::keyClick(&watched.field, Qt::Key_A, Qt::ShiftModifier);  // Shift is pressed first, as a key of its own
+        QCOMPARE(watched.keysCounted(), 1);
     }
 
     // A button's Alt+letter is taken by the shortcut before any key press is sent: it is counted all the same.
