@@ -55,10 +55,11 @@ Json MemberStatsUpload::pendingMemberStats(const QString& userId, UploadLedger& 
         for (const char* key : {"teamID", "memberID"})
             if (const auto value = row.text(QString::fromLatin1(key)))
                 stat[key] = value->toStdString();
-        stat["userID"] = userId.toStdString();
+        if (const auto rowUser = row.text(u"userID"))
+            stat["userID"] = rowUser->toStdString();
         if (deviceId)
             stat["deviceID"] = deviceId->toStdString();
-        const bool todaysOwnRow = date == today && ownUser == userId;
+        const bool todaysOwnRow = date == today && ownUser == row.text(u"userID");
         if (!todaysOwnRow)
             stat["liveProductivity"] = "-1";
         else if (live)
