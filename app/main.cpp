@@ -167,6 +167,8 @@ int main(int argc, char* argv[])
     const auto userSnapshot = std::make_shared<UserSnapshot>();
     // The team queries read the same token, anew for every request.
     Network::shared().setAccessTokenSource(userSnapshot.get());
+    const ScopedObserver teamAnswersOfOneUser =
+        Network::shared().clearCacheOnUserStateChanges(NotificationCenter::defaultCenter());
     server::ServerServices serverServices(server::ServerServicesSetup{
         server::NetworkThread::shared(), UserDefaults::standard(), secrets, deviceIdentity, *userSnapshot,
         systemClock(), mainQueue(), NotificationCenter::defaultCenter(), server::createSystemNetworkMonitor()});

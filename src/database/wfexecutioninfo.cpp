@@ -58,8 +58,17 @@ void WFExecutionInfo::updateTimeSpentTo(double moment)
 
 TimeStats WFExecutionInfo::getTimeStats(const QString& forDate)
 {
+    return timeStats(forDate, userFilter(QStringLiteral(" and ")));
+}
+
+TimeStats WFExecutionInfo::getTimeStatsOf(const QString& forDate, const QString& userId)
+{
+    return timeStats(forDate, {QStringLiteral(" and userID = ?"), {userId}});
+}
+
+TimeStats WFExecutionInfo::timeStats(const QString& forDate, const SqlFilter& filter)
+{
     TimeStats stats;
-    const SqlFilter filter = userFilter(QStringLiteral(" and "));
     const auto rows = queryOnQueue(QStringLiteral("select sum(timeSpent) as ts,sum(inactiveTime) as it from ") + tableName
                                        + QStringLiteral(" where date=? and timeSpent > 0 and (timeSpent-inactiveTime) > 0 ")
                                        + filter.sql,

@@ -59,11 +59,16 @@ public:
     void updateTimeSpentTo(double moment);
     // The current user's executions of a day ("yyyy-MM-dd") with positive time spent and active time.
     virtual TimeStats getTimeStats(const QString& forDate);
+    // The same for the executions of `userId`, whoever is signed in (an upload's user).
+    TimeStats getTimeStatsOf(const QString& forDate, const QString& userId);
     // The current user's active time of a day (today when none), in minutes, or in seconds on request.
     virtual double getTodaysActiveTime(const std::optional<QString>& day = std::nullopt, bool inSeconds = false);
 
     std::optional<RecordDictionary> getDictionaryOfData() const override;
     QString description() const;
+
+private:
+    TimeStats timeStats(const QString& forDate, const SqlFilter& filter);
 };
 
 }  // namespace velmora

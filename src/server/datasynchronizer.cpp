@@ -59,27 +59,36 @@ void DataSynchronizer::sync()
         return;
     }
 
-    const Json points = m_points.getPointInfoToSendToServer(m_ledger);
+    // Every upload carries the rows of the user the connection was opened for, and of no one else: another
+    // user's rows wait in the database until that user's own connection takes them.
+    const auto user = m_channel.connectedUserId();
+    if (!user) {
+        LOG_DEBUG("DataSynchronization: no user is signed in on the connection, nothing to upload....");
+        return;
+    }
+
+    const Json points = m_points.getPointInfoToSendToServer(*user, m_ledger);
     if (!points.empty())
-        m_channel.sendUpload(QStringLiteral("DevicePoints"), Json{{"DevicePoints", points}}, {});
+        m_channel.sendUpload(*user, QStringLiteral("DevicePoints"), Json{{"DevicePoints", points}}, {});
     else
         LOG_DEBUG("DataSynchronization: No device points to send to server...");
 
-    const Json executions = m_executions.getWorkflowExecutionsToUpload(m_ledger);
+    const Json executions = m_executions.getWorkflowExecutionsToUpload(*user, m_ledger);
     if (!executions.empty())
-        m_channel.sendUpload(QStringLiteral("SaveWorkflowExecutionInfoEvent"), Json{{"data", executions}}, {});
+        m_channel.sendUpload(*user, QStringLiteral("SaveWorkflowExecutionInfoEvent"), Json{{"data", executions}}, {});
     else
         LOG_DEBUG("DataSynchronization: No workflow execution to send..");
 
     ++m_totalExecutions;
 
-    const Json stats = m_memberStats.pendingMemberStats(m_ledger);
+    const Json stats = m_memberStats.pendingMemberStats(*user, m_ledger);
     std::weak_ptr<bool> alive = m_alive;
-    m_channel.sendUpload(QStringLiteral("MemberStats"), Json{{"member_stats", stats}}, [this, alive](const Json& ack) {
-        if (!alive.lock())
-            return;
-        m_queue.async([this, ack] { m_memberStats.applyAcknowledgement(ack, m_ledger); });
-    });
+    m_channel.sendUpload(*user, QStringLiteral("MemberStats"), Json{{"member_stats", stats}},
+                         [this, alive, stats](const Json& ack) {
+                             if (!alive.lock())
+                                 return;
+                             m_queue.async([this, ack, stats] { m_memberStats.applyAcknowledgement(ack, stats, m_ledger); });
+                         });
 }
 
 void DataSynchronizer::devicePointsResponseReceived(const Json& data)

@@ -102,9 +102,13 @@ std::optional<Json> GraphQLClient::cachedData(const GraphQLRequest& request) con
     return readSelection(std::move(data), *request.dataSelection, nullptr);
 }
 
+QString GraphQLClient::currentToken() const { return m_services.accessToken ? m_services.accessToken() : QString(); }
+
 void GraphQLClient::fetchData(const GraphQLRequest& request, CachePolicy policy, DataHandler handler)
 {
-    if (policy != CachePolicy::ServerOnly) {
+    // The cache holds the signed-in user's answers only: without a sign-in it is neither read nor written.
+    const bool cacheUsed = policy != CachePolicy::ServerOnly && !currentToken().isEmpty();
+    if (cacheUsed) {
         if (auto cached = cachedData(request)) {
             const bool alsoAskServer = policy == CachePolicy::CacheAndServer;
             auto shared = std::make_shared<DataHandler>(std::move(handler));
@@ -118,7 +122,7 @@ void GraphQLClient::fetchData(const GraphQLRequest& request, CachePolicy policy,
             return;
         }
     }
-    send(request, policy != CachePolicy::ServerOnly, std::move(handler));
+    send(request, cacheUsed, std::move(handler));
 }
 
 void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataHandler handler)
@@ -137,7 +141,7 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
     httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     httpRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     httpRequest.setTransferTimeout(transferTimeoutMs);
-    const QString token = m_services.accessToken ? m_services.accessToken() : QString();
+    const QString token = currentToken();
     if (!token.isEmpty()) {
         httpRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8());
         LOG_DEBUG("token provided....");
@@ -152,7 +156,7 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
         }
     }));
     connect(reply, &QNetworkReply::finished, this,
-            slotForAnyThread([this, reply, writeToCache, key = request.cacheKey,
+            slotForAnyThread([this, reply, writeToCache, token, key = request.cacheKey,
                               rootField = std::string(request.rootField), selection = request.dataSelection,
                               name = text(request.operationName), handler = std::move(handler)] {
                 reply->deleteLater();
@@ -181,7 +185,8 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                     handler(std::nullopt, error, ResultSource::Server);
                     return;
                 }
-                if (writeToCache) {
+                // An answer asked for a sign-in that has ended since is not kept for whoever signed in next.
+                if (writeToCache && currentToken() == token) {
                     const auto root = data->find(rootField);
                     m_services.cache->store(key, root == data->end() ? Json(nullptr) : *root);
                 }

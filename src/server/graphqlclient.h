@@ -1,7 +1,8 @@
 #pragma once
 // The GraphQL client: one POST per operation with {"query", "operationName", "variables"}, the access token
 // as a Bearer header when there is one, answers read through the operation's selection, and a response
-// cache read and written by the fetch policies. Handlers run on the main thread.
+// cache read and written by the fetch policies while a user is signed in, with the answers to that user's
+// sign-in only. Handlers run on the main thread.
 #include "server/graphqlcache.h"
 #include "server/graphqlrecord.h"
 
@@ -92,6 +93,7 @@ public:
     GraphQLCache& cache() { return *m_services.cache; }
 
 private:
+    QString currentToken() const;
     std::optional<Json> cachedData(const GraphQLRequest& request) const;
     void send(const GraphQLRequest& request, bool writeToCache, DataHandler handler);
 

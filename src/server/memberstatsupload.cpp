@@ -10,6 +10,7 @@
 #include "server/uploadledger.h"
 
 #include <cmath>
+#include <set>
 
 namespace velmora {
 
@@ -19,15 +20,17 @@ MemberStatsUpload::MemberStatsUpload(DBManager& database, std::function<std::opt
 {
 }
 
-Json MemberStatsUpload::pendingMemberStats(UploadLedger& ledger)
+Json MemberStatsUpload::pendingMemberStats(const QString& userId, UploadLedger& ledger)
 {
     Json stats = Json::array();
+    if (userId.isEmpty())
+        return stats;
     std::optional<std::vector<Row>> rows;
     m_database.sharedDatabaseQueue().inDatabase([&](Connection& db) {
         // A row with points but no active minute (a task-completion bonus) goes too, as one minute.
-        rows = db.query(QStringLiteral("select * from team_points_info where done = 0 and (activeMinutes > 0 or numPoints > 0) "
-                                       "order by id asc limit ?"),
-                        {uploadBatchSize});
+        rows = db.query(QStringLiteral("select * from team_points_info where done = 0 and userID = ? "
+                                       "and (activeMinutes > 0 or numPoints > 0) order by id asc limit ?"),
+                        {userId, uploadBatchSize});
     });
     if (!rows || rows->empty()) {
         LOG_DEBUG("No team stat rows to send to server....");
@@ -43,7 +46,6 @@ Json MemberStatsUpload::pendingMemberStats(UploadLedger& ledger)
         const double activeMinutes = std::max(1.0, row.real(u"activeMinutes"));
         const double average = row.real(u"productivity") / activeMinutes;
         const auto date = row.text(u"date");
-        const auto userId = row.text(u"userID");
         stat["id"] = row.integer(u"id");
         if (date)
             stat["date"] = date->toStdString();
@@ -53,11 +55,11 @@ Json MemberStatsUpload::pendingMemberStats(UploadLedger& ledger)
         for (const char* key : {"teamID", "memberID"})
             if (const auto value = row.text(QString::fromLatin1(key)))
                 stat[key] = value->toStdString();
-        if (userId)
-            stat["userID"] = userId->toStdString();
+        if (const auto rowUser = row.text(u"userID"))
+            stat["userID"] = rowUser->toStdString();
         if (deviceId)
             stat["deviceID"] = deviceId->toStdString();
-        const bool todaysOwnRow = date == today && userId == ownUser;
+        const bool todaysOwnRow = date == today && ownUser == row.text(u"userID");
         if (!todaysOwnRow)
             stat["liveProductivity"] = "-1";
         else if (live)
@@ -68,8 +70,13 @@ Json MemberStatsUpload::pendingMemberStats(UploadLedger& ledger)
     return stats;
 }
 
-void MemberStatsUpload::applyAcknowledgement(const Json& ack, UploadLedger& ledger)
+void MemberStatsUpload::applyAcknowledgement(const Json& ack, const Json& sent, UploadLedger& ledger)
 {
+    // An answer marks only its own upload's rows, also when it comes after another user's upload went.
+    std::set<qint64> offered;
+    for (const Json& stat : sent)
+        if (const Json* id = member(stat, "id"); id && id->is_number_integer())
+            offered.insert(id->get<qint64>());
     struct Mark {
         qint64 id;
         qint64 state;
@@ -91,8 +98,10 @@ void MemberStatsUpload::applyAcknowledgement(const Json& ack, UploadLedger& ledg
                 LOG_ERROR(QStringLiteral("MemberStats: skipping a malformed id in the acknowledgement: ") + toText(value).left(100));
                 continue;
             }
-            if (const auto sent = ledger.sentChangeCount(UploadTable::TeamPoints, *id))
-                marks.push_back({*id, state, *sent});
+            if (!offered.contains(*id))
+                continue;
+            if (const auto changeCount = ledger.sentChangeCount(UploadTable::TeamPoints, *id))
+                marks.push_back({*id, state, *changeCount});
         }
     }
     if (marks.empty())

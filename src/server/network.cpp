@@ -1,5 +1,6 @@
 #include "server/network.h"
 
+#include "foundation/constants.h"
 #include "foundation/paths.h"
 
 namespace velmora {
@@ -8,6 +9,13 @@ Network& Network::shared()
 {
     static Network network;
     return network;
+}
+
+ScopedObserver Network::clearCacheOnUserStateChanges(NotificationCenter& center)
+{
+    // Delivered on the poster's thread, the main thread, before any screen asks again.
+    return ScopedObserver(center, center.addObserver(notifications::UserStateDidChange, nullptr, nullptr,
+                                                     [this](const auto&) { graphQLClient().clearCache(); }));
 }
 
 GraphQLClient& Network::graphQLClient()

@@ -1,6 +1,7 @@
 #pragma once
 // The holder of the program's one GraphQL client, built on first use with the settings' endpoint, the
 // access token of the secret store and the cache file of the product folder. Main thread only.
+#include "foundation/notificationcenter.h"
 #include "server/accesstokensource.h"
 #include "server/graphqlclient.h"
 
@@ -16,6 +17,10 @@ public:
     // Where the client takes its access token (the account service's); set once at start-up, before the
     // first fetch, and kept alive for the process. Without one, requests go without "Authorization".
     void setAccessTokenSource(const server::AccessTokenSource* source) { m_tokenSource = source; }
+    // While the result lives, every change of the user state posted on `center` (a sign-out, a sign-in, a
+    // sign-in that ended) empties the response cache, also one left by an earlier run, so that it never
+    // serves one user's answers to another. Made once at start-up.
+    [[nodiscard]] ScopedObserver clearCacheOnUserStateChanges(NotificationCenter& center);
     GraphQLClient& graphQLClient();
 
 private:

@@ -25,14 +25,10 @@ ProfileStatsHelper::ProfileStatsHelper(DBManager& database, NotificationCenter& 
 {
 }
 
-Json ProfileStatsHelper::getPointInfoToSendToServer(UploadLedger& ledger)
+Json ProfileStatsHelper::getPointInfoToSendToServer(const QString& userId, UploadLedger& ledger)
 {
     Json uploads = Json::array();
-    const auto signedIn = m_database.signedInState();
-    if (!signedIn->isAuthorized())
-        return uploads;
-    const auto userId = signedIn->userId();
-    if (!userId || userId->isEmpty())
+    if (userId.isEmpty())
         return uploads;
 
     std::optional<std::vector<Row>> rows;
@@ -41,7 +37,7 @@ Json ProfileStatsHelper::getPointInfoToSendToServer(UploadLedger& ledger)
         rows = db.query(QStringLiteral("select id, date, numPoints, bonusPoints, productivity, weekNumber, year, serverid, "
                                        "EnterpriseID, changeCount from points_info where userID = ? and done = 0 "
                                        "order by id desc limit ?"),
-                        {*userId, uploadBatchSize});
+                        {userId, uploadBatchSize});
         if (!rows)
             failure = db.lastErrorMessage();
     });
@@ -56,7 +52,7 @@ Json ProfileStatsHelper::getPointInfoToSendToServer(UploadLedger& ledger)
     for (const Row& row : *rows) {
         const qint64 id = row.integer(u"id");
         const auto date = row.text(u"date");
-        const TimeStats day = date ? executions.getTimeStats(*date) : TimeStats{};
+        const TimeStats day = date ? executions.getTimeStatsOf(*date, userId) : TimeStats{};
         if (day.totalActiveTime <= 0) {
             LOG_ERROR(QStringLiteral("Date ") + date.value_or(QString())
                       + QStringLiteral(" does not have any active time so this record will not be uploaded.. "));
@@ -79,7 +75,7 @@ Json ProfileStatsHelper::getPointInfoToSendToServer(UploadLedger& ledger)
             upload["serverId"] = serverId->toStdString();
         if (const auto enterprise = row.text(u"EnterpriseID"))
             upload["enterpriseID"] = enterprise->toStdString();
-        upload["user"] = userId->toStdString();
+        upload["user"] = userId.toStdString();
         upload["activeTime"] = day.totalActiveTime;
         upload["inactiveTime"] = day.totalInactiveTime;
         upload["timeSpent"] = day.totalTimeSpent;

@@ -23,9 +23,9 @@ public:
 
     ProfileStatsHelper(DBManager& database, NotificationCenter& notifications);
 
-    // The upload objects, newest day first; records what it offers in the ledger. Days without active
-    // time are marked finished instead. Empty unless the user state is Authorized.
-    Json getPointInfoToSendToServer(UploadLedger& ledger);
+    // The upload objects of `userId`'s days, newest first; records what it offers in the ledger. Days
+    // without active time are marked finished instead.
+    Json getPointInfoToSendToServer(const QString& userId, UploadLedger& ledger);
     // Applies the "data" object of "DevicePointsResponseEvent"; lifetime figures go to the profile screen.
     void ProcessDevicePointsInfoResponse(const Json* serverResponse, UploadLedger& ledger);
     // Lifetime figures from the local database, for a profile screen without a connection; read without

@@ -69,6 +69,9 @@ void VelmoraSocketManager::connectWithAuthorizationToken()
         return;
     }
     configureSocketManager(*token, QStringLiteral("user"));
+    // The access token is the signed-in user's: a connection made with it carries that user's sign-in.
+    if (m_configuredUrl)
+        m_configuredUser = m_signedIn->loggedInUserId();
     LOG_INFO("VelmoraSocketManager: connected with user access token....");
 }
 
@@ -87,6 +90,7 @@ void VelmoraSocketManager::configureSocketManager(const QString& token, const QS
 {
     dropSocket();
     m_configuredUrl.reset();
+    m_configuredUser.reset();
     const auto email = m_account.signedInEmail().value_or(QString());
     const auto deviceId = m_access.deviceId ? m_access.deviceId() : std::nullopt;
     if (!deviceId || deviceId->isEmpty()) {
@@ -119,6 +123,7 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
     LOG_DEBUG("VelmoraSocketManager: creating the connection....");
     m_subscribedEmail = *email;
     m_client = std::make_unique<SocketIoClient>(*m_configuredUrl, m_clock, m_clientOptions);
+    setConnectionUser(m_configuredUser);
     SocketIoClient* client = m_client.get();
     client->onConnected = [this] {
         LOG_DEBUG("VelmoraSocketManager: socket connected....");
@@ -184,6 +189,7 @@ void VelmoraSocketManager::dropSocket()
     m_connectionAuthorized = false;
     m_authorizationTimer.reset();
     m_joinedChannel.reset();
+    setConnectionUser(std::nullopt);
     if (!m_client)
         return;
     m_client->onDisconnected = nullptr;
@@ -211,8 +217,21 @@ void VelmoraSocketManager::handleEvent(const std::string& name, Json items)
 void VelmoraSocketManager::sendDataToServerAtEvent(const QString& event, std::optional<Json> data,
                                                    std::function<void(const Json& ack)> completion)
 {
+    send(event, std::move(data), std::nullopt, std::move(completion));
+}
+
+void VelmoraSocketManager::sendUpload(const QString& userId, const QString& event, const Json& data,
+                                      std::function<void(const Json& ack)> completion)
+{
+    send(event, data, userId, std::move(completion));
+}
+
+void VelmoraSocketManager::send(const QString& event, std::optional<Json> data, std::optional<QString> carriedUser,
+                                std::function<void(const Json& ack)> completion)
+{
     std::weak_ptr<bool> alive = m_alive;
-    m_mainQueue.async([this, alive, event, data = std::move(data), completion = std::move(completion)]() mutable {
+    m_mainQueue.async([this, alive, event, data = std::move(data), carriedUser = std::move(carriedUser),
+                       completion = std::move(completion)]() mutable {
         if (!alive.lock())
             return;
         if (!isAuthorized())
@@ -226,6 +245,12 @@ void VelmoraSocketManager::sendDataToServerAtEvent(const QString& event, std::op
                       + QStringLiteral(" not sent, the server has not authorised the connection...."));
             return;
         }
+        // Built before the user changed: the rows wait for their own user's connection.
+        if (carriedUser && connectedUserId() != carriedUser) {
+            LOG_INFO(QStringLiteral("sendDataToServerAtEvent: ") + event
+                     + QStringLiteral(" not sent, it holds another user's rows than the connection's...."));
+            return;
+        }
         const VelmoraSocketData envelope{"ok", event.toStdString(), "",
                                          data && data->is_object() ? *data : Json::object()};
         auto onAck = [completion = std::move(completion)](const Json& items) {
@@ -235,6 +260,20 @@ void VelmoraSocketManager::sendDataToServerAtEvent(const QString& event, std::op
         if (!m_client->emitEvent(event.toStdString(), Json::array({envelope.toJson()}), std::move(onAck)))
             LOG_DEBUG(QStringLiteral("sendDataToServerAtEvent: ") + event + QStringLiteral(" not sent, not connected...."));
     });
+}
+
+std::optional<QString> VelmoraSocketManager::connectedUserId() const
+{
+    if (!m_connectionAuthorized)
+        return std::nullopt;
+    std::lock_guard lock(m_connectionUserMutex);
+    return m_connectionUser;
+}
+
+void VelmoraSocketManager::setConnectionUser(std::optional<QString> user)
+{
+    std::lock_guard lock(m_connectionUserMutex);
+    m_connectionUser = user && !user->isEmpty() ? std::move(user) : std::nullopt;
 }
 
 void VelmoraSocketManager::sendActiveTeamMembersRequest(const QString& teamId, const QString& userId,

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace velmora {
@@ -70,6 +71,9 @@ public:
     // Any thread. The completion runs on the main thread, only with an ack whose first item is an object.
     void sendDataToServerAtEvent(const QString& event, std::optional<Json> data,
                                  std::function<void(const Json& ack)> completion);
+    // As sendDataToServerAtEvent, for `userId`'s rows: dropped when the connection no longer carries that user.
+    void sendUpload(const QString& userId, const QString& event, const Json& data,
+                    std::function<void(const Json& ack)> completion) override;
     void sendActiveTeamMembersRequest(const QString& teamId, const QString& userId, const QString& memberId);
     void sendScreenSwitchedCommand(const QString& screename, const QVariantMap& data = {});
     void joinRoomOnChannel(const QString& channel, const Json& data);
@@ -84,16 +88,16 @@ public:
     static std::optional<QUrl> socketUrl(const QUrl& base, const QString& token, const QString& tokenType,
                                          const QString& email, const QString& deviceId);
     bool isChannelConnected() const override { return isConnected(); }
-    void sendUpload(const QString& event, const Json& data, std::function<void(const Json& ack)> completion) override
-    {
-        sendDataToServerAtEvent(event, data, std::move(completion));
-    }
+    std::optional<QString> connectedUserId() const override;
 
     // For tests: the current connection, if any.
     SocketIoClient* client() const { return m_client.get(); }
 
 private:
     void handleEvent(const std::string& name, Json items);
+    void send(const QString& event, std::optional<Json> data, std::optional<QString> carriedUser,
+              std::function<void(const Json& ack)> completion);
+    void setConnectionUser(std::optional<QString> user);
     void awaitAuthorization();
     void joinOnAuthorized(const QString& channel);
     bool isAuthorized() const { return m_signedIn->isAuthorized(); }
@@ -108,8 +112,11 @@ private:
     SocketIoClient::Options m_clientOptions;
 
     std::optional<QUrl> m_configuredUrl;  // the "manager": parameters of the next connection
+    std::optional<QString> m_configuredUser;  // whose access token m_configuredUrl holds; none: the device's
     std::unique_ptr<SocketIoClient> m_client;  // the "socket"
     QString m_subscribedEmail;
+    mutable std::mutex m_connectionUserMutex;
+    std::optional<QString> m_connectionUser;  // whose sign-in m_client was opened with; read on any thread
     std::optional<QString> m_joinedChannel;  // the one channel handler, once JoinRoom went out
     std::atomic<bool> m_connectionAuthorized{false};
     TimerPtr m_authorizationTimer;

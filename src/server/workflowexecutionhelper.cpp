@@ -148,20 +148,18 @@ WorkflowExecutionHelper::WorkflowExecutionHelper(DBManager& database, std::size_
 {
 }
 
-Json WorkflowExecutionHelper::getWorkflowExecutionsToUpload(UploadLedger& ledger)
+Json WorkflowExecutionHelper::getWorkflowExecutionsToUpload(const QString& userId, UploadLedger& ledger)
 {
     Json uploads = Json::array();
-    const auto signedIn = m_database.signedInState();
-    const auto userId = signedIn->isAuthorized() ? signedIn->userId() : std::nullopt;
-    if (!userId || userId->isEmpty())
-        return uploads;  // other users' executions wait for their user
+    if (userId.isEmpty())
+        return uploads;
 
     std::vector<Execution> executions;
     bool failed = false;
     m_database.sharedDatabaseQueue().inDatabase([&](Connection& db) {
         const auto rows = db.query(QStringLiteral("select * from wf_execution_info where (done = 0 or done = 1) "
                                                   "and userID = ? order by id desc limit ?"),
-                                   {*userId, uploadBatchSize});
+                                   {userId, uploadBatchSize});
         if (!rows) {
             failed = true;
             return;

@@ -1,9 +1,11 @@
 #pragma once
-// The workflow-executions upload ("SaveWorkflowExecutionInfoEvent"): the signed-in user's five newest
+// The workflow-executions upload ("SaveWorkflowExecutionInfoEvent"): one user's five newest
 // executions in progress or done, each with its unsent tasks, kept under the server's message limit; and
 // the server's answer, which stores the server ids and marks what was confirmed unchanged.
 #include "server/channelmessage.h"
 #include "server/uploadsize.h"
+
+#include <QString>
 
 namespace velmora {
 
@@ -16,8 +18,8 @@ public:
 
     explicit WorkflowExecutionHelper(DBManager& database, std::size_t maxMessageBytes = maxUploadMessageBytes);
 
-    // The execution objects, newest first; records what it offers in the ledger.
-    Json getWorkflowExecutionsToUpload(UploadLedger& ledger);
+    // `userId`'s execution objects, newest first; records what it offers in the ledger.
+    Json getWorkflowExecutionsToUpload(const QString& userId, UploadLedger& ledger);
     // Applies the "data" array of "SaveWorkflowExecutionInfoResponseEvent", one transaction per execution.
     void processWorkflowExeutionsResponseEvent(const Json& response, UploadLedger& ledger);
 

@@ -287,6 +287,39 @@ TEST_F(GraphQLWire, AFetchAfterAClearAlwaysReachesTheServer)
     EXPECT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0).source, ResultSource::Cache);
 }
 
+TEST_F(GraphQLWire, TheCacheHoldsOnlyTheAnswersOfTheSignInThatAskedForThem)
+{
+    const auto key = GetTeamsQuery(ada).cacheKey();
+    // The sign-in ends (or another user signs in) while the answer is on its way: it is handed to the
+    // screen that asked, and not kept for whoever is signed in next.
+    for (const QString next : {QString(), QStringLiteral("jwt-ben-0002")}) {
+        SCOPED_TRACE(next.toStdString());
+        client->clearCache();
+        token = QString::fromLatin1(fixture::adaJwt);
+        std::vector<Call> calls;
+        client->fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer, [&calls](const auto& result) {
+            calls.push_back({result.succeeded(), result.source, result.error});
+        });
+        token = next;
+        QDeadlineTimer deadline(20'000);
+        while (calls.empty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].succeeded);
+        EXPECT_FALSE(client->cache().record(key)) << "an ended sign-in's answer was kept";
+    }
+
+    // Signed out, the answers kept for the last sign-in are not read.
+    token = QString::fromLatin1(fixture::adaJwt);
+    ASSERT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0).source, ResultSource::Server);
+    ASSERT_TRUE(client->cache().record(key));
+    token.clear();
+    const auto signedOut = fetch(GetTeamsQuery(ada), CachePolicy::CacheAndServer);
+    ASSERT_EQ(signedOut.size(), 1u);
+    EXPECT_EQ(signedOut[0].source, ResultSource::Server);
+    EXPECT_FALSE(signedOut[0].succeeded);
+}
+
 TEST_F(GraphQLWire, AFailedAnswerLeavesTheCacheAsItWas)
 {
     const std::string huge = R"({"data":{"teams":[],"pad":")" + std::string(9 * 1024 * 1024, 'x') + R"("}})";

@@ -1,5 +1,8 @@
 // The response cache file: where it lives, what it survives and what replaces it.
+#include "foundation/constants.h"
+#include "foundation/paths.h"
 #include "server/graphqlcache.h"
+#include "server/network.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,32 @@ TEST(GraphQLCacheFile, KeepsAnswersForTheNextRunInAPrivateFile)
     EXPECT_EQ(reopened->record(QStringLiteral("teams(x)")), teams);
     reopened->clear();
     EXPECT_FALSE(reopened->record(QStringLiteral("teams(x)")));
+}
+
+// Whatever the product folder's cache holds, from this run or an earlier one, is gone after a change of the
+// user state (a sign-out, another user's sign-in), so that the next user's screens never read it.
+TEST(GraphQLCacheFile, EveryChangeOfTheUserStateEmptiesTheProgramsCache)
+{
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString key = QStringLiteral("teams(ada)");
+    GraphQLCache::open(paths::productDir())->store(key, teams);  // left by an earlier run
+
+    NotificationCenter center;
+    Network network;
+    {
+        const ScopedObserver observer = network.clearCacheOnUserStateChanges(center);
+        center.post(notifications::UserStateDidChange);
+        EXPECT_FALSE(GraphQLCache::open(paths::productDir())->record(key));
+        network.graphQLClient().cache().store(key, teams);  // an answer of this run
+        center.post(notifications::UserStateDidChange);
+        EXPECT_FALSE(network.graphQLClient().cache().record(key));
+    }
+    network.graphQLClient().cache().store(key, teams);
+    center.post(notifications::UserStateDidChange);
+    EXPECT_TRUE(network.graphQLClient().cache().record(key)) << "cleared by an observer that has ended";
+    qputenv("XDG_DATA_HOME", previous);
 }
 
 TEST(GraphQLCacheFile, AFileThatIsNoDatabaseIsReplacedByAFreshOne)

@@ -11,22 +11,38 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
+#include <set>
 
 namespace velmora {
 namespace {
 
 struct FakeChannel final : UploadChannel {
     std::atomic<bool> connected{true};
-    std::mutex mutex;
+    mutable std::mutex mutex;
+    std::optional<QString> user = QStringLiteral("u1");  // whose sign-in the connection carries
     std::vector<std::pair<QString, Json>> sent;
+    std::vector<QString> sentFor;
     std::vector<std::function<void(const Json&)>> completions;
 
     bool isChannelConnected() const override { return connected; }
-    void sendUpload(const QString& event, const Json& data, std::function<void(const Json& ack)> completion) override
+    std::optional<QString> connectedUserId() const override
+    {
+        std::lock_guard lock(mutex);
+        return connected ? user : std::nullopt;
+    }
+    void setUser(std::optional<QString> signedIn)
+    {
+        std::lock_guard lock(mutex);
+        user = std::move(signedIn);
+    }
+    void sendUpload(const QString& userId, const QString& event, const Json& data,
+                    std::function<void(const Json& ack)> completion) override
     {
         std::lock_guard lock(mutex);
         sent.emplace_back(event, data);
+        sentFor.push_back(userId);
         completions.push_back(std::move(completion));
     }
     QStringList events()
@@ -88,6 +104,68 @@ TEST_F(SynchronizerFixture, aCycleSendsPointsThenExecutionsThenMemberStatsAndApp
     channel.completions.back()(Json::parse(R"({"ids":[4],"failedIds":[]})"));
     sync->waitUntilIdle();
     EXPECT_EQ(testing::sql(*f.db, "select done from team_points_info where id = 4").front().integer(u"done"), 1);
+}
+
+// Rows of two users in every uploaded table; the connection carries one user at a time.
+TEST_F(SynchronizerFixture, aCycleCarriesOnlyTheRowsOfTheUserSignedInOnTheConnection)
+{
+    f.signIn(QStringLiteral("u1"));
+    for (const auto& [id, user] : {std::pair{1, "u1"}, std::pair{2, "u2"}}) {
+        testing::sql(*f.db, "insert into wf_execution_info (id, workflowName, timeSpent, inactiveTime, date, done, userID) "
+                            "values (?, 'W', 600, 0, '2026-03-04', 1, ?)",
+                     {id, QString::fromLatin1(user)});
+        testing::sql(*f.db, "insert into points_info (id, date, numPoints, productivity, userID) values (?, '2026-03-04', 3, 50, ?)",
+                     {id, QString::fromLatin1(user)});
+        testing::sql(*f.db, "insert into team_points_info (id, date, numPoints, productivity, activeMinutes, teamID, memberID, "
+                            "userID) values (?, '2026-03-04', 1, 70, 1, 't', 'm', ?)",
+                     {id, QString::fromLatin1(user)});
+    }
+    auto sync = make();
+    const auto usersIn = [&](std::size_t from) {
+        std::lock_guard lock(channel.mutex);
+        std::set<std::string> users;
+        for (std::size_t i = from; i < channel.sent.size(); ++i) {
+            const auto& [event, data] = channel.sent[i];
+            users.insert(channel.sentFor[i].toStdString());
+            for (const auto& item : data.begin().value())
+                users.insert(item.contains("userID") ? item["userID"].get<std::string>() : item["user"].get<std::string>());
+        }
+        return users;
+    };
+    for (const char* user : {"u2", "u1"}) {
+        channel.setUser(QString::fromLatin1(user));
+        const std::size_t before = channel.sent.size();
+        sync->syncSoon();
+        sync->waitUntilIdle();
+        EXPECT_EQ(channel.sent.size() - before, 3u) << user;
+        EXPECT_EQ(usersIn(before), std::set<std::string>{user});
+    }
+    // A connection with the device's token, or one not yet authorised: nothing goes.
+    channel.setUser(std::nullopt);
+    const std::size_t before = channel.sent.size();
+    sync->syncSoon();
+    sync->waitUntilIdle();
+    EXPECT_EQ(channel.sent.size(), before);
+    EXPECT_EQ(testing::sql(*f.db, "select count(*) as n from team_points_info where done = 0").front().integer(u"n"), 2);
+}
+
+TEST_F(SynchronizerFixture, anAcknowledgementAfterTheUserChangedMarksOnlyTheRowsOfItsOwnUpload)
+{
+    testing::sql(*f.db, "insert into team_points_info (id, date, numPoints, productivity, activeMinutes, teamID, memberID, userID) "
+                        "values (4, '2026-03-04', 1, 70, 1, 't', 'm', 'u1'), (5, '2026-03-04', 1, 70, 1, 't', 'm', 'u2')");
+    auto sync = make();
+    sync->syncSoon();  // u1's row, no answer yet
+    sync->waitUntilIdle();
+    channel.setUser(QStringLiteral("u2"));
+    sync->syncSoon();  // u2's row, no answer yet
+    sync->waitUntilIdle();
+    ASSERT_EQ(channel.completions.size(), 2u);
+    channel.completions.front()(Json::parse(R"({"ids":[4,5],"failedIds":[]})"));
+    sync->waitUntilIdle();
+    std::map<qint64, qint64> done;
+    for (const auto& row : testing::sql(*f.db, "select id, done from team_points_info"))
+        done[row.integer(u"id")] = row.integer(u"done");
+    EXPECT_EQ(done, (std::map<qint64, qint64>{{4, 1}, {5, 0}}));
 }
 
 TEST_F(SynchronizerFixture, aCycleWithTheChannelDownOnlyAsksTheAccountServiceToConnect)

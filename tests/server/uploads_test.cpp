@@ -20,6 +20,8 @@ namespace {
 
 using testing::sql;
 
+const QString u1 = QStringLiteral("u1");
+
 struct UploadFixture : ::testing::Test {
     testing::DatabaseFixture f;
     NotificationCenter notifications;
@@ -87,7 +89,7 @@ TEST_P(DevicePointsProductivity, isTheStoredSumPerActiveMinuteAndZeroBelowOneMin
     addExecution(QStringLiteral("u1"), 1, QStringLiteral("2026-03-03"), c.activeSeconds + 100, 100);
     addPointsRow(1, QStringLiteral("2026-03-03"), c.storedProductivity);
     ProfileStatsHelper helper(db(), notifications);
-    const Json uploads = helper.getPointInfoToSendToServer(ledger);
+    const Json uploads = helper.getPointInfoToSendToServer(u1, ledger);
     ASSERT_EQ(uploads.size(), 1u);
     const Json& point = uploads[0];
     EXPECT_DOUBLE_EQ(point["productivity"].get<double>(), c.expectedProductivity);
@@ -111,7 +113,7 @@ TEST_F(UploadFixture, aDayWithoutActiveTimeIsMarkedInsteadOfSent)
 {
     addPointsRow(1, QStringLiteral("2026-03-02"), 10);
     ProfileStatsHelper helper(db(), notifications);
-    EXPECT_TRUE(helper.getPointInfoToSendToServer(ledger).empty());
+    EXPECT_TRUE(helper.getPointInfoToSendToServer(u1, ledger).empty());
     EXPECT_EQ(column("points_info", "done", 1), 1);
     EXPECT_EQ(text("points_info", "lasterror", 1), ProfileStatsHelper::noActiveTimeError);
 }
@@ -125,14 +127,29 @@ TEST_F(UploadFixture, onlyTheSignedInUsersFiveNewestUnsentDaysGo)
     }
     addPointsRow(7, QStringLiteral("2026-03-04"), 100, QStringLiteral("other"));
     ProfileStatsHelper helper(db(), notifications);
-    const Json uploads = helper.getPointInfoToSendToServer(ledger);
+    const Json uploads = helper.getPointInfoToSendToServer(u1, ledger);
     std::vector<qint64> ids;
     for (const auto& point : uploads)
         ids.push_back(point["localId"].get<qint64>());
     EXPECT_EQ(ids, (std::vector<qint64>{6, 5, 4, 3, 2}));
+}
 
-    f.signOut();
-    EXPECT_TRUE(helper.getPointInfoToSendToServer(ledger).empty());
+TEST_F(UploadFixture, aUsersDaysGoWithThatUsersActiveTimeWhoeverIsSignedIn)
+{
+    addExecution(QStringLiteral("u2"), 1, QStringLiteral("2026-03-04"), 900, 300);
+    addPointsRow(1, QStringLiteral("2026-03-04"), 100, QStringLiteral("u2"));
+    addPointsRow(2, QStringLiteral("2026-03-04"), 100);
+    for (const bool signedOut : {false, true}) {
+        if (signedOut)
+            f.signOut();
+        ProfileStatsHelper helper(db(), notifications);
+        const Json uploads = helper.getPointInfoToSendToServer(QStringLiteral("u2"), ledger);
+        ASSERT_EQ(uploads.size(), 1u) << signedOut;
+        EXPECT_EQ(uploads[0]["localId"], 1);
+        EXPECT_EQ(uploads[0]["user"], "u2");
+        EXPECT_EQ(uploads[0]["activeTime"], 600.0);
+    }
+    EXPECT_EQ(column("points_info", "done", 1), 0);
 }
 
 TEST_F(UploadFixture, devicePointsReplyMarksSentRowsUnchangedSinceAndRefusesBadIds)
@@ -142,7 +159,7 @@ TEST_F(UploadFixture, devicePointsReplyMarksSentRowsUnchangedSinceAndRefusesBadI
         addPointsRow(day, QStringLiteral("2026-03-0%1").arg(day), 100);
     }
     ProfileStatsHelper helper(db(), notifications);
-    helper.getPointInfoToSendToServer(ledger);  // rows 1 to 4 sent
+    helper.getPointInfoToSendToServer(u1, ledger);  // rows 1 to 4 sent
     sql(db(), "update points_info set numPoints = numPoints + 1, done = 0 where id = 2");  // saved after the send
     sql(db(), "insert into points_info (id, date, userID) values (9, '2026-03-05', 'u1')");  // never sent
 
@@ -166,7 +183,7 @@ TEST_F(UploadFixture, devicePointsReplyMarksSentRowsUnchangedSinceAndRefusesBadI
     EXPECT_EQ(column("points_info", "done", 9), 0) << "never sent";
     EXPECT_EQ(lifeTime.value(QStringLiteral("points")).toInt(), 4200);
 
-    const Json again = helper.getPointInfoToSendToServer(ledger);
+    const Json again = helper.getPointInfoToSendToServer(u1, ledger);
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again.back()["localId"], 2);
     EXPECT_EQ(again.back()["points"], 8) << "sent again with its new values";
@@ -194,7 +211,7 @@ TEST_F(UploadFixture, executionsCarryTheirColumnsUnderRenamedKeysWithNullsForEmp
     const qint64 id = addExecution(QStringLiteral("u1"));
     addTasks(id, 2);
     WorkflowExecutionHelper helper(db());
-    const Json uploads = helper.getWorkflowExecutionsToUpload(ledger);
+    const Json uploads = helper.getWorkflowExecutionsToUpload(u1, ledger);
     ASSERT_EQ(uploads.size(), 1u);
     const Json& execution = uploads[0];
     EXPECT_EQ(execution["wfExecutionLocalDBID"], id);
@@ -220,7 +237,7 @@ TEST_F(UploadFixture, onlyTheSignedInUsersFiveNewestExecutionsLeave)
     for (int i = 0; i < 7; ++i)
         addExecution(QStringLiteral("u1"));
     WorkflowExecutionHelper helper(db());
-    const Json uploads = helper.getWorkflowExecutionsToUpload(ledger);
+    const Json uploads = helper.getWorkflowExecutionsToUpload(u1, ledger);
     ASSERT_EQ(uploads.size(), 5u);
     for (const auto& execution : uploads) {
         EXPECT_EQ(execution["user"], "u1");
@@ -234,7 +251,7 @@ TEST_F(UploadFixture, anEmptyUnderscoreIdFallsBackToId)
 {
     const qint64 id = addExecution(QStringLiteral("u1"));
     WorkflowExecutionHelper helper(db());
-    helper.getWorkflowExecutionsToUpload(ledger);
+    helper.getWorkflowExecutionsToUpload(u1, ledger);
     Json reply = Json::array({{{"wfExecutionLocalDBID", id}, {"_id", ""}, {"id", "fallback-1"}, {"tasks", Json::array()}}});
     helper.processWorkflowExeutionsResponseEvent(reply, ledger);
     EXPECT_EQ(text("wf_execution_info", "serverid", id), "fallback-1");
@@ -246,7 +263,7 @@ TEST_F(UploadFixture, anExecutionChangedAfterTheSendStaysPendingWithItsServerId)
     const qint64 id = addExecution(QStringLiteral("u1"), 0);
     addTasks(id, 2);
     WorkflowExecutionHelper helper(db());
-    const Json uploads = helper.getWorkflowExecutionsToUpload(ledger);
+    const Json uploads = helper.getWorkflowExecutionsToUpload(u1, ledger);
     const qint64 firstTask = uploads[0]["tasks"][0]["taskExecutionLocalDBID"].get<qint64>();
     // The tracker writes the running execution's time and ends its first task meanwhile.
     sql(db(), "update wf_execution_info set timeSpent = 900, done = 0 where id = ?", {id});
@@ -258,7 +275,7 @@ TEST_F(UploadFixture, anExecutionChangedAfterTheSendStaysPendingWithItsServerId)
     EXPECT_EQ(column("task_info", "done", firstTask), 1);
     EXPECT_EQ(column("task_info", "done", firstTask + 1), 2);
 
-    const Json again = helper.getWorkflowExecutionsToUpload(ledger);
+    const Json again = helper.getWorkflowExecutionsToUpload(u1, ledger);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]["timeSpent"], 900.0);
     EXPECT_EQ(again[0]["wfExecutionServerID"], QStringLiteral("e%1").arg(id).toStdString());
@@ -273,7 +290,7 @@ TEST_F(UploadFixture, aConfirmationNamingAnotherServerIdThanTheStoredOneIsLogged
     const qint64 id = addExecution(QStringLiteral("u1"), 0);
     addTasks(id, 1);
     WorkflowExecutionHelper helper(db());
-    const Json first = helper.getWorkflowExecutionsToUpload(ledger);
+    const Json first = helper.getWorkflowExecutionsToUpload(u1, ledger);
     const qint64 task = first[0]["tasks"][0]["taskExecutionLocalDBID"].get<qint64>();
     // Both change after the send: stored with their server ids, and pending again.
     sql(db(), "update wf_execution_info set timeSpent = 900, done = 0 where id = ?", {id});
@@ -284,7 +301,7 @@ TEST_F(UploadFixture, aConfirmationNamingAnotherServerIdThanTheStoredOneIsLogged
     ASSERT_EQ(text("wf_execution_info", "serverid", id), executionId);
     ASSERT_EQ(text("task_info", "serverid", task), taskId);
 
-    helper.getWorkflowExecutionsToUpload(ledger);  // both go again
+    helper.getWorkflowExecutionsToUpload(u1, ledger);  // both go again
     struct Case {
         const char* name;
         std::string executionServerId;
@@ -309,7 +326,7 @@ TEST_F(UploadFixture, aConfirmationNamingAnotherServerIdThanTheStoredOneIsLogged
     }
 
     // The confirmation that names the stored ids still lands.
-    helper.processWorkflowExeutionsResponseEvent(replyFor(helper.getWorkflowExecutionsToUpload(ledger)), ledger);
+    helper.processWorkflowExeutionsResponseEvent(replyFor(helper.getWorkflowExecutionsToUpload(u1, ledger)), ledger);
     EXPECT_EQ(column("task_info", "done", task), 2);
     EXPECT_EQ(column("wf_execution_info", "done", id), 2);
 }
@@ -324,7 +341,7 @@ TEST_F(UploadFixture, aLongExecutionDrainsOverSeveralMessagesNoneOverTheLimit)
     int messages = 0;
     std::size_t tasksSent = 0;
     for (; messages < 10 && column("wf_execution_info", "done", id) != 2; ++messages) {
-        const Json uploads = helper.getWorkflowExecutionsToUpload(ledger);
+        const Json uploads = helper.getWorkflowExecutionsToUpload(u1, ledger);
         ASSERT_FALSE(uploads.empty());
         EXPECT_LE(overhead + jsonSize(uploads) - 2, maxUploadMessageBytes);
         for (const auto& execution : uploads)
@@ -364,7 +381,7 @@ TEST_P(OversizedExecutions, goInPartsWhereverTheyStandAndEveryTaskGoesOnce)
     int cycles = 0;
     const auto pending = [&] { return sql(db(), "select count(*) as v from task_info where done <> 2").front().integer(u"v"); };
     for (; cycles < 12 && pending() > 0; ++cycles) {
-        const Json uploads = helper.getWorkflowExecutionsToUpload(ledger);
+        const Json uploads = helper.getWorkflowExecutionsToUpload(u1, ledger);
         ASSERT_FALSE(uploads.empty());
         EXPECT_LE(overhead + jsonSize(uploads) - 2, limit);
         for (const auto& execution : uploads)
@@ -395,7 +412,7 @@ TEST_F(UploadFixture, executionRepliesWithBadIdsAreSkippedOneByOne)
     const qint64 a = addExecution(QStringLiteral("u1"));
     const qint64 b = addExecution(QStringLiteral("u1"));
     WorkflowExecutionHelper helper(db());
-    helper.getWorkflowExecutionsToUpload(ledger);
+    helper.getWorkflowExecutionsToUpload(u1, ledger);
     Json reply = Json::array({{{"wfExecutionLocalDBID", a}, {"_id", "bad\"id"}, {"tasks", Json::array()}},
                               {{"wfExecutionLocalDBID", "7"}, {"_id", "e7"}},
                               {{"wfExecutionLocalDBID", b}, {"_id", "good_id-2"}}});
@@ -409,8 +426,8 @@ TEST_F(UploadFixture, executionRepliesWithBadIdsAreSkippedOneByOne)
 
 struct LiveCase {
     const char* name;
-    std::optional<QString> rowUser;
-    std::optional<QString> signedInUser;
+    QString rowUser;  // the upload's user
+    std::optional<QString> signedInUser;  // the user being tracked
     const char* date;
     std::optional<QString> stored;
     std::optional<std::string> expected;  // nothing: no key
@@ -418,7 +435,7 @@ struct LiveCase {
 
 class LiveProductivity : public UploadFixture, public ::testing::WithParamInterface<LiveCase> {};
 
-TEST_P(LiveProductivity, isTheLiveTextOnlyForTodaysOwnRow)
+TEST_P(LiveProductivity, isTheLiveTextOnlyForTodaysRowOfTheUserBeingTracked)
 {
     const auto& c = GetParam();
     if (c.signedInUser)
@@ -427,9 +444,9 @@ TEST_P(LiveProductivity, isTheLiveTextOnlyForTodaysOwnRow)
         f.signOut();
     sql(db(), "insert into team_points_info (id, date, numPoints, productivity, activeMinutes, teamID, memberID, userID) "
               "values (1, ?, 2, 130, 2.0, 't1', 'm1', ?)",
-        {QString::fromLatin1(c.date), c.rowUser ? QVariant(*c.rowUser) : QVariant()});
+        {QString::fromLatin1(c.date), c.rowUser});
     MemberStatsUpload upload(db(), [&] { return c.stored; });
-    const Json stats = upload.pendingMemberStats(ledger);
+    const Json stats = upload.pendingMemberStats(c.rowUser, ledger);
     ASSERT_EQ(stats.size(), 1u);
     if (c.expected)
         EXPECT_EQ(stats[0]["liveProductivity"], *c.expected);
@@ -444,10 +461,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LiveCase{"todays_own", QStringLiteral("u1"), QStringLiteral("u1"), "2026-03-04", QStringLiteral("71"), "71"},
                       LiveCase{"todays_own_nothing_stored", QStringLiteral("u1"), QStringLiteral("u1"), "2026-03-04", {}, {}},
                       LiveCase{"yesterdays", QStringLiteral("u1"), QStringLiteral("u1"), "2026-03-03", QStringLiteral("71"), "-1"},
-                      LiveCase{"other_users", QStringLiteral("u2"), QStringLiteral("u1"), "2026-03-04", QStringLiteral("71"), "-1"},
-                      LiveCase{"both_without_user", {}, {}, "2026-03-04", QStringLiteral("71"), "71"},
-                      LiveCase{"row_without_user", {}, QStringLiteral("u1"), "2026-03-04", QStringLiteral("71"), "-1"}),
+                      LiveCase{"another_user_tracked", QStringLiteral("u2"), QStringLiteral("u1"), "2026-03-04", QStringLiteral("71"), "-1"},
+                      LiveCase{"nobody_tracked", QStringLiteral("u1"), {}, "2026-03-04", QStringLiteral("71"), "-1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UploadFixture, memberStatsCarryOnlyTheGivenUsersRows)
+{
+    const std::pair<qint64, QVariant> rows[] = {{1, QStringLiteral("u2")}, {2, QStringLiteral("u1")}, {3, QVariant()},
+                                                {4, QStringLiteral("u1")}, {5, QStringLiteral("u2")}};
+    for (const auto& [id, user] : rows)
+        sql(db(), "insert into team_points_info (id, date, numPoints, productivity, activeMinutes, teamID, memberID, userID) "
+                  "values (?, '2026-03-04', 1, 70, 1.0, 't1', 'm1', ?)",
+            {id, user});
+    MemberStatsUpload upload(db(), [] { return std::nullopt; });
+    for (const auto& [user, expected] : {std::pair{QStringLiteral("u1"), std::vector<qint64>{2, 4}},
+                                         std::pair{QStringLiteral("u2"), std::vector<qint64>{1, 5}},
+                                         std::pair{QString(), std::vector<qint64>{}}}) {
+        std::vector<qint64> ids;
+        for (const auto& stat : upload.pendingMemberStats(user, ledger)) {
+            ids.push_back(stat["id"].get<qint64>());
+            EXPECT_EQ(stat["userID"], user.toStdString());
+        }
+        EXPECT_EQ(ids, expected) << user.toStdString();
+    }
+}
 
 TEST_F(UploadFixture, memberStatsAckMarksStoredAndRefusedRowsThatWereSentUnchanged)
 {
@@ -458,7 +495,7 @@ TEST_F(UploadFixture, memberStatsAckMarksStoredAndRefusedRowsThatWereSentUnchang
     sql(db(), "insert into team_points_info (id, date, numPoints, productivity, activeMinutes, teamID, memberID, userID) "
               "values (9, '2026-03-04', 10, 0, 0, 't2', 'm2', 'u1')");  // a bonus without an active minute
     MemberStatsUpload upload(db(), [] { return std::nullopt; });
-    const Json stats = upload.pendingMemberStats(ledger);
+    const Json stats = upload.pendingMemberStats(u1, ledger);
     ASSERT_EQ(stats.size(), 7u);
     EXPECT_EQ(stats.back()["id"], 9);
     EXPECT_EQ(stats.back()["activeMinutes"], 1.0);
@@ -466,14 +503,14 @@ TEST_F(UploadFixture, memberStatsAckMarksStoredAndRefusedRowsThatWereSentUnchang
 
     sql(db(), "update team_points_info set numPoints = 2, done = 0 where id = 7");  // saved meanwhile
     sql(db(), "insert into team_points_info (id, date, numPoints, activeMinutes, userID) values (20, '2026-03-04', 1, 1, 'u1')");
-    upload.applyAcknowledgement(Json::parse(R"({"ids":[4,5,7,20,"8",-1],"failedIds":[6]})"), ledger);
+    upload.applyAcknowledgement(Json::parse(R"({"ids":[4,5,7,20,"8",-1],"failedIds":[6]})"), stats, ledger);
     std::map<qint64, qint64> done;
     for (const auto& row : sql(db(), "select id, done from team_points_info"))
         done[row.integer(u"id")] = row.integer(u"done");
     EXPECT_EQ(done, (std::map<qint64, qint64>{{3, 0}, {4, 1}, {5, 1}, {6, 3}, {7, 0}, {8, 0}, {9, 0}, {20, 0}}));
 
-    upload.applyAcknowledgement(Json::parse(R"({"ids":[],"failedIds":[]})"), ledger);
-    upload.applyAcknowledgement(Json::parse(R"({"ids":"4"})"), ledger);
+    upload.applyAcknowledgement(Json::parse(R"({"ids":[],"failedIds":[]})"), stats, ledger);
+    upload.applyAcknowledgement(Json::parse(R"({"ids":"4"})"), stats, ledger);
     EXPECT_EQ(sql(db(), "select count(*) as v from team_points_info where done = 1").front().integer(u"v"), 2);
 }
 
