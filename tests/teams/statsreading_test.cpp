@@ -53,7 +53,7 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
     const Case cases[] = {
         {R"({"liveMemberAvgProductivity": 0})", -135, std::nullopt},
         {R"({"liveMemberAvgProductivity": 50, "pendingRequests": 0})", 1, std::nullopt},
-        {R"({"liveMemberAvgProductivity": 100, "pendingRequests": 1})", 135, "1 New requests"},
+        {R"({"liveMemberAvgProductivity": 100, "pendingRequests": 1})", 135, "1 New request"},
         {R"({"liveMemberAvgProductivity": 130, "pendingRequests": 1.5})", std::nullopt, std::nullopt},
         {R"({"liveMemberAvgProductivity": -4})", std::nullopt, std::nullopt},
         {R"({"liveMemberAvgProductivity": "100", "pendingRequests": "2"})", 135, "2 New requests"},

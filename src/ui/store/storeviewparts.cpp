@@ -1,5 +1,6 @@
 #include "ui/store/storeviewparts.h"
 
+#include "foundation/countednoun.h"
 #include "server/imageloader.h"
 #include "server/serverfigures.h"
 #include "widgets/controlhelpers.h"
@@ -84,7 +85,8 @@ void forgetScaledPictures() { scaledPictures().clear(); }
 
 QString pointsText(const std::optional<qint64>& points)
 {
-    return figures::wholeText(points) + QStringLiteral(" Points");
+    return figures::wholeText(points) + QLatin1Char(' ') +
+           nounFor(points, QStringLiteral("Point"), QStringLiteral("Points"));
 }
 
 bool isWebUrl(const QString& text)

@@ -1,5 +1,6 @@
 #include "ui/teams/teamstatspanel.h"
 
+#include "foundation/countednoun.h"
 #include "foundation/log.h"
 #include "server/serverfigures.h"
 #include "teams/teamlist.h"
@@ -288,7 +289,7 @@ void TeamStatsPanel::showTeamStars(int stars)
         layout->insertWidget(i, star);
         star->show();
     }
-    teamStarsStackView->setAccessibleName(tr("%n stars", nullptr, stars));
+    teamStarsStackView->setAccessibleName(counted(stars, QStringLiteral("star"), QStringLiteral("stars")));
 }
 
 void TeamStatsPanel::updateTopPerformerView(const TeamStatsReading& reading)

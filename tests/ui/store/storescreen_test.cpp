@@ -389,6 +389,26 @@ private slots:
             QCOMPARE(card->priceBoxColor(), lowValueBarColor());
     }
 
+    // One point is one point, on both tabs' wallet lines, on a card and in the question to buy it.
+    void aSinglePointIsSaidInTheSingular()
+    {
+        m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}},
+                                  {"status", 200},
+                                  {"body", {{"availablePoints", 1}, {"spentPoints", 1}}}});
+        showAndLoad();
+        QCOMPARE(walletLine(), QStringLiteral("<b>1</b> point available"));
+        auto* tab = m_screen->productsTab();
+        tab->showAnswer(answerWith(std::vector<store::Product>{priced(1)}), true, std::nullopt);
+        QCOMPARE(cards()[0]->points()->text(), QStringLiteral("1 Point"));
+        tab->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        QCOMPARE(popup()->question()->text(), QStringLiteral("Buy Thing for 1 Point?"));
+        popup()->cancelButton()->click();
+        popup()->cancelButton()->click();
+        m_screen->recentOrdersButton()->click();
+        QCOMPARE(walletLine(), QStringLiteral("<b>1</b> total point spent"));
+    }
+
     void aFailedReloadKeepsTheCards()
     {
         showAndLoad();

@@ -126,7 +126,7 @@ TEST_F(TeamsScreenTest, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
     EXPECT_EQ(harness.text("totalPoints"), "1234");
     EXPECT_EQ(harness.text("totalAvgPro"), "46%");
     EXPECT_EQ(harness.text("totalActiveTime"), "2H 5m");
-    EXPECT_EQ(screen.newMemberRequestButton->text(), "1 New requests");
+    EXPECT_EQ(screen.newMemberRequestButton->text(), "1 New request");
     EXPECT_TRUE(screen.newMemberRequestButton->isVisible());
     EXPECT_EQ(harness.text("yesterdayTopPerformerProductivity"), "Ben Example with 87%");
     EXPECT_EQ(harness.text("teamRankTextField"), "Top 5%");
@@ -278,7 +278,7 @@ TEST_F(TeamsScreenTest, TheTabChainFollowsTheLayout)
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     ASSERT_TRUE(screen.newMemberRequestButton->isVisible());
-    EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Settings, Invite member, 1 New requests, "
+    EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Settings, Invite member, 1 New request, "
                        "Team members");
     show({{"Alpha", "owner"}, {"Beta", "member"}}, 2, 0);
     EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Team members") << "a member's team";
