@@ -76,7 +76,7 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
     ASSERT_TRUE(full.members);
     EXPECT_EQ(full.members->size(), 1);
     ASSERT_TRUE(full.topPerformer);
-    EXPECT_EQ(full.topPerformer->text, "Ben <b>Example</b> with 87%");
+    EXPECT_EQ(full.topPerformer->text(), "Ben <b>Example</b> with 87%");
     EXPECT_EQ(full.topPerformer->pictureUrl, std::nullopt);
     ASSERT_TRUE(full.standing);
     EXPECT_EQ(full.standing->rank, 3);
@@ -89,7 +89,7 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
     EXPECT_EQ(outOfRange.activeMembers, "— of — active now");
     EXPECT_EQ(outOfRange.pendingRequests, std::nullopt);
     ASSERT_TRUE(outOfRange.topPerformer);
-    EXPECT_EQ(outOfRange.topPerformer->text, "Ben with —");
+    EXPECT_EQ(outOfRange.topPerformer->text(), "Ben with —");
     // A standing figure that is no figure is unknown in its place; the others still show.
     ASSERT_TRUE(outOfRange.standing);
     EXPECT_EQ(outOfRange.standing->topPercent, 5);

@@ -10,6 +10,7 @@
 #include "teams/teaminfo.h"
 #include "ui/teams/disablablescrollview.h"
 #include "ui/teams/rankedmembersmodel.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
@@ -114,6 +115,31 @@ TEST_F(TeamsScreenTest, ASilentServerGetsTheOfflineBannerEveryFourthTick)
     settle();
     EXPECT_EQ(backend.statsRequests.size(), 4) << "every tick asks again";
     EXPECT_EQ(harness.bannerText(), "The Internet connection appears to be offline.");
+}
+
+// However long the top performer's name, only the name is shortened: its figure shows whole after it.
+TEST_F(TeamsScreenTest, ALongTopPerformerNameIsShortenedAndItsFigureStays)
+{
+    backend.fillWithSampleTeams();
+    TeamsScreen& screen = appear();
+    const QString names[] = {QStringLiteral("山田太郎左衛門山田太郎左衛門山田太郎左衛門山田太郎左衛門"),
+                             QStringLiteral("Maximilian Alexander von Habsburg-Lothringen-Wittelsbach"),
+                             QStringLiteral("Ben\nExample on two lines, and on and on and on and on")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QVariantMap stats = CannedTeamsBackend::sampleStats(alpha);
+        stats["yesterdayTopPerformer"] =
+            QVariantMap{{"user", QVariantMap{{"fullname", name}, {"profileimage", QVariant()}}}, {"productivity", 87}};
+        screen.didReceiveTeamStats(stats);
+        settle();
+        const auto* line = screen.stats().yesterdayTopPerformerProductivity;
+        EXPECT_EQ(line->text(), name + " with 87%") << "whole for screen readers and the tooltip";
+        EXPECT_TRUE(line->isElided());
+        const QString shown = line->shownText();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("… with 87%"))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(widgets::oneLine(name).left(2))) << shown.toStdString();
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width());
+    }
 }
 
 TEST_F(TeamsScreenTest, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
