@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "teams/fake/cannedteamsbackend.h"
 #include "teams/teaminfo.h"
+#include "ui/stats/besttimesviewwrapper.h"
 #include "ui/teams/disablablescrollview.h"
 #include "ui/teams/rankedmembersmodel.h"
 #include "widgets/elidinglabel.h"
@@ -169,6 +170,24 @@ TEST_F(TeamsScreenTest, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
     EXPECT_EQ(screen.topMembers().plusMemberLabel->text(), "+ 55");
     EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 50);
     EXPECT_EQ(screen.ranking().rankedMembers().member(0).name, "Ada Example");
+}
+
+// The ranked list takes the room the tab has below the figures: a private team's few members all show without
+// scrolling, and no empty room is left under the list.
+TEST_F(TeamsScreenTest, TheRankedListTakesTheRoomThereIs)
+{
+    backend.fillWithSampleTeams();
+    TeamsScreen& screen = appear();
+    screen.selector().clickTeamButton(2);
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(beta));
+    settle();
+    QListView* list = screen.ranking().rankedMembersView();
+    ASSERT_EQ(screen.ranking().rankedMembers().rowCount(), 3);
+    EXPECT_GE(list->viewport()->height(), 3 * RankedMembersModel::rowHeight);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "a row is seen only by scrolling";
+    const QWidget* graph = screen.bestTimesGraphContainerView;
+    const int below = screen.contentView->height() - graph->mapTo(screen.contentView, QPoint(0, graph->height())).y();
+    EXPECT_LT(below, 12) << "room left under the best times";
 }
 
 TEST_F(TeamsScreenTest, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheStatistics)
