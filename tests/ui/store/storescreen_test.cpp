@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "ui/store/availableproductstab.h"
 #include "ui/store/cardgrid.h"
+#include "ui/store/listloadingsign.h"
 #include "ui/store/productcard.h"
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/purchasepopup.h"
@@ -216,6 +217,39 @@ private slots:
         QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
         QCOMPARE(int(orders->grid()->cards().size()), 2);
         QVERIFY(!orders->noOrderText()->isVisibleTo(orders));
+    }
+
+    // From the request to its answer, however slow, the list's area shows the loading sign, not a blank.
+    void aListOnItsWayShowsTheLoadingSign_data()
+    {
+        QTest::addColumn<bool>("orders");
+        QTest::newRow("products") << false;
+        QTest::newRow("recent purchases") << true;
+    }
+    void aListOnItsWayShowsTheLoadingSign()
+    {
+        QFETCH(bool, orders);
+        showAndLoad();
+        const std::string path = orders ? "^/orders-list" : "^/get-products-country";
+        m_world->server.addFault({{"match", {{"path", path}}}, {"delayMs", 3000}, {"times", 1}});
+        const int before = sentCount(path);
+        QWidget* area = orders ? static_cast<QWidget*>(m_screen->ordersTab()) : m_screen->productsTab();
+        QWidget* sign = orders ? static_cast<QWidget*>(m_screen->ordersTab()->loadingSign())
+                               : m_screen->productsTab()->loadingSign();
+        QVERIFY(!sign->isVisible());
+        if (orders) {
+            m_screen->recentOrdersButton()->click();
+            m_world->clock.advance(0.1);
+        } else {
+            m_screen->productsTab()->loadAllProducts();
+        }
+        QVERIFY(spinUntil([&] { return sentCount(path) > before; }));
+        QVERIFY(sign->isVisible());
+        QVERIFY(area->rect().contains(sign->geometry()));
+        QVERIFY((sign->geometry().center() - area->rect().center()).manhattanLength() <= 2);
+        QVERIFY(spinUntil([sign] { return !sign->isVisible(); }));
+        QVERIFY(!m_screen->ordersTab()->staleNote()->isVisible());
+        QVERIFY(!orders || m_screen->ordersTab()->recentOrders().has_value());
     }
 
     void anEmptyListDiffersFromNoData()
