@@ -44,7 +44,7 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
       m_confirmation(new QFrame(this)), m_question(new widgets::WrappingLabel), m_confirm(new QPushButton(QStringLiteral("Confirm"))),
       m_confirmCancel(new QPushButton(QStringLiteral("Cancel")))
 {
-    givePictureWay(m_picture, kPictureSize);
+    givePictureWay(m_picture, kPictureSize, m_details);
     widgets::usePlainText({m_name, m_price, m_details, m_question, m_outcome});
     m_outcome->setObjectName(QStringLiteral("purchaseOutcome"));
     m_outcome->setWordWrap(true);

@@ -20,6 +20,7 @@
 #include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/imageview.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -412,6 +413,38 @@ private slots:
                                                            .arg(picture.x()).arg(picture.y()).arg(picture.width())
                                                            .arg(picture.height()).arg(name.y())));
         QVERIFY(name.height() >= 2 * popup()->productName()->fontMetrics().lineSpacing());
+    }
+
+    // In a short window (the store on an 800x600 screen) the picture gives way to an ordinary description of two
+    // sentences, which shows whole; only where no room is left for it is the description shortened.
+    void theDescriptionGetsTheLinesThereIsRoomFor_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a window with room") << 660 << true;
+        QTest::newRow("the store on an 800x600 screen") << 460 << true;
+        QTest::newRow("a very short window") << 300 << false;
+    }
+    void theDescriptionGetsTheLinesThereIsRoomFor()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, whole);
+        m_screen->resize(560, height);
+        m_screen->show();
+        auto* tab = m_screen->productsTab();
+        tab->setWallet(store::Wallet{{}, figures::Figure::known(1000), {}, {}});
+        store::Product product = priced(100);
+        product.name = QStringLiteral("A product whose name is long enough to take two lines of the popup");
+        product.productDescription = QStringLiteral("A voucher for one hot drink of your choice at the corner café, "
+                                                    "any day of the week. Show the code at the counter when you "
+                                                    "order and it is taken off the bill.");
+        tab->showAnswer(answerWith(std::vector<store::Product>{product}), true, std::nullopt);
+        tab->showPurchasePopup(0);
+        QTRY_VERIFY(popup()->isVisible());
+        auto* description = static_cast<widgets::WrappingLabel*>(popup()->productDetails());
+        QTRY_COMPARE(!description->isElided(), whole);
+        const QRect picture(popup()->productImage()->mapTo(popup(), QPoint(0, 0)), popup()->productImage()->size());
+        QVERIFY(picture.bottom() < popup()->productName()->mapTo(popup(), QPoint(0, 0)).y());
     }
 
     void benCanBuyNothing()
