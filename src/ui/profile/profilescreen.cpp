@@ -44,6 +44,7 @@ const QString kCouldNotBeRead = QStringLiteral(": could not be read");
 // In the place of the most used applications while there are none to show.
 const QString kNoAppsUsedYet = QStringLiteral("No application has been used yet.");
 const QString kAppsCouldNotBeRead = QStringLiteral("Could not be read from the database.");
+const QString kAppsOnceSignedIn = QStringLiteral("Shown once you are signed in.");
 
 QLabel* whiteLabel(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false)
 {
@@ -310,6 +311,7 @@ void ProfileScreen::showNoProfileState()
     m_points->setText(unknown.pointsLine);
     m_activeTime->setText(unknown.activeTimeLine);
     m_productivity->setText(unknown.productivityLine);
+    resetMostUsedApps();
 }
 
 void ProfileScreen::showLoadFailedState()
@@ -466,7 +468,7 @@ void ProfileScreen::resetMostUsedApps()
         m_appIcons[slot]->setToolTip(QString());
         m_appIcons[slot]->setAccessibleName(QString());
     }
-    showApps(0, std::nullopt);
+    showApps(0, kAppsOnceSignedIn);
 }
 
 void ProfileScreen::showSettingsMenu()

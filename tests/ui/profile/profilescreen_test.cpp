@@ -179,6 +179,7 @@ private slots:
 
         h.notifications.post(notifications::UserDidLogout);
         QTRY_COMPARE(screen.mostUsedAppLabel(0)->text(), QString());
+        QCOMPARE(screen.mostUsedAppsNote()->text(), QStringLiteral("Shown once you are signed in."));
         for (int slot = 0; slot < 3; ++slot) {
             QCOMPARE(screen.mostUsedAppImageView(slot)->toolTip(), QString());
             QVERIFY(screen.mostUsedAppImageView(slot)->pixmap().isNull());
