@@ -123,6 +123,13 @@ TEST_F(TeamsScreenTest, ALongTopPerformerNameIsShortenedAndItsFigureStays)
 {
     backend.fillWithSampleTeams();
     TeamsScreen& screen = appear();
+    // A font in which the figure takes most of the line, as wide fonts and narrow columns have it: a cut in the
+    // line's middle would take some of the figure.
+    widgets::ElidingLabel* performer = screen.stats().yesterdayTopPerformerProductivity;
+    QFont font = performer->font();
+    for (int pixels = 8; QFontMetrics(font).horizontalAdvance(" with 87%") < performer->width() * 7 / 10; ++pixels)
+        font.setPixelSize(pixels);
+    performer->setFont(font);
     const QString names[] = {QStringLiteral("山田太郎左衛門山田太郎左衛門山田太郎左衛門山田太郎左衛門"),
                              QStringLiteral("Maximilian Alexander von Habsburg-Lothringen-Wittelsbach"),
                              QStringLiteral("Ben\nExample on two lines, and on and on and on and on")};
@@ -138,7 +145,7 @@ TEST_F(TeamsScreenTest, ALongTopPerformerNameIsShortenedAndItsFigureStays)
         EXPECT_TRUE(line->isElided());
         const QString shown = line->shownText();
         EXPECT_TRUE(shown.endsWith(QStringLiteral("… with 87%"))) << shown.toStdString();
-        EXPECT_TRUE(shown.startsWith(widgets::oneLine(name).left(2))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(name.left(1))) << shown.toStdString();
         EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width());
     }
 }
