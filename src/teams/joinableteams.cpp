@@ -1,5 +1,6 @@
 #include "teams/joinableteams.h"
 
+#include "foundation/countednoun.h"
 #include "server/serverfigures.h"
 
 namespace velmora {
@@ -18,7 +19,8 @@ void JoinableTeams::setTeams(const GetAllOtherTeamsToJoinQuery::Data& answer)
             const auto privacy = team->privacy();
             const auto members = count ? figures::readText(figures::Kind::count, count).whole() : qint64(0);
             teams.push_back({team->id(), team->name(), privacy && privacy->rawValue() == QLatin1String("private"),
-                             figures::wholeText(members) + QStringLiteral(" members")});
+                             figures::wholeText(members) + QLatin1Char(' ') +
+                                 nounFor(members, QStringLiteral("member"), QStringLiteral("members"))});
         }
     }
     setTeams(std::move(teams));

@@ -1,5 +1,7 @@
 #include "teams/teammemberpages.h"
 
+#include "foundation/countednoun.h"
+
 #include <QCollator>
 
 #include <algorithm>
@@ -81,6 +83,9 @@ std::vector<TeamMember> filterMembers(const std::vector<TeamMember>& members, co
     return matches;
 }
 
-QString memberCountText(std::size_t count) { return QString::number(count) + QStringLiteral(" members"); }
+QString memberCountText(std::size_t count)
+{
+    return counted(qint64(count), QStringLiteral("member"), QStringLiteral("members"));
+}
 
 }  // namespace velmora

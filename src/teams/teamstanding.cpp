@@ -1,5 +1,6 @@
 #include "teams/teamstanding.h"
 
+#include "foundation/countednoun.h"
 #include "server/serverfigures.h"
 #include "teams/teamformrules.h"
 
@@ -17,7 +18,8 @@ WeekGoal weekGoal(const std::optional<qint64>& points, const QString& target)
         result.fillFraction = std::clamp(double(result.percent) / 100.0, 0.0, 1.0);
         result.title = QStringLiteral("Alliance week goal at ") + QString::number(result.percent) + QStringLiteral("%");
     }
-    result.points = figures::wholeText(points) + QStringLiteral(" of ") + figures::wholeText(goal) + QStringLiteral(" points");
+    result.points = figures::wholeText(points) + QStringLiteral(" of ") + figures::wholeText(goal) + QLatin1Char(' ') +
+                    nounFor(goal, QStringLiteral("point"), QStringLiteral("points"));
     return result;
 }
 

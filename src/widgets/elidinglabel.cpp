@@ -40,15 +40,26 @@ QString elidedLine(const QFontMetrics& metrics, const QString& text, int width, 
     return metrics.elidedText(oneLine(text), mode, width);
 }
 
-void ElidingLabel::setElideMode(Qt::TextElideMode mode)
+QString elidedName(const QFontMetrics& metrics, const QString& name, const QString& rest, int width)
 {
-    m_elideMode = mode;
-    update();
+    const QString tail = oneLine(rest);
+    return elidedLine(metrics, name, width - metrics.horizontalAdvance(tail)) + tail;
+}
+
+void ElidingLabel::setNameAndRest(const QString& name, const QString& rest)
+{
+    m_name = name;
+    m_rest = rest;
+    setText(name + rest);
 }
 
 QString ElidingLabel::shownText() const
 {
-    return elidedLine(fontMetrics(), text(), contentsRect().width() - 2 * margin(), m_elideMode);
+    const int width = contentsRect().width() - 2 * margin();
+    // QLabel::setText() is not ours to follow: a text other than the name and its rest is a text of its own.
+    if (!m_rest.isEmpty() && text() == m_name + m_rest)
+        return elidedName(fontMetrics(), m_name, m_rest, width);
+    return elidedLine(fontMetrics(), text(), width);
 }
 
 bool ElidingLabel::isElided() const { return shownText() != oneLine(text()); }

@@ -77,11 +77,14 @@ TEST(RankedMemberRow, ReadsNameRoleAndPictureAsPlainValues)
     EXPECT_TRUE(bare.pictureUrl.isEmpty());
 }
 
-TeamMembersByIdQuery::Data answerWith(int members, bool nullSecond = false)
+// What the second member of an answer is.
+enum class Second { member, null, invited };
+
+TeamMembersByIdQuery::Data answerWith(int members, Second second = Second::member)
 {
     RecordList<TeamWithMembers::Member> list{std::in_place};
     for (int i = 0; i < members; ++i) {
-        if (nullSecond && i == 1) {
+        if (second == Second::null && i == 1) {
             list->push_back(std::nullopt);
             continue;
         }
@@ -89,8 +92,11 @@ TeamMembersByIdQuery::Data answerWith(int members, bool nullSecond = false)
         std::optional<SelectedUser::Profileimage> picture;
         if (i != 2)
             picture = SelectedUploadFile(QStringLiteral("https://x.test/uploads/%1.png").arg(id));
+        std::optional<ENUM_MEMBER_TYPE> type;
+        if (second == Second::invited && i == 1)
+            type = ENUM_MEMBER_TYPE::invited;
         list->push_back(TeamWithMembers::Member(
-            QStringLiteral("m-%1").arg(i), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+            QStringLiteral("m-%1").arg(i), type, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
             std::nullopt, SelectedUser(id, QStringLiteral("Member %1").arg(i), picture)));
     }
     return TeamMembersByIdQuery::Data(TeamWithMembers(QStringLiteral("alpha"), list));
@@ -101,22 +107,23 @@ TEST(TopMembersStrip, FillsUpToFivePlacesAndCountsTheOthers)
     const struct {
         const char* name;
         int members;
-        bool nullSecond;
+        Second second;
         std::optional<QString> noOfMembers;
         int shown;
         std::optional<QString> more;
     } cases[] = {
-        {"twelve members, five answered", 5, false, QStringLiteral("12"), 5, QStringLiteral("+ 7")},
-        {"exactly five", 5, false, QStringLiteral("5"), 5, std::nullopt},
-        {"three members", 3, false, QStringLiteral("3"), 3, std::nullopt},
-        {"a null member keeps its place hidden", 5, true, QStringLiteral("60"), 4, QStringLiteral("+ 55")},
-        {"a count that is no number", 5, false, QStringLiteral("many"), 5, std::nullopt},
-        {"no count", 5, false, std::nullopt, 5, std::nullopt},
+        {"twelve members, five answered", 5, Second::member, QStringLiteral("12"), 5, QStringLiteral("+ 7")},
+        {"exactly five", 5, Second::member, QStringLiteral("5"), 5, std::nullopt},
+        {"three members", 3, Second::member, QStringLiteral("3"), 3, std::nullopt},
+        {"a null member keeps its place hidden", 5, Second::null, QStringLiteral("60"), 4, QStringLiteral("+ 55")},
+        {"someone invited, not joined, is no member to show", 2, Second::invited, QStringLiteral("2"), 1, std::nullopt},
+        {"a count that is no number", 5, Second::member, QStringLiteral("many"), 5, std::nullopt},
+        {"no count", 5, Second::member, std::nullopt, 5, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MemberThumbnails thumbnails;
-        const TopMembersStrip strip = topMembersStrip(answerWith(c.members, c.nullSecond), c.noOfMembers, thumbnails);
+        const TopMembersStrip strip = topMembersStrip(answerWith(c.members, c.second), c.noOfMembers, thumbnails);
         int shown = 0;
         for (const auto& picture : strip.pictures)
             shown += picture ? 1 : 0;

@@ -53,7 +53,7 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
     const Case cases[] = {
         {R"({"liveMemberAvgProductivity": 0})", -135, std::nullopt},
         {R"({"liveMemberAvgProductivity": 50, "pendingRequests": 0})", 1, std::nullopt},
-        {R"({"liveMemberAvgProductivity": 100, "pendingRequests": 1})", 135, "1 New requests"},
+        {R"({"liveMemberAvgProductivity": 100, "pendingRequests": 1})", 135, "1 New request"},
         {R"({"liveMemberAvgProductivity": 130, "pendingRequests": 1.5})", std::nullopt, std::nullopt},
         {R"({"liveMemberAvgProductivity": -4})", std::nullopt, std::nullopt},
         {R"({"liveMemberAvgProductivity": "100", "pendingRequests": "2"})", 135, "2 New requests"},
@@ -76,7 +76,7 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
     ASSERT_TRUE(full.members);
     EXPECT_EQ(full.members->size(), 1);
     ASSERT_TRUE(full.topPerformer);
-    EXPECT_EQ(full.topPerformer->text, "Ben <b>Example</b> with 87%");
+    EXPECT_EQ(full.topPerformer->text(), "Ben <b>Example</b> with 87%");
     EXPECT_EQ(full.topPerformer->pictureUrl, std::nullopt);
     ASSERT_TRUE(full.standing);
     EXPECT_EQ(full.standing->rank, 3);
@@ -89,7 +89,7 @@ TEST(TeamStatsReading, NeedleRequestsMembersAndTeam)
     EXPECT_EQ(outOfRange.activeMembers, "— of — active now");
     EXPECT_EQ(outOfRange.pendingRequests, std::nullopt);
     ASSERT_TRUE(outOfRange.topPerformer);
-    EXPECT_EQ(outOfRange.topPerformer->text, "Ben with —");
+    EXPECT_EQ(outOfRange.topPerformer->text(), "Ben with —");
     // A standing figure that is no figure is unknown in its place; the others still show.
     ASSERT_TRUE(outOfRange.standing);
     EXPECT_EQ(outOfRange.standing->topPercent, 5);

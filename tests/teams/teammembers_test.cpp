@@ -105,7 +105,7 @@ TEST(TeamMemberPages, AFailedPageEndsTheLoadAndAnAnswerWithoutTeamIsEmpty)
     EXPECT_FALSE(pages.pageArrived(pages.generation(), query, TeamMembersByIdQuery::Data(Json::object({{"team", nullptr}}))));
     EXPECT_TRUE(pages.members().empty());
     EXPECT_EQ(memberCountText(0), "0 members");
-    EXPECT_EQ(memberCountText(1), "1 members");
+    EXPECT_EQ(memberCountText(1), "1 member");
 }
 
 TEST(TeamMemberPages, SortsByNameWithoutRegardToCaseAndKeepsTheOrderOfEqualNames)

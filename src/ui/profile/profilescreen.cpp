@@ -41,6 +41,10 @@ const QString kThisComputerFiguresHeading = QStringLiteral("Lifetime on this com
 const QString kMostUsedAppsHeading = QStringLiteral("Most used applications");
 // Said after a heading whose figures could not be read from the database (another program holds it).
 const QString kCouldNotBeRead = QStringLiteral(": could not be read");
+// In the place of the most used applications while there are none to show.
+const QString kNoAppsUsedYet = QStringLiteral("No application has been used yet.");
+const QString kAppsCouldNotBeRead = QStringLiteral("Could not be read from the database.");
+const QString kAppsOnceSignedIn = QStringLiteral("Shown once you are signed in.");
 
 QLabel* whiteLabel(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false)
 {
@@ -212,13 +216,18 @@ void ProfileScreen::buildView()
         m_appIcons[slot]->setFixedSize(40, 40);
         m_appIcons[slot]->setAlignment(Qt::AlignCenter);
         m_appIcons[slot]->setObjectName(QStringLiteral("mostUsedAppImageView%1").arg(slot + 1));
-        m_appLabels[slot] = whiteLabel(QStringLiteral("0m"), this);
+        m_appLabels[slot] = whiteLabel(QString(), this);
         m_appLabels[slot]->setAlignment(Qt::AlignCenter);
         m_appLabels[slot]->setObjectName(QStringLiteral("mostUsedAppLabel%1").arg(slot + 1));
         apps->addWidget(m_appIcons[slot], 0, slot, Qt::AlignCenter);
         apps->addWidget(m_appLabels[slot], 1, slot, Qt::AlignCenter);
     }
     root->addLayout(apps);
+    m_appsNote = whiteLabel(QString(), this);
+    m_appsNote->setObjectName(QStringLiteral("mostUsedAppsNote"));
+    m_appsNote->setWordWrap(true);
+    root->addWidget(m_appsNote);
+    showApps(0, std::nullopt);
     root->addStretch(1);
 
     m_loaderView = new widgets::Rainbow(this);
@@ -302,6 +311,7 @@ void ProfileScreen::showNoProfileState()
     m_points->setText(unknown.pointsLine);
     m_activeTime->setText(unknown.activeTimeLine);
     m_productivity->setText(unknown.productivityLine);
+    resetMostUsedApps();
 }
 
 void ProfileScreen::showLoadFailedState()
@@ -418,11 +428,10 @@ void ProfileScreen::showMostUsedApps()
     const auto read = m_services.mostActiveTasks();
     if (!read) {
         if (!m_appsKnown)
-            m_appsHeading->setText(kMostUsedAppsHeading + kCouldNotBeRead);
+            showApps(0, kAppsCouldNotBeRead);
         return;
     }
     m_appsKnown = true;
-    m_appsHeading->setText(kMostUsedAppsHeading);
     const QMap<QString, int>& tasks = *read;
     std::vector<std::pair<QString, int>> ordered(tasks.keyValueBegin(), tasks.keyValueEnd());
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -437,18 +446,29 @@ void ProfileScreen::showMostUsedApps()
         widgets::setPlainToolTip(m_appIcons[slot], shown);
         m_appIcons[slot]->setAccessibleName(shown);
     }
+    showApps(std::min<std::size_t>(3, ordered.size()), kNoAppsUsedYet);
+}
+
+void ProfileScreen::showApps(std::size_t count, const std::optional<QString>& noteWithout)
+{
+    for (std::size_t slot = 0; slot < m_appIcons.size(); ++slot) {
+        m_appIcons[slot]->setVisible(slot < count);
+        m_appLabels[slot]->setVisible(slot < count);
+    }
+    m_appsNote->setText(noteWithout.value_or(QString()));
+    m_appsNote->setVisible(count == 0 && noteWithout);
 }
 
 void ProfileScreen::resetMostUsedApps()
 {
     m_appsKnown = false;
-    m_appsHeading->setText(kMostUsedAppsHeading);
     for (int slot = 0; slot < 3; ++slot) {
-        m_appLabels[slot]->setText(QStringLiteral("0m"));
+        m_appLabels[slot]->clear();
         m_appIcons[slot]->clear();
         m_appIcons[slot]->setToolTip(QString());
         m_appIcons[slot]->setAccessibleName(QString());
     }
+    showApps(0, kAppsOnceSignedIn);
 }
 
 void ProfileScreen::showSettingsMenu()

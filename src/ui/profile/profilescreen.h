@@ -122,6 +122,8 @@ public:
     QLabel* averageInfoLabel() const { return m_productivity; }
     QLabel* mostUsedAppLabel(int slot) const { return m_appLabels.at(slot); }
     QLabel* mostUsedAppImageView(int slot) const { return m_appIcons.at(slot); }
+    // In the place of the applications while there are none to show: none used yet, or none could be read.
+    QLabel* mostUsedAppsNote() const { return m_appsNote; }
     QImage tempProfileImage() const { return m_placeholder; }
 
 protected:
@@ -131,6 +133,8 @@ protected:
 private:
     void buildView();
     void applyFigures(const LifetimeFigures& figures);
+    // The first `count` application slots; without any, `noteWithout` (none: an empty place).
+    void showApps(std::size_t count, const std::optional<QString>& noteWithout);
     void showPicture(const VelmoraUser& user);
     void busy(bool on);
     void refreshLinkedInState();
@@ -170,6 +174,7 @@ private:
     // What the tab shows was read (from the server or the database): kept when a later read fails.
     bool m_figuresKnown = false;
     bool m_appsKnown = false;
+    QLabel* m_appsNote = nullptr;
     std::array<QLabel*, 3> m_appIcons{};
     std::array<QLabel*, 3> m_appLabels{};
     std::vector<ScopedObserver> m_observers;

@@ -1,6 +1,7 @@
 #include "ui/stats/productivitystatscontroller.h"
 
 #include "foundation/constants.h"
+#include "foundation/countednoun.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
@@ -375,11 +376,13 @@ void ProductivityStatsController::updateTodaysPoints()
     if (today.bonusPoints < 1) {
         bonusPointsTextField->clear();
     } else {
-        bonusPointsTextField->setText(QStringLiteral("+") + QString::number(today.bonusPoints) + QStringLiteral(" Points"));
+        bonusPointsTextField->setText(QStringLiteral("+") +
+                                      counted(today.bonusPoints, QStringLiteral("Point"), QStringLiteral("Points")));
         total += today.bonusPoints;
     }
     const long minutes = std::lround(m_services.source->todaysActiveMinutes());
-    efficientWorkInfoTextField->setText(QString::number(total) + QStringLiteral(" points and ")
+    efficientWorkInfoTextField->setText(counted(total, QStringLiteral("point"), QStringLiteral("points"))
+                                        + QStringLiteral(" and ")
                                         + VelmoraUtils::formatMinutes(minutes) + QStringLiteral(" of activity today!"));
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/redact.h"
 #include "store/storeservice.h"
 #include "ui/store/cardgrid.h"
+#include "ui/store/listloadingsign.h"
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/productcard.h"
 #include "ui/store/purchasepopup.h"
@@ -26,7 +27,8 @@ AvailableProductsTab::AvailableProductsTab(const StoreScreenServices& services, 
       m_noProducts(new QLabel(QStringLiteral("Your enterprise offers no products here yet."), this)),
       m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load the products."), this)),
       m_purchasePopup(new PurchasePopup(services.service, services.images, this)),
-      m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this))
+      m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this)),
+      m_loading(new ListLoadingSign(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +68,7 @@ const std::vector<store::Product>* AvailableProductsTab::products() const
 void AvailableProductsTab::loadAllProducts()
 {
     QPointer<AvailableProductsTab> guard(this);
+    m_loading->setShown(true);
     m_services.service.loadAllProducts(
         [guard](std::optional<store::StoreProducts> answer, bool success, std::optional<QString> message) {
             mainQueue().async([guard, answer = std::move(answer), success, message = std::move(message)]() mutable {
@@ -79,6 +82,7 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
                                        std::optional<QString> message)
 {
     LOG_INFO(QStringLiteral("Done loading products: ") + redact::redactedText(message.value_or(QStringLiteral("nil"))));
+    m_loading->setShown(false);
     if (!success || !answer) {
         m_staleNote->loadFailed(message.value_or(store::storetext::kProductsFailed), m_storeProducts.has_value());
         return;
@@ -135,6 +139,7 @@ void AvailableProductsTab::clearProducts()
 {
     m_storeProducts.reset();
     m_staleNote->reset();
+    m_loading->setShown(false);
     m_grid->clear();
     m_noProducts->hide();
     m_grid->show();

@@ -2,6 +2,7 @@
 // The products tab: the products the user's enterprise offers for their country, affordable ones with the
 // high colour, and the purchase that starts from a card. After a purchase it closes the popup, shows the
 // receipt, takes the wallet the server computed (never one of its own making) and reloads the products.
+// While the list is on its way the loading sign shows.
 #include "store/storerecords.h"
 #include "ui/store/storescreenservices.h"
 
@@ -15,6 +16,7 @@ class QLabel;
 namespace velmora::storeui {
 
 class CardGrid;
+class ListLoadingSign;
 class ProductCard;
 class PurchasePopup;
 class ReceiptPopup;
@@ -45,6 +47,8 @@ public:
     CardGrid* grid() const { return m_grid; }
     QLabel* noProductsView() const { return m_noProducts; }
     StaleListNote* staleNote() const { return m_staleNote; }
+    // Shown while the list is on its way.
+    ListLoadingSign* loadingSign() const { return m_loading; }
     PurchasePopup* purchasePopup() const { return m_purchasePopup; }
     ReceiptPopup* receiptPopup() const { return m_receiptPopup; }
 
@@ -72,6 +76,7 @@ private:
     StaleListNote* m_staleNote;
     PurchasePopup* m_purchasePopup;
     ReceiptPopup* m_receiptPopup;
+    ListLoadingSign* m_loading;
 };
 
 }  // namespace velmora::storeui

@@ -14,7 +14,7 @@ ProductDetailsPopup::ProductDetailsPopup(server::ImageLoader& images, QWidget* p
     : StorePopup(parent), m_images(images), m_picture(new widgets::ImageView), m_name(productHeading()), m_price(new QLabel),
       m_details(productDescription()), m_close(new QPushButton(QStringLiteral("Close")))
 {
-    givePictureWay(m_picture, kPictureSize);
+    givePictureWay(m_picture, kPictureSize, m_details);
     widgets::usePlainText({m_name, m_price, m_details});
     QFont heading = m_name->font();
     heading.setPointSize(15);

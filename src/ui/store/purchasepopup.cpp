@@ -1,6 +1,7 @@
 #include "ui/store/purchasepopup.h"
 
 #include "foundation/constants.h"
+#include "foundation/countednoun.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/redact.h"
@@ -43,7 +44,7 @@ PurchasePopup::PurchasePopup(const store::StoreService& service, server::ImageLo
       m_confirmation(new QFrame(this)), m_question(new widgets::WrappingLabel), m_confirm(new QPushButton(QStringLiteral("Confirm"))),
       m_confirmCancel(new QPushButton(QStringLiteral("Cancel")))
 {
-    givePictureWay(m_picture, kPictureSize);
+    givePictureWay(m_picture, kPictureSize, m_details);
     widgets::usePlainText({m_name, m_price, m_details, m_question, m_outcome});
     m_outcome->setObjectName(QStringLiteral("purchaseOutcome"));
     m_outcome->setWordWrap(true);
@@ -136,7 +137,8 @@ void PurchasePopup::buyClicked()
     // However long the product's name, the question ends with the price, a few lines down at most.
     const QString name = m_question->fontMetrics().elidedText(m_product->name.value_or(QString()), Qt::ElideRight,
                                                               longestNameInQuestion);
-    m_question->setText(QStringLiteral("Buy %1 for %2 Points?").arg(name).arg(*m_product->price));
+    const QString price = counted(*m_product->price, QStringLiteral("Point"), QStringLiteral("Points"));
+    m_question->setText(QStringLiteral("Buy %1 for %2?").arg(name, price));
     // A new attempt: what the last one ended in is no longer said.
     m_outcome->hide();
     showConfirmation(true);

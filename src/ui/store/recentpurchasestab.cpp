@@ -3,6 +3,7 @@
 #include "foundation/executor.h"
 #include "store/storeservice.h"
 #include "ui/store/cardgrid.h"
+#include "ui/store/listloadingsign.h"
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/productcard.h"
 #include "ui/store/receiptpopup.h"
@@ -19,7 +20,8 @@ RecentPurchasesTab::RecentPurchasesTab(const StoreScreenServices& services, QWid
     : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
       m_noOrderText(new QLabel(QStringLiteral("No purchases yet."), this)),
       m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load your purchases."), this)),
-      m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this))
+      m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this)),
+      m_loading(new ListLoadingSign(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,6 +43,7 @@ void RecentPurchasesTab::setPopupHost(QWidget* host, int top)
 void RecentPurchasesTab::loadRecentOrders()
 {
     QPointer<RecentPurchasesTab> guard(this);
+    m_loading->setShown(true);
     m_services.service.loadAllRecentOrders(
         [guard](std::optional<store::RecentOrders> answer, bool success, std::optional<QString> message) {
             mainQueue().async([guard, answer = std::move(answer), success, message = std::move(message)]() mutable {
@@ -53,6 +56,7 @@ void RecentPurchasesTab::loadRecentOrders()
 void RecentPurchasesTab::showAnswer(std::optional<store::RecentOrders> answer, bool success,
                                      std::optional<QString> message)
 {
+    m_loading->setShown(false);
     if (!success || !answer) {
         m_staleNote->loadFailed(message.value_or(store::storetext::kOrdersFailed), m_recentOrders.has_value());
         return;
@@ -80,6 +84,7 @@ void RecentPurchasesTab::clearRecentOrders()
 {
     m_recentOrders.reset();
     m_staleNote->reset();
+    m_loading->setShown(false);
     m_grid->clear();
     m_noOrderText->hide();
     m_grid->show();

@@ -1,6 +1,7 @@
 #pragma once
-// The recent-purchases tab: the user's orders as cards; a card opens its receipt. A failed load keeps
-// the cards shown; "No purchases yet." stands only for an empty list the server sent.
+// The recent-purchases tab: the user's orders as cards; a card opens its receipt. While the list is on its
+// way the loading sign shows; a failed load keeps the cards shown; "No purchases yet." stands only for an
+// empty list the server sent.
 #include "store/storerecords.h"
 #include "ui/store/storescreenservices.h"
 
@@ -14,6 +15,7 @@ class QLabel;
 namespace velmora::storeui {
 
 class CardGrid;
+class ListLoadingSign;
 class ReceiptPopup;
 class StaleListNote;
 
@@ -35,6 +37,8 @@ public:
     CardGrid* grid() const { return m_grid; }
     QLabel* noOrderText() const { return m_noOrderText; }
     StaleListNote* staleNote() const { return m_staleNote; }
+    // Shown while the list is on its way.
+    ListLoadingSign* loadingSign() const { return m_loading; }
     ReceiptPopup* receiptPopup() const { return m_receiptPopup; }
 
 Q_SIGNALS:
@@ -50,6 +54,7 @@ private:
     QLabel* m_noOrderText;
     StaleListNote* m_staleNote;
     ReceiptPopup* m_receiptPopup;
+    ListLoadingSign* m_loading;
 };
 
 }  // namespace velmora::storeui

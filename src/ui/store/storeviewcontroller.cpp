@@ -2,6 +2,7 @@
 
 #include "account/sessionkeys.h"
 #include "foundation/constants.h"
+#include "foundation/countednoun.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
@@ -262,8 +263,10 @@ void StoreViewController::updateWalletPoints()
     if (!m_wallet)
         return;
     const auto points = products ? m_wallet->availablePoints : m_wallet->spentPoints;
-    m_availablePoints->setText(QStringLiteral("<b>%1</b>%2").arg(figures::wholeText(points.whole())).arg(
-        products ? QStringLiteral(" points available") : QStringLiteral(" total points spent")));
+    const QString noun =
+        products ? nounFor(points.whole(), QStringLiteral("point available"), QStringLiteral("points available"))
+                 : nounFor(points.whole(), QStringLiteral("total point spent"), QStringLiteral("total points spent"));
+    m_availablePoints->setText(QStringLiteral("<b>%1</b> %2").arg(figures::wholeText(points.whole()), noun));
 }
 
 void StoreViewController::segmentAction(QPushButton* sender)

@@ -1,5 +1,6 @@
 #include "ui/store/storeviewparts.h"
 
+#include "foundation/countednoun.h"
 #include "server/imageloader.h"
 #include "server/serverfigures.h"
 #include "widgets/controlhelpers.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 
 #include <QCache>
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QPointer>
@@ -84,7 +86,8 @@ void forgetScaledPictures() { scaledPictures().clear(); }
 
 QString pointsText(const std::optional<qint64>& points)
 {
-    return figures::wholeText(points) + QStringLiteral(" Points");
+    return figures::wholeText(points) + QLatin1Char(' ') +
+           nounFor(points, QStringLiteral("Point"), QStringLiteral("Points"));
 }
 
 bool isWebUrl(const QString& text)
@@ -149,11 +152,50 @@ void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QS
     });
 }
 
-void givePictureWay(widgets::ImageView* picture, QSize size)
+namespace {
+
+// Lowers the picture's height while the description under it has fewer lines than its text, and raises it
+// again when the description has more room than it needs: the two share the room their layout leaves them.
+class PictureGivingWay : public QObject {
+public:
+    PictureGivingWay(widgets::ImageView* picture, QSize size, QLabel* description)
+        : QObject(description), m_picture(picture), m_size(size), m_description(description)
+    {
+        description->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_description && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            share();
+        return false;
+    }
+
+private:
+    void share()
+    {
+        if (!m_picture || m_picture->isHidden())
+            return;
+        const int room = m_description->height() + m_picture->height();
+        const int needed = m_description->heightForWidth(m_description->width());
+        const int height = std::clamp(room - needed, m_size.height() / 3, m_size.height());
+        if (height != m_picture->maximumHeight())
+            m_picture->setMaximumHeight(height);
+    }
+
+    QPointer<widgets::ImageView> m_picture;
+    QSize m_size;
+    QLabel* m_description;
+};
+
+}  // namespace
+
+void givePictureWay(widgets::ImageView* picture, QSize size, QLabel* description)
 {
     picture->setPreferredSize(size);
     picture->setMinimumSize(size / 3);
     picture->setMaximumSize(size);
+    new PictureGivingWay(picture, size, description);
 }
 
 QLabel* productHeading()

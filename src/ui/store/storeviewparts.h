@@ -36,8 +36,9 @@ QString orderDateText(const std::optional<QString>& createdAt);
 void showPicture(widgets::ImageView* view, const std::optional<QString>& url, QSize size, server::ImageLoader& loader);
 
 // A popup's picture of the product: `size` where the popup has room; in a short window it gives way (down to
-// a third, its aspect kept) to the texts under it, which never lie over it.
-void givePictureWay(widgets::ImageView* picture, QSize size);
+// a third, its aspect kept) to the texts under it, which never lie over it: first of all to the lines of
+// `description` (a productDescription()), which then shows whole where the picture's giving way makes room.
+void givePictureWay(widgets::ImageView* picture, QSize size, QLabel* description);
 // A popup's heading with the product's name: on at most two lines, the whole name in its tooltip.
 QLabel* productHeading();
 // A product's description in a popup: it takes the room the popup leaves it and shows the lines that fit

@@ -178,6 +178,13 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     auto* delegate = new JoinableTeamDelegate(m_teams, *keys, teamsTableView);
     teamsTableView->setItemDelegate(delegate);
     layout->addWidget(teamsTableView, 1);
+    emptyListText = new QLabel(teamsTableView->viewport());
+    emptyListText->setObjectName(QStringLiteral("emptyListText"));
+    emptyListText->setAlignment(Qt::AlignCenter);
+    emptyListText->setWordWrap(true);
+    emptyListText->hide();
+    teamsTableView->viewport()->installEventFilter(this);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FindTeamsScreen::showEmptyListText);
     loadFailedText = new widgets::LoadFailedNote(tr("The teams to join"));
     loadFailedText->standInFor(teamsTableView);
     layout->addWidget(loadFailedText, 1);
@@ -203,6 +210,23 @@ FindTeamsScreen::~FindTeamsScreen()
     // Closed while an answer was on its way: that answer will not come here to hide the loader.
     if (m_loaderShown)
         m_screens.showLoader(false);
+}
+
+bool FindTeamsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == teamsTableView->viewport() && event->type() == QEvent::Resize)
+        showEmptyListText();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindTeamsScreen::showEmptyListText()
+{
+    emptyListText->setText(m_teams.search().isEmpty()
+                               ? tr("There is no team to join yet. Create your own with “Create new team”.")
+                               : tr("No team's name matches the search."));
+    emptyListText->setGeometry(teamsTableView->viewport()->rect().adjusted(12, 0, -12, 0));
+    // Until the teams are answered the loader shows; a failure takes the list's place with its note.
+    emptyListText->setVisible(m_teamsAnswered && m_teams.shownCount() == 0);
 }
 
 void FindTeamsScreen::showLoader(bool shown)

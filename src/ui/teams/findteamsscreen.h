@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -71,11 +72,17 @@ public:
     QListView* teamsTableView = nullptr;
     QPushButton* createButton = nullptr;
     QPushButton* closeButton = nullptr;
+    // Over the list while it has no row: no team to join, or none that the search matches.
+    QLabel* emptyListText = nullptr;
     // In place of the list when the teams to join, or those already asked, could not be loaded; asked for again
     // on return to the tab.
     widgets::LoadFailedNote* loadFailedText = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showEmptyListText();
     void loadTeams();
     void loadRequestedTeams();
     // The note in place of the list, which is asked for again when the user comes back.

@@ -79,18 +79,14 @@ TeamRanking::~TeamRanking() { m_alive.reset(); }
 
 void TeamRanking::fitHeight(bool isPrivate)
 {
-    if (isPrivate) {
-        setFixedHeight(privateRankingHeight);
-        return;
-    }
-    setMinimumHeight(0);
-    setMaximumHeight(publicRankingHeight);
-    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+    m_askedHeight = isPrivate ? privateRankingHeight : publicRankingHeight;
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    updateGeometry();
 }
 
 QSize TeamRanking::minimumSizeHint() const
 {
-    return {QWidget::minimumSizeHint().width(), maximumHeight()};
+    return {QWidget::minimumSizeHint().width(), m_askedHeight};
 }
 
 void TeamRanking::select(const UserTeam& team, const QString& memberId)

@@ -73,9 +73,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A private team's own score has one height. The public ranking asks for its whole height, and the
-    // window is sized for it where the screen has the room; a short screen gives it less, and its list
-    // scrolls (it has no hard minimum, which the widget would keep to even past the screen's edge).
+    // The ranking asks for a height (a few rows of a public team's, the first rows of a private team's), and
+    // the window is sized for it where the screen has the room; a short screen gives it less, and its list
+    // scrolls (it has no hard minimum, which the widget would keep to even past the screen's edge). Room
+    // the window has beyond that goes to the list.
     void fitHeight(bool isPrivate);
     void loadNextRankedPage();
     void rankedPageAnswered(const RankedMemberPages::Request& request, const QVariant& answer,
@@ -88,6 +89,7 @@ private:
     Services m_services;
     RankedMemberPages m_pages;
     std::optional<UserTeam> m_team;
+    int m_askedHeight = 0;
     int m_lastScrollY = 0;
     int m_queuedPageLoads = 0;
     bool m_rankingFailed = false;

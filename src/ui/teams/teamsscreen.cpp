@@ -22,6 +22,7 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/scrollingtext.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -149,7 +150,9 @@ void TeamsScreen::buildInterface()
 
     content->addWidget(teamDetailsView = buildTeamDetails());
     teamDetailsView->hide();
+    // The room below the team bar: the team's details take it while they show (their ranking grows into it).
     content->addStretch(1);
+    teamDetailsView->installEventFilter(this);
     layout->addWidget(contentView);
     contentView->hide();
     m_loader = new AreaLoader(contentView);
@@ -224,7 +227,7 @@ QWidget* TeamsScreen::buildTeamDetails()
     connect(m_stats, &TeamStatsPanel::privateMembersRead, m_ranking, &TeamRanking::setPrivateMembers);
     connect(m_stats, &TeamStatsPanel::tickWithoutAnswer, m_ranking, &TeamRanking::reload);
     connect(m_stats, &TeamStatsPanel::statsAnswered, m_ranking, &TeamRanking::reloadIfFailed);
-    layout->addWidget(m_ranking);
+    layout->addWidget(m_ranking, 1);
 
     bestTimesGraphContainerView = named(
         new BestTimesViewWrapper(m_services.clock,
@@ -237,6 +240,18 @@ QWidget* TeamsScreen::buildTeamDetails()
     bestTimesGraphContainerView->hide();
     layout->addWidget(bestTimesGraphContainerView);
     return view;
+}
+
+bool TeamsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool shownOrHidden = event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent;
+    if (watched == teamDetailsView && shownOrHidden) {
+        auto* content = static_cast<QBoxLayout*>(contentView->layout());
+        const bool shown = event->type() == QEvent::ShowToParent;
+        content->setStretchFactor(teamDetailsView, shown ? 1 : 0);
+        content->setStretch(content->count() - 1, shown ? 0 : 1);
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void TeamsScreen::perform(TeamAction action, const std::optional<UserTeam>& team)

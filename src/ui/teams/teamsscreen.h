@@ -85,6 +85,9 @@ public:
     TopMembersView& topMembers() const { return *m_topMembers; }
     TeamRanking& ranking() const { return *m_ranking; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildInterface();
     QWidget* buildSignInPrompt();

@@ -1,5 +1,6 @@
 #include "ui/teams/teamstatspanel.h"
 
+#include "foundation/countednoun.h"
 #include "foundation/log.h"
 #include "server/serverfigures.h"
 #include "teams/teamlist.h"
@@ -136,10 +137,10 @@ void TeamStatsPanel::buildInterface()
     yesterdayTopPerformerImage->setFixedSize(32, 32);
     yesterdayTopPerformerImage->setCircular(true);
     who->addWidget(yesterdayTopPerformerImage);
-    // One line, shortened in its middle: a long name leaves its figure in sight, whole in the tooltip.
-    auto* performerText = named(new widgets::ElidingLabel, QStringLiteral("yesterdayTopPerformerProductivity"));
-    performerText->setElideMode(Qt::ElideMiddle);
-    who->addWidget(yesterdayTopPerformerProductivity = performerText, 1);
+    // One line: a long name is shortened and leaves its figure in sight, whole in the tooltip.
+    yesterdayTopPerformerProductivity =
+        named(new widgets::ElidingLabel, QStringLiteral("yesterdayTopPerformerProductivity"));
+    who->addWidget(yesterdayTopPerformerProductivity, 1);
     top->addLayout(who);
     teamIndividualStatsTabView->addWidget(performer);
     teamIndividualStatsTabView->setFixedWidth(200);
@@ -288,7 +289,7 @@ void TeamStatsPanel::showTeamStars(int stars)
         layout->insertWidget(i, star);
         star->show();
     }
-    teamStarsStackView->setAccessibleName(tr("%n stars", nullptr, stars));
+    teamStarsStackView->setAccessibleName(counted(stars, QStringLiteral("star"), QStringLiteral("stars")));
 }
 
 void TeamStatsPanel::updateTopPerformerView(const TeamStatsReading& reading)
@@ -300,7 +301,8 @@ void TeamStatsPanel::updateTopPerformerView(const TeamStatsReading& reading)
     teamIndividualStatsTabView->setCurrentIndex(1);
     if (!reading.topPerformer)
         return;
-    setText(yesterdayTopPerformerProductivity, reading.topPerformer->text);
+    yesterdayTopPerformerProductivity->setNameAndRest(reading.topPerformer->name, reading.topPerformer->rest);
+    yesterdayTopPerformerProductivity->setAccessibleName(reading.topPerformer->text());
     showPicture(m_services.backend, yesterdayTopPerformerImage, reading.topPerformer->pictureUrl.value_or(QString()));
 }
 

@@ -27,6 +27,7 @@ namespace velmora {
 class TeamsBackend;
 
 namespace widgets {
+class ElidingLabel;
 class ImageView;
 class SpeedoMeterView;
 class Spinner;
@@ -86,7 +87,7 @@ public:
     QWidget* teamStarsStackView = nullptr;
     QStackedWidget* teamIndividualStatsTabView = nullptr;
     widgets::ImageView* yesterdayTopPerformerImage = nullptr;
-    QLabel* yesterdayTopPerformerProductivity = nullptr;
+    widgets::ElidingLabel* yesterdayTopPerformerProductivity = nullptr;
 
 private:
     void buildInterface();

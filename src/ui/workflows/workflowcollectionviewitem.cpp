@@ -1,6 +1,7 @@
 #include "ui/workflows/workflowcollectionviewitem.h"
 
 #include "foundation/clock.h"
+#include "foundation/countednoun.h"
 #include "foundation/log.h"
 #include "tracking/workflowhelper.h"
 #include "ui/workflows/workflownamewrapperview.h"
@@ -206,7 +207,8 @@ void WorkflowCollectionViewItem::userDidAddApps(const std::vector<WorkflowAppPtr
         const int held = int(workflowItem->workflowApps.size());
         if (held + int(apps.size()) > maximum) {
             showAlert(QStringLiteral("Error"),
-                      QStringLiteral("Maximum %1 apps can be added to the workflow.").arg(maximum - held));
+                      QStringLiteral("Maximum %1 can be added to the workflow.")
+                          .arg(counted(maximum - held, QStringLiteral("app"), QStringLiteral("apps"))));
             return;
         }
     } else {

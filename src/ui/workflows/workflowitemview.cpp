@@ -1,5 +1,6 @@
 #include "ui/workflows/workflowitemview.h"
 
+#include "foundation/countednoun.h"
 #include "foundation/log.h"
 #include "ui/workflows/workflowservices.h"
 #include "widgets/applicationicon.h"
@@ -234,7 +235,8 @@ void WorkflowItemView::chooseApplications()
         return;
     if (chosen->size() > size_t(maximumApps)) {
         m_services.dialogs.showAlert(QStringLiteral("Error"),
-                                     QStringLiteral("Maximum %1 apps can be added to a workflow.").arg(maximumApps),
+                                     QStringLiteral("Maximum %1 can be added to a workflow.")
+                                         .arg(counted(maximumApps, QStringLiteral("app"), QStringLiteral("apps"))),
                                      window());
         return;
     }

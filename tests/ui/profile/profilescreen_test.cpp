@@ -173,18 +173,55 @@ private slots:
         h.tasks = {{QStringLiteral("Writer"), 120}, {QStringLiteral("Mail"), 60}};
         screen.viewWillAppear();
         QCOMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("2m"));
-        QCOMPARE(screen.mostUsedAppLabel(2)->text() + '|' + ScreenCheck::readToolTip(screen.mostUsedAppImageView(2)->toolTip()), QStringLiteral("0m|Files"));
+        QVERIFY(screen.mostUsedAppLabel(1)->isVisibleTo(&screen));
+        QVERIFY(!screen.mostUsedAppLabel(2)->isVisibleTo(&screen));
+        QVERIFY(!screen.mostUsedAppImageView(2)->isVisibleTo(&screen));
 
         h.notifications.post(notifications::UserDidLogout);
-        QTRY_COMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("0m"));
+        QTRY_COMPARE(screen.mostUsedAppLabel(0)->text(), QString());
+        QCOMPARE(screen.mostUsedAppsNote()->text(), QStringLiteral("Shown once you are signed in."));
         for (int slot = 0; slot < 3; ++slot) {
             QCOMPARE(screen.mostUsedAppImageView(slot)->toolTip(), QString());
             QVERIFY(screen.mostUsedAppImageView(slot)->pixmap().isNull());
         }
     }
 
-    // Another program holds the database: what was read before stays; with nothing read yet, the headings say
-    // that the figures and the applications could not be read.
+    // Where no application is shown, a sentence says why: none used yet, or none could be read; never a row of
+    // times without names.
+    void withoutApplicationsTheirPlaceSaysWhy_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("first day") << true << QStringLiteral("No application has been used yet.");
+        QTest::newRow("database held") << false << QStringLiteral("Could not be read from the database.");
+    }
+    void withoutApplicationsTheirPlaceSaysWhy()
+    {
+        QFETCH(bool, readable);
+        QFETCH(QString, note);
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.readable = readable;
+        ProfileScreen& screen = h.make();
+        screen.show();
+        screen.viewWillAppear();
+        QCOMPARE(screen.mostUsedAppsNote()->text(), note);
+        QVERIFY(screen.mostUsedAppsNote()->isVisible());
+        for (int slot = 0; slot < 3; ++slot) {
+            QVERIFY(!screen.mostUsedAppLabel(slot)->isVisible());
+            QVERIFY(!screen.mostUsedAppImageView(slot)->isVisible());
+        }
+        h.readable = true;
+        h.tasks = {{QStringLiteral("Terminal"), 3600}};
+        screen.viewWillAppear();
+        QVERIFY(!screen.mostUsedAppsNote()->isVisible());
+        QVERIFY(screen.mostUsedAppLabel(0)->isVisible());
+        QVERIFY(!screen.mostUsedAppLabel(1)->isVisible());
+    }
+
+    // Another program holds the database: what was read before stays; with nothing read yet, the lifetime heading
+    // and the applications' place say that they could not be read.
     void figuresThatCannotBeReadKeepWhatIsKnownOrSaySo()
     {
         Harness h;
@@ -196,18 +233,18 @@ private slots:
         screen.viewWillAppear();
         QCOMPARE(screen.lifetimeHeading()->text(), QStringLiteral("Lifetime on this computer: could not be read"));
         QCOMPARE(lines(screen), QStringLiteral("Total Points: ?|Total time active: ?|Average productivity: ?"));
-        QCOMPARE(screen.mostUsedAppsHeading()->text(), QStringLiteral("Most used applications: could not be read"));
+        QCOMPARE(screen.mostUsedAppsNote()->text(), QStringLiteral("Could not be read from the database."));
 
         h.readable = true;
         screen.viewWillAppear();
         QCOMPARE(screen.lifetimeHeading()->text(), QStringLiteral("Lifetime on this computer"));
-        QCOMPARE(screen.mostUsedAppsHeading()->text(), QStringLiteral("Most used applications"));
+        QVERIFY(screen.mostUsedAppsNote()->isHidden());
 
         h.readable = false;
         screen.viewWillAppear();
         QCOMPARE(screen.lifetimeHeading()->text(), QStringLiteral("Lifetime on this computer"));
         QCOMPARE(lines(screen), QStringLiteral("Total Points: 77|Total time active: 2m|Average productivity: 50%"));
-        QCOMPARE(screen.mostUsedAppsHeading()->text(), QStringLiteral("Most used applications"));
+        QVERIFY(screen.mostUsedAppsNote()->isHidden());
         QCOMPARE(screen.mostUsedAppLabel(0)->text(), QStringLiteral("1H "));
     }
 

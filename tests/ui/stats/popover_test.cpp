@@ -283,6 +283,7 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::newRow("no bonus") << 25 << 0 << 89.5 << "" << "25 points and 1H 30m of activity today!";
         QTest::newRow("bonus") << 25 << 10 << 0.0 << "+10 Points" << "35 points and 0m of activity today!";
+        QTest::newRow("one of each") << 0 << 1 << 1.0 << "+1 Point" << "1 point and 1m of activity today!";
     }
     void todaysPoints()
     {

@@ -88,6 +88,7 @@ private slots:
     void pointsAreWholeNumbersFollowedByPoints()
     {
         QCOMPARE(pointsText(250), QStringLiteral("250 Points"));
+        QCOMPARE(pointsText(1), QStringLiteral("1 Point"));
         QCOMPARE(pointsText(0), QStringLiteral("0 Points"));
         QCOMPARE(pointsText(std::nullopt), QStringLiteral("— Points"));
     }

@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "ui/store/availableproductstab.h"
 #include "ui/store/cardgrid.h"
+#include "ui/store/listloadingsign.h"
 #include "ui/store/productcard.h"
 #include "ui/store/productdetailspopup.h"
 #include "ui/store/purchasepopup.h"
@@ -19,6 +20,7 @@
 #include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/imageview.h"
+#include "widgets/wrappinglabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -218,6 +220,39 @@ private slots:
         QVERIFY(!orders->noOrderText()->isVisibleTo(orders));
     }
 
+    // From the request to its answer, however slow, the list's area shows the loading sign, not a blank.
+    void aListOnItsWayShowsTheLoadingSign_data()
+    {
+        QTest::addColumn<bool>("orders");
+        QTest::newRow("products") << false;
+        QTest::newRow("recent purchases") << true;
+    }
+    void aListOnItsWayShowsTheLoadingSign()
+    {
+        QFETCH(bool, orders);
+        showAndLoad();
+        const std::string path = orders ? "^/orders-list" : "^/get-products-country";
+        m_world->server.addFault({{"match", {{"path", path}}}, {"delayMs", 3000}, {"times", 1}});
+        const int before = sentCount(path);
+        QWidget* area = orders ? static_cast<QWidget*>(m_screen->ordersTab()) : m_screen->productsTab();
+        QWidget* sign = orders ? static_cast<QWidget*>(m_screen->ordersTab()->loadingSign())
+                               : m_screen->productsTab()->loadingSign();
+        QVERIFY(!sign->isVisible());
+        if (orders) {
+            m_screen->recentOrdersButton()->click();
+            m_world->clock.advance(0.1);
+        } else {
+            m_screen->productsTab()->loadAllProducts();
+        }
+        QVERIFY(spinUntil([&] { return sentCount(path) > before; }));
+        QVERIFY(sign->isVisible());
+        QVERIFY(area->rect().contains(sign->geometry()));
+        QVERIFY((sign->geometry().center() - area->rect().center()).manhattanLength() <= 2);
+        QVERIFY(spinUntil([sign] { return !sign->isVisible(); }));
+        QVERIFY(!m_screen->ordersTab()->staleNote()->isVisible());
+        QVERIFY(!orders || m_screen->ordersTab()->recentOrders().has_value());
+    }
+
     void anEmptyListDiffersFromNoData()
     {
         auto* tab = m_screen->productsTab();
@@ -380,6 +415,38 @@ private slots:
         QVERIFY(name.height() >= 2 * popup()->productName()->fontMetrics().lineSpacing());
     }
 
+    // In a short window (the store on an 800x600 screen) the picture gives way to an ordinary description of two
+    // sentences, which shows whole; only where no room is left for it is the description shortened.
+    void theDescriptionGetsTheLinesThereIsRoomFor_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a window with room") << 660 << true;
+        QTest::newRow("the store on an 800x600 screen") << 460 << true;
+        QTest::newRow("a very short window") << 300 << false;
+    }
+    void theDescriptionGetsTheLinesThereIsRoomFor()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, whole);
+        m_screen->resize(560, height);
+        m_screen->show();
+        auto* tab = m_screen->productsTab();
+        tab->setWallet(store::Wallet{{}, figures::Figure::known(1000), {}, {}});
+        store::Product product = priced(100);
+        product.name = QStringLiteral("A product whose name is long enough to take two lines of the popup");
+        product.productDescription = QStringLiteral("A voucher for one hot drink of your choice at the corner café, "
+                                                    "any day of the week. Show the code at the counter when you "
+                                                    "order and it is taken off the bill.");
+        tab->showAnswer(answerWith(std::vector<store::Product>{product}), true, std::nullopt);
+        tab->showPurchasePopup(0);
+        QTRY_VERIFY(popup()->isVisible());
+        auto* description = static_cast<widgets::WrappingLabel*>(popup()->productDetails());
+        QTRY_COMPARE(!description->isElided(), whole);
+        const QRect picture(popup()->productImage()->mapTo(popup(), QPoint(0, 0)), popup()->productImage()->size());
+        QVERIFY(picture.bottom() < popup()->productName()->mapTo(popup(), QPoint(0, 0)).y());
+    }
+
     void benCanBuyNothing()
     {
         m_world->signIn(QStringLiteral("ben"));
@@ -387,6 +454,26 @@ private slots:
         QCOMPARE(walletLine(), QStringLiteral("<b>50</b> points available"));
         for (ProductCard* card : cards())
             QCOMPARE(card->priceBoxColor(), lowValueBarColor());
+    }
+
+    // One point is one point, on both tabs' wallet lines, on a card and in the question to buy it.
+    void aSinglePointIsSaidInTheSingular()
+    {
+        m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}},
+                                  {"status", 200},
+                                  {"body", {{"availablePoints", 1}, {"spentPoints", 1}}}});
+        showAndLoad();
+        QCOMPARE(walletLine(), QStringLiteral("<b>1</b> point available"));
+        auto* tab = m_screen->productsTab();
+        tab->showAnswer(answerWith(std::vector<store::Product>{priced(1)}), true, std::nullopt);
+        QCOMPARE(cards()[0]->points()->text(), QStringLiteral("1 Point"));
+        tab->showPurchasePopup(0);
+        popup()->buyButton()->click();
+        QCOMPARE(popup()->question()->text(), QStringLiteral("Buy Thing for 1 Point?"));
+        popup()->cancelButton()->click();
+        popup()->cancelButton()->click();
+        m_screen->recentOrdersButton()->click();
+        QCOMPARE(walletLine(), QStringLiteral("<b>1</b> total point spent"));
     }
 
     void aFailedReloadKeepsTheCards()

@@ -146,7 +146,7 @@ TEST_F(TeamMembersScreenTest, OpenedForAnotherTeamItStartsEmptyAndAFailureKeepsT
     backend.releaseHeld();
     ASSERT_TRUE(settled());
     EXPECT_EQ(shownNames(), QStringList{"Beta Owner"});
-    EXPECT_EQ(screen->memberCountLabel->text(), "1 members");
+    EXPECT_EQ(screen->memberCountLabel->text(), "1 member");
 
     backend.hold = false;
     backend.members.remove(beta);

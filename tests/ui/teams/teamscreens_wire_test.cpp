@@ -500,6 +500,48 @@ TEST_F(TeamScreensWire, WhileTheTeamsAlreadyAskedAreUnknownNothingIsAskedAgain)
     }
 }
 
+// A list of teams to join without a row says why: there is none to join, or the search matches none. It goes
+// as soon as a row shows.
+TEST_F(TeamScreensWire, AnEmptyListOfTeamsToJoinSaysWhy)
+{
+    const struct {
+        const char* name;
+        bool noTeams;
+        QString search;
+        QString text;
+    } cases[] = {
+        {"no team to join", true, QString(),
+         QStringLiteral("There is no team to join yet. Create your own with “Create new team”.")},
+        {"no team matches", false, QStringLiteral("zzz"), QStringLiteral("No team's name matches the search.")},
+    };
+    appear();
+    ASSERT_TRUE(spinUntil([&] { return harness->screen->selector().teamButtons().size() >= 2; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens->closeChildrenWithoutReload();
+        ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild() && !loaderShown(); }));
+        backend->clearCache();
+        server().clearFaults();
+        if (c.noTeams)
+            server().addFault({{"match", {{"service", "graphql"}, {"operationName", "GetAllOtherTeamsToJoin"}}},
+                               {"status", 200},
+                               {"body", {{"data", {{"teams", json::array()}}}}},
+                               {"times", 1000}});
+        harness->screen->selector().clickTeamButton(0);
+        auto* find = waitForTop<FindTeamsScreen>();
+        ASSERT_TRUE(find);
+        ASSERT_TRUE(spinUntil([&] { return find->teams().requestedKnown() && !loaderShown(); }));
+        EXPECT_EQ(find->teams().shownCount(), c.noTeams ? 0 : 1);
+        find->searchField->setText(c.search);
+        EXPECT_EQ(find->emptyListText->text(), c.text);
+        EXPECT_TRUE(find->emptyListText->isVisible());
+        EXPECT_TRUE(find->teamsTableView->viewport()->rect().contains(find->emptyListText->geometry()));
+        find->searchField->clear();
+        EXPECT_EQ(find->emptyListText->isVisible(), c.noTeams) << "a row shows: the sentence goes";
+    }
+    server().clearFaults();
+}
+
 TEST_F(TeamScreensWire, ABrokenJoinAnswerShowsAFailureAndLeavesTheRow)
 {
     auto* find = openFindTeams();

@@ -8,8 +8,10 @@
 #include "foundation/constants.h"
 #include "teams/fake/cannedteamsbackend.h"
 #include "teams/teaminfo.h"
+#include "ui/stats/besttimesviewwrapper.h"
 #include "ui/teams/disablablescrollview.h"
 #include "ui/teams/rankedmembersmodel.h"
+#include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
@@ -116,6 +118,38 @@ TEST_F(TeamsScreenTest, ASilentServerGetsTheOfflineBannerEveryFourthTick)
     EXPECT_EQ(harness.bannerText(), "The Internet connection appears to be offline.");
 }
 
+// However long the top performer's name, only the name is shortened: its figure shows whole after it.
+TEST_F(TeamsScreenTest, ALongTopPerformerNameIsShortenedAndItsFigureStays)
+{
+    backend.fillWithSampleTeams();
+    TeamsScreen& screen = appear();
+    // A font in which the figure takes most of the line, as wide fonts and narrow columns have it: a cut in the
+    // line's middle would take some of the figure.
+    widgets::ElidingLabel* performer = screen.stats().yesterdayTopPerformerProductivity;
+    QFont font = performer->font();
+    for (int pixels = 8; QFontMetrics(font).horizontalAdvance(" with 87%") < performer->width() * 7 / 10; ++pixels)
+        font.setPixelSize(pixels);
+    performer->setFont(font);
+    const QString names[] = {QStringLiteral("山田太郎左衛門山田太郎左衛門山田太郎左衛門山田太郎左衛門"),
+                             QStringLiteral("Maximilian Alexander von Habsburg-Lothringen-Wittelsbach"),
+                             QStringLiteral("Ben\nExample on two lines, and on and on and on and on")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QVariantMap stats = CannedTeamsBackend::sampleStats(alpha);
+        stats["yesterdayTopPerformer"] =
+            QVariantMap{{"user", QVariantMap{{"fullname", name}, {"profileimage", QVariant()}}}, {"productivity", 87}};
+        screen.didReceiveTeamStats(stats);
+        settle();
+        const auto* line = screen.stats().yesterdayTopPerformerProductivity;
+        EXPECT_EQ(line->text(), name + " with 87%") << "whole for screen readers and the tooltip";
+        EXPECT_TRUE(line->isElided());
+        const QString shown = line->shownText();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("… with 87%"))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(name.left(1))) << shown.toStdString();
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width());
+    }
+}
+
 TEST_F(TeamsScreenTest, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
 {
     backend.fillWithSampleTeams();
@@ -126,7 +160,7 @@ TEST_F(TeamsScreenTest, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
     EXPECT_EQ(harness.text("totalPoints"), "1234");
     EXPECT_EQ(harness.text("totalAvgPro"), "46%");
     EXPECT_EQ(harness.text("totalActiveTime"), "2H 5m");
-    EXPECT_EQ(screen.newMemberRequestButton->text(), "1 New requests");
+    EXPECT_EQ(screen.newMemberRequestButton->text(), "1 New request");
     EXPECT_TRUE(screen.newMemberRequestButton->isVisible());
     EXPECT_EQ(harness.text("yesterdayTopPerformerProductivity"), "Ben Example with 87%");
     EXPECT_EQ(harness.text("teamRankTextField"), "Top 5%");
@@ -143,6 +177,24 @@ TEST_F(TeamsScreenTest, APublicTeamShowsItsStatisticsRankStarsAndTopMembers)
     EXPECT_EQ(screen.topMembers().plusMemberLabel->text(), "+ 55");
     EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 50);
     EXPECT_EQ(screen.ranking().rankedMembers().member(0).name, "Ada Example");
+}
+
+// The ranked list takes the room the tab has below the figures: a private team's few members all show without
+// scrolling, and no empty room is left under the list.
+TEST_F(TeamsScreenTest, TheRankedListTakesTheRoomThereIs)
+{
+    backend.fillWithSampleTeams();
+    TeamsScreen& screen = appear();
+    screen.selector().clickTeamButton(2);
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(beta));
+    settle();
+    QListView* list = screen.ranking().rankedMembersView();
+    ASSERT_EQ(screen.ranking().rankedMembers().rowCount(), 3);
+    EXPECT_GE(list->viewport()->height(), 3 * RankedMembersModel::rowHeight);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "a row is seen only by scrolling";
+    const QWidget* graph = screen.bestTimesGraphContainerView;
+    const int below = screen.contentView->height() - graph->mapTo(screen.contentView, QPoint(0, graph->height())).y();
+    EXPECT_LT(below, 12) << "room left under the best times";
 }
 
 TEST_F(TeamsScreenTest, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheStatistics)
@@ -278,7 +330,7 @@ TEST_F(TeamsScreenTest, TheTabChainFollowsTheLayout)
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     ASSERT_TRUE(screen.newMemberRequestButton->isVisible());
-    EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Settings, Invite member, 1 New requests, "
+    EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Settings, Invite member, 1 New request, "
                        "Team members");
     show({{"Alpha", "owner"}, {"Beta", "member"}}, 2, 0);
     EXPECT_EQ(chain(), "+ Add, Alpha, Leave Alpha, Beta, Leave Beta, Team members") << "a member's team";

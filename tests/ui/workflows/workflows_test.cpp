@@ -190,7 +190,7 @@ void WorkflowsTest::limitOfFiveApplications_data()
                                                       << QStringList{"Info: This app is already in your workflow 😊."};
     QTest::newRow("a duplicate counts before it is skipped")
         << QList<int>{1, 2, 3, 4} << QList<int>{5, 1} << ids({1, 2, 3, 4})
-        << QStringList{"Error: Maximum 1 apps can be added to the workflow."};
+        << QStringList{"Error: Maximum 1 app can be added to the workflow."};
 }
 
 void WorkflowsTest::limitOfFiveApplications()

@@ -241,7 +241,8 @@ int main(int argc, char** argv)
         view->setWallet(wallet);
         return view;
     };
-    storePage(QStringLiteral("store-loading"));
+    // The products asked for: the gallery's server holds the request, so the loading sign stays.
+    storePage(QStringLiteral("store-loading"))->productsTab()->loadAllProducts();
     storePage(QStringLiteral("store-products"))->productsTab()->showAnswer(catalogue(pictures), true, std::nullopt);
 
     storePage(QStringLiteral("store-long-texts"))->productsTab()->showAnswer(longTexts(pictures), true, std::nullopt);
