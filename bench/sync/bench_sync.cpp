@@ -69,9 +69,9 @@ void buildOneCyclesUploads(benchmark::State& state)
     std::size_t sizes = 0;
     for (auto _ : state) {
         UploadLedger ledger;
-        const Json p = points.getPointInfoToSendToServer(ledger);
-        const Json e = executions.getWorkflowExecutionsToUpload(ledger);
-        const Json m = memberStats.pendingMemberStats(ledger);
+        const Json p = points.getPointInfoToSendToServer(y.year.userId, ledger);
+        const Json e = executions.getWorkflowExecutionsToUpload(y.year.userId, ledger);
+        const Json m = memberStats.pendingMemberStats(y.year.userId, ledger);
         sizes = p.size() * 10000 + e.size() * 100 + m.size();
     }
     state.counters["points_executions_teamrows"] = double(sizes);
