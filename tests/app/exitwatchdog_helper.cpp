@@ -1,8 +1,9 @@
 // A program whose main thread is stuck when it is asked to end, at the stage its first argument names:
 // "before-steps" (it never gets to its termination steps), "in-steps" (stuck in them) or "after-steps"
-// (stuck in the teardown after them, everything stored). With "late-steps MS" it is busy for MS
-// milliseconds after the signal before its steps start, and prints "steps-time N": the milliseconds the
-// steps are given. It says "ready" once its handlers are in.
+// (stuck in the teardown after them, everything stored): it says "armed-at N" once the signal has armed
+// the exit's deadline, N the moment it was armed, in nanoseconds of the monotonic clock. With "late-steps
+// MS" it is busy for MS milliseconds after the signal before its steps start, and says "steps-time N": the
+// milliseconds the steps are given. It says "ready" once its handlers are in.
 #include "exitdeadline.h"
 #include "terminationsignals.h"
 
@@ -15,11 +16,25 @@
 
 namespace {
 
-void stepsAfterABusyMoment(std::chrono::milliseconds busy)
+void waitForTheSignal()
 {
     // The signal may be handled on the watchdog's thread: this one looks for it.
     while (!TerminationSignals::requested())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void sayWhenArmed()
+{
+    waitForTheSignal();
+    const auto armedAt = ExitWatchdog::terminationDeadline().at() - terminationTime;
+    std::printf("armed-at %lld\n",
+                static_cast<long long>(std::chrono::nanoseconds(armedAt.time_since_epoch()).count()));
+    std::fflush(stdout);
+}
+
+void stepsAfterABusyMoment(std::chrono::milliseconds busy)
+{
+    waitForTheSignal();
     std::this_thread::sleep_for(busy);
     ExitWatchdog::stepsStarted();
     std::printf("steps-time %lld\n", static_cast<long long>(ExitWatchdog::terminationDeadline().remaining().count()));
@@ -42,6 +57,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (late)
         stepsAfterABusyMoment(std::chrono::milliseconds(argc > 2 ? std::atoi(argv[2]) : 0));
+    else
+        sayWhenArmed();
     for (;;)
         ::pause();
 }
