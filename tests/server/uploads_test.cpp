@@ -79,6 +79,8 @@ struct PointsCase {
     double expectedProductivity;
 };
 
+void PrintTo(const PointsCase& c, std::ostream* out) { *out << c.name; }
+
 class DevicePointsProductivity : public UploadFixture, public ::testing::WithParamInterface<PointsCase> {};
 
 TEST_P(DevicePointsProductivity, isTheStoredSumPerActiveMinuteAndZeroBelowOneMinute)
@@ -415,6 +417,8 @@ struct LiveCase {
     std::optional<QString> stored;
     std::optional<std::string> expected;  // nothing: no key
 };
+
+void PrintTo(const LiveCase& c, std::ostream* out) { *out << c.name; }
 
 class LiveProductivity : public UploadFixture, public ::testing::WithParamInterface<LiveCase> {};
 
