@@ -65,6 +65,8 @@ endfunction()
 #                   [LABELS ...])
 function(velmora_add_gtest name)
   _velmora_add_test(${name} "GTest::gtest;GTest::gmock;GTest::gtest_main" ${ARGN})
+  # Qt's strings print as text in its failures.
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h)
 endfunction()
 
 # velmora_add_qtest(NAME SOURCES... LIBS ... [TIMEOUT s] [X11] [SESSION_SERVICES notifications keyring]

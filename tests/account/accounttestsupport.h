@@ -7,13 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
-
 namespace velmora::testing {
 
 using Json = nlohmann::ordered_json;

@@ -22,6 +22,8 @@ struct EventCase {
     QStringList shown;          // "title|text|type"
 };
 
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
+
 class AccountEvents : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(AccountEvents, postAndShowWhatTheEventMeansForASignedInUser)
@@ -149,6 +151,8 @@ struct EnterpriseCase {
     HttpAnswer answer;
     bool stored;
 };
+
+void PrintTo(const EnterpriseCase& c, std::ostream* out) { *out << c.name; }
 
 class EnterpriseChange : public ::testing::TestWithParam<EnterpriseCase> {};
 

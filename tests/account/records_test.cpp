@@ -22,6 +22,8 @@ struct UserCase {
     const char* failureText;  // nullptr: reads; otherwise the start of the failure
 };
 
+void PrintTo(const UserCase& c, std::ostream* out) { *out << c.name; }
+
 class UserRecordReading : public ::testing::TestWithParam<UserCase> {};
 
 TEST_P(UserRecordReading, readsOrFailsAsAWhole)
@@ -206,6 +208,8 @@ struct ReplyCase {
     bool hasToken;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
 class SignInAnswerReading : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(SignInAnswerReading, readsTheTokenOnlyWhenItIsText)
@@ -241,6 +245,8 @@ struct ErrorCase {
     const char* body;
     bool reads;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
 
 class ErrorAnswerReading : public ::testing::TestWithParam<ErrorCase> {};
 

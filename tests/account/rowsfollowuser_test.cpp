@@ -22,6 +22,8 @@ struct RowsCase {
     UserState state;
 };
 
+void PrintTo(const RowsCase& c, std::ostream* out) { *out << c.name; }
+
 class RowsFollowTheStoredUser : public ::testing::TestWithParam<RowsCase> {};
 
 void saveAMinute(DBManager& db, ManualClock& clock)

@@ -33,6 +33,8 @@ struct StartCase {
     UserState state;
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
 class StartUpLoad : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartUpLoad, leavesTheSessionTheChannelAndTheSignInScreenAsTheAnswerSays)

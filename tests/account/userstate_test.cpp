@@ -16,6 +16,8 @@ struct StateCase {
     UserState expected;
 };
 
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
+
 ErrorJSON error(qint64 status, const char* message)
 {
     return ErrorJSON{status, QString::fromUtf8(message), QStringLiteral("Unauthorized")};

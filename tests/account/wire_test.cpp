@@ -23,6 +23,8 @@ struct StartCase {
     bool signInScreen;
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
 json unauthorizedBody(const char* message)
 {
     return {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", message}};
@@ -104,6 +106,8 @@ struct TeamCountCase {
     json partsOfTeam;
     std::optional<qint64> read;
 };
+
+void PrintTo(const TeamCountCase& c, std::ostream* out) { *out << c.name; }
 
 class UserRecordFigures : public AccountWire, public ::testing::WithParamInterface<TeamCountCase> {};
 
@@ -270,6 +274,8 @@ struct CountryCase {
     json sent;  // the bodies of PUT /users/<id>, each without its offset; empty: none
     bool retried;
 };
+
+void PrintTo(const CountryCase& c, std::ostream* out) { *out << c.name; }
 
 class CountryAgainstServer : public AccountWire, public ::testing::WithParamInterface<CountryCase> {};
 

@@ -27,6 +27,8 @@ struct GoldenCase {
     RawMessageContent content;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.file; }
+
 class RawMessageGolden : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(RawMessageGolden, matchesTheGoldenMessageByteForByte)

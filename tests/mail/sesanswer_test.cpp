@@ -61,6 +61,8 @@ struct AnswerCase {
     const char* code = "";
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class SesAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(SesAnswers, areClassified)

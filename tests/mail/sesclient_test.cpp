@@ -83,6 +83,8 @@ struct RetryCase {
     const char* code;
 };
 
+void PrintTo(const RetryCase& c, std::ostream* out) { *out << c.name; }
+
 class SesClientRetries : public SesClientTest, public testing::WithParamInterface<RetryCase> {};
 
 TEST_P(SesClientRetries, retryOnlyWhatMaySucceedLater)
@@ -162,6 +164,8 @@ struct TlsCase {
     const char* certificate;
     SesAnswer::Kind kind;
 };
+
+void PrintTo(const TlsCase& c, std::ostream* out) { *out << c.name; }
 
 class SesClientTls : public SesClientTest, public testing::WithParamInterface<TlsCase> {};
 

@@ -20,6 +20,8 @@ struct SuiteCase {
     const char* signature;
 };
 
+void PrintTo(const SuiteCase& c, std::ostream* out) { *out << c.name; }
+
 SigningRequest suiteRequest(std::string method, std::vector<std::pair<std::string, std::string>> query = {},
                             std::vector<std::pair<std::string, std::string>> extraHeaders = {}, std::string body = {})
 {

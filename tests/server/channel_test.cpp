@@ -289,6 +289,8 @@ struct AckCase {
     int expectedCompletions;
 };
 
+void PrintTo(const AckCase& c, std::ostream* out) { *out << c.name; }
+
 class Acks : public Channel, public ::testing::WithParamInterface<AckCase> {};
 
 TEST_P(Acks, reachTheCompletionOnceOrNever)

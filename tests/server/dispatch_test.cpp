@@ -41,6 +41,8 @@ struct DispatchCase {
     std::optional<int> lifetimeKeys;  // a lifetime notification with this many figures
 };
 
+void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.name; }
+
 class ChannelDispatch : public ::testing::TestWithParam<DispatchCase> {};
 
 TEST_P(ChannelDispatch, handsEachMessageToItsHandler)

@@ -17,6 +17,8 @@ struct FrameCase {
     std::optional<ChannelShape> channelShape;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
+
 class FrameDecoding : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameDecoding, readsEachLevelOrRefusesIt)

@@ -26,6 +26,8 @@ struct ValueCase {
     bool sent = true;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 const ValueCase valueCases[] = {
     {"number", "60", 60, 60, 60, 60},
     {"zero", "0", 0, 0, 0, 0},

@@ -81,6 +81,8 @@ struct PointsCase {
     double expectedProductivity;
 };
 
+void PrintTo(const PointsCase& c, std::ostream* out) { *out << c.name; }
+
 class DevicePointsProductivity : public UploadFixture, public ::testing::WithParamInterface<PointsCase> {};
 
 TEST_P(DevicePointsProductivity, isTheStoredSumPerActiveMinuteAndZeroBelowOneMinute)
@@ -432,6 +434,8 @@ struct LiveCase {
     std::optional<QString> stored;
     std::optional<std::string> expected;  // nothing: no key
 };
+
+void PrintTo(const LiveCase& c, std::ostream* out) { *out << c.name; }
 
 class LiveProductivity : public UploadFixture, public ::testing::WithParamInterface<LiveCase> {};
 

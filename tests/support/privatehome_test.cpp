@@ -1,6 +1,9 @@
 // A test without a desktop runs in a home of its own (test-home.sh): its HOME and XDG folders lie in a
 // private temporary folder, never in the home of whoever runs the tests, and it sees no display and no
-// session bus through which it could reach that person's desktop.
+// session bus through which it could reach that person's desktop. That HOME is its own: not the one of the
+// test runner or of a session around it, which every test they start would share.
+#include "support/processtree.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,19 +37,18 @@ fs::path privateFolder() { return fs::path(variable("HOME").value_or("/")).paren
 
 class PrivateHome : public testing::TestWithParam<const char*> {};
 
-TEST(PrivateHomeFolder, IsATemporaryFolderOfTheTestsOwnOutsideTheAccountsHome)
+TEST(PrivateHomeFolder, IsNotTheHomeOfAnyProcessThatStartedTheTest)
 {
     const auto home = variable("HOME");
     ASSERT_TRUE(home && !home->empty());
-    const fs::path folder = privateFolder();
-    struct stat status {};
-    ASSERT_EQ(::stat(folder.c_str(), &status), 0) << folder;
-    EXPECT_EQ(status.st_uid, ::getuid());
-    EXPECT_EQ(status.st_mode & 0777, 0700u) << "others can look into " << folder;
-    EXPECT_TRUE(liesIn(folder, fs::temp_directory_path())) << folder << " is not a temporary folder";
-    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) {
-        EXPECT_FALSE(liesIn(*home, account->pw_dir)) << "HOME is the account's own home " << account->pw_dir;
-        EXPECT_FALSE(liesIn(account->pw_dir, folder));
+    for (qint64 pid = ::getppid(); pid > 1; pid = velmora::testsupport::processParent(pid)) {
+        const auto theirs = velmora::testsupport::startEnvironment(pid, "HOME");
+        if (theirs && fs::weakly_canonical(theirs->toStdString()) == fs::weakly_canonical(*home)) {
+            ADD_FAILURE() << "HOME " << *home << " is the one process " << pid << " ("
+                          << velmora::testsupport::processName(pid).toStdString()
+                          << ") was started with: every test it starts shares it";
+            break;
+        }
     }
 }
 

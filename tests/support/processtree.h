@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace velmora::testsupport {
@@ -17,6 +18,25 @@ inline QList<QByteArray> processStat(qint64 pid)
         return {};
     const QByteArray text = stat.readAll();
     return text.mid(text.lastIndexOf(')') + 2).split(' ');
+}
+
+// The process that started `pid`, 0 when it cannot be read.
+inline qint64 processParent(qint64 pid)
+{
+    const QList<QByteArray> fields = processStat(pid);
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
+// A variable of the environment `pid` was started with, as it was then; nothing when it had none.
+inline std::optional<QByteArray> startEnvironment(qint64 pid, const QByteArray& name)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        if (entry.startsWith(name + '='))
+            return entry.mid(name.size() + 1);
+    return std::nullopt;
 }
 
 // Whether `pid` still runs: a zombie that nobody has reaped yet does not.

@@ -293,10 +293,14 @@ public:
                 }
             } else if (event->type() == QEvent::KeyPress) {
                 const auto* key = static_cast<QKeyEvent*>(event);
-                if (key->isAutoRepeat())
+                if (key->isAutoRepeat()) {
                     ++inputSeen.repeats;
-                else if (!velmora::widgets::isModifierKey(key->key()))
+                } else if (!velmora::widgets::isModifierKey(key->key())) {
+                    // A new press of a key counted as its window went means that its release reached no
+                    // window of ours: this press's release is its own.
+                    inputSeen.countedBeforeRelease.remove(key->key());
                     inputSeen.pressedIn.insert(key->key(), watched);
+                }
             } else if (event->type() == QEvent::MouseButtonRelease) {
                 ++inputSeen.clicks;
             }

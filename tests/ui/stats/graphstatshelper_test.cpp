@@ -8,6 +8,10 @@
 using namespace velmora;
 using namespace velmora::testing;
 
+namespace velmora {
+void PrintTo(const WeekDetails& week, std::ostream* out) { *out << "week " << week.weekNumber << "/" << week.year; }
+}  // namespace velmora
+
 namespace {
 
 constexpr int none = GraphStatsWeeklyInfo::noComparison;
@@ -143,6 +147,8 @@ struct PagingCase {
     QDate monday;
     WeekDetails previous, next;
 };
+
+void PrintTo(const PagingCase& c, std::ostream* out) { PrintTo(c.week, out); }
 
 class WeekPaging : public ::testing::TestWithParam<PagingCase> {};
 

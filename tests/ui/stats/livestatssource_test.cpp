@@ -1,7 +1,11 @@
 // The popover's figures from the real tracker, calculator and database.
+#include "../../database/databasetestsupport.h"
+#include "../../database/foreignlock.h"
 #include "../../tracking/trackingharness.h"
 #include "database/pointsinfo.h"
 #include "database/taskinfo.h"
+#include "teams/teaminfo.h"
+#include "teams/teampointsrecorder.h"
 #include "ui/stats/trackinglivestatssource.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +94,35 @@ TEST(TrackingLiveStatsSource, todaysFiguresAreTheLastStoredOnesAndNeverWaitForAD
     EXPECT_EQ(minutes, 0);
     EXPECT_EQ(f.source.lastCalculationTime(), f.h.calculator().lastStatsCalculationTimeInterval());
     holder.join();
+}
+
+// "Mark complete" with the program's own recorder of team points, while another program holds the file:
+// the bonus and the team points of each membership are handed over without the main thread waiting for
+// the file, and land once it is let go.
+TEST(TrackingLiveStatsSource, aCompletionsTeamPointsNeverWaitForADatabaseAnotherProgramHolds)
+{
+    TrackingHarness h{localTime(2026, 3, 4, 10, 0)};
+    h.signedIn->set(UserState::Authorized, QStringLiteral("user-ada"));
+    TeamInfo::save(*h.defaults, {{QStringLiteral("alpha"), QStringLiteral("m1")}, {QStringLiteral("beta"), QStringLiteral("m2")}});
+    TeamPointsRecorder recorder{*h.defaults, *h.db};
+    TrackingLiveStatsSource source{{[] { return nullptr; }, [&h]() -> DBManager& { return *h.db; },
+                                    [] { return UserState::Authorized; }, [&recorder] { return &recorder; }, h.clock}};
+    // Let go by itself well before the busy timeout: a completion that waited for the file sees it go.
+    ForeignLock lock(h.db->pathToDatabase(), std::chrono::seconds(3));
+    ASSERT_TRUE(lock.isLocked());
+
+    source.completeTask(10);
+    EXPECT_FALSE(lock.gaveUp()) << "Mark complete waited for the file";
+    EXPECT_EQ(h.db->sharedDatabaseQueue().pendingWrites(), 3) << "the bonus and the two teams' points are kept";
+
+    lock.release();
+    const auto teams = sql(*h.db, QStringLiteral("select teamID, numPoints from team_points_info order by teamID"));
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0].text(u"teamID"), "alpha");
+    EXPECT_EQ(teams[0].integer(u"numPoints"), 10);
+    EXPECT_EQ(teams[1].text(u"teamID"), "beta");
+    EXPECT_EQ(teams[1].integer(u"numPoints"), 10);
+    EXPECT_EQ(h.db->sharedDatabaseQueue().pendingWrites(), 0);
 }
 
 }  // namespace

@@ -626,6 +626,8 @@ struct WeekGoalCase {
     const char* shown;
 };
 
+void PrintTo(const WeekGoalCase& c, std::ostream* out) { *out << c.name; }
+
 class TeamWeekGoalWire : public TeamScreensWire, public ::testing::WithParamInterface<WeekGoalCase> {
 protected:
     // Beta's settings, with the week goal the server sends as `target`.
