@@ -14,7 +14,8 @@ public:
     static Network& shared();
 
     // Where the client takes its access token (the account service's); set once at start-up, before the
-    // first fetch, and kept alive for the process. Without one, requests go without "Authorization".
+    // first fetch, and kept alive for the process; it is also told of the server's refusals of the token.
+    // Without one, requests go without "Authorization".
     void setAccessTokenSource(const server::AccessTokenSource* source) { m_tokenSource = source; }
     GraphQLClient& graphQLClient();
 
