@@ -5,6 +5,7 @@ const assert = require('assert');
 const crypto = require('crypto');
 const { startDouble, request } = require('./support');
 const { checkUser, TIMESTAMP } = require('./records');
+const { documents } = require('../lib/graphql-documents');
 
 const KEY = '0123456789abcdefABCDEF0123456789';
 const IP = '203.0.113.7';
@@ -155,7 +156,7 @@ test('a revoked token is refused by REST and GraphQL from then on; the next sign
   assert.strictEqual(me.status, 401);
   assert.deepStrictEqual(me.json, { statusCode: 401, error: 'Unauthorized', message: 'Invalid token.' });
   const teams = await request(double.urls.graphql, { method: 'POST', headers: { Authorization: 'Bearer jwt-ada-0001' },
-    json: { query: '{ x }', operationName: 'GetTeams', variables: {} } });
+    json: { query: documents.GetTeams, operationName: 'GetTeams', variables: { userID: ADA } } });
   assert.deepStrictEqual(teams.json, { errors: [{ message: 'Forbidden' }] });
   const signIn = await call('POST', '/auth/local', { json: { identifier: 'ada@example.test', password: 'Ada!Secret1' } });
   assert.strictEqual(signIn.json.jwt, revoked.jwt);
