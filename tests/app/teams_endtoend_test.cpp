@@ -509,9 +509,8 @@ TEST_F(TeamsEndToEnd, aSignInTheServerNoLongerTakesEndsOnceOnTheSignInScreen)
     const int sentBefore = sentWithRefusedToken();
     server.userHook(fixture::adaId, "revoke-token");
 
-    // Coming back to the tab asks for the team list, which the server now refuses.
-    ASSERT_TRUE(clickTab(statsTab, "StatsTabID")) << "the Statistics tab did not open";
-    ASSERT_TRUE(probe.click(teamsTab));
+    // Another team asks for its members and ranking, which the server now refuses.
+    ASSERT_TRUE(probe.click(teamButton("Beta")));
     ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
     const QString ended = QStringLiteral("Your sign-in has ended. Please sign in again.");
     EXPECT_TRUE(probe.waitShown(ended)) << probe.describe(ended);
