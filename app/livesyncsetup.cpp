@@ -30,6 +30,7 @@ std::unique_ptr<LiveSync> makeLiveSync(DBManager& database, UserDefaults& defaul
         [snapshot = account.snapshot()] { return snapshot->accessToken(); },
         [&database] { return database.deviceServerId(); },
         [&devices] { return nonEmpty(devices.getOpenDeviceAccessToken()); },
+        account.snapshot().get(),
     };
     DataSynchronizer::Settings settings{
         [&defaults] { return bool(server::ServerSettings(defaults).baseUrl()); },

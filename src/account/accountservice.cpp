@@ -56,9 +56,14 @@ AccountService::AccountService(Services services)
             m_storedEnterpriseId = enterpriseIdOf(*stored.record);
     }
     refreshSnapshot();
+    listenForRefusals();
 }
 
-AccountService::~AccountService() { *m_alive = false; }
+AccountService::~AccountService()
+{
+    m_snapshot->setRefusalListener(nullptr);
+    *m_alive = false;
+}
 
 void AccountService::onMain(std::function<void()> work)
 {

@@ -78,6 +78,9 @@ public:
     // Signed in, but the server did not give the user (users/me failed other than with 401) and none is
     // stored: the profile cannot be shown, and the user has not signed out either.
     bool userLoadFailed() const { return m_userLoadFailed && !m_activeUser; }
+    // The server refused the sign-in's token while it was in use (or at the start-up load), and no sign-in
+    // has been made since.
+    bool signInEnded() const { return !m_refusedToken.isEmpty(); }
     bool isLoginOrRegisterInProgress() const { return m_loginOrRegisterInProgress; }
     void setLoginOrRegisterInProgress(bool inProgress) { m_loginOrRegisterInProgress = inProgress; }
     const QString& accessToken() const;
@@ -134,8 +137,14 @@ private:
     void forgetLinkedInToken();
     void handleRegisterResult(const std::shared_ptr<RegistrationProvider>& provider, const RegisterResult& result);
     void handleSocialResult(const RegisterResult& result);
-    void handleCurrentUserAnswer(const HttpAnswer& answer);
-    void handleErrorBody(const QByteArray& body);
+    void handleCurrentUserAnswer(const QString& token, const HttpAnswer& answer);
+    void handleErrorBody(const QString& token, const QByteArray& body);
+    // The refusals of the token, reported through the snapshot by every channel that sends it.
+    void listenForRefusals();
+    void signInRefused(const UserSnapshot::Refusal& refusal);
+    void checkQuestionedSignIn(const QString& token);
+    // The one rule for a 401 to `token` (refusedSignInRule), acted on once per token.
+    void endRefusedSignIn(const QString& token, const std::optional<ErrorJSON>& refusal);
     void handleEnterpriseAnswer(const HttpAnswer& answer, const QString& message);
     void connectNow();
     bool wantsDeviceToken() const;
@@ -156,6 +165,8 @@ private:
     mutable bool m_toldWhyNothingIsSent = false;
     bool m_loadWhenTokenIsRead = false;
     bool m_userLoadFailed = false;
+    QString m_refusedToken;  // the token whose refusal ended the sign-in
+    QString m_checkedToken;  // the token a "Forbidden" or "unauthorized" was checked for with one user load
     AccountServiceDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateOwner;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

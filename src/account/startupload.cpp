@@ -2,6 +2,7 @@
 #include "account/accesstokenstore.h"
 #include "account/accountservice.h"
 #include "account/private/logtext.h"
+#include "account/userstaterule.h"
 #include "foundation/constants.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
@@ -34,14 +35,14 @@ void AccountService::loadVelmoraUserIfPresentOnAppStart()
         hideLoader();
         return;
     }
-    m_services.server.loadCurrentUser(token, [this, alive = std::weak_ptr<bool>(m_alive)](HttpAnswer answer) {
+    m_services.server.loadCurrentUser(token, [this, token, alive = std::weak_ptr<bool>(m_alive)](HttpAnswer answer) {
         if (alive.expired())
             return;
-        onMain([this, answer = std::move(answer)] { handleCurrentUserAnswer(answer); });
+        onMain([this, token, answer = std::move(answer)] { handleCurrentUserAnswer(token, answer); });
     });
 }
 
-void AccountService::handleCurrentUserAnswer(const HttpAnswer& answer)
+void AccountService::handleCurrentUserAnswer(const QString& token, const HttpAnswer& answer)
 {
     hideLoader();
     if (answer.body) {
@@ -53,14 +54,14 @@ void AccountService::handleCurrentUserAnswer(const HttpAnswer& answer)
             connectSocketForUserState();
             return;
         }
-        handleErrorBody(*answer.body);
+        handleErrorBody(token, *answer.body);
         return;
     }
     const QString error = redact::redactedText(answer.errorText);
     if (answer.failed && answer.errorCode == 401) {
         LOG_ERROR(QStringLiteral("User's JWT token has expired, clearing local user and asking to log in again - ") + error);
-        clearLocalUser();
-        m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        // The refusal's own words, when they came first through the snapshot, have decided already.
+        endRefusedSignIn(token, std::nullopt);
         return;
     }
     m_userLoadFailed = true;
@@ -75,7 +76,7 @@ void AccountService::handleCurrentUserAnswer(const HttpAnswer& answer)
     loadUserFromDefaults();
 }
 
-void AccountService::handleErrorBody(const QByteArray& body)
+void AccountService::handleErrorBody(const QString& token, const QByteArray& body)
 {
     const auto messages = m_services.server.errorMessagesByID(body);
     LOG_ERROR(QStringLiteral("Received error from server while trying to load user: ") + describe(messages));
@@ -86,14 +87,14 @@ void AccountService::handleErrorBody(const QByteArray& body)
             m_lastErrorJSON = error.record;
             refreshSnapshot();
             if (error.record->statusCode == 401) {
-                const QString message = error.record->message.toLower();
                 LOG_ERROR(QStringLiteral("User no longer authorized or token has expried, we need to think about it: ")
-                          + redact::redactedText(message));
-                if (message.contains(QLatin1String("user not found")) || message.contains(QLatin1String("invalid token"))) {
+                          + redact::redactedText(error.record->message.toLower()));
+                if (refusedSignInRule(error.record) == RefusedSignIn::signOut) {
                     LOG_ERROR("Previously cached data will be cleared..");
-                    clearLocalUser();
+                    endRefusedSignIn(token, *error.record);
+                } else {
+                    m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
                 }
-                m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
             } else {
                 LOG_ERROR(QStringLiteral("Some unmanagable error has occured while loading user, please check ")
                           + answerOutline(body));

@@ -39,4 +39,45 @@ std::optional<QString> UserSnapshot::accessToken() const
     return values->accessToken;
 }
 
+void UserSnapshot::setRefusalListener(std::function<void(const Refusal&)> listener)
+{
+    std::lock_guard lock(m_listenerMutex);
+    m_listener = std::move(listener);
+}
+
+void UserSnapshot::tell(const Refusal& refusal) const
+{
+    std::lock_guard lock(m_listenerMutex);
+    if (m_listener)
+        m_listener(refusal);
+}
+
+void UserSnapshot::tokenRefused(const QString& token, const QByteArray& answer) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // An older token's late answer, or a refusal already told.
+        if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken)
+            return;
+        m_refusedToken = token;
+    }
+    tell(Refusal{token, answer});
+}
+
+void UserSnapshot::tokenQuestioned(const QString& token) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken)
+            return;
+    }
+    tell(Refusal{token, std::nullopt});
+}
+
+bool UserSnapshot::isRefused(const QString& token) const
+{
+    std::lock_guard lock(m_mutex);
+    return !token.isEmpty() && token == m_refusedToken;
+}
+
 }  // namespace velmora

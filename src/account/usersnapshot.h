@@ -2,11 +2,15 @@
 // What threads other than the account service's read of the signed-in user: the user state, the ids the
 // records carry and select by, the enterprise, the e-mail address and the access token. The service
 // replaces the whole snapshot on every change; readers always see one consistent state.
+//
+// It is also where every channel reports that the server refused the token it handed out: the first refusal
+// of the current token marks it refused (nothing more is sent with it) and reaches the listener once.
 #include "foundation/signedinstate.h"
 #include "server/accesstokensource.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,11 +41,27 @@ public:
     // Nothing while no token is held.
     std::optional<QString> accessToken() const override;
 
+    struct Refusal {
+        QString token;
+        // Set for an HTTP 401 (its body, maybe empty); none when the answer only may mean a refusal.
+        std::optional<QByteArray> answer;
+    };
+    // Called on the reporting thread, outside the snapshot's lock; set to nothing before the listener goes.
+    void setRefusalListener(std::function<void(const Refusal&)> listener);
+    void tokenRefused(const QString& token, const QByteArray& answer) const override;
+    void tokenQuestioned(const QString& token) const override;
+    bool isRefused(const QString& token) const override;
+
 private:
     std::shared_ptr<const UserSnapshotValues> current() const;
+    void tell(const Refusal& refusal) const;
 
     mutable std::mutex m_mutex;
     std::shared_ptr<const UserSnapshotValues> m_values = std::make_shared<const UserSnapshotValues>();
+    mutable QString m_refusedToken;
+    // Held while the listener runs, so that it is never replaced under a call.
+    mutable std::mutex m_listenerMutex;
+    std::function<void(const Refusal&)> m_listener;
 };
 
 }  // namespace velmora

@@ -27,4 +27,14 @@ UserState userStateFor(const UserStateInputs& in)
     return UserState::Unauthorized;
 }
 
+RefusedSignIn refusedSignInRule(const std::optional<ErrorJSON>& refusal)
+{
+    if (!refusal)
+        return RefusedSignIn::signOut;
+    const QString message = refusal->message.toLower();
+    if (message.contains(QLatin1String("user not found")) || message.contains(QLatin1String("invalid token")))
+        return RefusedSignIn::signOut;
+    return RefusedSignIn::keepUser;
+}
+
 }  // namespace velmora

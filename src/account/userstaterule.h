@@ -21,4 +21,10 @@ struct UserStateInputs {
 
 UserState userStateFor(const UserStateInputs& inputs);
 
+// What a 401 refusal of the sign-in's token leaves, at the start-up load and after any request: a message
+// that reads "invalid token" or "user not found" (in any case), or none that can be read, ends the session
+// here; another message keeps the user. Both lead to the sign-in screen.
+enum class RefusedSignIn { signOut, keepUser };
+RefusedSignIn refusedSignInRule(const std::optional<ErrorJSON>& refusal);
+
 }  // namespace velmora

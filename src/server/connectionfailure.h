@@ -8,6 +8,8 @@
 namespace velmora::server {
 
 inline const QString kCouldNotConnect = QStringLiteral("Could not connect to the server.");
+// A request the server refused the sign-in's token for, or one not sent because it had.
+inline const QString kSignInEnded = QStringLiteral("Your sign-in has ended. Please sign in again.");
 
 // The text a screen shows for a failed REST call: a transport failure (refused, dropped, timed out) reads
 // kCouldNotConnect, any other failure its own sentence.

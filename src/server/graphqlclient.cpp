@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/redact.h"
 #include "foundation/threadhandover.h"
+#include "server/accesstokensource.h"
 #include "server/connectionfailure.h"
 #include "server/redirectrule.h"
 #include "server/serversettings.h"
@@ -23,6 +24,8 @@ constexpr int transferTimeoutMs = 60'000;
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
 
 const QString tooLarge = QStringLiteral("The server's answer is too large.");
+// The server's whole answer to a token it does not take (and to no token at all).
+const QString forbidden = QStringLiteral("Forbidden");
 
 }  // namespace
 
@@ -142,6 +145,13 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
     httpRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     httpRequest.setTransferTimeout(transferTimeoutMs);
     const QString token = currentToken();
+    const server::AccessTokenSource* refusals = m_services.refusals;
+    if (!token.isEmpty() && refusals && refusals->isRefused(token)) {
+        LOG_INFO(QStringLiteral("GraphQL ") + text(request.operationName)
+                 + QStringLiteral(" not sent: the server has refused the sign-in's token."));
+        failLater(server::kSignInEnded);
+        return;
+    }
     if (!token.isEmpty()) {
         httpRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8());
         LOG_DEBUG("token provided....");
@@ -156,7 +166,7 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
         }
     }));
     connect(reply, &QNetworkReply::finished, this,
-            slotForAnyThread([this, reply, writeToCache, token, key = request.cacheKey,
+            slotForAnyThread([this, reply, writeToCache, token, refusals, key = request.cacheKey,
                               rootField = std::string(request.rootField), selection = request.dataSelection,
                               name = text(request.operationName), handler = std::move(handler)] {
                 reply->deleteLater();
@@ -173,10 +183,16 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                               + redact::redactedText(reply->errorString()));
                     error = server::kCouldNotConnect;
                 }
-                else if (status < 200 || status > 299)
+                else if (status == 401 && !token.isEmpty() && refusals) {
+                    refusals->tokenRefused(token, body);
+                    error = server::kSignInEnded;
+                } else if (status < 200 || status > 299)
                     error = QStringLiteral("Invalid response status code %1 received.").arg(status);
-                else
+                else {
                     data = readGraphQLAnswer(body, *selection, &error);
+                    if (!data && error == forbidden && !token.isEmpty() && refusals)
+                        refusals->tokenQuestioned(token);
+                }
                 if (!data) {
                     // Every failure text, the server's own words included, reaches the log and the screens
                     // through the redactor: a server may echo the request's Authorization header.

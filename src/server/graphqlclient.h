@@ -6,6 +6,10 @@
 #include "server/graphqlcache.h"
 #include "server/graphqlrecord.h"
 
+namespace velmora::server {
+class AccessTokenSource;
+}
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -54,6 +58,9 @@ public:
         std::function<std::optional<QUrl>(QString* error)> endpoint;
         // The access token, read anew for every request; empty when nobody is signed in.
         std::function<QString()> accessToken;
+        // Told when the server refuses that token (HTTP 401) or answers "Forbidden" to it, and asked before
+        // each request whether it is refused (then nothing is sent). Optional; outlives the client.
+        const server::AccessTokenSource* refusals = nullptr;
         std::unique_ptr<GraphQLCache> cache;
     };
 

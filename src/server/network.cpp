@@ -26,6 +26,7 @@ GraphQLClient& Network::graphQLClient()
         services.accessToken = [this] {
             return m_tokenSource ? m_tokenSource->accessToken().value_or(QString()) : QString();
         };
+        services.refusals = m_tokenSource;
         services.cache = GraphQLCache::open(paths::productDir());
         m_client = std::make_unique<GraphQLClient>(std::move(services));
     }

@@ -4,6 +4,7 @@
 #include "foundation/redact.h"
 #include "server/accesstokensource.h"
 #include "server/answeroutline.h"
+#include "server/connectionfailure.h"
 #include "server/jsonbody.h"
 #include "server/networkthread.h"
 #include "server/private/transfer.h"
@@ -48,6 +49,20 @@ QString sanitizedFileName(const QString& name)
                        ? QLatin1Char('_')
                        : c);
     return out;
+}
+
+// The token a request carries: the stored one, or the caller's "Authorization: Bearer <token>".
+QString bearerTokenOf(const JsonRequestPlan& plan)
+{
+    if (plan.bearerToken && !plan.bearerToken->isEmpty())
+        return *plan.bearerToken;
+    for (const auto& [name, value] : plan.callerHeaders) {
+        const QByteArray trimmed = value.trimmed();
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0 && trimmed.size() > 7
+            && trimmed.left(7).compare("Bearer ", Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(trimmed.mid(7).trimmed());
+    }
+    return {};
 }
 
 // Letters, digits, "-" and "_" only: what the server's ids are made of.
@@ -213,23 +228,34 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     }
     if (useStoredToken)
         plan.bearerToken = m_tokens.accessToken();
+    const QString token = bearerTokenOf(plan);
+    if (!token.isEmpty() && m_tokens.isRefused(token)) {
+        LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
+        return m_network.async([completion = std::move(completion)] {
+            completion(std::nullopt, RestError{RestError::Kind::Status, 401, kSignInEnded});
+        });
+    }
     const bool local = m_utilities.isLocalServer();
     const int timeoutMs = m_options.timeoutMs;
     // The request may go out after this client is gone (a public address look-up comes first): it holds
-    // nothing of the client's but the network thread, which outlives every request.
+    // nothing of the client's but the network thread and the token source, which outlive every request.
     const auto zone = [zoneSetting = m_options.timeZone] { return zoneSetting ? zoneSetting() : requesterTimeZone(); };
     NetworkThread* network = &m_network;
+    const AccessTokenSource* tokens = &m_tokens;
 
-    auto send = [network, plan = std::move(plan), zone, timeoutMs, kind, delivery,
+    auto send = [network, tokens, token, plan = std::move(plan), zone, timeoutMs, kind, delivery,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [kind, completion = std::move(completion)](detail::TransferResult result) {
+            [kind, tokens, token, completion = std::move(completion)](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
+                const bool refused = result.status == 401 && !token.isEmpty();
+                if (refused)
+                    tokens->tokenRefused(token, result.body);
                 if (result.failure) {
                     if (kind != Kind::Raw)
                         LOG_ERROR(QStringLiteral("Server call failed - ") + result.failure->description);
@@ -240,7 +266,8 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
                     const bool logBody = kind == Kind::StatusChecked && !result.body.isEmpty();
                     LOG_ERROR(QStringLiteral("executeHTTPCall: statusCode should be 200, but is ") +
                               (logBody ? bodyForLog(result.body) : QString::number(*result.status)));
-                    completion(std::nullopt, RestError::status(*result.status));
+                    completion(std::nullopt, refused ? RestError{RestError::Kind::Status, 401, kSignInEnded}
+                                                     : RestError::status(*result.status));
                     return;
                 }
                 completion(std::move(result.body), std::nullopt);
@@ -271,6 +298,12 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
     if (const auto usable = checkServiceUrl(url->toString(), QStringLiteral("SERVER_BASE_URL"), false); !usable)
         return failSoon(usable.error);
 
+    const QString token = bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false});
+    if (!token.isEmpty() && m_tokens.isRefused(token)) {
+        LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
+        return m_network.async([completion = std::move(completion)] { completion(false, {}, kSignInEnded); });
+    }
+    const AccessTokenSource* tokens = &m_tokens;
     const QByteArray boundary = newMultipartBoundary();
     LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
     QNetworkRequest request(*url);
@@ -286,12 +319,15 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
 
     // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
     NetworkThread* network = &m_network;
-    m_network.async([network, request, body = std::move(body), delivery, completion = std::move(completion)]() mutable {
+    m_network.async([network, tokens, token, request, body = std::move(body), delivery,
+                     completion = std::move(completion)]() mutable {
         detail::TransferRequest transfer{request, "POST", std::move(body)};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [completion = std::move(completion)](detail::TransferResult result) {
+            [tokens, token, completion = std::move(completion)](detail::TransferResult result) {
+                if (result.status == 401 && !token.isEmpty())
+                    tokens->tokenRefused(token, result.body);
                 if (result.status && *result.status != 200 && !result.body.isEmpty())
                     LOG_INFO(QStringLiteral("Multipart request got invalid response code as %1 and data is: %2")
                                  .arg(*result.status)

@@ -83,7 +83,10 @@ QByteArray newMultipartBoundary();
 
 class RestClient {
 public:
-    // Everything given must outlive the client.
+    // Everything given must outlive the client; `tokens` also every request it sent. A request carrying the
+    // token (the stored one or the caller's Bearer) that meets an HTTP 401 tells `tokens`, and fails
+    // status-checked with kSignInEnded; with a token `tokens` holds refused nothing is sent and the call
+    // fails so at once.
     RestClient(NetworkThread& network, const UserDefaults& defaults, const AccessTokenSource& tokens,
                const ServerUtilities& utilities, RestClientOptions options = {});
 

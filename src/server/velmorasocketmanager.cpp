@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/redact.h"
+#include "server/accesstokensource.h"
 #include "server/accountchannel.h"
 #include "server/jsonvariant.h"
 #include "server/serversettings.h"
@@ -68,6 +69,12 @@ void VelmoraSocketManager::connectWithAuthorizationToken()
         LOG_ERROR("VelmoraSocketManager: access token not found, no further processing....");
         return;
     }
+    if (m_access.refusals && m_access.refusals->isRefused(*token)) {
+        dropSocket();
+        m_configuredUrl.reset();
+        LOG_INFO("VelmoraSocketManager: the server has refused the access token, not connecting....");
+        return;
+    }
     configureSocketManager(*token, QStringLiteral("user"));
     // The access token is the signed-in user's: a connection made with it carries that user's sign-in.
     if (m_configuredUrl)
@@ -91,6 +98,7 @@ void VelmoraSocketManager::configureSocketManager(const QString& token, const QS
     dropSocket();
     m_configuredUrl.reset();
     m_configuredUser.reset();
+    m_userToken = tokenType == QLatin1String("user") ? token : QString();
     const auto email = m_account.signedInEmail().value_or(QString());
     const auto deviceId = m_access.deviceId ? m_access.deviceId() : std::nullopt;
     if (!deviceId || deviceId->isEmpty()) {
@@ -144,6 +152,9 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
             LOG_DEBUG("VelmoraSocketManager: socket not authorized, the server will end it....");
             if (m_client)
                 m_client->setReconnects(false);
+            // Whether the sign-in itself has ended is found out where the token is kept.
+            if (!m_userToken.isEmpty() && m_access.refusals)
+                m_access.refusals->tokenQuestioned(m_userToken);
         } else {
             handleEvent(name, std::move(items));
         }

@@ -26,6 +26,9 @@ namespace velmora {
 
 class AccountChannel;
 class Executor;
+namespace server {
+class AccessTokenSource;
+}
 
 // What the channel reads of the server access: where the server is and the device's identity.
 struct ChannelAccess {
@@ -35,6 +38,9 @@ struct ChannelAccess {
     std::function<std::optional<QString>()> accessToken;  // the user's access token
     std::function<std::optional<QString>()> deviceId;
     std::function<std::optional<QString>()> deviceToken;
+    // Told when the server refuses a connection made with the user's token, and asked whether it did
+    // before one is made. Optional; outlives the channel.
+    const server::AccessTokenSource* refusals = nullptr;
 };
 
 class VelmoraSocketManager final : public UploadChannel {
@@ -117,6 +123,7 @@ private:
     QString m_subscribedEmail;
     mutable std::mutex m_connectionUserMutex;
     std::optional<QString> m_connectionUser;  // whose sign-in m_client was opened with; read on any thread
+    QString m_userToken;  // the user's token the configured connection carries; empty for the device token
     std::optional<QString> m_joinedChannel;  // the one channel handler, once JoinRoom went out
     std::atomic<bool> m_connectionAuthorized{false};
     TimerPtr m_authorizationTimer;

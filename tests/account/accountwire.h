@@ -103,7 +103,8 @@ protected:
             [&devices]() -> std::optional<QString> {
                 const QString token = devices.getOpenDeviceAccessToken();
                 return token.isEmpty() ? std::nullopt : std::optional<QString>(token);
-            }};
+            },
+            snapshot.get()};
         socket = std::make_unique<VelmoraSocketManager>(systemClock(), mainQueue(), snapshot, *accountService, std::move(access),
                                                         NotificationCenter::defaultCenter());
         bool ready = false;

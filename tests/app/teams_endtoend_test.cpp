@@ -10,7 +10,8 @@
 // again, and a new team shows nothing of the team selected before. Each team question starts on its safe
 // answer, so Return keeps, and Escape closes the question alone; Tab runs through the top screen and the tab
 // bar only. A server that hangs: the ranking and the statistics show that they are awaited, their waits end
-// with a sentence, and both come back by themselves once the server answers again.
+// with a sentence, and both come back by themselves once the server answers again. A token the server stops
+// taking ends the sign-in once, said on the sign-in screen, and is not sent again.
 #include "programendtoend.h"
 #include "screenprobeclient.h"
 
@@ -488,6 +489,44 @@ TEST_F(TeamsEndToEnd, aHangingServerShowsTheWaitsAndEndsThemWithASentence)
     EXPECT_TRUE(pumpUntil(pageAnswered, 90)) << "the ranking was not asked for again";
     EXPECT_TRUE(pumpUntil([&] { return !probe.find("The ranking could not be loaded.").has_value(); }, 30))
         << "the ranking still says it could not be loaded";
+}
+
+// The server stops taking ada's token while the window shows her teams (expired, or revoked elsewhere):
+// the first request to meet it ends the sign-in, the window says so in one sentence on the sign-in screen,
+// no list advises coming back to a tab, and nothing more goes out with that token.
+TEST_F(TeamsEndToEnd, aSignInTheServerNoLongerTakesEndsOnceOnTheSignInScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(openAdasTeams());
+    const std::string refused = "Bearer " + std::string(fixture::adaJwt);
+    const auto sentWithRefusedToken = [&] {
+        int sent = 0;
+        for (const char* service : {"base", "graphql"})
+            for (const json& entry : server.requests({service}))
+                for (const json& header : entry["rawHeaders"])
+                    sent += header[1] == refused ? 1 : 0;
+        return sent;
+    };
+    const int sentBefore = sentWithRefusedToken();
+    server.userHook(fixture::adaId, "revoke-token");
+
+    // Another team asks for its members and ranking, which the server now refuses.
+    ASSERT_TRUE(probe.click(teamButton("Beta")));
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
+    const QString ended = QStringLiteral("Your sign-in has ended. Please sign in again.");
+    EXPECT_TRUE(probe.waitShown(ended)) << probe.describe(ended);
+    EXPECT_FALSE(probe.shows("loadFailedText")) << probe.describe("loadFailedText");
+    EXPECT_FALSE(probe.shows("Invalid response status code 401 received."));
+
+    // The Teams tab again, signed out now: nothing goes out with the refused token, nothing is repeated.
+    const int sentAtTheEnd = sentWithRefusedToken();
+    ASSERT_TRUE(probe.click(teamsTab));
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
+    EXPECT_FALSE(probe.shows("loadFailedText")) << probe.describe("loadFailedText");
+    pumpUntil([] { return false; }, 3);
+    EXPECT_EQ(sentWithRefusedToken(), sentAtTheEnd) << "a request repeated the refused token";
+    // The refused team list, and at most one user load to tell its "Forbidden" from a blocked account's.
+    EXPECT_LE(sentAtTheEnd - sentBefore, 3);
+    EXPECT_LE(server.requests({"base", "GET", "^/users/me$"}).size(), 2u);
 }
 
 }  // namespace

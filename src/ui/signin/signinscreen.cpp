@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/log.h"
 #include "foundation/notificationcenter.h"
+#include "server/connectionfailure.h"
 #include "server/serversettings.h"
 #include "ui/signin/passwordfield.h"
 #include "ui/signin/mainthread.h"
@@ -110,6 +111,9 @@ void SignInScreen::screenDidAppear()
 {
     if (m_usernameView->emailTextField()->text().isEmpty())
         m_usernameView->focusView();
+    // Whatever request found the sign-in refused, it is said here, where the user signs in again.
+    if (m_services.account.signInEnded())
+        m_loginButton->showError(server::kSignInEnded);
     // A current device token is then at hand for the reset request.
     QTimer::singleShot(100, this, [this] {
         if (m_services.deviceToken)

@@ -1,6 +1,7 @@
 'use strict';
 // Server-side changes a test makes to users and teams, with the channel pushes a real server would send:
-// /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block, …/teams (many teams of
+// /__test/users/{id}/confirm, …/confirm-new-email, …/enterprise, …/password, …/block, …/revoke-token (the
+// sign-in's token refused from now on everywhere, as an expired one is; the next sign-in gets a new one), …/teams (many teams of
 // the user's own); /__test/teams/{id}/stats;
 // texts others wrote, as long as they like: /__test/teams/{id}/texts, /__test/products/{id}/texts,
 // /__test/users/{id}/texts; and figures of any value or type (1e308, negative, "NaN", an object) where the
@@ -57,6 +58,18 @@ function install(ctx) {
     const user = userOf(req);
     user.password = body.password;
     return answer(user, 0);
+  });
+
+  // REST then answers HTTP 401 "Invalid token.", GraphQL "Forbidden" and a new connection "unauthorized";
+  // connections already open stay open, as they do on a real server until they reconnect.
+  let revocations = 0;
+  ctx.controlRoute('POST', '/users/:id/revoke-token', (body, req) => {
+    checkFields(body, {});
+    const user = userOf(req);
+    revocations += 1;
+    const revoked = user.jwt;
+    user.jwt = `${revoked}-renewed-${revocations}`;
+    return { revoked, jwt: user.jwt };
   });
 
   ctx.controlRoute('POST', '/users/:id/block', (body, req) => {

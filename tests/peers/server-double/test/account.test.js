@@ -5,6 +5,7 @@ const assert = require('assert');
 const crypto = require('crypto');
 const { startDouble, request } = require('./support');
 const { checkUser, TIMESTAMP } = require('./records');
+const { documents } = require('../lib/graphql-documents');
 
 const KEY = '0123456789abcdefABCDEF0123456789';
 const IP = '203.0.113.7';
@@ -146,6 +147,20 @@ test('the signed-in user is read by token; a missing, unknown or expired token g
     assert.strictEqual(answer.status, 401, String(token));
     assert.deepStrictEqual(Object.keys(answer.json).sort(), ['error', 'message', 'statusCode']);
   }
+});
+
+test('a revoked token is refused by REST and GraphQL from then on; the next sign-in gets a new one', async () => {
+  const revoked = (await double.control('POST', `/users/${ADA}/revoke-token`, {})).json;
+  assert.strictEqual(revoked.revoked, 'jwt-ada-0001');
+  const me = await call('GET', '/users/me', { token: 'jwt-ada-0001' });
+  assert.strictEqual(me.status, 401);
+  assert.deepStrictEqual(me.json, { statusCode: 401, error: 'Unauthorized', message: 'Invalid token.' });
+  const teams = await request(double.urls.graphql, { method: 'POST', headers: { Authorization: 'Bearer jwt-ada-0001' },
+    json: { query: documents.GetTeams, operationName: 'GetTeams', variables: { userID: ADA } } });
+  assert.deepStrictEqual(teams.json, { errors: [{ message: 'Forbidden' }] });
+  const signIn = await call('POST', '/auth/local', { json: { identifier: 'ada@example.test', password: 'Ada!Secret1' } });
+  assert.strictEqual(signIn.json.jwt, revoked.jwt);
+  checkUser((await call('GET', '/users/me', { token: revoked.jwt })).json);
 });
 
 test('an account update round-trips non-ASCII names and records which time-zone key came', async () => {

@@ -1,0 +1,145 @@
+// A sign-in the server stops taking while the program runs, found out by whichever request meets it first:
+// the account service ends it once, through one rule, and no channel sends the refused token again.
+#include "accountwire.h"
+
+#include "server/connectionfailure.h"
+#include "server/graphqlclient.h"
+#include "server/restclient.h"
+#include "server/teamoperations.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using namespace velmora::testing;
+using nlohmann::json;
+
+enum class FirstToMeetIt { rest, graphql, socket };
+
+struct RefusalCase {
+    const char* name;
+    FirstToMeetIt first;
+    int userLoads;  // users/me with the refused token: the check an ambiguous refusal needs
+};
+
+class RefusedSignIn : public AccountWire, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    std::unique_ptr<GraphQLClient> graphQLClient(std::function<QString()> token)
+    {
+        GraphQLClient::Services services;
+        const QUrl url(QString::fromStdString(server().urls().graphql));
+        services.endpoint = [url](QString*) { return std::optional<QUrl>(url); };
+        services.accessToken = std::move(token);
+        services.refusals = snapshot.get();
+        return std::make_unique<GraphQLClient>(std::move(services));
+    }
+
+    // The requests and connections that carried `token` since the journal entry `since`.
+    int sentWith(const QString& token, long since, int connectionsBefore)
+    {
+        int sent = 0;
+        for (const char* service : {"base", "graphql"})
+            for (const auto& entry : server().requests({service, "", "", "", since}))
+                for (const auto& header : entry["rawHeaders"])
+                    if (header[0].get<std::string>() == "Authorization"
+                        && header[1].get<std::string>() == "Bearer " + token.toStdString())
+                        ++sent;
+        int connections = 0;
+        for (const auto& client : server().socketClients())
+            if (client["query"].value("authorization", "") == token.toStdString())
+                ++connections;
+        return sent + connections - connectionsBefore;
+    }
+
+    int userLoadsWith(const QString& token, long since)
+    {
+        int loads = 0;
+        for (const auto& entry : server().requests({"base", "GET", "^/users/me$", "", since}))
+            for (const auto& header : entry["rawHeaders"])
+                if (header[1].get<std::string>() == "Bearer " + token.toStdString())
+                    ++loads;
+        return loads;
+    }
+
+    long lastSeq()
+    {
+        const json all = server().requests({});
+        return all.empty() ? 0 : all.back()["seq"].get<long>();
+    }
+};
+
+TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
+{
+    const RefusalCase& c = GetParam();
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    AccountService& service = make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_TRUE(waitForConnections({QStringLiteral("user jwt-ada-0001")}));
+    ASSERT_EQ(service.getUserState(), UserState::Authorized);
+    PostedNotifications posted({notifications::RegisterScreenLoginWithEmailButtonPressed});
+
+    server().userHook(fixture::adaId, "revoke-token");
+    const long since = lastSeq();
+    const int connectionsBefore = sentWith(adaToken, 1L << 40, 0);
+    auto graphql = graphQLClient([this] { return snapshot->accessToken().value_or(QString()); });
+    QStringList failures;
+    switch (c.first) {
+    case FirstToMeetIt::rest:
+        productServer->updateUserDetails({{"fullname", "Ada"}}, [&failures](QString text) { failures << text; });
+        break;
+    case FirstToMeetIt::graphql:
+        graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly,
+                       [&failures](const auto& result) { failures << result.error; });
+        break;
+    case FirstToMeetIt::socket:
+        // The connection drops; the one it reconnects with is refused.
+        for (const auto& client : server().socketClients())
+            if (client["disconnectedAt"].is_null())
+                server().socketDisconnect(client["id"].get<std::string>());
+        break;
+    }
+
+    ASSERT_TRUE(pumpUntil([&service] { return !service.activeUser(); })) << "the sign-in was not ended";
+    EXPECT_TRUE(service.signInEnded());
+    EXPECT_EQ(service.getUserState(), UserState::NoProfile);
+    EXPECT_FALSE(secrets.secrets.contains(sessionkeys::accessToken));
+    EXPECT_TRUE(waitForConnections({}));
+
+    // Every channel asked again: a screen still holding the token, the live channel, the start-up load.
+    bool restAnswered = false;
+    serverServices->rest().executeHTTPCall(
+        server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")), false,
+        {{"Authorization", "Bearer " + adaToken.toUtf8()}}, std::nullopt,
+        [&](std::optional<QByteArray>, std::optional<server::RestError> error) {
+            EXPECT_EQ(error ? error->description : QString(), server::kSignInEnded);
+            restAnswered = true;
+        });
+    auto holdingTheToken = graphQLClient([] { return adaToken; });
+    QString graphQLError;
+    holdingTheToken->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly,
+                           [&graphQLError](const auto& result) { graphQLError = result.error; });
+    service.connectSocketForUserState();
+    ASSERT_TRUE(pumpUntil([&] { return restAnswered && !graphQLError.isEmpty(); }));
+    EXPECT_EQ(graphQLError, server::kSignInEnded);
+    pumpFor(1.5);
+
+    EXPECT_EQ(sentWith(adaToken, since, connectionsBefore), 1 + c.userLoads) << "a request repeated the refused token";
+    EXPECT_EQ(userLoadsWith(adaToken, since), c.userLoads);
+    EXPECT_EQ(posted.count(notifications::RegisterScreenLoginWithEmailButtonPressed), 1);
+    EXPECT_TRUE(openConnections().isEmpty());
+    for (const QString& failure : failures)
+        EXPECT_FALSE(failure.contains(QLatin1String("401"))) << failure.toStdString();
+}
+
+const RefusalCase refusalCases[] = {
+    {"restAnswers401", FirstToMeetIt::rest, 0},
+    {"graphQLAnswersForbidden", FirstToMeetIt::graphql, 1},
+    {"socketAnswersUnauthorized", FirstToMeetIt::socket, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSignIn, ::testing::ValuesIn(refusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora
