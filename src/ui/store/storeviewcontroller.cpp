@@ -201,7 +201,6 @@ void StoreViewController::clearUserContent()
     m_nameField->clear();
     m_storeName->clear();
     m_storeName->setToolTip(QString());
-    m_availablePoints->clear();
     m_profileImage->setImage(placeholderPicture(kProfileSize));
     m_loadTimer.reset();
 }
@@ -259,9 +258,8 @@ void StoreViewController::setWallet(const std::optional<store::Wallet>& wallet)
 void StoreViewController::updateWalletPoints()
 {
     const bool products = productsSelected();
-    if (!m_wallet)
-        return;
-    const auto points = products ? m_wallet->availablePoints : m_wallet->spentPoints;
+    // No wallet read (yet): its figures are unknown.
+    const auto points = !m_wallet ? figures::Figure() : products ? m_wallet->availablePoints : m_wallet->spentPoints;
     m_availablePoints->setText(QStringLiteral("<b>%1</b>%2").arg(figures::wholeText(points.whole())).arg(
         products ? QStringLiteral(" points available") : QStringLiteral(" total points spent")));
 }
