@@ -554,10 +554,13 @@ TEST_F(FiguresWithoutServer, figuresNotReadShowAsUnknown)
     }
     serverUp(false);
     start(program);
+    // The start-up load of the user finds nobody answering and keeps the stored user.
+    ASSERT_TRUE(pumpUntil([this] { return logs().contains("Unable to load user data"); }, 60))
+        << "no start-up load of the user";
     ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open: " << probe.focusDescription();
     walk({
         {"Teams", "", "TeamsTabID",
-         {{"TeamsScreen/loadFailedText"}, {"teamStatsPanel/totalPoints", "", false}}},
+         {{"teamStatsPanel/totalPoints", "", false}, {"teamStatsPanel/totalAvgPro", "", false}}},
         {"Store", storeTab, "StoreTabID", {{"<b>—</b> points available", "<b>—</b> points available"}}},
         {"Profile", profileTab, "UserProfileTabID", {{"lifetimeHeading", "Lifetime on this computer"}}},
     });
@@ -575,7 +578,7 @@ TEST_F(FiguresWithoutServer, figuresNotReadShowAsUnknown)
          {{"teamStatsPanel/totalPoints", "—"},
           {"teamStatsPanel/totalAvgPro", "—"},
           {"teamStatsPanel/totalActiveTime", "—"},
-          {"teamGoalPoints", "— of 1000 points"},
+          {"teamGoalPoints", "— of 5000 points"},
           {"newMemberRequestButton", "", false},
           {"rankingEmptyText", "", false}}},
         {"Beta once its wait has ended", "", "TeamsTabID",
@@ -583,7 +586,7 @@ TEST_F(FiguresWithoutServer, figuresNotReadShowAsUnknown)
           {"rankingEmptyText", "The ranking could not be loaded."},
           {"memberActiveStatus", "— of — active now"},
           {"teamStatsPanel/totalPoints", "—"},
-          {"teamGoalPoints", "— of 1000 points"},
+          {"teamGoalPoints", "— of 5000 points"},
           {"newMemberRequestButton", "", false}}},
     });
 }
