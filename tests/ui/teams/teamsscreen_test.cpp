@@ -487,7 +487,7 @@ TEST_F(TeamsScreenTest, FiguresNotYetReadShowAsUnknown)
     const auto unknownFigures = [&](const char* team, std::initializer_list<std::pair<const char*, const char*>> texts) {
         SCOPED_TRACE(team);
         for (const auto& [label, text] : texts)
-            EXPECT_EQ(harness.text(label), text) << label;
+            EXPECT_EQ(harness.text(label).toStdString(), text) << label;
         EXPECT_FALSE(screen.newMemberRequestButton->isVisible());
     };
     const auto figures = {std::pair("totalPoints", "—"), std::pair("totalAvgPro", "—"),
@@ -514,13 +514,13 @@ TEST_F(TeamsScreenTest, FiguresNotYetReadShowAsUnknown)
 
         harness.clock.advance(TeamStatsCycle::tickSeconds);
         settle();
-        EXPECT_EQ(harness.text("statsNote"), "The statistics could not be loaded.");
+        EXPECT_EQ(harness.text("statsNote").toStdString(), "The statistics could not be loaded.");
         unknownFigures(team.team, figures);
         unknownFigures(team.team, team.texts);
-        EXPECT_EQ(harness.text("memberActiveStatus"), "— of — active now");
+        EXPECT_EQ(harness.text("memberActiveStatus").toStdString(), "— of — active now");
         if (team.button > 0) {
             EXPECT_TRUE(emptyRanking->isVisible());
-            EXPECT_EQ(emptyRanking->text(), "The ranking could not be loaded.");
+            EXPECT_EQ(emptyRanking->text().toStdString(), "The ranking could not be loaded.");
         }
     }
     // Beta's answer brings its rows, and the sentence goes.
