@@ -11,7 +11,8 @@
 // answer, so Return keeps, and Escape closes the question alone; Tab runs through the top screen and the tab
 // bar only. A server that hangs: the ranking and the statistics show that they are awaited, their waits end
 // with a sentence, and both come back by themselves once the server answers again. A token the server stops
-// taking ends the sign-in once, said on the sign-in screen, and is not sent again.
+// taking ends the sign-in once, said on the sign-in screen, and is not sent again. A server gone before a
+// figure was first read: the figure shows as unknown, never as 0.
 #include "programendtoend.h"
 #include "screenprobeclient.h"
 
@@ -527,6 +528,106 @@ TEST_F(TeamsEndToEnd, aSignInTheServerNoLongerTakesEndsOnceOnTheSignInScreen)
     // The refused team list, and at most one user load to tell its "Forbidden" from a blocked account's.
     EXPECT_LE(sentAtTheEnd - sentBefore, 3);
     EXPECT_LE(server.requests({"base", "GET", "^/users/me$"}).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+const QString profileTab = QStringLiteral("tabButton150");
+const QString storeTab = QStringLiteral("tabButton200");
+// Every listener of the double: the product server with its side services.
+const char* const serverListeners[] = {"base", "echo", "geo", "probe", "collect"};
+
+// What a screen shows once reached: the widget (by object name, name for screen readers or text; "A/B": B
+// inside A) with this text, any text when none is given, or not at all.
+struct Seen {
+    QString widget;
+    QString text = {};
+    bool shown = true;
+};
+// A screen reached by one click (none: the screen as it is), and what it shows.
+struct FiguresScreen {
+    const char* name;
+    QString click;
+    QString title;
+    std::vector<Seen> shows;
+};
+
+class FiguresWithoutServer : public TeamsEndToEnd {
+protected:
+    void serverUp(bool up)
+    {
+        for (const char* name : serverListeners)
+            server.setListenerUp(name, up);
+    }
+    // Each screen in turn: what it shows holds once it is reached (a text that never comes fails).
+    void walk(const std::vector<FiguresScreen>& screens)
+    {
+        for (const FiguresScreen& screen : screens) {
+            if (!screen.click.isEmpty())
+                ASSERT_TRUE(probe.click(screen.click)) << "no " << screen.click.toStdString() << " for " << screen.name;
+            ASSERT_TRUE(pumpUntil([&] { return windowShown(screen.title); }, 60)) << screen.name << " did not show";
+            for (const Seen& seen : screen.shows) {
+                const auto holds = [&] {
+                    const auto widget = probe.widget(seen.widget);
+                    return seen.shown ? widget && (seen.text.isEmpty() || widget->text == seen.text) : !widget;
+                };
+                EXPECT_TRUE(pumpUntil(holds, 30))
+                    << screen.name << ": " << seen.widget.toStdString()
+                    << (seen.shown ? " does not show " + seen.text.toStdString() : std::string(" shows")) << "\n"
+                    << probe.describe(seen.widget);
+            }
+        }
+    }
+};
+
+// A figure the program has not read shows as unknown, "—", never as 0, and a list not read says it could
+// not be loaded, never that it is empty: the server gone before the wallet, the team list or a team's
+// statistics were first read. A team's count of new requests is its own: Alpha's is not shown for Beta.
+TEST_F(FiguresWithoutServer, figuresNotReadShowAsUnknown)
+{
+    {
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        settings.setValue("NETWORK_TIMER_SCALE", 0.2);  // the statistics are awaited 12 s
+    }
+    serverUp(false);
+    start(program);
+    // The start-up load of the user finds nobody answering and keeps the stored user.
+    ASSERT_TRUE(pumpUntil([this] { return logs().contains("Unable to load user data"); }, 60))
+        << "no start-up load of the user";
+    ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open: " << probe.focusDescription();
+    walk({
+        {"Teams", "", "TeamsTabID",
+         {{"teamStatsPanel/totalPoints", "", false}, {"teamStatsPanel/totalAvgPro", "", false}}},
+        {"Store", storeTab, "StoreTabID", {{"<b>—</b> points available", "<b>—</b> points available"}}},
+        {"Profile", profileTab, "UserProfileTabID", {{"lifetimeHeading", "Lifetime on this computer"}}},
+    });
+
+    // The server back: Alpha's statistics come, with its request to join.
+    serverUp(true);
+    ASSERT_TRUE(clickTab(teamsTab, "TeamsTabID"));
+    ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 90)) << operations("GetTeams").dump();
+    ASSERT_TRUE(pumpUntil([&] { return probe.shows("newMemberRequestButton"); }, 90)) << "Alpha's statistics did not come";
+
+    // Gone again before Beta was first read.
+    serverUp(false);
+    walk({
+        {"Beta at once", teamButton("Beta"), "TeamsTabID",
+         {{"teamStatsPanel/totalPoints", "—"},
+          {"teamStatsPanel/totalAvgPro", "—"},
+          {"teamStatsPanel/totalActiveTime", "—"},
+          {"teamGoalPoints", "— of 5000 points"},
+          {"newMemberRequestButton", "", false},
+          {"rankingEmptyText", "", false}}},
+        {"Beta once its wait has ended", "", "TeamsTabID",
+         {{"statsNote", "The statistics could not be loaded."},
+          {"rankingEmptyText", "The ranking could not be loaded."},
+          {"memberActiveStatus", "— of — active now"},
+          {"teamStatsPanel/totalPoints", "—"},
+          {"teamGoalPoints", "— of 5000 points"},
+          {"newMemberRequestButton", "", false}}},
+    });
 }
 
 }  // namespace

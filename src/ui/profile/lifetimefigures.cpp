@@ -55,8 +55,7 @@ LifetimeFigures localFigures(const QVariantMap& local)
 
 LifetimeFigures unknownFigures()
 {
-    return {QStringLiteral("Total Points: ?"), QStringLiteral("Total time active: ?"),
-            QStringLiteral("Average productivity: ?"), 0};
+    return linesOf(std::nullopt, std::nullopt, std::nullopt, 0);
 }
 
 QString activeTimeText(long long seconds) { return VelmoraUtils::formatMinutes(seconds / 60); }

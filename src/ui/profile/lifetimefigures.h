@@ -25,7 +25,7 @@ struct LifetimeFigures {
 std::optional<LifetimeFigures> serverFigures(const QVariantMap& lifeTime);
 // The local figures (lifeTimePoints, lifeTimeActiveTime in seconds, lifeTimeAvgProductivity, lifeTimeStars).
 LifetimeFigures localFigures(const QVariantMap& local);
-// The lines a signed-out visitor sees; the stars are not part of it.
+// The lines of figures not read (a signed-out visitor, no answer yet): each unknown; the stars are not part of it.
 LifetimeFigures unknownFigures();
 
 // Active seconds as the profile shows them: "1H ", "2H 5m", "0m".

@@ -193,11 +193,12 @@ void ProfileScreen::buildView()
     m_lifetimeHeading = whiteLabel(kAccountFiguresHeading, this, 1.2, true);
     m_lifetimeHeading->setObjectName(QStringLiteral("lifetimeHeading"));
     root->addWidget(m_lifetimeHeading);
-    m_points = whiteLabel(QStringLiteral("Total Points: ?"), this);
+    const LifetimeFigures unread = unknownFigures();
+    m_points = whiteLabel(unread.pointsLine, this);
     m_points->setObjectName(QStringLiteral("totalPointsLabel"));
-    m_activeTime = whiteLabel(QStringLiteral("Total time active: ?"), this);
+    m_activeTime = whiteLabel(unread.activeTimeLine, this);
     m_activeTime->setObjectName(QStringLiteral("totalTimeActiveLabel"));
-    m_productivity = whiteLabel(QStringLiteral("Average productivity: ?"), this);
+    m_productivity = whiteLabel(unread.productivityLine, this);
     m_productivity->setObjectName(QStringLiteral("averageInfoLabel"));
     root->addWidget(m_points);
     root->addWidget(m_activeTime);

@@ -6,6 +6,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/velmorautils.h"
+#include "server/serverfigures.h"
 #include "ui/stats/graphscontainerview.h"
 #include "ui/stats/graphstatshelper.h"
 #include "ui/stats/statsfont.h"
@@ -140,6 +141,9 @@ void PersonalStatsViewController::loadDetailsForWeek(const WeekDetails& week)
     } else {
         LOG_ERROR("can't load stats...");
         weekTitleInfoField->setText(QStringLiteral("No data"));
+        // Not the figures of the week shown before: these could not be read.
+        for (QLabel* field : summaryFields())
+            field->setText(figures::unknownText());
     }
     enableArrows(result.hasEarlierData, week != currentWeek());
 }
@@ -221,9 +225,14 @@ void PersonalStatsViewController::updateWeekSummary()
         summarytext::line(minutes(stats.longestFocus) + QLatin1Char(' '), stats.longestFocusChangeBy, minutes));
 }
 
+std::array<QLabel*, 4> PersonalStatsViewController::summaryFields() const
+{
+    return {averageProdInfoTextField, pointsInfoTextField, activeTimeInfoField, longestTimeInfoField};
+}
+
 void PersonalStatsViewController::clearWeekSummary()
 {
-    for (QLabel* field : {averageProdInfoTextField, pointsInfoTextField, activeTimeInfoField, longestTimeInfoField})
+    for (QLabel* field : summaryFields())
         field->clear();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/stats/graphstatsweeklyinfo.h"
 #include "ui/stats/weekdetails.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -55,6 +56,7 @@ private:
     void enableArrows(bool back, bool next);
     void updateWeekSummary();
     void clearWeekSummary();
+    std::array<QLabel*, 4> summaryFields() const;
     WeekDetails currentWeek() const;
     std::optional<QString> signedInUser() const;
 

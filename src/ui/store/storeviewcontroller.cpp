@@ -202,7 +202,6 @@ void StoreViewController::clearUserContent()
     m_nameField->clear();
     m_storeName->clear();
     m_storeName->setToolTip(QString());
-    m_availablePoints->clear();
     m_profileImage->setImage(placeholderPicture(kProfileSize));
     m_loadTimer.reset();
 }
@@ -260,9 +259,8 @@ void StoreViewController::setWallet(const std::optional<store::Wallet>& wallet)
 void StoreViewController::updateWalletPoints()
 {
     const bool products = productsSelected();
-    if (!m_wallet)
-        return;
-    const auto points = products ? m_wallet->availablePoints : m_wallet->spentPoints;
+    // No wallet read (yet): its figures are unknown.
+    const auto points = !m_wallet ? figures::Figure() : products ? m_wallet->availablePoints : m_wallet->spentPoints;
     const QString noun =
         products ? nounFor(points.whole(), QStringLiteral("point available"), QStringLiteral("points available"))
                  : nounFor(points.whole(), QStringLiteral("total point spent"), QStringLiteral("total points spent"));

@@ -95,8 +95,9 @@ void TeamRanking::select(const UserTeam& team, const QString& memberId)
     m_rankedModel->clear();
     m_pages.select({}, {}, {});  // nothing of the team before is awaited any more
     m_rankingFailed = false;
-    showRankingStatus();
     const bool isPrivate = isPrivateTeam(team);
+    m_privateRowsAwaited = isPrivate && !team.id().isEmpty();
+    showRankingStatus();
     setText(rankingColummLabel, isPrivate ? QStringLiteral("Your private score") : QStringLiteral("Ranking"));
     fitHeight(isPrivate);
     if (team.id().isEmpty())
@@ -111,13 +112,30 @@ void TeamRanking::select(const UserTeam& team, const QString& memberId)
 
 void TeamRanking::setPrivateMembers(const QVariantList& members)
 {
+    m_privateRowsAwaited = false;
+    m_rankingFailed = false;
     m_rankedModel->setMembers(members, m_services.userId());
+}
+
+void TeamRanking::privateMembersMissing()
+{
+    if (!m_team || !isPrivateTeam(*m_team) || m_rankedModel->rowCount() > 0)
+        return;
+    m_privateRowsAwaited = false;
+    m_rankingFailed = true;
+    showRankingStatus();
 }
 
 void TeamRanking::reload() { m_rankedModel->reload(); }
 
 void TeamRanking::reloadIfFailed()
 {
+    if (m_team && isPrivateTeam(*m_team)) {
+        m_privateRowsAwaited = false;
+        m_rankingFailed = false;
+        showRankingStatus();
+        return;
+    }
     if (!m_rankingFailed || !m_pages.rows().isEmpty() || m_pages.isLoading())
         return;
     LOG_INFO("The server answers again, asking for the ranking that could not be loaded....");
@@ -204,7 +222,7 @@ void TeamRanking::showRankingStatus()
     const bool loading = m_pages.isLoading();
     setText(rankingEmptyText, m_rankingFailed ? tr("The ranking could not be loaded.") : tr("No one is ranked yet."));
     rankingEmptyText->setGeometry(area.adjusted(8, 0, -8, 0));
-    rankingEmptyText->setVisible(empty && !loading);
+    rankingEmptyText->setVisible(empty && !loading && !m_privateRowsAwaited);
     // A page on its way: the spinner in the empty list's middle, or under the rows already shown.
     QRect spinner(QPoint(0, 0), rankingSpinner->size());
     spinner.moveCenter(empty ? area.center() : QPoint(area.center().x(), area.bottom() - spinner.height() / 2 - 2));

@@ -2,7 +2,7 @@
 // The selected team's members ranked by the week's results. A public team's come in pages as the list
 // scrolls down, each page awaited for at most a minute with a spinner; a private team's come with its live
 // statistics. Without rows the list says why: no one ranked yet, or the ranking could not be loaded (then
-// it is asked again once the server answers again).
+// it is asked again once the server answers again); nothing while the first answer is awaited.
 #include "foundation/clock.h"
 #include "server/teamoperations.h"
 #include "teams/rankedmemberpages.h"
@@ -53,8 +53,11 @@ public:
     // A private team's rows, from its statistics.
     void setPrivateMembers(const QVariantList& members);
     void reload();
-    // The server answers again: a first page that could not be loaded is asked for anew.
+    // The server answers again: a first page that could not be loaded is asked for anew; a private team's
+    // rows are its statistics' to give.
     void reloadIfFailed();
+    // A private team's statistics did not come: without rows its list could not be loaded.
+    void privateMembersMissing();
 
     QListView* rankedMembersView() const { return m_rankedList; }
     RankedMembersModel& rankedMembers() const { return *m_rankedModel; }
@@ -93,6 +96,8 @@ private:
     int m_lastScrollY = 0;
     int m_queuedPageLoads = 0;
     bool m_rankingFailed = false;
+    // A private team's rows come with its statistics: until they answer, the list says nothing of the team.
+    bool m_privateRowsAwaited = false;
     TimerPtr m_rankingDeadline;
     QListView* m_rankedList = nullptr;
     RankedMembersModel* m_rankedModel = nullptr;

@@ -227,6 +227,7 @@ QWidget* TeamsScreen::buildTeamDetails()
     connect(m_stats, &TeamStatsPanel::privateMembersRead, m_ranking, &TeamRanking::setPrivateMembers);
     connect(m_stats, &TeamStatsPanel::tickWithoutAnswer, m_ranking, &TeamRanking::reload);
     connect(m_stats, &TeamStatsPanel::statsAnswered, m_ranking, &TeamRanking::reloadIfFailed);
+    connect(m_stats, &TeamStatsPanel::statsMissing, m_ranking, &TeamRanking::privateMembersMissing);
     layout->addWidget(m_ranking, 1);
 
     bestTimesGraphContainerView = named(

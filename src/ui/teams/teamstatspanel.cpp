@@ -153,39 +153,30 @@ void TeamStatsPanel::buildInterface()
 
 void TeamStatsPanel::select(const UserTeam& team)
 {
-    m_team = team;
     // Rank, stars, goal and top performer are the new team's or none: its answers may not carry them.
     reset();
-    setText(memberActiveStatus, QStringLiteral("Refreshing..."));
+    m_team = team;
     const bool isPrivate = isPrivateTeam(team);
     teamStatsTabView->setCurrentIndex(isPrivate ? 0 : 1);
     teamIndividualStatsTabView->setCurrentIndex(isPrivate ? 0 : 1);
-    setText(totalPoints, QStringLiteral("0"));
-    setText(totalAvgPro, QStringLiteral("0"));
-    setText(totalActiveTime, QStringLiteral("0"));
     if (team.id().isEmpty())
         return;
     showTeamStats();
+    if (!m_cycle.lastStats(team.id()))
+        setText(memberActiveStatus, QStringLiteral("Refreshing..."));
     startStatsWait();
     m_cycle.select(team.id());
 }
 
 void TeamStatsPanel::reset()
 {
+    m_team.reset();
     endStatsWait();
     setText(yesterdayTopPerformerProductivity, QStringLiteral("Not available"));
     yesterdayTopPerformerImage->setImage(placeholderPicture());
-    setText(teamGoalTital, QStringLiteral("Alliance week goal"));
-    setText(teamGoalPoints, QStringLiteral("0 of 0 points"));
     teamGoalInfo->setImage(widgets::tinted(goalIcon(), goalColor, 0));
     speedoMeterView->rotateNeedle(-135);
-    setText(memberActiveStatus, QStringLiteral("0 of 0 active now"));
-    setText(totalPoints, QStringLiteral("0"));
-    setText(totalAvgPro, QStringLiteral("0%"));
-    setText(totalActiveTime, QStringLiteral("0m"));
-    showTeamStars(0);
-    setText(teamRankTextField, QStringLiteral("Not Ranked"));
-    setText(teamPositionTextField, QStringLiteral("Not Ranked"));
+    showReading(unreadTeamStats());
 }
 
 void TeamStatsPanel::receive(const QVariantMap& stats)
@@ -225,9 +216,10 @@ void TeamStatsPanel::statsTimedOut()
     // Figures of an earlier answer stay, marked; without them the panel says there are none.
     const bool earlier = m_team && m_cycle.lastStats(m_team->id());
     if (!earlier)
-        setText(memberActiveStatus, QStringLiteral("0 of 0 active now"));
+        showTeamStats();
     setText(statsNote, earlier ? staleStatsText : missingStatsText);
     statsNote->show();
+    Q_EMIT statsMissing();
 }
 
 void TeamStatsPanel::showTeamStats()
@@ -235,9 +227,11 @@ void TeamStatsPanel::showTeamStats()
     if (!m_team)
         return;
     const auto stats = m_cycle.lastStats(m_team->id());
-    if (!stats)
-        return;
-    const TeamStatsReading reading = readTeamStats(*stats);
+    showReading(stats ? readTeamStats(*stats) : unreadTeamStats());
+}
+
+void TeamStatsPanel::showReading(const TeamStatsReading& reading)
+{
     if (reading.needle)
         speedoMeterView->rotateNeedle(*reading.needle);
     setText(memberActiveStatus, reading.activeMembers);
@@ -247,30 +241,30 @@ void TeamStatsPanel::showTeamStats()
     Q_EMIT pendingRequestsRead(reading.pendingRequests.value_or(QString()));
     updateTeamGoalsAndPoints(reading);
     updateTopPerformerView(reading);
-    if (isPrivateTeam(*m_team) && reading.members && !reading.members->isEmpty())
+    if (m_team && isPrivateTeam(*m_team) && reading.members && !reading.members->isEmpty())
         Q_EMIT privateMembersRead(*reading.members);
 }
 
 void TeamStatsPanel::updateTeamGoalsAndPoints(const TeamStatsReading& reading)
 {
-    if (isPrivateTeam(*m_team)) {
-        teamStatsTabView->setCurrentIndex(0);
-        const auto goal = weekGoalOf(*m_team, reading.totalPoints);
-        if (!goal)
-            return;
-        setText(teamGoalTital, goal->title);
-        setText(teamGoalPoints, goal->points);
-        teamGoalInfo->setImage(widgets::tinted(goalIcon(), goalColor, goal->fillFraction));
-        return;
+    const bool isPrivate = m_team && isPrivateTeam(*m_team);
+    if (!isPrivate) {
+        // An answer without a standing is of a team not ranked (yet).
+        const TeamStanding standing = reading.standing.value_or(TeamStanding{0, std::nullopt, std::nullopt});
+        showTeamStars(starsForTopPercent(standing.topPercent));
+        const RankTexts texts = rankTexts(standing);
+        setText(teamRankTextField, texts.rank);
+        if (texts.position)
+            setText(teamPositionTextField, *texts.position);
     }
-    teamStatsTabView->setCurrentIndex(1);
-    if (!reading.standing)
+    if (m_team && !isPrivate)
         return;
-    showTeamStars(starsForTopPercent(reading.standing->topPercent));
-    const RankTexts texts = rankTexts(*reading.standing);
-    setText(teamRankTextField, texts.rank);
-    if (texts.position)
-        setText(teamPositionTextField, *texts.position);
+    const auto goal = m_team ? weekGoalOf(*m_team, reading.totalPoints) : weekGoal(reading.totalPoints, QString());
+    if (!goal)
+        return;
+    setText(teamGoalTital, goal->title);
+    setText(teamGoalPoints, goal->points);
+    teamGoalInfo->setImage(widgets::tinted(goalIcon(), goalColor, goal->fillFraction));
 }
 
 void TeamStatsPanel::showTeamStars(int stars)
@@ -294,11 +288,6 @@ void TeamStatsPanel::showTeamStars(int stars)
 
 void TeamStatsPanel::updateTopPerformerView(const TeamStatsReading& reading)
 {
-    if (isPrivateTeam(*m_team)) {
-        teamIndividualStatsTabView->setCurrentIndex(0);
-        return;
-    }
-    teamIndividualStatsTabView->setCurrentIndex(1);
     if (!reading.topPerformer)
         return;
     yesterdayTopPerformerProductivity->setNameAndRest(reading.topPerformer->name, reading.topPerformer->rest);

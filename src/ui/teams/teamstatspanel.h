@@ -67,6 +67,8 @@ Q_SIGNALS:
     void tickWithoutAnswer();
     // The selected team's statistics arrived: the server answers again.
     void statsAnswered();
+    // The selection's wait ended without an answer.
+    void statsMissing();
 
 public:
     // The views, named as tests and accessibility find them.
@@ -91,7 +93,10 @@ public:
 
 private:
     void buildInterface();
+    // The selected team's last answer, or its figures unknown when none was read.
     void showTeamStats();
+    // The one drawing of the panel's figures.
+    void showReading(const TeamStatsReading& reading);
     void updateTeamGoalsAndPoints(const TeamStatsReading& reading);
     void showTeamStars(int stars);
     void updateTopPerformerView(const TeamStatsReading& reading);

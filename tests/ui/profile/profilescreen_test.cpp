@@ -105,7 +105,7 @@ private slots:
         const QString local =
             QStringLiteral("Lifetime on this computer|Total Points: 77|Total time active: 2m|Average productivity: 50%");
         QTest::newRow("signed out") << UserState::NoProfile << true << "Unregistered User"
-                                    << "Lifetime|Total Points: ?|Total time active: ?|Average productivity: ?" << 0;
+                                    << "Lifetime|Total Points: —|Total time active: —|Average productivity: —" << 0;
         QTest::newRow("authorized, connected: the server is asked")
             << UserState::Authorized << true << "Ada Lovelace" << "Lifetime|before" << 1;
         QTest::newRow("authorized, no channel") << UserState::Authorized << false << "Ada Lovelace" << local << 0;
@@ -232,7 +232,7 @@ private slots:
         ProfileScreen& screen = h.make();
         screen.viewWillAppear();
         QCOMPARE(screen.lifetimeHeading()->text(), QStringLiteral("Lifetime on this computer: could not be read"));
-        QCOMPARE(lines(screen), QStringLiteral("Total Points: ?|Total time active: ?|Average productivity: ?"));
+        QCOMPARE(lines(screen), QStringLiteral("Total Points: —|Total time active: —|Average productivity: —"));
         QCOMPARE(screen.mostUsedAppsNote()->text(), QStringLiteral("Could not be read from the database."));
 
         h.readable = true;

@@ -166,6 +166,9 @@ private slots:
         QCOMPARE(s.weekTitleInfoField->text(), QStringLiteral("No data"));
         QCOMPARE(*s.weekInUse(), (WeekDetails{12, 2026}));
         QVERIFY(!s.backButton->isEnabled());
+        // Not the figures of the week shown before.
+        for (QLabel* line : {s.averageProdInfoTextField, s.pointsInfoTextField, s.activeTimeInfoField, s.longestTimeInfoField})
+            QCOMPARE(line->text(), QStringLiteral("—"));
     }
 
     void graphsRenderTheWeekOffscreen()

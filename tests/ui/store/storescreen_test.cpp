@@ -1103,7 +1103,7 @@ private slots:
         m_world->server.addFault({{"match", {{"path", "^/get-user-wallet"}}}, {"delayMs", 1500}, {"times", 1}});
         m_world->notifications.post(notifications::UserEnterpriseStateDidChange);
         QVERIFY(spinUntil([this] { return m_screen->nameField()->text() == QStringLiteral("Ben Example"); }));
-        QCOMPARE(walletLine(), QString());
+        QCOMPARE(walletLine(), QStringLiteral("<b>—</b> points available"));
         QVERIFY(!m_screen->wallet());
         QCOMPARE(int(cards().size()), 0);
         QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));

@@ -224,7 +224,7 @@ TEST_F(TeamsScreenTest, APrivateTeamShowsItsWeekGoalBestTimesAndMembersFromTheSt
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
     EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
     screen.selector().clickTeamButton(1);
-    EXPECT_EQ(harness.text("totalActiveTime"), "0");
+    EXPECT_EQ(harness.text("totalActiveTime"), "—");
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
     screen.selector().clickTeamButton(2);
     EXPECT_EQ(harness.text("totalActiveTime"), "5H ");
@@ -518,14 +518,68 @@ TEST_F(TeamsScreenTest, StatisticsThatDoNotComeEndTheirWaitWithASentence)
         EXPECT_TRUE(screen.stats().statsNote->isVisible());
         EXPECT_EQ(own.text("statsNote"), earlier ? "Could not update: what you see may be out of date."
                                                  : "The statistics could not be loaded.");
-        EXPECT_EQ(own.text("totalPoints"), earlier ? "1234" : "0");
-        EXPECT_EQ(own.text("memberActiveStatus"), earlier ? "3 of 60 active now" : "0 of 0 active now");
+        EXPECT_EQ(own.text("totalPoints"), earlier ? "1234" : "—");
+        EXPECT_EQ(own.text("memberActiveStatus"), earlier ? "3 of 60 active now" : "— of — active now");
 
         screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
         settle();
         EXPECT_FALSE(screen.stats().statsNote->isVisible());
         EXPECT_FALSE(screen.stats().statsSpinner->isVisible());
     }
+}
+
+// A team whose statistics have not been read shows each figure as unknown, never as 0, and says nothing of
+// its members or rank, neither while they are awaited nor once the wait has ended; a count of new requests
+// is the shown team's own.
+TEST_F(TeamsScreenTest, FiguresNotYetReadShowAsUnknown)
+{
+    backend.fillWithSampleTeams();
+    TeamsScreen& screen = appear();
+    QLabel* emptyRanking = screen.ranking().rankingEmptyText;
+    const auto unknownFigures = [&](const char* team, std::initializer_list<std::pair<const char*, const char*>> texts) {
+        SCOPED_TRACE(team);
+        for (const auto& [label, text] : texts)
+            EXPECT_EQ(harness.text(label).toStdString(), text) << label;
+        EXPECT_FALSE(screen.newMemberRequestButton->isVisible());
+    };
+    const auto figures = {std::pair("totalPoints", "—"), std::pair("totalAvgPro", "—"),
+                          std::pair("totalActiveTime", "—")};
+    const struct {
+        const char* team;
+        int button;  // 0: the team selected at first
+        std::initializer_list<std::pair<const char*, const char*>> texts;
+    } teams[] = {
+        {"Alpha, public", 0, {{"teamRankTextField", "—"}, {"teamPositionTextField", "—"}}},
+        {"Beta, private", 2, {{"teamGoalTital", "Alliance week goal at —"}, {"teamGoalPoints", "— of 5000 points"}}},
+    };
+    for (const auto& team : teams) {
+        if (team.button > 0) {
+            screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
+            settle();
+            ASSERT_TRUE(screen.newMemberRequestButton->isVisible()) << "Alpha's own request";
+            screen.selector().clickTeamButton(team.button);
+            settle();
+        }
+        unknownFigures(team.team, figures);
+        unknownFigures(team.team, team.texts);
+        EXPECT_FALSE(emptyRanking->isVisible()) << team.team << ": " << emptyRanking->text().toStdString();
+
+        harness.clock.advance(TeamStatsCycle::tickSeconds);
+        settle();
+        EXPECT_EQ(harness.text("statsNote").toStdString(), "The statistics could not be loaded.");
+        unknownFigures(team.team, figures);
+        unknownFigures(team.team, team.texts);
+        EXPECT_EQ(harness.text("memberActiveStatus").toStdString(), "— of — active now");
+        if (team.button > 0) {
+            EXPECT_TRUE(emptyRanking->isVisible());
+            EXPECT_EQ(emptyRanking->text().toStdString(), "The ranking could not be loaded.");
+        }
+    }
+    // Beta's answer brings its rows, and the sentence goes.
+    screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(beta));
+    settle();
+    EXPECT_EQ(screen.ranking().rankedMembers().rowCount(), 3);
+    EXPECT_FALSE(emptyRanking->isVisible());
 }
 
 TEST_F(TeamsScreenTest, SignOutEmptiesThePanel)
@@ -539,10 +593,10 @@ TEST_F(TeamsScreenTest, SignOutEmptiesThePanel)
     const struct {
         const char* label;
         const char* text;
-    } texts[] = {{"yesterdayTopPerformerProductivity", "Not available"}, {"teamGoalTital", "Alliance week goal"},
-                 {"teamGoalPoints", "0 of 0 points"},  {"memberActiveStatus", "0 of 0 active now"},
-                 {"totalPoints", "0"},  {"totalAvgPro", "0%"}, {"totalActiveTime", "0m"},
-                 {"teamRankTextField", "Not Ranked"}, {"teamPositionTextField", "Not Ranked"}};
+    } texts[] = {{"yesterdayTopPerformerProductivity", "Not available"}, {"teamGoalTital", "Alliance week goal at —"},
+                 {"teamGoalPoints", "— of — points"},  {"memberActiveStatus", "— of — active now"},
+                 {"totalPoints", "—"},  {"totalAvgPro", "—"}, {"totalActiveTime", "—"},
+                 {"teamRankTextField", "—"}, {"teamPositionTextField", "—"}};
     for (const auto& t : texts)
         EXPECT_EQ(harness.text(t.label), t.text) << t.label;
     EXPECT_EQ(visibleStars(), 0);
