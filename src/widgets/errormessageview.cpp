@@ -105,6 +105,15 @@ void ErrorMessageView::clearLasting()
     });
 }
 
+void ErrorMessageView::withdrawAnyMessage()
+{
+    QPointer<ErrorMessageView> self(this);
+    mainQueue().async([self] {
+        if (self && !self->m_textField->text().isEmpty())
+            self->clearOnMainThread();
+    });
+}
+
 void ErrorMessageView::withdrawPermissionPrompt()
 {
     QPointer<ErrorMessageView> self(this);

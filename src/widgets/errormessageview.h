@@ -48,6 +48,8 @@ public:
     void withdraw(const QString& message);
     // Callable from any thread: clears a message shown with untilReplaced; a timed message stays.
     void clearLasting();
+    // Callable from any thread: clears whatever message the banner shows; the permission prompt stays.
+    void withdrawAnyMessage();
     // Callable from any thread: clears the permission prompt (seconds -1) when the banner shows it; a
     // message stays.
     void withdrawPermissionPrompt();

@@ -517,6 +517,9 @@ TEST_F(TeamsEndToEnd, aSignInTheServerNoLongerTakesEndsOnceOnTheSignInScreen)
     EXPECT_TRUE(probe.waitShown(ended)) << probe.describe(ended);
     EXPECT_FALSE(probe.shows("loadFailedText")) << probe.describe("loadFailedText");
     EXPECT_FALSE(probe.shows("Invalid response status code 401 received."));
+    // The refused team query's own word is not left in the banner beside the program's.
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
+    EXPECT_FALSE(probe.shows("Forbidden")) << probe.describe("Forbidden");
 
     // The Teams tab again, signed out now: nothing goes out with the refused token, nothing is repeated.
     const int sentAtTheEnd = sentWithRefusedToken();

@@ -13,6 +13,7 @@
 #include "ui/signin/mainthread.h"
 #include "ui/signin/signinbutton.h"
 #include "widgets/controlhelpers.h"
+#include "widgets/errormessageview.h"
 #include "widgets/formrequest.h"
 #include "widgets/spinner.h"
 
@@ -111,9 +112,13 @@ void SignInScreen::screenDidAppear()
 {
     if (m_usernameView->emailTextField()->text().isEmpty())
         m_usernameView->focusView();
-    // Whatever request found the sign-in refused, it is said here, where the user signs in again.
-    if (m_services.account.signInEnded())
+    // Whatever request found the sign-in refused, it is said here, where the user signs in again; what the
+    // refused requests left in the banner (the server's own "Forbidden", say) is said no more.
+    if (m_services.account.signInEnded()) {
         m_loginButton->showError(server::kSignInEnded);
+        if (auto* banner = widgets::sharedErrorMessageView())
+            banner->withdrawAnyMessage();
+    }
     // A current device token is then at hand for the reset request.
     QTimer::singleShot(100, this, [this] {
         if (m_services.deviceToken)
