@@ -190,8 +190,13 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                     error = QStringLiteral("Invalid response status code %1 received.").arg(status);
                 else {
                     data = readGraphQLAnswer(body, *selection, &error);
-                    if (!data && error == forbidden && !token.isEmpty() && refusals)
-                        refusals->tokenQuestioned(token);
+                    if (!data && error == forbidden && !token.isEmpty()) {
+                        // A refusal that comes after the sign-in was found ended says so in the program's words.
+                        if ((refusals && refusals->isRefused(token)) || currentToken() != token)
+                            error = server::kSignInEnded;
+                        else if (refusals)
+                            refusals->tokenQuestioned(token);
+                    }
                 }
                 if (!data) {
                     // Every failure text, the server's own words included, reaches the log and the screens

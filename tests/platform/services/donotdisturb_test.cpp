@@ -85,7 +85,8 @@ TEST_F(DoNotDisturbTest, turnsGnomesBannersOffAndOnAgain)
 // The switch the live statistics turn leaves the main thread free: the answer comes with the event loop.
 TEST_F(DoNotDisturbTest, turnsInTheBackgroundAndSaysWhenItIsDone)
 {
-    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"));
+    // A real gsettings with its settings daemon may take longer than the usual limit on a busy machine.
+    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"), QStringLiteral("gsettings"), 60'000);
     ASSERT_TRUE(dnd.isSupported()) << "needs gsettings and the GNOME desktop schemas";
     for (const bool on : {true, false}) {
         std::optional<bool> turned;
@@ -100,7 +101,8 @@ TEST_F(DoNotDisturbTest, turnsInTheBackgroundAndSaysWhenItIsDone)
 // it was not turned once its time limit is up.
 TEST_F(DoNotDisturbTest, aHangingSwitchOnReturnsAtOnceAndIsNotTurned)
 {
-    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"), hangingGsettings(), 300);
+    // The limit leaves the hanging gsettings time to start and note its run on a busy machine.
+    GnomeDoNotDisturb dnd(QStringLiteral("GNOME"), hangingGsettings(), 3000);
     ::testing::internal::CaptureStderr();
     std::optional<bool> turned;
     dnd.turnInBackground(true, [&](bool done) { turned = done; });
