@@ -597,13 +597,14 @@ TEST_F(FiguresWithoutServer, figuresNotReadShowAsUnknown)
     }
     serverUp(false);
     start(program);
-    // The start-up load of the user finds nobody answering and keeps the stored user.
-    ASSERT_TRUE(pumpUntil([this] { return logs().contains("Unable to load user data"); }, 60))
-        << "no start-up load of the user";
+    // The tab opens while the start-up load of the user still waits for the server; it finds nobody
+    // answering and keeps the stored user, whose team list then cannot be loaded.
     ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open: " << probe.focusDescription();
     walk({
         {"Teams", "", "TeamsTabID",
-         {{"teamStatsPanel/totalPoints", "", false}, {"teamStatsPanel/totalAvgPro", "", false}}},
+         {{"loadFailedText", "Your teams could not be loaded. Come back to this tab to try again."},
+          {"teamStatsPanel/totalPoints", "", false},
+          {"teamStatsPanel/totalAvgPro", "", false}}},
         {"Store", storeTab, "StoreTabID", {{"<b>—</b> points available", "<b>—</b> points available"}}},
         {"Profile", profileTab, "UserProfileTabID", {{"lifetimeHeading", "Lifetime on this computer"}}},
     });

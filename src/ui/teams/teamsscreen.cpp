@@ -67,6 +67,13 @@ TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
         m_selector->forgetSelection(std::nullopt);
         fetchTeams();
     });
+    // The tab shown while the stored user was still loading (or as the user signed out) shows what the
+    // user is now: the teams, or their load's failure, in place of the sign-in prompt, and the reverse.
+    observe(notifications::UserStateDidChange, [this] {
+        const bool signedIn = m_services.userState() != UserState::NoProfile;
+        if (isVisible() && m_services.backend.isConfigured() && customLoginView->isVisible() == signedIn)
+            screenDidAppear();
+    });
     observe(notifications::UserDidLogout, [this] {
         std::weak_ptr<bool> alive = m_alive;
         mainQueue().async([this, alive] {
