@@ -569,8 +569,9 @@ protected:
     void walk(const std::vector<FiguresScreen>& screens)
     {
         for (const FiguresScreen& screen : screens) {
-            if (!screen.click.isEmpty())
+            if (!screen.click.isEmpty()) {
                 ASSERT_TRUE(probe.click(screen.click)) << "no " << screen.click.toStdString() << " for " << screen.name;
+            }
             ASSERT_TRUE(pumpUntil([&] { return windowShown(screen.title); }, 60)) << screen.name << " did not show";
             for (const Seen& seen : screen.shows) {
                 const auto holds = [&] {
