@@ -598,8 +598,10 @@ TEST_F(FiguresWithoutServer, figuresNotReadShowAsUnknown)
     }
     serverUp(false);
     start(program);
-    // The tab opens while the start-up load of the user still waits for the server; it finds nobody
-    // answering and keeps the stored user, whose team list then cannot be loaded.
+    // The start-up load of the user finds nobody answering and keeps the stored user, whose team list then
+    // cannot be loaded.
+    ASSERT_TRUE(pumpUntil([this] { return logs().contains("Unable to load user data"); }, 60))
+        << "no start-up load of the user";
     ASSERT_TRUE(openTeamsTab()) << "the Teams tab did not open: " << probe.focusDescription();
     walk({
         {"Teams", "", "TeamsTabID",
