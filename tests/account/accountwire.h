@@ -81,8 +81,9 @@ protected:
         defaults.reset();
         // No token ever reaches the settings file.
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (file.open(QIODevice::ReadOnly)) {
             EXPECT_FALSE(file.readAll().contains("jwt-")) << "a token in the settings file";
+        }
     }
 
     void storeSession(const VelmoraUser& user, const QString& token)

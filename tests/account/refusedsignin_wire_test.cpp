@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace velmora {
 namespace {
 
@@ -107,12 +109,14 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
     EXPECT_TRUE(waitForConnections({}));
 
     // Every channel asked again: a screen still holding the token, the live channel, the start-up load.
-    bool restAnswered = false;
+    // The REST completion runs on the network thread.
+    std::atomic<bool> restAnswered = false;
+    QString restError;
     serverServices->rest().executeHTTPCall(
         server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")), false,
         {{"Authorization", "Bearer " + adaToken.toUtf8()}}, std::nullopt,
         [&](std::optional<QByteArray>, std::optional<server::RestError> error) {
-            EXPECT_EQ(error ? error->description : QString(), server::kSignInEnded);
+            restError = error ? error->description : QStringLiteral("no error");
             restAnswered = true;
         });
     auto holdingTheToken = graphQLClient([] { return adaToken; });
@@ -121,6 +125,7 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
                            [&graphQLError](const auto& result) { graphQLError = result.error; });
     service.connectSocketForUserState();
     ASSERT_TRUE(pumpUntil([&] { return restAnswered && !graphQLError.isEmpty(); }));
+    EXPECT_EQ(restError, server::kSignInEnded);
     EXPECT_EQ(graphQLError, server::kSignInEnded);
     pumpFor(1.5);
 
