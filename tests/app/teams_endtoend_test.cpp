@@ -247,6 +247,8 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
     const json invited = sent("POST", "^/invite-member$");
     ASSERT_EQ(invited.size(), 1u);
     EXPECT_EQ(invited[0]["body"]["json"]["email"], "new@example.test");
+    // The answer taken in, the keys are back in the emptied address field, Send off until an address is typed.
+    ASSERT_TRUE(probe.waitFocus("InviteMemberScreen/textField")) << probe.focusDescription();
     // Done: back to the teams, which come from the server again, with the keys on "+ Add", which opened find
     // and join, and not on the tab bar.
     ASSERT_TRUE(step("Tab", "saveButton"));

@@ -85,9 +85,13 @@ void InviteMemberScreen::send()
             TeamScreens::showMessage(*reply.message, MessageType::Error);
             return;
         }
+        // Ready for the next address, unless the user has taken the keys elsewhere while it was sent.
+        const QWidget* keys = window()->focusWidget();
+        const bool keysOnTheForm = keys == nullptr || keys == textField || keys == sendButton;
         textField->clear();
         sendButton->setEnabled(false);
-        widgets::focusIfShown(textField);  // ready for the next address
+        if (keysOnTheForm)
+            widgets::focusIfShown(textField);
         if (reply.message)
             TeamScreens::showMessage(*reply.message, MessageType::Info);
     });

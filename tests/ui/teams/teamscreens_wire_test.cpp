@@ -303,6 +303,19 @@ TEST_F(TeamScreensWire, ReturnInTheAddressFieldSendsTheInvitation)
     ASSERT_EQ(invited.size(), 1u);
     EXPECT_EQ(invited[0].at("body").at("json").at("email"), "new@example.test");
     EXPECT_TRUE(bannerShows("Invitation sent."));
+    EXPECT_EQ(focused(), invite->textField) << "ready for the next address";
+
+    // The keys taken to Back while the next invitation is on its way stay there when its answer comes.
+    delayAnswers("^/invite-member$");
+    QTest::keyClicks(invite->textField, QStringLiteral("other@example.test"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return requestsTo("^/invite-member$").size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] {
+        press(Qt::Key_Tab);
+        return focused() == invite->backButton;
+    }));
+    ASSERT_TRUE(spinUntil([&] { return invite->textField->text().isEmpty(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(focused(), invite->backButton) << describe(focused()).toStdString();
 }
 
 TEST_F(TeamScreensWire, LeavingATeamAsksFirstSendsOneRequestAndTheTeamRowEndsWithoutIt)
