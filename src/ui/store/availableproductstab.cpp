@@ -102,7 +102,13 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
     Q_EMIT productsShown();
 }
 
-void AvailableProductsTab::showNotRefreshed() { m_staleNote->markStale(m_storeProducts.has_value()); }
+void AvailableProductsTab::showWaiting() { m_loading->setShown(true); }
+
+void AvailableProductsTab::showNotRefreshed()
+{
+    m_loading->setShown(false);
+    m_staleNote->markStale(m_storeProducts.has_value());
+}
 
 void AvailableProductsTab::reloadCards()
 {

@@ -34,6 +34,8 @@ public:
     const std::optional<store::Wallet>& wallet() const { return m_wallet; }
 
     void loadAllProducts();
+    // The products are to be asked for once something they wait on (the wallet) is in: the loading sign shows.
+    void showWaiting();
     // The products were not asked for this time (the banner says why): they show as not fresh.
     void showNotRefreshed();
     void clearProducts();

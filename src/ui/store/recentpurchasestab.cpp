@@ -78,7 +78,13 @@ void RecentPurchasesTab::showAnswer(std::optional<store::RecentOrders> answer, b
     Q_EMIT ordersShown();
 }
 
-void RecentPurchasesTab::showNotRefreshed() { m_staleNote->markStale(m_recentOrders.has_value()); }
+void RecentPurchasesTab::showWaiting() { m_loading->setShown(true); }
+
+void RecentPurchasesTab::showNotRefreshed()
+{
+    m_loading->setShown(false);
+    m_staleNote->markStale(m_recentOrders.has_value());
+}
 
 void RecentPurchasesTab::clearRecentOrders()
 {

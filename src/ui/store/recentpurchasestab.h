@@ -26,6 +26,8 @@ public:
 
     void setPopupHost(QWidget* host, int top);
     void loadRecentOrders();
+    // The orders are to be asked for once something they wait on (the wallet) is in: the loading sign shows.
+    void showWaiting();
     // The orders were not asked for this time (the banner says why): they show as not fresh.
     void showNotRefreshed();
     void clearRecentOrders();

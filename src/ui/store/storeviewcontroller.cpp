@@ -223,6 +223,13 @@ void StoreViewController::loadWallet(bool thenSwitchTab)
 {
     QPointer<StoreViewController> guard(this);
     const std::optional<QString> requestedFor = m_shownUserId;
+    // The selected list is asked for once the wallet is in; its loading sign shows from now.
+    if (thenSwitchTab) {
+        if (productsSelected())
+            m_productsTab->showWaiting();
+        else
+            m_ordersTab->showWaiting();
+    }
     m_services.service.loadWallet([guard, requestedFor, thenSwitchTab](std::optional<store::Wallet> wallet, bool success,
                                                                        std::optional<QString> message) {
         mainQueue().async([guard, requestedFor, thenSwitchTab, wallet = std::move(wallet), success, message]() {

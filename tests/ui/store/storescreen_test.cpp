@@ -253,6 +253,38 @@ private slots:
         QVERIFY(!orders || m_screen->ordersTab()->recentOrders().has_value());
     }
 
+    // On opening, the list waits for the wallet: its sign shows from the start, and a wallet that cannot be
+    // had leaves the list not loaded, said in its place.
+    void theListWaitingForTheWalletShowsTheLoadingSign_data()
+    {
+        QTest::addColumn<int>("walletStatus");
+        QTest::newRow("the wallet comes") << 200;
+        QTest::newRow("the wallet fails") << 500;
+    }
+    void theListWaitingForTheWalletShowsTheLoadingSign()
+    {
+        QFETCH(int, walletStatus);
+        json fault = {{"match", {{"path", "^/get-user-wallet"}}}, {"delayMs", 1500}, {"times", 1}};
+        if (walletStatus != 200)
+            fault["status"] = walletStatus;
+        m_world->server.addFault(fault);
+        QWidget* sign = m_screen->productsTab()->loadingSign();
+        m_screen->show();
+        QVERIFY(spinUntil([this] { return sentCount("^/get-user-wallet") == 1; }));
+        QVERIFY(sign->isVisible());
+        if (walletStatus == 200) {
+            QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
+            QVERIFY(sign->isVisible());
+            m_world->clock.advance(0.1);
+            QVERIFY(spinUntil([this] { return m_screen->productsTab()->storeProducts().has_value(); }));
+            QVERIFY(!sign->isVisible());
+        } else {
+            QVERIFY(spinUntil([sign] { return !sign->isVisible(); }));
+            QVERIFY(m_screen->productsTab()->staleNote()->isVisible());
+            QCOMPARE(sentCount("^/get-products-country"), 0);
+        }
+    }
+
     void anEmptyListDiffersFromNoData()
     {
         auto* tab = m_screen->productsTab();
