@@ -32,7 +32,7 @@ private slots:
         server::NetworkThread network;
         auto loader = std::make_unique<server::ImageLoader>(network, mainQueue(), cache.path());
         // The first picture is held back until after the second has arrived.
-        m_server->addFault({{"match", {{"path", "^/uploads/product1\\.png$"}}}, {"delayMs", 1000}, {"times", 1}});
+        m_server->addFault({{"match", {{"path", "^/uploads/product1\\.png$"}}}, {"delayMs", 4000}, {"times", 1}});
         widgets::ImageView view;
         std::vector<bool> loaded;
         widgets::showRemoteImage(&view, upload("product1.png"), *loader, [&loaded](bool ok) { loaded.push_back(ok); });
