@@ -264,6 +264,7 @@ private slots:
         QTest::newRow("the tray icon") << "icon";
         QTest::newRow("closed by the desktop (Alt+F4)") << "close";
         QTest::newRow("a second start") << "second start";
+        QTest::newRow("minimised by the desktop") << "minimise";
     }
     void oneClickOnTheIconDoesWhatTheUserSeesWhateverHidTheWindow()
     {
@@ -297,6 +298,10 @@ private slots:
                 testsupport::pressKeys({"alt+F4"});
             } else if (cause == "other program") {
                 clickAt(other.geometry().center());
+            } else if (cause == "minimise") {
+                run("xdotool", {"search", "--onlyvisible", "--name",
+                                "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$",
+                                "windowminimize"});
             } else {
                 clickTrayIcon(icon);
             }
