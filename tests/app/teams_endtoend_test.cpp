@@ -207,7 +207,7 @@ TEST_F(TeamsEndToEnd, approveAskCreateInviteAndLeaveEachReachTheServerOnce)
         << "no Back on the settings: " << probe.describe("backButton") << probe.describe("TeamMembersScreen/closeButton");
 
     // "+ Add" opens find and join, its search field ready for typing.
-    ASSERT_TRUE(probe.click("+ Add"));
+    ASSERT_TRUE(probe.click("+ Add")) << probe.describe("+ Add") << " " << probe.focusDescription();
     ASSERT_TRUE(pumpUntil([&] { return !operations("GetAllOtherTeamsToJoin").empty(); }));
     EXPECT_TRUE(staysInsideTheWorkArea()) << "find and join";
     ASSERT_TRUE(probe.typeInto("searchField", "Gam")) << probe.focusDescription();
