@@ -309,6 +309,7 @@ function install(ctx) {
     if (reason) {
       record.authorized = false;
       record.refusal = reason;
+      record.refusedAt = ctx.clock.iso();
       socket.emit('unauthorized', { message: reason });
       setTimeout(() => socket.disconnect(true), 100);
     } else {

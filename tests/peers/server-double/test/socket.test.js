@@ -28,16 +28,14 @@ function rawConnect(query) {
   const ws = new WebSocket(`${double.urls.base.replace('http', 'ws')}/socket.io/?${params}`);
   const frames = [];
   const waiting = [];
-  let closedAt = null;
   ws.on('message', (data) => {
     const frame = data.toString();
     const waiter = waiting.shift();
     if (waiter) waiter(frame); else frames.push(frame);
   });
-  const closed = new Promise((resolve) => ws.on('close', () => { closedAt = Date.now(); resolve(); }));
+  const closed = new Promise((resolve) => ws.on('close', resolve));
   return {
     ws, closed,
-    closedAt: () => closedAt,
     send: (frame) => ws.send(frame),
     next(timeoutMs = 5000) {
       if (frames.length) return Promise.resolve(frames.shift());
@@ -125,9 +123,11 @@ test('refused handshakes get unauthorized with a message, then the socket is clo
     const [event, argument] = JSON.parse(refusal.slice(2));
     assert.strictEqual(event, 'unauthorized', name);
     assert.strictEqual(typeof argument.message, 'string', name);
-    const refusedAt = Date.now();
     await Promise.race([client.closed, new Promise((_, reject) => setTimeout(() => reject(new Error(name)), 3000))]);
-    assert.ok(client.closedAt() - refusedAt >= 50, `${name}: closed about 100 ms later`);
+    // Timed by the double itself: a busy test process may take the refusal and the close in one go.
+    const { clients } = await control('GET', '/clients');
+    const record = clients[clients.length - 1];
+    assert.ok(Date.parse(record.disconnectedAt) - Date.parse(record.refusedAt) >= 90, `${name}: closed about 100 ms later`);
   }
 });
 
