@@ -261,7 +261,11 @@ void BaseModel::writeOwnRow(const QString& statement, const QVariantList& values
 // blocked one and the minutes before the start-up refresh find the rows they saved.
 SqlFilter BaseModel::userFilter(const QString& lead, const QString& column) const
 {
-    const auto user = m_database->signedInState()->loggedInUserId();
+    return userFilterOf(m_database->signedInState()->loggedInUserId(), lead, column);
+}
+
+SqlFilter BaseModel::userFilterOf(const std::optional<QString>& user, const QString& lead, const QString& column)
+{
     if (user && !user->isEmpty())
         return {lead + column + QStringLiteral(" = ?"), {*user}};
     return {lead + column + QStringLiteral(" is null"), {}};

@@ -163,6 +163,9 @@ protected:
     // The rows of the current user: `column` = USER_ID while Authorized, `column` is null otherwise.
     // `lead` comes first (" where ", " and ").
     SqlFilter userFilter(const QString& lead, const QString& column = QStringLiteral("userID")) const;
+    // The rows of `user`, or the rows without a user when there is none, whoever is signed in.
+    static SqlFilter userFilterOf(const std::optional<QString>& user, const QString& lead,
+                                  const QString& column = QStringLiteral("userID"));
     bool isAuthorized() const;
     // LOGGED_IN_USER_USER_ID: the user new rows belong to.
     std::optional<QString> loggedInUserId() const;

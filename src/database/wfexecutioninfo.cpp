@@ -88,6 +88,11 @@ double WFExecutionInfo::getTodaysActiveTime(const std::optional<QString>& day, b
     return inSeconds ? active : active / 60.0;
 }
 
+double WFExecutionInfo::getTodaysActiveTimeOf(const std::optional<QString>& userId)
+{
+    return timeStats(dayText(now()), userFilterOf(userId, QStringLiteral(" and "))).totalActiveTime / 60.0;
+}
+
 std::optional<RecordDictionary> WFExecutionInfo::getDictionaryOfData() const
 {
     RecordDictionary data;

@@ -63,6 +63,9 @@ public:
     TimeStats getTimeStatsOf(const QString& forDate, const QString& userId);
     // The current user's active time of a day (today when none), in minutes, or in seconds on request.
     virtual double getTodaysActiveTime(const std::optional<QString>& day = std::nullopt, bool inSeconds = false);
+    // Today's active minutes of `userId`'s executions (of those without a user when none), whoever is
+    // signed in.
+    double getTodaysActiveTimeOf(const std::optional<QString>& userId);
 
     std::optional<RecordDictionary> getDictionaryOfData() const override;
     QString description() const;

@@ -351,9 +351,12 @@ void ProductivityCalculator::autoCalculateStats(const EventsTracker::MinuteInput
     auto day = std::make_shared<PointsInfo>(m_database);
     day->loadTodaysRecord();
     const qint64 pointsBefore = day->numPoints + day->bonusPoints;
+    // The active minutes of one user are compared with one another: after a change of user the last run's
+    // figure is another user's, and the minutes of the new one count from here on.
+    const auto user = m_database.signedInState()->loggedInUserId();
     std::optional<double> activeBefore;
-    if (todaysLastSoFarActiveTime() == -1)
-        activeBefore = WFExecutionInfo(m_database).getTodaysActiveTime();
+    if (!holdsActiveTimeOf(user))
+        activeBefore = WFExecutionInfo(m_database).getTodaysActiveTimeOf(user);
 
     m_tracker.bookIdleTime(input);
     const EventsTracker::IdleBooking& booking = input.idle;
@@ -361,7 +364,9 @@ void ProductivityCalculator::autoCalculateStats(const EventsTracker::MinuteInput
     const auto& execution = input.execution;
     if (execution) {
         auto trackerLock = m_tracker.activeStateLock();
-        execution->updateTimeSpentTo(input.at);
+        // One closed since the run came due (a switch, a change of user) keeps the time it was closed with.
+        if (!execution->endTime)
+            execution->updateTimeSpentTo(input.at);
     }
 
     double productivityValue = 0;
@@ -369,8 +374,10 @@ void ProductivityCalculator::autoCalculateStats(const EventsTracker::MinuteInput
     {
         std::lock_guard lock(m_mutex);
         jumped = std::exchange(m_clockJumped, false);
-        if (activeBefore && m_todaysLastSoFarActiveTime == -1)
+        if (activeBefore) {
             m_todaysLastSoFarActiveTime = *activeBefore;
+            m_activeTimeUser = user;
+        }
         LOG_INFO(QStringLiteral("sleepTimeInSeconds=%1 and isSleeping=%2 and currentProdutivity:%3")
                      .arg(booking.gap)
                      .arg(booking.sleeping ? QStringLiteral("true") : QStringLiteral("false"))
@@ -406,9 +413,11 @@ void ProductivityCalculator::autoCalculateStats(const EventsTracker::MinuteInput
     }
     day->insert();
 
-    const double activeNow = WFExecutionInfo(m_database).getTodaysActiveTime();
+    const double activeNow = WFExecutionInfo(m_database).getTodaysActiveTimeOf(user);
     const double activeBeforeRun = todaysLastSoFarActiveTime();
-    if (!booking.sleeping && !jumped && m_database.signedInState()->isAuthorized()) {
+    // Team points go to the teams of the user signed in now: not for another user's minutes.
+    const auto signedIn = m_database.signedInState();
+    if (!booking.sleeping && !jumped && signedIn->isAuthorized() && signedIn->loggedInUserId() == user) {
         const qint64 pointsChanged = std::max<qint64>(0, day->numPoints + day->bonusPoints - pointsBefore);
         const double minutesChanged = activeBeforeRun == 0 ? 0 : activeNow - activeBeforeRun;
         LOG_INFO(QStringLiteral("ActiveTime Changed By Mins: %1, pointsChanged: %2, prodtvtyToUse:%3 and "
@@ -422,6 +431,7 @@ void ProductivityCalculator::autoCalculateStats(const EventsTracker::MinuteInput
     {
         std::lock_guard lock(m_mutex);
         m_todaysLastSoFarActiveTime = activeNow;
+        m_activeTimeUser = user;
     }
     refreshIcon(gapMinutes);
     LOG_INFO(QStringLiteral("========= Stats calculation ended (%1mins) =============").arg(gapMinutes));
@@ -456,6 +466,12 @@ double ProductivityCalculator::todaysLastSoFarActiveTime() const
 {
     std::lock_guard lock(m_mutex);
     return m_todaysLastSoFarActiveTime;
+}
+
+bool ProductivityCalculator::holdsActiveTimeOf(const std::optional<QString>& user) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_todaysLastSoFarActiveTime != -1 && m_activeTimeUser == user;
 }
 
 int ProductivityCalculator::totalExecutions() const { return m_totalExecutions.load(); }
