@@ -105,8 +105,9 @@ TEST(UserChange, eachUsersWorkInTheSameApplicationGoesToTheirOwnTaskAndExecution
             EXPECT_EQ(task.integer(u"wfExecutionID"), execution.integer(u"id")) << where.toStdString();
             EXPECT_EQ(execution.real(u"startTime"), s.start) << where.toStdString();
             EXPECT_EQ(execution.optionalReal(u"endTime"), end) << where.toStdString();
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(task.real(u"startTime"), s.start) << where.toStdString();
+            }
             EXPECT_EQ(task.optionalReal(u"endTime"), end) << where.toStdString();
             EXPECT_EQ(execution.integer(u"done"), last ? 0 : 1) << where.toStdString();
             // The execution belongs to a workflow of its own user.
@@ -115,11 +116,16 @@ TEST(UserChange, eachUsersWorkInTheSameApplicationGoesToTheirOwnTaskAndExecution
             ASSERT_EQ(workflow.size(), 1u) << where.toStdString();
             EXPECT_EQ(workflow[0].text(u"userID"), s.user) << where.toStdString();
         }
-        // The user signed in last has the active time of their own stretch today, up to the last run.
-        const double lastStretch = (h.clock.now() - stretches.back().start) / 60.0;
+        // The user signed in last has the active time of their own stretches today, up to the last run.
+        double worked = 0;
+        for (std::size_t i = 0; i < stretches.size(); ++i) {
+            const double end = i + 1 < stretches.size() ? stretches[i + 1].start : h.clock.now();
+            if (stretches[i].user == stretches.back().user)
+                worked += (end - stretches[i].start) / 60;
+        }
         const double active = WFExecutionInfo(*h.db).getTodaysActiveTime();
-        EXPECT_GT(active, lastStretch - 1) << c.name;
-        EXPECT_LE(active, lastStretch) << c.name;
+        EXPECT_GT(active, worked - 1) << c.name;
+        EXPECT_LE(active, worked) << c.name;
     }
 }
 
