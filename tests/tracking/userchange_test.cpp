@@ -188,3 +188,24 @@ TEST(UserChange, aRunDueBeforeTheChangeLeavesTheClosedExecutionAsItWasClosed)
     EXPECT_EQ(adas[0].optionalReal(u"endTime"), changedAt);
     EXPECT_EQ(adas[0].real(u"timeSpent"), changedAt - adas[0].real(u"startTime"));
 }
+
+TEST(UserChange, aSwitchStillWaitingAtTheChangeStartsTheNewUsersTaskNoEarlierThanTheChange)
+{
+    Session session;
+    TrackingHarness& h = session.h;
+    session.signIn(ada);
+    h.start();
+    h.activate(emacs);
+    session.work(30);
+    h.activate(app(QStringLiteral("gimp"), QStringLiteral("GIMP")));  // another workflow: the switch waits
+    session.work(20);
+    const double changedAt = h.clock.now();
+    session.signIn(ben);
+    session.work(60);
+    h.landWrites();
+
+    const auto gimp = h.rows(QStringLiteral("select userID, startTime from task_info where taskName = 'GIMP'"));
+    ASSERT_EQ(gimp.size(), 1u);
+    EXPECT_EQ(gimp[0].text(u"userID"), ben);
+    EXPECT_EQ(gimp[0].real(u"startTime"), changedAt);
+}
