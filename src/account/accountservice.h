@@ -80,7 +80,7 @@ public:
     bool userLoadFailed() const { return m_userLoadFailed && !m_activeUser; }
     // The server refused the sign-in's token while it was in use (or at the start-up load), and no sign-in
     // has been made since.
-    bool signInEnded() const { return !m_refusedToken.isEmpty(); }
+    bool signInEnded() const { return m_snapshot->signInEnded(); }
     bool isLoginOrRegisterInProgress() const { return m_loginOrRegisterInProgress; }
     void setLoginOrRegisterInProgress(bool inProgress) { m_loginOrRegisterInProgress = inProgress; }
     const QString& accessToken() const;
@@ -165,8 +165,6 @@ private:
     mutable bool m_toldWhyNothingIsSent = false;
     bool m_loadWhenTokenIsRead = false;
     bool m_userLoadFailed = false;
-    QString m_refusedToken;  // the token whose refusal ended the sign-in
-    QString m_checkedToken;  // the token a "Forbidden" or "unauthorized" was checked for with one user load
     AccountServiceDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateOwner;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -34,9 +34,9 @@ void AccountService::signInRefused(const UserSnapshot::Refusal& refusal)
 // "Forbidden" is also what a blocked user's token gets: one user load tells a refused token from that.
 void AccountService::checkQuestionedSignIn(const QString& token)
 {
-    if (token.isEmpty() || token != m_token->token() || token == m_checkedToken)
+    // The snapshot asks once per token.
+    if (token.isEmpty() || token != m_token->token())
         return;
-    m_checkedToken = token;
     LOG_INFO("AccountService: the server may no longer take the sign-in's token; asking for the user once....");
     m_services.server.loadCurrentUser(token, [this, token, alive = std::weak_ptr<bool>(m_alive)](HttpAnswer answer) {
         if (alive.expired())
@@ -57,8 +57,9 @@ void AccountService::checkQuestionedSignIn(const QString& token)
 
 void AccountService::endRefusedSignIn(const QString& token, const std::optional<ErrorJSON>& refusal)
 {
-    // A refusal already acted on, or one of a token replaced since.
-    if (token.isEmpty() || token != m_token->token() || token == m_refusedToken)
+    // A refusal already acted on, or one of a token replaced since. From here on nothing more goes with the
+    // token, and whatever is under way with it is no longer this sign-in's.
+    if (token.isEmpty() || token != m_token->token() || !m_snapshot->endSignIn(token))
         return;
     if (refusedSignInRule(refusal) == RefusedSignIn::signOut) {
         LOG_ERROR("AccountService: the server refused the sign-in's token; signing out here and asking to sign in "
@@ -72,7 +73,6 @@ void AccountService::endRefusedSignIn(const QString& token, const std::optional<
         m_services.channel.dropSocket();
         m_services.notifications.post(notifications::UserStateDidChange);
     }
-    m_refusedToken = token;
     m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
 }
 

@@ -30,7 +30,6 @@ bool AccountService::storeSession(const UserJsonResponseObject& reply, StoreStep
     if (step != StoreStep::socialSignIn)
         forgetLinkedInToken();
     forgetSession();
-    m_refusedToken.clear();
     m_token->store(tokenOf(reply));
     setVelmoraUser(reply.user, true);
     if (step == StoreStep::socialSignIn)

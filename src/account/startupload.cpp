@@ -2,10 +2,7 @@
 #include "account/accesstokenstore.h"
 #include "account/accountservice.h"
 #include "account/private/logtext.h"
-#include "account/userstaterule.h"
-#include "foundation/constants.h"
 #include "foundation/log.h"
-#include "foundation/notificationcenter.h"
 #include "foundation/redact.h"
 #include "server/answeroutline.h"
 
@@ -89,12 +86,8 @@ void AccountService::handleErrorBody(const QString& token, const QByteArray& bod
             if (error.record->statusCode == 401) {
                 LOG_ERROR(QStringLiteral("User no longer authorized or token has expried, we need to think about it: ")
                           + redact::redactedText(error.record->message.toLower()));
-                if (refusedSignInRule(error.record) == RefusedSignIn::signOut) {
-                    LOG_ERROR("Previously cached data will be cleared..");
-                    endRefusedSignIn(token, *error.record);
-                } else {
-                    m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
-                }
+                // The one rule for a refused sign-in decides whether the user stays.
+                endRefusedSignIn(token, *error.record);
             } else {
                 LOG_ERROR(QStringLiteral("Some unmanagable error has occured while loading user, please check ")
                           + answerOutline(body));

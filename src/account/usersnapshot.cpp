@@ -6,6 +6,13 @@ void UserSnapshot::update(UserSnapshotValues values)
 {
     auto next = std::make_shared<const UserSnapshotValues>(std::move(values));
     std::lock_guard lock(m_mutex);
+    // The token read at start continues the stored user's sign-in; any other change of token, or of the
+    // stored user, is a sign-in, a Sign Out or an ended sign-in.
+    const bool tokenChanged = !m_values->accessToken.isEmpty() && next->accessToken != m_values->accessToken;
+    if (tokenChanged || next->loggedInUserId != m_values->loggedInUserId)
+        ++m_generation;
+    if (!next->accessToken.isEmpty() && next->accessToken != m_endedToken)
+        m_endedToken.clear();
     m_values.swap(next);
 }
 
@@ -39,6 +46,18 @@ std::optional<QString> UserSnapshot::accessToken() const
     return values->accessToken;
 }
 
+server::SignIn UserSnapshot::currentSignIn() const
+{
+    std::lock_guard lock(m_mutex);
+    return server::SignIn{m_values->accessToken, m_generation};
+}
+
+std::uint64_t UserSnapshot::signInGeneration() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_generation;
+}
+
 void UserSnapshot::setRefusalListener(std::function<void(const Refusal&)> listener)
 {
     std::lock_guard lock(m_listenerMutex);
@@ -57,19 +76,45 @@ void UserSnapshot::tokenRefused(const QString& token, const QByteArray& answer) 
     {
         std::lock_guard lock(m_mutex);
         // An older token's late answer, or a refusal already told.
-        if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken)
+        if (!markRefused(token))
             return;
-        m_refusedToken = token;
     }
     tell(Refusal{token, answer});
+}
+
+bool UserSnapshot::markRefused(const QString& token) const
+{
+    if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken)
+        return false;
+    m_refusedToken = token;
+    ++m_generation;
+    return true;
+}
+
+bool UserSnapshot::endSignIn(const QString& token)
+{
+    std::lock_guard lock(m_mutex);
+    if (token.isEmpty() || token != m_values->accessToken || token == m_endedToken)
+        return false;
+    markRefused(token);
+    m_endedToken = token;
+    return true;
+}
+
+bool UserSnapshot::signInEnded() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_endedToken.isEmpty();
 }
 
 void UserSnapshot::tokenQuestioned(const QString& token) const
 {
     {
         std::lock_guard lock(m_mutex);
-        if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken)
+        // A refusal already told, or a question already asked.
+        if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken || token == m_questionedToken)
             return;
+        m_questionedToken = token;
     }
     tell(Refusal{token, std::nullopt});
 }

@@ -3,6 +3,9 @@
 // records carry and select by, the enterprise, the e-mail address and the access token. The service
 // replaces the whole snapshot on every change; readers always see one consistent state.
 //
+// The snapshot also counts the sign-ins: its generation changes when the stored user or the token changes
+// (a sign-in, a Sign Out) and when the token is refused (an ended sign-in), and at nothing else.
+//
 // It is also where every channel reports that the server refused the token it handed out: the first refusal
 // of the current token marks it refused (nothing more is sent with it) and reaches the listener once.
 #include "foundation/signedinstate.h"
@@ -40,6 +43,8 @@ public:
     QString email() const;
     // Nothing while no token is held.
     std::optional<QString> accessToken() const override;
+    server::SignIn currentSignIn() const override;
+    std::uint64_t signInGeneration() const override;
 
     struct Refusal {
         QString token;
@@ -51,14 +56,24 @@ public:
     void tokenRefused(const QString& token, const QByteArray& answer) const override;
     void tokenQuestioned(const QString& token) const override;
     bool isRefused(const QString& token) const override;
+    // The account service ends the sign-in of `token` (the current one): it is held refused from now on, if no
+    // request has met a 401 with it yet. Nothing is told. False when it has ended already.
+    bool endSignIn(const QString& token);
+    // A sign-in ended since the last sign-in was stored.
+    bool signInEnded() const;
 
 private:
     std::shared_ptr<const UserSnapshotValues> current() const;
     void tell(const Refusal& refusal) const;
+    // Under m_mutex: true when `token` is the current one and is newly held refused.
+    bool markRefused(const QString& token) const;
 
     mutable std::mutex m_mutex;
     std::shared_ptr<const UserSnapshotValues> m_values = std::make_shared<const UserSnapshotValues>();
-    mutable QString m_refusedToken;
+    mutable QString m_refusedToken;     // the server refused it: nothing more is sent with it
+    mutable QString m_questionedToken;  // an answer questioned it; the listener was told once
+    QString m_endedToken;               // the account service ended its sign-in
+    mutable std::uint64_t m_generation = 0;
     // Held while the listener runs, so that it is never replaced under a call.
     mutable std::mutex m_listenerMutex;
     std::function<void(const Refusal&)> m_listener;

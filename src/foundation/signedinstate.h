@@ -4,6 +4,7 @@
 #include "foundation/enums.h"
 
 #include <QString>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -20,6 +21,9 @@ public:
     virtual std::optional<QString> userId() const = 0;
     // The signed-in user's enterprise, if any.
     virtual std::optional<QString> enterpriseId() const = 0;
+    // Changes at every sign-in, Sign Out and ended sign-in, and at nothing else: what was begun for one sign-in
+    // (a request, a screen's record, an upload) compares it to tell whether that sign-in is still the current one.
+    virtual std::uint64_t signInGeneration() const = 0;
 
     bool isAuthorized() const { return userState() == UserState::Authorized; }
 };
@@ -30,6 +34,7 @@ public:
     std::optional<QString> loggedInUserId() const override { return std::nullopt; }
     std::optional<QString> userId() const override { return std::nullopt; }
     std::optional<QString> enterpriseId() const override { return std::nullopt; }
+    std::uint64_t signInGeneration() const override { return 0; }
 };
 
 // A state that tests (and only tests) set to anything.
@@ -39,6 +44,8 @@ public:
              std::optional<QString> enterpriseId = std::nullopt)
     {
         std::lock_guard lock(m_mutex);
+        if (userId != m_userId)
+            ++m_generation;
         m_state = state;
         m_userId = std::move(userId);
         m_enterpriseId = std::move(enterpriseId);
@@ -47,12 +54,14 @@ public:
     std::optional<QString> loggedInUserId() const override { std::lock_guard lock(m_mutex); return m_userId; }
     std::optional<QString> userId() const override { std::lock_guard lock(m_mutex); return m_userId; }
     std::optional<QString> enterpriseId() const override { std::lock_guard lock(m_mutex); return m_enterpriseId; }
+    std::uint64_t signInGeneration() const override { std::lock_guard lock(m_mutex); return m_generation; }
 
 private:
     mutable std::mutex m_mutex;
     UserState m_state = UserState::NoProfile;
     std::optional<QString> m_userId;
     std::optional<QString> m_enterpriseId;
+    std::uint64_t m_generation = 0;
 };
 
 }  // namespace velmora

@@ -17,7 +17,7 @@ const QString createTable = QStringLiteral(
 std::unique_ptr<Connection> openFile(const QString& path, QString* error)
 {
     auto connection = Connection::open(path, Connection::Mode::ReadWriteCreate, error);
-    if (connection && !connection->execute(createTable)) {
+    if (connection && (!connection->query(QStringLiteral("pragma secure_delete=ON")) || !connection->execute(createTable))) {
         if (error)
             *error = connection->lastErrorMessage();
         return nullptr;
@@ -111,6 +111,10 @@ void GraphQLCache::clear()
         return;
     if (!m_connection->execute(QStringLiteral("delete from records")))
         LOG_WARNING(QStringLiteral("Cannot clear the response cache: ") + m_connection->lastErrorMessage());
+    // The removed answers belong to the user who signed out: none of them stays readable in the write-ahead
+    // file (secure_delete zeroes the freed pages, the checkpoint empties the file).
+    if (!m_connection->query(QStringLiteral("pragma wal_checkpoint(TRUNCATE)")))
+        LOG_WARNING(QStringLiteral("Cannot empty the response cache's journal: ") + m_connection->lastErrorMessage());
 }
 
 }  // namespace velmora

@@ -107,16 +107,36 @@ std::optional<Json> GraphQLClient::cachedData(const GraphQLRequest& request) con
 
 QString GraphQLClient::currentToken() const { return m_services.accessToken ? m_services.accessToken() : QString(); }
 
+std::uint64_t GraphQLClient::signInGeneration() const
+{
+    return m_services.refusals ? m_services.refusals->signInGeneration() : 0;
+}
+
+// An answer asked for with a sign-in's token belongs to that sign-in only: once it has ended or changed, the
+// answer is dropped whole (nothing shown, stored, cached, and no error).
+bool GraphQLClient::answerIsLate(const QString& token, std::uint64_t generation, const QString& operationName) const
+{
+    if (token.isEmpty() || signInGeneration() == generation)
+        return false;
+    LOG_INFO(QStringLiteral("GraphQL ") + operationName
+             + QStringLiteral(": the answer came for a sign-in that has ended or changed since; it is dropped."));
+    return true;
+}
+
 void GraphQLClient::fetchData(const GraphQLRequest& request, CachePolicy policy, DataHandler handler)
 {
     // The cache holds the signed-in user's answers only: without a sign-in it is neither read nor written.
-    const bool cacheUsed = policy != CachePolicy::ServerOnly && !currentToken().isEmpty();
+    const std::uint64_t generation = signInGeneration();
+    const QString token = currentToken();
+    const bool cacheUsed = policy != CachePolicy::ServerOnly && !token.isEmpty();
     if (cacheUsed) {
         if (auto cached = cachedData(request)) {
             const bool alsoAskServer = policy == CachePolicy::CacheAndServer;
             auto shared = std::make_shared<DataHandler>(std::move(handler));
-            QTimer::singleShot(0, this, [shared, data = std::move(*cached)]() mutable {
-                (*shared)(std::move(data), QString(), ResultSource::Cache);
+            QTimer::singleShot(0, this, [this, shared, token, generation, name = text(request.operationName),
+                                         data = std::move(*cached)]() mutable {
+                if (!answerIsLate(token, generation, name))
+                    (*shared)(std::move(data), QString(), ResultSource::Cache);
             });
             if (alsoAskServer)
                 send(request, true, [shared](std::optional<Json> data, const QString& error, ResultSource source) {
@@ -144,6 +164,9 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
     httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     httpRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     httpRequest.setTransferTimeout(transferTimeoutMs);
+    // The generation first: a token that changes between the two reads makes the answer late, never the
+    // answer of another sign-in current.
+    const std::uint64_t generation = signInGeneration();
     const QString token = currentToken();
     const server::AccessTokenSource* refusals = m_services.refusals;
     if (!token.isEmpty() && refusals && refusals->isRefused(token)) {
@@ -166,10 +189,12 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
         }
     }));
     connect(reply, &QNetworkReply::finished, this,
-            slotForAnyThread([this, reply, writeToCache, token, refusals, key = request.cacheKey,
+            slotForAnyThread([this, reply, writeToCache, token, generation, refusals, key = request.cacheKey,
                               rootField = std::string(request.rootField), selection = request.dataSelection,
                               name = text(request.operationName), handler = std::move(handler)] {
                 reply->deleteLater();
+                if (answerIsLate(token, generation, name))
+                    return;
                 const QByteArray body = reply->bytesAvailable() <= maximumAnswerSize ? reply->readAll() : QByteArray();
                 const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 QString error;
@@ -206,8 +231,7 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                     handler(std::nullopt, error, ResultSource::Server);
                     return;
                 }
-                // An answer asked for a sign-in that has ended since is not kept for whoever signed in next.
-                if (writeToCache && currentToken() == token) {
+                if (writeToCache) {
                     const auto root = data->find(rootField);
                     m_services.cache->store(key, root == data->end() ? Json(nullptr) : *root);
                 }

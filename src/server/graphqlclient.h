@@ -2,7 +2,9 @@
 // The GraphQL client: one POST per operation with {"query", "operationName", "variables"}, the access token
 // as a Bearer header when there is one, answers read through the operation's selection, and a response
 // cache read and written by the fetch policies while a user is signed in, with the answers to that user's
-// sign-in only. Handlers run on the main thread.
+// sign-in only. Handlers run on the main thread. An answer to a request sent with a sign-in's token that comes
+// after that sign-in has ended or changed (the refusals' generation has moved on) is dropped: the handler is
+// not called, nothing is cached.
 #include "server/graphqlcache.h"
 #include "server/graphqlrecord.h"
 
@@ -14,6 +16,7 @@ class AccessTokenSource;
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +104,8 @@ public:
 
 private:
     QString currentToken() const;
+    std::uint64_t signInGeneration() const;
+    bool answerIsLate(const QString& token, std::uint64_t generation, const QString& operationName) const;
     std::optional<Json> cachedData(const GraphQLRequest& request) const;
     void send(const GraphQLRequest& request, bool writeToCache, DataHandler handler);
 

@@ -19,6 +19,7 @@ public:
     std::optional<QString> loggedInUserId() const override { return m_database.signedInState()->loggedInUserId(); }
     std::optional<QString> userId() const override { return m_database.signedInState()->userId(); }
     std::optional<QString> enterpriseId() const override { return m_database.signedInState()->enterpriseId(); }
+    std::uint64_t signInGeneration() const override { return m_database.signedInState()->signInGeneration(); }
 
 private:
     DBManager& m_database;

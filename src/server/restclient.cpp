@@ -65,6 +65,29 @@ QString bearerTokenOf(const JsonRequestPlan& plan)
     return {};
 }
 
+// The sign-in a request went with. Its answer is for that sign-in only: when the sign-in has ended or changed
+// by the time the answer comes, the answer is dropped whole (no data, no error), as nobody asked for it now.
+// A request that went without the signed-in user's token (a sign-in, a registration, the device's token)
+// belongs to no sign-in and is always answered.
+struct AnswerOwner {
+    const AccessTokenSource* tokens;
+    bool signedIn;
+    std::uint64_t generation;
+
+    AnswerOwner(const AccessTokenSource* source, const QString& token, const SignIn& signIn)
+        : tokens(source), signedIn(!token.isEmpty() && token == signIn.token), generation(signIn.generation)
+    {
+    }
+    // Read before the answer's own refusal (if it is one) ends the sign-in.
+    bool hasEnded() const
+    {
+        if (!signedIn || tokens->signInGeneration() == generation)
+            return false;
+        LOG_INFO("An answer came for a sign-in that has ended or changed since its request; it is dropped.");
+        return true;
+    }
+};
+
 // Letters, digits, "-" and "_" only: what the server's ids are made of.
 bool isSafeId(const QString& id)
 {
@@ -226,8 +249,9 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
                                   QStringLiteral("The request was not sent: its body cannot be written as JSON.")},
                         std::move(completion));
     }
-    if (useStoredToken)
-        plan.bearerToken = m_tokens.accessToken();
+    const SignIn signIn = m_tokens.currentSignIn();
+    if (useStoredToken && !signIn.token.isEmpty())
+        plan.bearerToken = signIn.token;
     const QString token = bearerTokenOf(plan);
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
@@ -242,17 +266,20 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     const auto zone = [zoneSetting = m_options.timeZone] { return zoneSetting ? zoneSetting() : requesterTimeZone(); };
     NetworkThread* network = &m_network;
     const AccessTokenSource* tokens = &m_tokens;
+    const AnswerOwner owner{tokens, token, signIn};
 
-    auto send = [network, tokens, token, plan = std::move(plan), zone, timeoutMs, kind, delivery,
+    auto send = [network, tokens, token, owner, plan = std::move(plan), zone, timeoutMs, kind, delivery,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [kind, tokens, token, completion = std::move(completion)](detail::TransferResult result) {
+            [kind, tokens, token, owner, completion = std::move(completion)](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
+                if (owner.hasEnded())
+                    return;
                 const bool refused = result.status == 401 && !token.isEmpty();
                 if (refused)
                     tokens->tokenRefused(token, result.body);
@@ -298,12 +325,14 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
     if (const auto usable = checkServiceUrl(url->toString(), QStringLiteral("SERVER_BASE_URL"), false); !usable)
         return failSoon(usable.error);
 
+    const SignIn signIn = m_tokens.currentSignIn();
     const QString token = bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false});
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
         return m_network.async([completion = std::move(completion)] { completion(false, {}, kSignInEnded); });
     }
     const AccessTokenSource* tokens = &m_tokens;
+    const AnswerOwner owner{tokens, token, signIn};
     const QByteArray boundary = newMultipartBoundary();
     LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
     QNetworkRequest request(*url);
@@ -319,13 +348,15 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
 
     // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
     NetworkThread* network = &m_network;
-    m_network.async([network, tokens, token, request, body = std::move(body), delivery,
+    m_network.async([network, tokens, token, owner, request, body = std::move(body), delivery,
                      completion = std::move(completion)]() mutable {
         detail::TransferRequest transfer{request, "POST", std::move(body)};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [tokens, token, completion = std::move(completion)](detail::TransferResult result) {
+            [tokens, token, owner, completion = std::move(completion)](detail::TransferResult result) {
+                if (owner.hasEnded())
+                    return;
                 if (result.status == 401 && !token.isEmpty())
                     tokens->tokenRefused(token, result.body);
                 if (result.status && *result.status != 200 && !result.body.isEmpty())

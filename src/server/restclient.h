@@ -4,9 +4,11 @@
 //  - status-checked: as raw, but an answer other than exactly 200 gives (nothing, "Invalid response status
 //    code N received.") and drops the body;
 //  - multipart: (true, body) for any HTTP answer, (false, failure text) otherwise.
-// Calls return at once; the request runs on the network thread and every call completes exactly once,
+// Calls return at once; the request runs on the network thread and every call completes at most once,
 // there (only the multipart request's offline answer comes before the call returns). A call whose address
-// or body cannot be used sends nothing and fails with one sentence.
+// or body cannot be used sends nothing and fails with one sentence. A request sent with the signed-in user's
+// token belongs to that sign-in: when the sign-in has ended or changed by the time its answer comes (the
+// token source's generation has moved on), the answer is dropped and the call does not complete.
 #include "server/offlinemessage.h"
 #include "server/resterror.h"
 #include "server/serversettings.h"

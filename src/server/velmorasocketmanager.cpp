@@ -78,7 +78,7 @@ void VelmoraSocketManager::connectWithAuthorizationToken()
     configureSocketManager(*token, QStringLiteral("user"));
     // The access token is the signed-in user's: a connection made with it carries that user's sign-in.
     if (m_configuredUrl)
-        m_configuredUser = m_signedIn->loggedInUserId();
+        m_configuredSignIn = CarriedSignIn{*token, m_signedIn->loggedInUserId(), m_signedIn->signInGeneration()};
     LOG_INFO("VelmoraSocketManager: connected with user access token....");
 }
 
@@ -97,8 +97,7 @@ void VelmoraSocketManager::configureSocketManager(const QString& token, const QS
 {
     dropSocket();
     m_configuredUrl.reset();
-    m_configuredUser.reset();
-    m_userToken = tokenType == QLatin1String("user") ? token : QString();
+    m_configuredSignIn.reset();
     const auto email = m_account.signedInEmail().value_or(QString());
     const auto deviceId = m_access.deviceId ? m_access.deviceId() : std::nullopt;
     if (!deviceId || deviceId->isEmpty()) {
@@ -131,7 +130,7 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
     LOG_DEBUG("VelmoraSocketManager: creating the connection....");
     m_subscribedEmail = *email;
     m_client = std::make_unique<SocketIoClient>(*m_configuredUrl, m_clock, m_clientOptions);
-    setConnectionUser(m_configuredUser);
+    setConnectionSignIn(m_configuredSignIn);
     SocketIoClient* client = m_client.get();
     client->onConnected = [this] {
         LOG_DEBUG("VelmoraSocketManager: socket connected....");
@@ -153,8 +152,8 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
             if (m_client)
                 m_client->setReconnects(false);
             // Whether the sign-in itself has ended is found out where the token is kept.
-            if (!m_userToken.isEmpty() && m_access.refusals)
-                m_access.refusals->tokenQuestioned(m_userToken);
+            if (const QString token = connectionToken(); !token.isEmpty() && m_access.refusals)
+                m_access.refusals->tokenQuestioned(token);
         } else {
             handleEvent(name, std::move(items));
         }
@@ -200,7 +199,7 @@ void VelmoraSocketManager::dropSocket()
     m_connectionAuthorized = false;
     m_authorizationTimer.reset();
     m_joinedChannel.reset();
-    setConnectionUser(std::nullopt);
+    setConnectionSignIn(std::nullopt);
     if (!m_client)
         return;
     m_client->onDisconnected = nullptr;
@@ -277,14 +276,25 @@ std::optional<QString> VelmoraSocketManager::connectedUserId() const
 {
     if (!m_connectionAuthorized)
         return std::nullopt;
-    std::lock_guard lock(m_connectionUserMutex);
-    return m_connectionUser;
+    std::lock_guard lock(m_connectionMutex);
+    // A connection of a sign-in that has ended or changed since carries nobody's rows.
+    if (!m_connectionSignIn || m_connectionSignIn->generation != m_signedIn->signInGeneration())
+        return std::nullopt;
+    return m_connectionSignIn->user;
 }
 
-void VelmoraSocketManager::setConnectionUser(std::optional<QString> user)
+QString VelmoraSocketManager::connectionToken() const
 {
-    std::lock_guard lock(m_connectionUserMutex);
-    m_connectionUser = user && !user->isEmpty() ? std::move(user) : std::nullopt;
+    std::lock_guard lock(m_connectionMutex);
+    return m_connectionSignIn ? m_connectionSignIn->token : QString();
+}
+
+void VelmoraSocketManager::setConnectionSignIn(std::optional<CarriedSignIn> signIn)
+{
+    if (signIn && signIn->user && signIn->user->isEmpty())
+        signIn->user.reset();
+    std::lock_guard lock(m_connectionMutex);
+    m_connectionSignIn = std::move(signIn);
 }
 
 void VelmoraSocketManager::sendActiveTeamMembersRequest(const QString& teamId, const QString& userId,

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -100,10 +101,18 @@ public:
     SocketIoClient* client() const { return m_client.get(); }
 
 private:
+    // The sign-in a connection carries: the user's token, whose rows it takes, and the sign-in's generation;
+    // a connection made with the device's token carries none.
+    struct CarriedSignIn {
+        QString token;
+        std::optional<QString> user;
+        std::uint64_t generation = 0;
+    };
     void handleEvent(const std::string& name, Json items);
     void send(const QString& event, std::optional<Json> data, std::optional<QString> carriedUser,
               std::function<void(const Json& ack)> completion);
-    void setConnectionUser(std::optional<QString> user);
+    void setConnectionSignIn(std::optional<CarriedSignIn> signIn);
+    QString connectionToken() const;
     void awaitAuthorization();
     void joinOnAuthorized(const QString& channel);
     bool isAuthorized() const { return m_signedIn->isAuthorized(); }
@@ -118,12 +127,11 @@ private:
     SocketIoClient::Options m_clientOptions;
 
     std::optional<QUrl> m_configuredUrl;  // the "manager": parameters of the next connection
-    std::optional<QString> m_configuredUser;  // whose access token m_configuredUrl holds; none: the device's
+    std::optional<CarriedSignIn> m_configuredSignIn;  // what the next connection carries
     std::unique_ptr<SocketIoClient> m_client;  // the "socket"
     QString m_subscribedEmail;
-    mutable std::mutex m_connectionUserMutex;
-    std::optional<QString> m_connectionUser;  // whose sign-in m_client was opened with; read on any thread
-    QString m_userToken;  // the user's token the configured connection carries; empty for the device token
+    mutable std::mutex m_connectionMutex;
+    std::optional<CarriedSignIn> m_connectionSignIn;  // what m_client carries; read on any thread
     std::optional<QString> m_joinedChannel;  // the one channel handler, once JoinRoom went out
     std::atomic<bool> m_connectionAuthorized{false};
     TimerPtr m_authorizationTimer;

@@ -17,7 +17,7 @@ namespace {
 using namespace velmora::testing;
 using nlohmann::json;
 
-enum class FirstToMeetIt { rest, graphql, socket };
+enum class FirstToMeetIt { rest, graphql, graphql401, socket };
 
 struct RefusalCase {
     const char* name;
@@ -25,7 +25,9 @@ struct RefusalCase {
     int userLoads;  // users/me with the refused token: the check an ambiguous refusal needs
 };
 
-class RefusedSignIn : public AccountWire, public ::testing::WithParamInterface<RefusalCase> {
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusalWire : public AccountWire {
 protected:
     std::unique_ptr<GraphQLClient> graphQLClient(std::function<QString()> token)
     {
@@ -71,6 +73,8 @@ protected:
     }
 };
 
+class RefusedSignIn : public RefusalWire, public ::testing::WithParamInterface<RefusalCase> {};
+
 TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
 {
     const RefusalCase& c = GetParam();
@@ -90,6 +94,12 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
     case FirstToMeetIt::rest:
         productServer->updateUserDetails({{"fullname", "Ada"}}, [&failures](QString text) { failures << text; });
         break;
+    case FirstToMeetIt::graphql401:
+        server().addFault({{"match", {{"service", "graphql"}, {"operationName", "GetTeams"}}},
+                           {"status", 401},
+                           {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}}},
+                           {"times", 1}});
+        [[fallthrough]];
     case FirstToMeetIt::graphql:
         graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly,
                        [&failures](const auto& result) { failures << result.error; });
@@ -140,10 +150,70 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
 const RefusalCase refusalCases[] = {
     {"restAnswers401", FirstToMeetIt::rest, 0},
     {"graphQLAnswersForbidden", FirstToMeetIt::graphql, 1},
+    {"graphQLAnswers401", FirstToMeetIt::graphql401, 0},
     {"socketAnswersUnauthorized", FirstToMeetIt::socket, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedSignIn, ::testing::ValuesIn(refusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A "Forbidden" may be a refused token or a blocked user: one users/me with the token tells, and its answer
+// decides; a refusal that keeps the user still ends the sign-in, and no connection is made with its token.
+struct QuestionCase {
+    const char* name;
+    json userAnswer;  // the double's answer to users/me; null: its own (the user)
+    bool userKept;
+    bool signInEnded;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
+
+class QuestionedSignIn : public RefusalWire, public ::testing::WithParamInterface<QuestionCase> {};
+
+json unauthorized(const char* message)
+{
+    return {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", message}};
+}
+
+TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
+{
+    const QuestionCase& c = GetParam();
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    AccountService& service = make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_TRUE(waitForConnections({QStringLiteral("user jwt-ada-0001")}));
+    const long since = lastSeq();
+    if (!c.userAnswer.is_null()) {
+        json fault = c.userAnswer;
+        fault["match"] = {{"service", "base"}, {"path", "^/users/me$"}};
+        server().addFault(fault);
+    }
+    server().addFault({{"match", {{"service", "graphql"}, {"operationName", "GetTeams"}}},
+                       {"body", {{"errors", json::array({{{"message", "Forbidden"}}})}}},
+                       {"times", 1}});
+
+    auto graphql = graphQLClient([this] { return snapshot->accessToken().value_or(QString()); });
+    graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly, [](const auto&) {});
+    server().waitForRequests({"base", "GET", "^/users/me$", "", since}, 1);
+    ASSERT_TRUE(pumpUntil([&] { return service.signInEnded() == c.signInEnded && bool(service.activeUser()) == c.userKept; }))
+        << "ended: " << service.signInEnded() << ", user kept: " << bool(service.activeUser());
+
+    // Whatever asks for the channel now.
+    service.connectSocketForUserState();
+    const QStringList expected = c.signInEnded ? QStringList() : QStringList{QStringLiteral("user jwt-ada-0001")};
+    EXPECT_TRUE(waitForConnections(expected)) << openConnections().join(',').toStdString();
+    EXPECT_FALSE(pumpUntil([&] { return openConnections() != expected; }, 1.0)) << openConnections().join(',').toStdString();
+    EXPECT_EQ(userLoadsWith(adaToken, since), 1);
+}
+
+const QuestionCase questionCases[] = {
+    {"userStillTaken", nullptr, true, false},
+    {"http401SigningOut", {{"status", 401}, {"body", unauthorized("Invalid token.")}}, false, true},
+    {"http401KeepingTheUser", {{"status", 401}, {"body", unauthorized("Session limit reached.")}}, true, true},
+    {"refusalInTheBodyKeepingTheUser", {{"status", 200}, {"body", unauthorized("Session limit reached.")}}, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuestionedSignIn, ::testing::ValuesIn(questionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

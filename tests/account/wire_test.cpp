@@ -83,7 +83,7 @@ const StartCase startCases[] = {
     {"userRecord", nullptr, Session::server, true, false},
     {"invalidTokenBody", {{"status", 200}, {"body", unauthorizedBody("Invalid token.")}}, Session::cleared, false, true},
     {"otherUnauthorizedBody", {{"status", 200}, {"body", unauthorizedBody("Session limit reached.")}},
-     Session::storedCopy, true, true},
+     Session::storedCopy, false, true},
     {"validationErrors",
      {{"status", 200},
       {"body",

@@ -33,6 +33,34 @@ TEST(GraphQLCacheFile, KeepsAnswersForTheNextRunInAPrivateFile)
     EXPECT_FALSE(reopened->record(QStringLiteral("teams(x)")));
 }
 
+// Emptied at a change of user, the cache keeps none of the previous user's answers readable in its files
+// (its write-ahead file included) while the program goes on running.
+TEST(GraphQLCacheFile, AnEmptiedCacheLeavesNoneOfItsAnswersInItsFiles)
+{
+    QTemporaryDir folder;
+    auto cache = GraphQLCache::open(folder.path());
+    ASSERT_FALSE(cache->isInMemory());
+    const Json page = Json::parse(R"([{"__typename":"Team","id":"t1","name":"Ada's own team page"}])");
+    for (int i = 0; i < 50; ++i)
+        cache->store(QStringLiteral("teams(%1)").arg(i), page);
+    const QString path = QDir(folder.path()).filePath(GraphQLCache::fileName);
+    const auto readable = [&path] {
+        QStringList holding;
+        for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+            QFile bytes(file);
+            if (bytes.open(QIODevice::ReadOnly) && bytes.readAll().contains("Ada's own team page"))
+                holding << QFileInfo(file).fileName();
+        }
+        return holding;
+    };
+    ASSERT_FALSE(readable().isEmpty()) << "the answers never reached the files";
+
+    cache->clear();
+    EXPECT_EQ(readable(), QStringList()) << "still readable after the cache was emptied";
+    cache->store(QStringLiteral("teams(ben)"), teams);
+    EXPECT_EQ(cache->record(QStringLiteral("teams(ben)")), teams);
+}
+
 // Whatever the product folder's cache holds, from this run or an earlier one, is gone after a change of the
 // user state (a sign-out, another user's sign-in), so that the next user's screens never read it.
 TEST(GraphQLCacheFile, EveryChangeOfTheUserStateEmptiesTheProgramsCache)

@@ -224,6 +224,7 @@ public:
     std::optional<QString> loggedInUserId() const override { return m_userId; }
     std::optional<QString> userId() const override { return m_userId; }
     std::optional<QString> enterpriseId() const override { return std::nullopt; }
+    std::uint64_t signInGeneration() const override { return 0; }
 
 private:
     std::optional<QString> m_userId;

@@ -1,0 +1,156 @@
+// An answer asked for one sign-in never reaches another: a request's answer (data or error, REST or GraphQL)
+// that comes after the sign-in it went with has ended or changed is dropped whole, with the server slow.
+#include "accountwire.h"
+
+#include "support/logcapture.h"
+#include "server/graphqlclient.h"
+#include "server/restclient.h"
+#include "server/teamoperations.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace velmora {
+namespace {
+
+using namespace velmora::testing;
+using nlohmann::json;
+
+const QString benId = QStringLiteral("65f1a0000000000000000002");
+const QString benToken = QStringLiteral("jwt-ben-0002");
+const QString dropped = QStringLiteral("it is dropped");
+
+enum class Channel { rest, graphql };
+enum class Change { signOut, anotherSignIn, signInEnded };
+
+struct LateCase {
+    const char* name;
+    Channel channel;
+    Change change;
+    json answer;  // the double's answer in place of its own; null: its own, computed when the delay is over
+};
+
+void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
+
+class LateAnswer : public AccountWire, public ::testing::WithParamInterface<LateCase> {
+protected:
+    std::unique_ptr<GraphQLClient> graphQLClient()
+    {
+        GraphQLClient::Services services;
+        const QUrl url(QString::fromStdString(server().urls().graphql));
+        services.endpoint = [url](QString*) { return std::optional<QUrl>(url); };
+        services.accessToken = [this] { return snapshot->accessToken().value_or(QString()); };
+        services.refusals = snapshot.get();
+        return std::make_unique<GraphQLClient>(std::move(services));
+    }
+
+    void change(Change what, AccountService& service)
+    {
+        switch (what) {
+        case Change::signOut:
+            service.clearLocalUser();
+            break;
+        case Change::anotherSignIn:
+            service.handleLoginResult(
+                LoginResult::success({benToken, storedCopyOf(benId, QStringLiteral("ben@example.test"), true)}));
+            break;
+        case Change::signInEnded:
+            // The server stops taking the token; the next request with it ends the sign-in.
+            server().userHook(fixture::adaId, "revoke-token");
+            productServer->updateUserDetails({{"fullname", "Ada"}}, [](QString) {});
+            ASSERT_TRUE(pumpUntil([&service] { return service.signInEnded(); }));
+            break;
+        }
+    }
+};
+
+// The request as the double's journal has it from its arrival on (a GraphQL entry is named once answered).
+testsupport::JournalQuery journalQueryOf(Channel channel, long since)
+{
+    if (channel == Channel::rest)
+        return {"base", "POST", "^/orders-list$", "", since};
+    return {"graphql", "POST", "", "", since};
+}
+
+long lastSeq(ProductServerDouble& server)
+{
+    const json all = server.requests({});
+    return all.empty() ? 0 : all.back()["seq"].get<long>();
+}
+
+TEST_P(LateAnswer, isDroppedWholeWhenTheSignInItWentWithHasEndedOrChanged)
+{
+    const LateCase& c = GetParam();
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    AccountService& service = make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_TRUE(waitForConnections({QStringLiteral("user jwt-ada-0001")}));
+
+    const testsupport::JournalQuery query = journalQueryOf(c.channel, lastSeq(server()));
+    json fault = c.answer.is_null() ? json::object() : c.answer;
+    fault["match"] = c.channel == Channel::rest ? json{{"service", "base"}, {"path", query.path}}
+                                                : json{{"service", "graphql"}, {"operationName", "GetTeams"}};
+    fault["delayMs"] = 2000;
+    fault["times"] = 1;
+    server().addFault(fault);
+
+    testsupport::LogCapture log;
+    auto graphql = graphQLClient();
+    std::atomic<int> answered = 0;
+    QString answeredWith;
+    const auto graphQLKey = GetTeamsQuery(QString::fromLatin1(fixture::adaId)).cacheKey();
+    if (c.channel == Channel::rest) {
+        // As the store asks for the Recent purchases.
+        serverServices->rest().executeHTTPCall(
+            server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("orders-list")), true,
+            {{"Authorization", "Bearer " + adaToken.toUtf8()}}, QVariantMap{{"source", "app"}},
+            [&answered](std::optional<QByteArray>, std::optional<server::RestError>) { ++answered; });
+    } else {
+        graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::CacheElseServer,
+                       [&](const auto& result) {
+                           answeredWith = result.error;
+                           ++answered;
+                       });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !server().requests(query).empty(); }));
+    change(c.change, service);
+    ASSERT_EQ(answered.load(), 0) << "the change came after the answer";
+
+    // The late answer went out; a request sent after it on the same channel comes back after it.
+    server().waitForRequests(query, 1);
+    std::atomic<bool> after = false;
+    if (c.channel == Channel::rest)
+        serverServices->rest().executeHTTPCall(server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")),
+                                               false, {}, std::nullopt,
+                                               [&after](std::optional<QByteArray>, std::optional<server::RestError>) { after = true; });
+    else
+        graphql->fetch(GetTeamsQuery(benId), CachePolicy::ServerOnly, [&after](const auto&) { after = true; });
+    ASSERT_TRUE(pumpUntil([&after] { return after.load(); }));
+    pumpFor(0.05);
+
+    EXPECT_EQ(answered.load(), 0) << "answered with: " << answeredWith.toStdString();
+    EXPECT_FALSE(graphql->cache().record(graphQLKey)) << "cached for the next sign-in";
+    EXPECT_NE(log.stop().find(dropped.toStdString()), std::string::npos) << "the answer did not come back";
+}
+
+json refusal(int status, const char* message)
+{
+    return {{"status", status}, {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", message}}}};
+}
+
+const LateCase lateCases[] = {
+    {"restAfterSignOut", Channel::rest, Change::signOut, nullptr},
+    {"restAfterAnotherSignIn", Channel::rest, Change::anotherSignIn, nullptr},
+    {"restRefusedAfterTheSignInEnded", Channel::rest, Change::signInEnded, nullptr},
+    {"graphQLAfterSignOut", Channel::graphql, Change::signOut, nullptr},
+    {"graphQLAfterAnotherSignIn", Channel::graphql, Change::anotherSignIn, nullptr},
+    {"graphQLForbiddenAfterTheSignInEnded", Channel::graphql, Change::signInEnded, nullptr},
+    {"graphQL401AfterTheSignInEnded", Channel::graphql, Change::signInEnded, refusal(401, "Invalid token.")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateAnswer, ::testing::ValuesIn(lateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora
