@@ -12,6 +12,7 @@
 #include "ui/teams/teammembersscreen.h"
 #include "ui/teams/teamscreens.h"
 #include "ui/teams/teamsettingsscreen.h"
+#include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 
 #include <QLabel>
@@ -20,6 +21,7 @@
 
 using namespace velmora;
 using velmora::testing::settle;
+using velmora::testsupport::spinUntil;
 namespace fixture = velmora::testsupport::fixture;
 
 namespace {
