@@ -232,7 +232,7 @@ int main(int argc, char* argv[])
                              return user ? user->email : QString();
                          },
                          {}, {}},
-        [] { return logging::joinDebugLog(); });
+        NotificationCenter::defaultCenter(), [] { return logging::joinDebugLog(); });
     RoutedOAuthCallbacks oauth(oauthRouter);
     registerStatsScreens(
         ScreenFactories::shared(),

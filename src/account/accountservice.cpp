@@ -177,6 +177,12 @@ void AccountService::forgetSession()
     m_deviceTokenWait->stop();
     m_services.channel.dropSocket();
     refreshSnapshot();
+    announceSignInChange();
+}
+
+void AccountService::announceSignInChange()
+{
+    m_services.notifications.post(notifications::SignInDidChange);
     m_services.notifications.post(notifications::UserStateDidChange);
 }
 

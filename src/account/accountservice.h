@@ -135,6 +135,8 @@ private:
     // clearLocalUser() without the LinkedIn token, which a LinkedIn sign-in has just stored.
     void forgetSession();
     void forgetLinkedInToken();
+    // Every Sign Out, ended sign-in and new sign-in ends here (a new one after forgetSession()).
+    void announceSignInChange();
     void handleRegisterResult(const std::shared_ptr<RegistrationProvider>& provider, const RegisterResult& result);
     void handleSocialResult(const RegisterResult& result);
     void handleCurrentUserAnswer(const QString& token, const HttpAnswer& answer);

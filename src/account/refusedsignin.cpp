@@ -71,7 +71,7 @@ void AccountService::endRefusedSignIn(const QString& token, const std::optional<
         m_lastErrorJSON = refusal;
         refreshSnapshot();
         m_services.channel.dropSocket();
-        m_services.notifications.post(notifications::UserStateDidChange);
+        announceSignInChange();
     }
     m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
 }

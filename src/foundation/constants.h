@@ -15,6 +15,10 @@ inline const QString UserDidLogout = QStringLiteral("UserDidLogoutNotification")
 inline const QString UserDidDoneWorkflow = QStringLiteral("UserDidDoneWorkflowNotification");
 inline const QString InvitationStatus = QStringLiteral("InvitationStatus");
 inline const QString UserStateDidChange = QStringLiteral("UserStateDidChangeNotification");
+// Posted by the account service at every change of sign-in (a Sign Out, a sign-in the server ended, another
+// sign-in), just before the UserStateDidChange of that change: whatever a screen or form holds of the
+// sign-in it was opened in starts fresh on it.
+inline const QString SignInDidChange = QStringLiteral("SignInDidChangeNotification");
 inline const QString DidLoadCountry = QStringLiteral("DidLoadCountryNotification");
 inline const QString UserEnterpriseStateDidChange = QStringLiteral("UserEnterpriseStateDidChangeNotification");
 // Posted by a database manager (the object) whose file could not be written at start once it can be.

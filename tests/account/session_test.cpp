@@ -255,6 +255,49 @@ public:
     }
 };
 
+// Every change of sign-in, and no other change of the user, is announced with one notice, before the user
+// state's own notice of that change: the screens start fresh on it.
+TEST(SignInChanges, eachChangeOfSignInIsAnnouncedAndNothingElse)
+{
+    const auto refusal = [](const char* message) {
+        return QByteArray(R"({"statusCode":401,"error":"Unauthorized","message":")") + message + R"("})";
+    };
+    VelmoraUser ben = fixtureUser();
+    ben.id = QStringLiteral("65f1a0000000000000000002");
+    ben.username = ben.email = QStringLiteral("ben@example.test");
+    const struct {
+        const char* name;
+        std::function<void(AccountService&)> change;
+        int notices;
+    } cases[] = {
+        {"Sign Out", [](AccountService& s) { s.clearLocalUser(); }, 1},
+        {"the server ends the sign-in, and the user",
+         [&](AccountService& s) { s.snapshot()->tokenRefused(adaToken, refusal("Invalid token.")); }, 1},
+        {"the server ends the sign-in, the user is kept",
+         [&](AccountService& s) { s.snapshot()->tokenRefused(adaToken, refusal("Token expired.")); }, 1},
+        {"ben signs in",
+         [&](AccountService& s) {
+             s.handleLoginResult(LoginResult::success(UserJsonResponseObject{QStringLiteral("jwt-ben-0002"), ben}));
+         },
+         1},
+        {"ada's user read again", [](AccountService& s) { s.setVelmoraUser(fixtureUser(), true); }, 0},
+        {"ada's account confirmed", [](AccountService& s) { s.accountConfirmedEventReceived(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountHarness h;
+        h.storeSession(fixtureUser(), adaToken);
+        AccountService& service = h.make();
+        service.loadUserFromDefaults();
+        PostedNotifications posted({notifications::SignInDidChange, notifications::UserStateDidChange});
+        c.change(service);
+        h.settle();
+        EXPECT_EQ(posted.count(notifications::SignInDidChange), c.notices);
+        if (c.notices)
+            EXPECT_EQ(posted.all().value(0), notifications::SignInDidChange);
+    }
+}
+
 TEST(RegistrationResults, anEmailRegistrationStoresTheSessionWithoutAdoptingRowsOrConnecting)
 {
     AccountHarness h;

@@ -1,10 +1,19 @@
 #include "ui/feedback/feedbackopener.h"
 
+#include "foundation/constants.h"
+#include "foundation/executor.h"
+
 namespace velmora {
 
-FeedbackOpener::FeedbackOpener(FeedbackServices services, std::function<std::optional<QString>()> joinLog)
+FeedbackOpener::FeedbackOpener(FeedbackServices services, NotificationCenter& center,
+                               std::function<std::optional<QString>()> joinLog)
     : m_services(std::move(services)), m_joinLog(std::move(joinLog))
 {
+    m_signInChanges = ScopedObserver(center, center.addObserver(notifications::SignInDidChange, nullptr, &mainQueue(),
+                                                                [this](const Notification&) {
+                                                                    if (m_controller)
+                                                                        m_controller->startFresh();
+                                                                }));
 }
 
 FeedbackOpener::~FeedbackOpener() = default;

@@ -215,6 +215,17 @@ void SendDebugLogWindowController::closeWindow()
         m_window->hide();
 }
 
+void SendDebugLogWindowController::startFresh()
+{
+    if (!m_window)
+        return;
+    closeWindow();
+    emailInputField->setText(m_services.signedInEmail());
+    emailErrorLabel->hide();
+    descriptionTextView->clear();
+    starClicked(0);
+}
+
 void SendDebugLogWindowController::starClicked(int n)
 {
     starsProvided = n;

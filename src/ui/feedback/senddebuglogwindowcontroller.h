@@ -1,6 +1,6 @@
 #pragma once
 // The feedback window: the user's reply address, a written feedback and a star rating, mailed with the
-// debug log to the team. Made once; the form is never cleared, so a reopening shows what was there.
+// debug log to the team. Made once; a reopening shows what was there, unless the sign-in changed between.
 #include "mail/emaildatatype.h"
 #include "mail/mailresult.h"
 
@@ -79,6 +79,8 @@ public:
     // `opener`; without a mail service it says so at once.
     void showWindow(const QWidget* opener = nullptr);
     void closeWindow();
+    // For the next signed-in user: the window closed, no text, no stars, and that user's address.
+    void startFresh();
 
     void starClicked(int n);
     void sendDebugLog();

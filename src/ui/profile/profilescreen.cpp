@@ -92,12 +92,17 @@ ProfileScreen::ProfileScreen(ProfileScreenServices screen, SettingsMenuServices 
     m_observers.emplace_back(center, center.addObserver(notifications::EmailVerificationSuccessful, nullptr,
                                                         &m_services.mainQueue,
                                                         [this](const Notification&) { m_verificationView->hide(); }));
-    m_observers.emplace_back(center, center.addObserver(notifications::UserDidLogout, nullptr, &m_services.mainQueue,
+    // A name or address being edited for the sign-in that ended is dropped, not sent for the next user.
+    m_observers.emplace_back(center, center.addObserver(notifications::SignInDidChange, nullptr, &m_services.mainQueue,
                                                         [this](const Notification&) {
                                                             QPointer<ProfileScreen> self(this);
                                                             m_services.mainQueue.async([self] {
-                                                                if (self)
-                                                                    self->resetMostUsedApps();
+                                                                if (!self)
+                                                                    return;
+                                                                self->endEditing();
+                                                                self->resetMostUsedApps();
+                                                                if (self->isVisible())
+                                                                    self->viewWillAppear();
                                                             });
                                                         }));
     // The user loaded again after a failure: the profile takes the place of the sentence.

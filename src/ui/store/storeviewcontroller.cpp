@@ -147,9 +147,11 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
                                  m_services.notifications.addObserver(name, nullptr, &mainQueue(),
                                                                       [handler](const Notification&) { handler(); }));
     };
-    observe(notifications::UserDidLogout, [this] {
-        m_productsTab->clearProducts();
-        m_ordersTab->clearRecentOrders();
+    // The lists, receipts and questions of a sign-in that ended are gone before the next user sees the store.
+    observe(notifications::SignInDidChange, [this] {
+        clearUserContent();
+        if (isVisible())
+            updateForUserState();
     });
     observe(notifications::UserEnterpriseStateDidChange, [this] { updateForUserState(); });
     observe(notifications::DidLoadCountry, [this] { countryDidLoad(); });

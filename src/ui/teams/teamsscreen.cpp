@@ -74,16 +74,19 @@ TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
         if (isVisible() && m_services.backend.isConfigured() && customLoginView->isVisible() == signedIn)
             screenDidAppear();
     });
-    observe(notifications::UserDidLogout, [this] {
+    observe(notifications::SignInDidChange, [this] {
         std::weak_ptr<bool> alive = m_alive;
         mainQueue().async([this, alive] {
             if (alive.expired())
                 return;
-            // Nothing of the signed-out account stays open for the next one.
+            // Nothing of the sign-in that ended stays open for the next one, which finds its own teams.
             m_services.management.closeChildrenWithoutReload();
+            m_selector->forgetSelection(std::nullopt);
             resetTeamButtons();
             m_stats->reset();
             setCompactWindowSize();
+            if (isVisible())
+                screenDidAppear();
         });
     });
     // Compact before anything is fetched, so a fast answer cannot be undone by it.

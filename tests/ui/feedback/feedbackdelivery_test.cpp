@@ -6,6 +6,7 @@
 #include "mail/sesmailer.h"
 #include "support/localses.h"
 #include "ui/feedback/feedbackmail.h"
+#include "foundation/notificationcenter.h"
 #include "ui/feedback/feedbackopener.h"
 #include "widgets/flatbutton.h"
 
@@ -45,9 +46,10 @@ private slots:
         log.write("------------- Starting Velmora\nAuthorization: Bearer adasToken.abc.def\n");
         log.close();
         std::vector<QString> alerts;
+        NotificationCenter notifications;
         FeedbackOpener opener(FeedbackServices{defaults, [] { return QStringLiteral("ada@velmora.org"); }, {},
                                                [&](const QString&, const QString& text, QWidget*) { alerts.push_back(text); }},
-                              [&]() -> std::optional<QString> { return logPath; });
+                              notifications, [&]() -> std::optional<QString> { return logPath; });
         opener.sendDebugLog(nullptr);
         auto& form = *opener.controller();
         form.descriptionTextView->setPlainText(QStringLiteral("Schön: the weekly graph helps"));

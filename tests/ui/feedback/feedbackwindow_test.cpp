@@ -1,6 +1,8 @@
 // The feedback window offscreen, with a stand-in mail sender: what it refuses, what it sends, how it
-// shows the outcome, and that the one window keeps its form across openings.
+// shows the outcome, and that the one window keeps its form across openings of one sign-in only.
 #include "account/emailaddress.h"
+#include "foundation/constants.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/userdefaults.h"
 #include "ui/feedback/feedbackmail.h"
 #include "ui/feedback/feedbackopener.h"
@@ -35,6 +37,7 @@ struct Harness {
     std::vector<SendRawMailCompletion> completions;
     std::optional<QString> joinedLog;
     int joins = 0;
+    NotificationCenter notifications;
     FeedbackOpener opener{
         FeedbackServices{defaults, [this] { return email; },
                          [this](FeedbackMailRequest request, SendRawMailCompletion completion) {
@@ -42,7 +45,7 @@ struct Harness {
                              completions.push_back(std::move(completion));
                          },
                          [this](const QString& title, const QString& text, QWidget*) { alerts.push_back({title, text}); }},
-        [this] {
+        notifications, [this] {
             ++joins;
             return joinedLog;
         }};
@@ -162,6 +165,41 @@ private slots:
         QCOMPARE(again.emailInputField->text(), QStringLiteral("ada@velmora.org"));
         QCOMPARE(again.descriptionTextView->toPlainText(), QStringLiteral("half written"));
         QCOMPARE(again.starsProvided, 3);
+    }
+
+    // Ada's sign-in ends (or ben signs in) with her window open or closed: ben finds neither her address nor
+    // her words, and his mail goes out from his address.
+    void aChangeOfSignInStartsTheFormAfreshForTheNextUser_data()
+    {
+        QTest::addColumn<bool>("leftOpen");
+        QTest::newRow("window left open") << true;
+        QTest::newRow("window closed") << false;
+    }
+    void aChangeOfSignInStartsTheFormAfreshForTheNextUser()
+    {
+        QFETCH(bool, leftOpen);
+        Harness h;
+        auto& form = h.open();
+        fill(form, "ada.private@velmora.org", "half written by ada");
+        form.starClicked(2);
+        form.emailErrorLabel->show();
+        if (!leftOpen)
+            form.closeWindow();
+        h.email = QStringLiteral("ben@velmora.org");
+        h.notifications.post(notifications::SignInDidChange);
+        QTRY_COMPARE(form.emailInputField->text(), QStringLiteral("ben@velmora.org"));
+        QVERIFY(!form.window()->isVisible());
+        QCOMPARE(form.descriptionTextView->toPlainText(), QString());
+        QCOMPARE(form.starsProvided, 0);
+        QVERIFY(form.emailErrorLabel->isHidden());
+
+        auto& again = h.open();
+        QCOMPARE(&again, &form);
+        QCOMPARE(again.emailInputField->text(), QStringLiteral("ben@velmora.org"));
+        again.descriptionTextView->setPlainText(QStringLiteral("from ben"));
+        QTest::mouseClick(again.sendButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(h.requests.size(), size_t(1), 20000);
+        QCOMPARE(h.requests[0].message, feedbackmail::body("ben@velmora.org", "from ben", 0, true));
     }
 
     void theAddressIsCheckedAsTheFieldIsLeft()

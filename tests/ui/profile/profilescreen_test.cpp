@@ -177,7 +177,7 @@ private slots:
         QVERIFY(!screen.mostUsedAppLabel(2)->isVisibleTo(&screen));
         QVERIFY(!screen.mostUsedAppImageView(2)->isVisibleTo(&screen));
 
-        h.notifications.post(notifications::UserDidLogout);
+        h.notifications.post(notifications::SignInDidChange);
         QTRY_COMPARE(screen.mostUsedAppLabel(0)->text(), QString());
         QCOMPARE(screen.mostUsedAppsNote()->text(), QStringLiteral("Shown once you are signed in."));
         for (int slot = 0; slot < 3; ++slot) {
@@ -425,6 +425,25 @@ private slots:
         QTest::mouseClick(&screen, Qt::LeftButton, {}, QPoint(5, screen.height() - 5));
         QVERIFY(screen.allowsArrowKeyTabSwitch());
         QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("typed@example.test"));
+        QVERIFY(h.requests.sent.isEmpty());
+    }
+
+    // Ada's name half edited when her sign-in gives way to ben's: the edit ends, ben's own name shows, and
+    // nothing of what she typed is sent.
+    void anEditLeftOpenEndsWithTheSignInAndSendsNothing()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        ProfileScreen& screen = h.make();
+        screen.show();
+        screen.profleTitleTextView()->setEditing(true);
+        screen.profleTitleTextView()->textField()->setText(QStringLiteral("Ada Half-typed"));
+        h.account.user = user(QStringLiteral("ben@example.test"), QStringLiteral("Ben Example"));
+        h.notifications.post(notifications::SignInDidChange);
+        QTRY_VERIFY(!screen.isEditingProfileText());
+        QCOMPARE(screen.profleTitleTextView()->textField()->text(), QStringLiteral("Ben Example"));
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("ben@example.test"));
         QVERIFY(h.requests.sent.isEmpty());
     }
 

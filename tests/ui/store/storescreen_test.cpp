@@ -1214,7 +1214,7 @@ private slots:
         QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
     }
 
-    void theSignInButtonAsksForSignInAndEmptiesBothLists()
+    void theSignInButtonAsksForSignInAndTheSignOutEmptiesBothLists()
     {
         showAndLoad();
         int asked = 0;
@@ -1223,9 +1223,35 @@ private slots:
                                                                    [&asked](const Notification&) { ++asked; }));
         m_screen->signInButton()->click();
         QCOMPARE(asked, 1);
+        m_world->signIn(QString());
+        m_world->notifications.post(notifications::SignInDidChange);
         QVERIFY(spinUntil([this] { return cards().empty(); }));
         QVERIFY(!m_screen->productsTab()->storeProducts());
         QVERIFY(!m_screen->ordersTab()->recentOrders());
+        QCOMPARE(m_screen->pages()->currentWidget(), m_screen->signedOutPage());
+    }
+
+    // Ada's receipt left open when her sign-in ends and ben signs in: ben finds the store of his own, with no
+    // receipt and no order of hers.
+    void theNextUserFindsNoReceiptOrOrderOfThePreviousOne()
+    {
+        m_screen->show();
+        m_screen->recentOrdersButton()->click();
+        m_world->clock.advance(0.1);
+        auto* orders = m_screen->ordersTab();
+        QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
+        orders->showReceiptPopup(0);
+        orders->receiptPopup()->detailsButton()->click();
+        QVERIFY(orders->receiptPopup()->details()->isVisible());
+        QCOMPARE(orders->receiptPopup()->couponCode()->text(), QStringLiteral("COFFEE-1234"));
+
+        m_world->signIn(QStringLiteral("ben"));
+        m_world->notifications.post(notifications::SignInDidChange);
+        QVERIFY(spinUntil([orders] { return !orders->receiptPopup()->isVisible(); }));
+        QVERIFY(!orders->receiptPopup()->details()->isVisible());
+        const auto held = orders->recentOrders();
+        for (const auto& order : held ? held->orders.value_or(std::vector<store::Order>{}) : std::vector<store::Order>{})
+            QVERIFY(order.couponCode != QStringLiteral("COFFEE-1234"));
     }
 };
 

@@ -823,7 +823,7 @@ TEST_F(TeamScreensWire, SignOutClosesTheChildScreensAndTheirQuestion)
     ASSERT_TRUE(popup->isShowing());
     const auto teamLists = server().requests({"", "", "", "GetTeams"}).size();
     harness->state = UserState::NoProfile;
-    harness->notifications.post(notifications::UserDidLogout);
+    harness->notifications.post(notifications::SignInDidChange);
     ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
     EXPECT_FALSE(popup->isShowing());
     settle(300);

@@ -588,7 +588,8 @@ TEST_F(TeamsScreenTest, SignOutEmptiesThePanel)
     TeamsScreen& screen = appear();
     screen.didReceiveTeamStats(CannedTeamsBackend::sampleStats(alpha));
     ASSERT_EQ(visibleStars(), 6);
-    harness.notifications.post(notifications::UserDidLogout);
+    harness.state = UserState::NoProfile;
+    harness.notifications.post(notifications::SignInDidChange);
     settle();
     const struct {
         const char* label;
@@ -666,7 +667,8 @@ TEST_F(TeamsScreenTest, NothingRefreshesUnderAChildScreenAndSignOutClosesIt)
     EXPECT_EQ(screen.requestedHeight(), TeamsScreen::compactHeight);
     EXPECT_FALSE(screen.allowsArrowKeyTabSwitch());
 
-    harness.notifications.post(notifications::UserDidLogout);
+    harness.state = UserState::NoProfile;
+    harness.notifications.post(notifications::SignInDidChange);
     settle();
     EXPECT_EQ(management.closedForSignOut, 1);
 }
