@@ -74,6 +74,18 @@ void UserSnapshot::tokenQuestioned(const QString& token) const
     tell(Refusal{token, std::nullopt});
 }
 
+void UserSnapshot::actionRefused(const QString& token) const
+{
+    std::lock_guard lock(m_mutex);
+    m_actionRefusedToken = token;
+}
+
+bool UserSnapshot::refusedAnActionWith(const QString& token) const
+{
+    std::lock_guard lock(m_mutex);
+    return !token.isEmpty() && token == m_actionRefusedToken;
+}
+
 bool UserSnapshot::isRefused(const QString& token) const
 {
     std::lock_guard lock(m_mutex);

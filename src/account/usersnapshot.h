@@ -51,6 +51,9 @@ public:
     void tokenRefused(const QString& token, const QByteArray& answer) const override;
     void tokenQuestioned(const QString& token) const override;
     bool isRefused(const QString& token) const override;
+    void actionRefused(const QString& token) const override;
+    // Whether a request meant to change something was refused, or not sent, with `token`.
+    bool refusedAnActionWith(const QString& token) const;
 
 private:
     std::shared_ptr<const UserSnapshotValues> current() const;
@@ -59,6 +62,7 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<const UserSnapshotValues> m_values = std::make_shared<const UserSnapshotValues>();
     mutable QString m_refusedToken;
+    mutable QString m_actionRefusedToken;
     // Held while the listener runs, so that it is never replaced under a call.
     mutable std::mutex m_listenerMutex;
     std::function<void(const Refusal&)> m_listener;

@@ -229,8 +229,12 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     if (useStoredToken)
         plan.bearerToken = m_tokens.accessToken();
     const QString token = bearerTokenOf(plan);
+    // A request meant to change something on the server; the reads go again once signed in again.
+    const bool action = delivery == Delivery::Once || method == "PUT" || method == "DELETE";
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
+        if (action)
+            m_tokens.actionRefused(token);
         return m_network.async([completion = std::move(completion)] {
             completion(std::nullopt, RestError{RestError::Kind::Status, 401, kSignInEnded});
         });
@@ -243,17 +247,19 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     NetworkThread* network = &m_network;
     const AccessTokenSource* tokens = &m_tokens;
 
-    auto send = [network, tokens, token, plan = std::move(plan), zone, timeoutMs, kind, delivery,
+    auto send = [network, tokens, token, action, plan = std::move(plan), zone, timeoutMs, kind, delivery,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [kind, tokens, token, completion = std::move(completion)](detail::TransferResult result) {
+            [kind, tokens, token, action, completion = std::move(completion)](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
                 const bool refused = result.status == 401 && !token.isEmpty();
+                if (refused && action)
+                    tokens->actionRefused(token);
                 if (refused)
                     tokens->tokenRefused(token, result.body);
                 if (result.failure) {
@@ -301,6 +307,7 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
     const QString token = bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false});
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
+        m_tokens.actionRefused(token);  // every upload changes something
         return m_network.async([completion = std::move(completion)] { completion(false, {}, kSignInEnded); });
     }
     const AccessTokenSource* tokens = &m_tokens;
@@ -326,8 +333,10 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
             [tokens, token, completion = std::move(completion)](detail::TransferResult result) {
-                if (result.status == 401 && !token.isEmpty())
+                if (result.status == 401 && !token.isEmpty()) {
+                    tokens->actionRefused(token);
                     tokens->tokenRefused(token, result.body);
+                }
                 if (result.status && *result.status != 200 && !result.body.isEmpty())
                     LOG_INFO(QStringLiteral("Multipart request got invalid response code as %1 and data is: %2")
                                  .arg(*result.status)
