@@ -81,6 +81,8 @@ public:
     // The server refused the sign-in's token while it was in use (or at the start-up load), and no sign-in
     // has been made since.
     bool signInEnded() const { return m_snapshot->signInEnded(); }
+    // The sign-in ended, and something the user asked of the server was not carried out for it.
+    bool signInEndUndidAnAction() const { return m_snapshot->endedSignInUndidAnAction(); }
     bool isLoginOrRegisterInProgress() const { return m_loginOrRegisterInProgress; }
     void setLoginOrRegisterInProgress(bool inProgress) { m_loginOrRegisterInProgress = inProgress; }
     const QString& accessToken() const;

@@ -119,6 +119,18 @@ void UserSnapshot::tokenQuestioned(const QString& token) const
     tell(Refusal{token, std::nullopt});
 }
 
+void UserSnapshot::actionRefused(const QString& token) const
+{
+    std::lock_guard lock(m_mutex);
+    m_actionRefusedToken = token;
+}
+
+bool UserSnapshot::endedSignInUndidAnAction() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_endedToken.isEmpty() && m_endedToken == m_actionRefusedToken;
+}
+
 bool UserSnapshot::isRefused(const QString& token) const
 {
     std::lock_guard lock(m_mutex);

@@ -61,6 +61,9 @@ public:
     bool endSignIn(const QString& token);
     // A sign-in ended since the last sign-in was stored.
     bool signInEnded() const;
+    void actionRefused(const QString& token) const override;
+    // The sign-in ended, and a request meant to change something was refused, or not sent, with its token.
+    bool endedSignInUndidAnAction() const;
 
 private:
     std::shared_ptr<const UserSnapshotValues> current() const;
@@ -74,6 +77,7 @@ private:
     mutable QString m_questionedToken;  // an answer questioned it; the listener was told once
     QString m_endedToken;               // the account service ended its sign-in
     mutable std::uint64_t m_generation = 0;
+    mutable QString m_actionRefusedToken;  // a change the user asked for was refused, or not sent, with it
     // Held while the listener runs, so that it is never replaced under a call.
     mutable std::mutex m_listenerMutex;
     std::function<void(const Refusal&)> m_listener;

@@ -35,6 +35,10 @@ public:
         Q_UNUSED(token);
         Q_UNUSED(answer);
     }
+    // A request meant to change something on the server (a purchase, a team, the profile) carried `token`
+    // and met its refusal, or was not sent as it was refused: it was not carried out. Told before the
+    // refusal itself. Any thread.
+    virtual void actionRefused(const QString& token) const { Q_UNUSED(token); }
     // An answer that may mean the server no longer takes `token` (GraphQL's "Forbidden", the live channel's
     // "unauthorized"): the source finds out. Any thread.
     virtual void tokenQuestioned(const QString& token) const { Q_UNUSED(token); }

@@ -253,8 +253,12 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     if (useStoredToken && !signIn.token.isEmpty())
         plan.bearerToken = signIn.token;
     const QString token = bearerTokenOf(plan);
+    // A request meant to change something on the server; the reads go again once signed in again.
+    const bool action = delivery == Delivery::Once || method == "PUT" || method == "DELETE";
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
+        if (action)
+            m_tokens.actionRefused(token);
         return m_network.async([completion = std::move(completion)] {
             completion(std::nullopt, RestError{RestError::Kind::Status, 401, kSignInEnded});
         });
@@ -268,19 +272,22 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     const AccessTokenSource* tokens = &m_tokens;
     const AnswerOwner owner{tokens, token, signIn};
 
-    auto send = [network, tokens, token, owner, plan = std::move(plan), zone, timeoutMs, kind, delivery,
+    auto send = [network, tokens, token, owner, action, plan = std::move(plan), zone, timeoutMs, kind, delivery,
                  completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [kind, tokens, token, owner, completion = std::move(completion)](detail::TransferResult result) {
+            [kind, tokens, token, owner, action, completion = std::move(completion)](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
+                const bool refused = result.status == 401 && !token.isEmpty();
+                // A change refused is not made, whichever request ended the sign-in first.
+                if (refused && action)
+                    tokens->actionRefused(token);
                 if (owner.hasEnded())
                     return;
-                const bool refused = result.status == 401 && !token.isEmpty();
                 if (refused)
                     tokens->tokenRefused(token, result.body);
                 if (result.failure) {
@@ -329,6 +336,7 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
     const QString token = bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false});
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
+        m_tokens.actionRefused(token);  // every upload changes something
         return m_network.async([completion = std::move(completion)] { completion(false, {}, kSignInEnded); });
     }
     const AccessTokenSource* tokens = &m_tokens;
@@ -355,9 +363,12 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
             [tokens, token, owner, completion = std::move(completion)](detail::TransferResult result) {
+                const bool refused = result.status == 401 && !token.isEmpty();
+                if (refused)
+                    tokens->actionRefused(token);
                 if (owner.hasEnded())
                     return;
-                if (result.status == 401 && !token.isEmpty())
+                if (refused)
                     tokens->tokenRefused(token, result.body);
                 if (result.status && *result.status != 200 && !result.body.isEmpty())
                     LOG_INFO(QStringLiteral("Multipart request got invalid response code as %1 and data is: %2")

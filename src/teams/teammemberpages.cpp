@@ -1,6 +1,7 @@
 #include "teams/teammemberpages.h"
 
 #include "foundation/countednoun.h"
+#include "server/serverfigures.h"
 
 #include <QCollator>
 
@@ -83,9 +84,10 @@ std::vector<TeamMember> filterMembers(const std::vector<TeamMember>& members, co
     return matches;
 }
 
-QString memberCountText(std::size_t count)
+QString memberCountText(std::optional<std::size_t> count)
 {
-    return counted(qint64(count), QStringLiteral("member"), QStringLiteral("members"));
+    const auto known = count ? std::optional<qint64>(qint64(*count)) : std::nullopt;
+    return figures::wholeText(known) + QLatin1Char(' ') + nounFor(known, QStringLiteral("member"), QStringLiteral("members"));
 }
 
 }  // namespace velmora

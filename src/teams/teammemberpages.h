@@ -46,7 +46,7 @@ private:
 void sortByFullName(std::vector<TeamMember>& members);
 // The members whose full name contains `text`, without regard to case, in their order; all for an empty text.
 std::vector<TeamMember> filterMembers(const std::vector<TeamMember>& members, const QString& text);
-// "12 members" ("1 members" too).
-QString memberCountText(std::size_t count);
+// "12 members", "1 member"; "— members" while the count is unknown.
+QString memberCountText(std::optional<std::size_t> count);
 
 }  // namespace velmora

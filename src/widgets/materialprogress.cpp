@@ -1,5 +1,7 @@
 #include "widgets/materialprogress.h"
 
+#include "widgets/readablecolour.h"
+
 #include <QEasingCurve>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -163,10 +165,24 @@ const QList<QColor>& Rainbow::darkColors()
     return colors;
 }
 
+QColor Rainbow::backdrop() const
+{
+    const QWidget* filled = this;
+    while (!filled->isWindow() && !filled->autoFillBackground() && filled->parentWidget())
+        filled = filled->parentWidget();
+    return filled->palette().color(filled->backgroundRole());
+}
+
+const QList<QColor>& Rainbow::colours() const
+{
+    const QColor behind = backdrop();
+    return contrastRatio(behind, Qt::white) > contrastRatio(behind, Qt::black) ? lightColors() : darkColors();
+}
+
 void Rainbow::strokeCycleDidStop()
 {
     MaterialProgress::strokeCycleDidStop();
-    const auto& palette = m_onLightOffDark ? lightColors() : darkColors();
+    const auto& palette = colours();
     setStrokeColor(palette[int(QRandomGenerator::global()->generate() % quint32(palette.size()))]);
 }
 

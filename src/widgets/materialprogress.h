@@ -43,23 +43,25 @@ private:
 };
 
 // The program's loading indicator: a MaterialProgress on a clear background whose every later stroke
-// cycle takes a random colour of one of two fixed palettes.
+// cycle takes a random colour of one of two fixed palettes: the one that stands out from the background
+// the indicator stands on.
 class Rainbow : public MaterialProgress {
     Q_OBJECT
 public:
     explicit Rainbow(QWidget* parent = nullptr);
 
-    // The light palette (16 colours) when true, the dark one (17, black among them) when false.
-    bool onLightOffDark() const { return m_onLightOffDark; }
-    void setOnLightOffDark(bool onLight) { m_onLightOffDark = onLight; }
+    // 16 light colours, for a dark background.
     static const QList<QColor>& lightColors();
+    // 17 dark colours (black among them), for a light background.
     static const QList<QColor>& darkColors();
+    // The colour behind the indicator: that of the nearest of it and its parents that fills its background
+    // (a window always does).
+    QColor backdrop() const;
+    // The palette the next stroke cycles take, chosen by backdrop().
+    const QList<QColor>& colours() const;
 
 protected:
     void strokeCycleDidStop() override;
-
-private:
-    bool m_onLightOffDark = false;
 };
 
 }  // namespace velmora::widgets

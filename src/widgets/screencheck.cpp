@@ -387,6 +387,23 @@ void checkAccessibleName(QWidget* widget, QStringList& found)
                                          : QStringLiteral(" takes the focus but has no name for screen readers"));
 }
 
+// A screen reader is given a list's rows, not what lies over them: a sentence shown over a list (why it has
+// no rows) reaches it through the list's own description or name.
+void checkHeardOverList(const QWidget* widget, QStringList& found)
+{
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    const auto* list = label ? qobject_cast<const QAbstractItemView*>(label->parentWidget()->parentWidget()) : nullptr;
+    if (!list || list->viewport() != label->parentWidget() || readText(label).trimmed().isEmpty())
+        return;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QAbstractItemView*>(list));
+    const QString heard = accessible ? accessible->text(QAccessible::Description) + QLatin1Char('\n')
+                                           + accessible->text(QAccessible::Name)
+                                     : QString();
+    if (!heard.contains(readText(label)))
+        found << describe(label, readText(label)) + QStringLiteral(" lies over %1 and is not heard by screen readers")
+                                                        .arg(describe(list));
+}
+
 }  // namespace
 
 double textContrast(const QImage& picture, const QRect& area)
@@ -455,6 +472,7 @@ QStringList faults(QWidget* window)
                 checkShortenedRows(view, found);
         }
         checkAccessibleName(widget, found);
+        checkHeardOverList(widget, found);
         checkToolTip(widget, screen, found);
     }
     return found;

@@ -6,7 +6,8 @@
 // texts and placeholders, and every text a view paints itself, such as a list row's name or the title of
 // a button the row paints), a button that shows only a picture fainter than 3:1, a text cut off (or
 // shortened by a list while its row has room), a control or any other stop of the Tab chain without a name
-// for screen readers, a tooltip wider or taller than the screen. The galleries
+// for screen readers, a sentence over a list that screen readers do not hear with the list, a tooltip wider
+// or taller than the screen. The galleries
 // run it over every picture they render, and tests run it over real windows.
 #include <QColor>
 #include <QImage>

@@ -6,6 +6,7 @@
 #include "server/graphqlclient.h"
 #include "server/restclient.h"
 #include "server/teamoperations.h"
+#include "store/storeservice.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,13 @@ namespace {
 using namespace velmora::testing;
 using nlohmann::json;
 
-enum class FirstToMeetIt { rest, graphql, graphql401, socket };
+enum class FirstToMeetIt { rest, purchase, graphql, graphql401, socket };
 
 struct RefusalCase {
     const char* name;
     FirstToMeetIt first;
     int userLoads;  // users/me with the refused token: the check an ambiguous refusal needs
+    bool undoesAnAction;  // what was refused was a change the user asked for
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
@@ -89,10 +91,15 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
     const long since = lastSeq();
     const int connectionsBefore = sentWith(adaToken, 1L << 40, 0);
     auto graphql = graphQLClient([this] { return snapshot->accessToken().value_or(QString()); });
+    const store::StoreService store(serverServices->rest(), *snapshot, *snapshot, [] { return true; });
     QStringList failures;
     switch (c.first) {
     case FirstToMeetIt::rest:
         productServer->updateUserDetails({{"fullname", "Ada"}}, [&failures](QString text) { failures << text; });
+        break;
+    case FirstToMeetIt::purchase:
+        store.buyProduct(QStringLiteral("65f1e0000000000000000001"),
+                         [&failures](auto, bool, std::optional<QString> message) { failures << message.value_or(""); });
         break;
     case FirstToMeetIt::graphql401:
         server().addFault({{"match", {{"service", "graphql"}, {"operationName", "GetTeams"}}},
@@ -114,6 +121,7 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
 
     ASSERT_TRUE(pumpUntil([&service] { return !service.activeUser(); })) << "the sign-in was not ended";
     EXPECT_TRUE(service.signInEnded());
+    EXPECT_EQ(service.signInEndUndidAnAction(), c.undoesAnAction);
     EXPECT_EQ(service.getUserState(), UserState::NoProfile);
     EXPECT_FALSE(secrets.secrets.contains(sessionkeys::accessToken));
     EXPECT_TRUE(waitForConnections({}));
@@ -148,10 +156,11 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
 }
 
 const RefusalCase refusalCases[] = {
-    {"restAnswers401", FirstToMeetIt::rest, 0},
-    {"graphQLAnswersForbidden", FirstToMeetIt::graphql, 1},
-    {"graphQLAnswers401", FirstToMeetIt::graphql401, 0},
-    {"socketAnswersUnauthorized", FirstToMeetIt::socket, 1},
+    {"restAnswers401", FirstToMeetIt::rest, 0, true},
+    {"purchaseAnswers401", FirstToMeetIt::purchase, 0, true},
+    {"graphQLAnswersForbidden", FirstToMeetIt::graphql, 1, false},
+    {"graphQLAnswers401", FirstToMeetIt::graphql401, 0, false},
+    {"socketAnswersUnauthorized", FirstToMeetIt::socket, 1, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedSignIn, ::testing::ValuesIn(refusalCases),

@@ -106,6 +106,7 @@ TEST(TeamMemberPages, AFailedPageEndsTheLoadAndAnAnswerWithoutTeamIsEmpty)
     EXPECT_TRUE(pages.members().empty());
     EXPECT_EQ(memberCountText(0), "0 members");
     EXPECT_EQ(memberCountText(1), "1 member");
+    EXPECT_EQ(memberCountText(std::nullopt), "— members");
 }
 
 TEST(TeamMemberPages, SortsByNameWithoutRegardToCaseAndKeepsTheOrderOfEqualNames)

@@ -113,9 +113,11 @@ void SignInScreen::screenDidAppear()
     if (m_usernameView->emailTextField()->text().isEmpty())
         m_usernameView->focusView();
     // Whatever request found the sign-in refused, it is said here, where the user signs in again; what the
-    // refused requests left in the banner (the server's own "Forbidden", say) is said no more.
+    // refused requests left in the banner (the server's own "Forbidden", say) is said no more. A change the
+    // user asked for that the refusal undid (a purchase, a team's settings) is said to be undone.
     if (m_services.account.signInEnded()) {
-        m_loginButton->showError(server::kSignInEnded);
+        m_loginButton->showError(m_services.account.signInEndUndidAnAction() ? kSignInEndedActionNotDone
+                                                                              : server::kSignInEnded);
         if (auto* banner = widgets::sharedErrorMessageView())
             banner->withdrawAnyMessage();
     }

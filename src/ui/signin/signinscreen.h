@@ -17,6 +17,10 @@ class QStackedWidget;
 
 namespace velmora {
 
+// An ended sign-in that a request of the user's met: what was asked for did not happen.
+inline const QString kSignInEndedActionNotDone =
+    QStringLiteral("Your sign-in has ended, so what you last asked for was not done. Please sign in again.");
+
 class SignInButton;
 struct PasswordResetAnswer;
 namespace widgets {

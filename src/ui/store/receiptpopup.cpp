@@ -1,5 +1,6 @@
 #include "ui/store/receiptpopup.h"
 
+#include "foundation/countednoun.h"
 #include "foundation/enums.h"
 #include "foundation/log.h"
 #include "server/serverfigures.h"
@@ -108,7 +109,8 @@ void ReceiptPopup::fillOrder()
     widgets::setPlainToolTip(m_productName, name);
     m_itemDetails->setText(product.productDescription.value_or(QString()));
     widgets::setPlainToolTip(m_itemDetails, m_itemDetails->text());
-    m_pointSpent->setText(QStringLiteral("Point spent: ") + figures::wholeText(order.pointsSpent));
+    m_pointSpent->setText(nounFor(order.pointsSpent, QStringLiteral("Point spent"), QStringLiteral("Points spent"))
+                          + QStringLiteral(": ") + figures::wholeText(order.pointsSpent));
     m_emailDetails->setText(m_buyer.email ? QStringLiteral("A receipt is sent to ") + *m_buyer.email : QString());
     m_userName->setText(m_buyer.fullname.value_or(QString()));
     m_orderDate->setText(orderDateText(order.createdAt));

@@ -9,6 +9,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/elidinglabel.h"
 #include "widgets/focusring.h"
+#include "widgets/listnote.h"
 #include "widgets/loadfailednote.h"
 #include "widgets/rowbuttonkeys.h"
 
@@ -178,12 +179,8 @@ FindTeamsScreen::FindTeamsScreen(TeamScreens& screens, QWidget* parent)
     auto* delegate = new JoinableTeamDelegate(m_teams, *keys, teamsTableView);
     teamsTableView->setItemDelegate(delegate);
     layout->addWidget(teamsTableView, 1);
-    emptyListText = new QLabel(teamsTableView->viewport());
+    emptyListText = new widgets::ListNote(teamsTableView, 12);
     emptyListText->setObjectName(QStringLiteral("emptyListText"));
-    emptyListText->setAlignment(Qt::AlignCenter);
-    emptyListText->setWordWrap(true);
-    emptyListText->hide();
-    teamsTableView->viewport()->installEventFilter(this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &FindTeamsScreen::showEmptyListText);
     loadFailedText = new widgets::LoadFailedNote(tr("The teams to join"));
     loadFailedText->standInFor(teamsTableView);
@@ -212,21 +209,13 @@ FindTeamsScreen::~FindTeamsScreen()
         m_screens.showLoader(false);
 }
 
-bool FindTeamsScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == teamsTableView->viewport() && event->type() == QEvent::Resize)
-        showEmptyListText();
-    return QWidget::eventFilter(watched, event);
-}
-
 void FindTeamsScreen::showEmptyListText()
 {
-    emptyListText->setText(m_teams.search().isEmpty()
-                               ? tr("There is no team to join yet. Create your own with “Create new team”.")
-                               : tr("No team's name matches the search."));
-    emptyListText->setGeometry(teamsTableView->viewport()->rect().adjusted(12, 0, -12, 0));
     // Until the teams are answered the loader shows; a failure takes the list's place with its note.
-    emptyListText->setVisible(m_teamsAnswered && m_teams.shownCount() == 0);
+    emptyListText->say(m_teams.search().isEmpty()
+                           ? tr("There is no team to join yet. Create your own with “Create new team”.")
+                           : tr("No team's name matches the search."),
+                       m_teamsAnswered && m_teams.shownCount() == 0);
 }
 
 void FindTeamsScreen::showLoader(bool shown)

@@ -18,6 +18,7 @@ class QPushButton;
 namespace velmora {
 
 namespace widgets {
+class ListNote;
 class LoadFailedNote;
 class RowButtonKeys;
 }
@@ -73,13 +74,10 @@ public:
     QPushButton* createButton = nullptr;
     QPushButton* closeButton = nullptr;
     // Over the list while it has no row: no team to join, or none that the search matches.
-    QLabel* emptyListText = nullptr;
+    widgets::ListNote* emptyListText = nullptr;
     // In place of the list when the teams to join, or those already asked, could not be loaded; asked for again
     // on return to the tab.
     widgets::LoadFailedNote* loadFailedText = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showEmptyListText();

@@ -2,7 +2,6 @@
 
 #include "foundation/log.h"
 #include "foundation/redact.h"
-#include "server/serverfigures.h"
 #include "teams/teammembersbackend.h"
 #include "teams/teamreply.h"
 #include "ui/shell/confirmationpopup.h"
@@ -99,7 +98,7 @@ void TeamMembersScreen::buildInterface()
     searchField = named(new QLineEdit, "searchField");
     searchField->setPlaceholderText(tr("Search"));
     searchField->setAccessibleName(searchField->placeholderText());
-    memberCountLabel = named(new QLabel(QStringLiteral("members")), "memberCountLabel");
+    memberCountLabel = named(new QLabel(memberCountText(std::nullopt)), "memberCountLabel");
     membersTableView = rowList("membersTableView");
     membersTableView->setAccessibleName(tr("Members"));
     membersTableView->setModel(m_membersModel);
@@ -171,7 +170,8 @@ void TeamMembersScreen::open(const UserTeam& team, PendingRequestKind kind)
     m_viewer = viewerRole(team);
     m_kind = kind;
     teamName->setText(QStringLiteral("Members"));
-    memberCountLabel->setText(QStringLiteral("members"));
+    // Until the members are read, their count is unknown; an earlier load of this team still shows its rows.
+    memberCountLabel->setText(memberCountText(m_members.empty() ? std::nullopt : std::optional(m_members.size())));
     showRequests({});
     loadPendingRequests();
     loadMembers();
@@ -217,7 +217,7 @@ void TeamMembersScreen::membersFailed(const QString& error)
         return;
     }
     showFilteredMembers();
-    memberCountLabel->setText(figures::unknownText() + QStringLiteral(" members"));
+    memberCountLabel->setText(memberCountText(std::nullopt));
     membersLoadFailedText->failed([this] { loadMembers(); });
 }
 

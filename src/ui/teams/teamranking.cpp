@@ -7,6 +7,7 @@
 #include "teams/teamsbackend.h"
 #include "ui/teams/rankedmembersmodel.h"
 #include "ui/teams/teamsviewparts.h"
+#include "widgets/listnote.h"
 #include "widgets/screenpanel.h"
 #include "widgets/spinner.h"
 
@@ -58,10 +59,8 @@ TeamRanking::TeamRanking(Services services, QWidget* parent)
     // The list's room below its rows is the panel's own colour; without rows a sentence says why.
     m_rankedList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_rankedList->viewport()->setAutoFillBackground(false);
-    rankingEmptyText = label(QStringLiteral("rankingEmptyText"));
-    rankingEmptyText->setParent(m_rankedList->viewport());
-    rankingEmptyText->setAlignment(Qt::AlignCenter);
-    rankingEmptyText->setWordWrap(true);
+    rankingEmptyText = new widgets::ListNote(m_rankedList, 8);
+    rankingEmptyText->setObjectName(QStringLiteral("rankingEmptyText"));
     // Inside the list the panel's palette does not reach: the panel's text colour, readable on it.
     rankingEmptyText->setStyleSheet(QStringLiteral("color: %1;").arg(widgets::ScreenPanel::textColor().name()));
     rankingSpinner = waitSpinner(QStringLiteral("rankingSpinner"), tr("Loading the ranking"), 32);
@@ -220,9 +219,8 @@ void TeamRanking::showRankingStatus()
     const QRect area = m_rankedList->viewport()->rect();
     const bool empty = m_rankedModel->rowCount() == 0;
     const bool loading = m_pages.isLoading();
-    setText(rankingEmptyText, m_rankingFailed ? tr("The ranking could not be loaded.") : tr("No one is ranked yet."));
-    rankingEmptyText->setGeometry(area.adjusted(8, 0, -8, 0));
-    rankingEmptyText->setVisible(empty && !loading && !m_privateRowsAwaited);
+    rankingEmptyText->say(m_rankingFailed ? tr("The ranking could not be loaded.") : tr("No one is ranked yet."),
+                          empty && !loading && !m_privateRowsAwaited);
     // A page on its way: the spinner in the empty list's middle, or under the rows already shown.
     QRect spinner(QPoint(0, 0), rankingSpinner->size());
     spinner.moveCenter(empty ? area.center() : QPoint(area.center().x(), area.bottom() - spinner.height() / 2 - 2));

@@ -26,6 +26,7 @@ class RankedMembersModel;
 class TeamsBackend;
 
 namespace widgets {
+class ListNote;
 class Spinner;
 }
 
@@ -69,7 +70,7 @@ Q_SIGNALS:
 public:
     QLabel* rankingColummLabel = nullptr;
     // Over the ranked list while it has no rows: why it is empty.
-    QLabel* rankingEmptyText = nullptr;
+    widgets::ListNote* rankingEmptyText = nullptr;
     widgets::Spinner* rankingSpinner = nullptr;
 
 protected:

@@ -6,6 +6,7 @@
 #include "support/logcapture.h"
 
 #include "account/sessionkeys.h"
+#include "server/connectionfailure.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/shellports.h"
@@ -523,3 +524,33 @@ TEST_F(SignInScreenTest, aSignInScreenOpenedAnewStartsClean)
     EXPECT_EQ(login->loginButton()->line(), "Continue");
     EXPECT_FALSE(login->loginButton()->showsError());
 }
+
+// A sign-in the server stopped taking is said where the user signs in again; when the refusal met a change
+// the user asked for (a purchase, say), the screen says too that it was not done.
+struct EndedSignInCase {
+    const char* name;
+    bool actionRefused;
+    QString line;
+};
+
+class EndedSignIn : public SignInScreenTest, public ::testing::WithParamInterface<EndedSignInCase> {};
+
+TEST_P(EndedSignIn, saysWhetherWhatWasAskedForWasDone)
+{
+    type(QStringLiteral("ada@example.test"), fixture::adaPassword);
+    screen->loginButton()->click();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(account.service->getUserState(), UserState::Authorized);
+    const QString token = account.storedToken();
+    if (GetParam().actionRefused)
+        account.service->snapshot()->actionRefused(token);
+    account.service->snapshot()->tokenRefused(token, "{}");
+    ASSERT_TRUE(settleUntil([this] { return account.service->signInEnded(); }));
+    screen->screenDidAppear();
+    EXPECT_EQ(line(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndedSignIn,
+                         ::testing::Values(EndedSignInCase{"aRead", false, server::kSignInEnded},
+                                           EndedSignInCase{"aChange", true, kSignInEndedActionNotDone}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -15,7 +15,9 @@
 #include "ui/store/receiptpopup.h"
 #include "ui/store/recentpurchasestab.h"
 #include "ui/store/stalelistnote.h"
+#include "widgets/readablecolour.h"
 #include "widgets/screencheck.h"
+#include "widgets/screenpanel.h"
 #include "ui/store/storeviewcontroller.h"
 #include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
@@ -251,6 +253,19 @@ private slots:
         QVERIFY(spinUntil([sign] { return !sign->isVisible(); }));
         QVERIFY(!m_screen->ordersTab()->staleNote()->isVisible());
         QVERIFY(!orders || m_screen->ordersTab()->recentOrders().has_value());
+    }
+
+    // On the store's dark panel every colour the sign takes stands out by 3:1, the first cycle's included.
+    void theLoadingSignStandsOutFromTheStoresBackground()
+    {
+        widgets::ScreenPanel::applyPanelLook(m_screen.get());
+        for (const widgets::Rainbow* sign : {static_cast<const widgets::Rainbow*>(m_screen->productsTab()->loadingSign()),
+                                             static_cast<const widgets::Rainbow*>(m_screen->ordersTab()->loadingSign())}) {
+            QCOMPARE(sign->backdrop(), widgets::ScreenPanel::backgroundColor());
+            for (const QColor& colour : sign->colours() + QList<QColor>{sign->foreground()})
+                QVERIFY2(widgets::contrastRatio(colour, sign->backdrop()) >= widgets::readableLargeContrast,
+                         qPrintable(colour.name()));
+        }
     }
 
     // On opening, the list waits for the wallet: its sign shows from the start, and a wallet that cannot be
@@ -1028,7 +1043,7 @@ private slots:
         QVERIFY(receipt->isVisible());
         QCOMPARE(receipt->orderNumber()->text(), QStringLiteral("ORD-0001"));
         QCOMPARE(receipt->orderDate()->text(), QStringLiteral("01.03.24 at 10:30"));
-        QCOMPARE(receipt->pointSpent()->text(), QStringLiteral("Point spent: 200"));
+        QCOMPARE(receipt->pointSpent()->text(), QStringLiteral("Points spent: 200"));
         QCOMPARE(receipt->emailDetails()->text(), QStringLiteral("A receipt is sent to ada@example.test"));
         QCOMPARE(receipt->userName()->text(), QStringLiteral("Ada Example"));
         QVERIFY(receipt->couponRow()->isVisibleTo(receipt));
@@ -1051,6 +1066,25 @@ private slots:
         orders->showReceiptPopup(1);
         QCOMPARE(receipt->orderNumber()->text(), QStringLiteral("ORD-0002"));
         QCOMPARE(receipt->orderDate()->text(), QStringLiteral("08.03.24 at 03:05"));
+    }
+
+    void thePointsSpentTakeTheNounOfTheirCount_data()
+    {
+        QTest::addColumn<qint64>("points");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one") << qint64(1) << QStringLiteral("Point spent: 1");
+        QTest::newRow("many") << qint64(200) << QStringLiteral("Points spent: 200");
+        QTest::newRow("none") << qint64(0) << QStringLiteral("Points spent: 0");
+    }
+    void thePointsSpentTakeTheNounOfTheirCount()
+    {
+        QFETCH(qint64, points);
+        store::Order order;
+        order.pointsSpent = points;
+        ReceiptPopup receipt(*m_world->images, m_services->openUrl);
+        receipt.setOrder(order, {});
+        receipt.fillOrder();
+        QTEST(receipt.pointSpent()->text(), "shown");
     }
 
     void couponsAndLinksOfEveryKind_data()
@@ -1085,7 +1119,7 @@ private slots:
         QCOMPARE(receipt.couponRow()->isVisibleTo(&receipt), couponRow);
         QCOMPARE(receipt.productLinkButton()->isVisibleTo(&receipt), linkButton);
         QCOMPARE(receipt.orderDate()->text(), QString());
-        QCOMPARE(receipt.pointSpent()->text(), QStringLiteral("Point spent: —"));  // none sent: unknown
+        QCOMPARE(receipt.pointSpent()->text(), QStringLiteral("Points spent: —"));  // none sent: unknown
         receipt.openProductLink();
         QCOMPARE(int(m_world->opened.size()), linkButton ? 1 : 0);
         receipt.copyCouponCode();

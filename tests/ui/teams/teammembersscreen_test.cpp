@@ -142,7 +142,7 @@ TEST_F(TeamMembersScreenTest, OpenedForAnotherTeamItStartsEmptyAndAFailureKeepsT
     backend.hold = true;
     screen->open(teamAs(beta, "member"), PendingRequestKind::join);
     EXPECT_TRUE(screen->shownMembers().empty());
-    EXPECT_EQ(screen->memberCountLabel->text(), "members");
+    EXPECT_EQ(screen->memberCountLabel->text(), "— members") << "the count is unknown while it loads";
     backend.releaseHeld();
     ASSERT_TRUE(settled());
     EXPECT_EQ(shownNames(), QStringList{"Beta Owner"});

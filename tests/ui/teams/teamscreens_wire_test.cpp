@@ -4,6 +4,7 @@
 // the top screen takes keys, leaving has its own named button, a question starts on its safe answer, and a
 // screen that closes gives the keys back to what opened it.
 #include "teamswiresupport.h"
+#include "support/accessibletree.h"
 
 #include "foundation/constants.h"
 #include "teams/fake/cannedteamsbackend.h"
@@ -19,6 +20,7 @@
 #include "ui/teams/teamsettingsscreen.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
+#include "widgets/listnote.h"
 #include "widgets/loadfailednote.h"
 
 #include <QAccessible>
@@ -548,6 +550,7 @@ TEST_F(TeamScreensWire, AnEmptyListOfTeamsToJoinSaysWhy)
         find->searchField->setText(c.search);
         EXPECT_EQ(find->emptyListText->text(), c.text);
         EXPECT_TRUE(find->emptyListText->isVisible());
+        EXPECT_TRUE(testsupport::reachesScreenReaders(find, c.text)) << "a screen reader hears the sentence";
         EXPECT_TRUE(find->teamsTableView->viewport()->rect().contains(find->emptyListText->geometry()));
         find->searchField->clear();
         EXPECT_EQ(find->emptyListText->isVisible(), c.noTeams) << "a row shows: the sentence goes";

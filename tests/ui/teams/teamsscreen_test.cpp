@@ -3,6 +3,7 @@
 // paging of the ranked list, sign-out, and the disablable scroll view.
 #include "teamstestsupport.h"
 
+#include "support/accessibletree.h"
 #include "support/focusmark.h"
 
 #include "foundation/constants.h"
@@ -15,6 +16,7 @@
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
+#include "widgets/listnote.h"
 #include "widgets/speedometerview.h"
 #include "widgets/spinner.h"
 
@@ -439,6 +441,7 @@ TEST_F(TeamsScreenTest, AHangingRankingTurnsItsSpinnerThenSaysItCouldNotBeLoaded
     EXPECT_FALSE(screen.ranking().rankingSpinner->isVisible());
     EXPECT_TRUE(screen.ranking().rankingEmptyText->isVisible());
     EXPECT_EQ(screen.ranking().rankingEmptyText->text(), "The ranking could not be loaded.");
+    EXPECT_TRUE(testsupport::reachesScreenReaders(&screen, "The ranking could not be loaded."));
     EXPECT_EQ(harness.bannerText(), "Could not connect to the server.");
     harness.clock.advance(30);
     settle();

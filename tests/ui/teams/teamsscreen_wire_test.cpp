@@ -12,6 +12,7 @@
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
+#include "widgets/listnote.h"
 #include "widgets/loadfailednote.h"
 #include "widgets/spinner.h"
 

@@ -120,6 +120,8 @@ int main(int argc, char** argv)
     fillLogin(login(QStringLiteral("signin-loading")), QStringLiteral("ada@example.test"))->loaderView()->setAnimate(true);
     fillLogin(login(QStringLiteral("signin-no-server")), QStringLiteral("ada@example.test"))->loginButton()->click();
     fillLogin(login(QStringLiteral("signin-error")), QStringLiteral("hello ada@example.test bye"))->loginButton()->click();
+    // An ended sign-in that undid what the user last asked for.
+    login(QStringLiteral("signin-ended-action-not-done"))->loginButton()->showError(kSignInEndedActionNotDone);
     // A server's refusal at its longest: at most three lines under Continue, the last ending with an ellipsis.
     login(QStringLiteral("signin-refusal-long-word"))->loginButton()->showError(QString(200, QLatin1Char('W')));
     QStringList refusalLines;
