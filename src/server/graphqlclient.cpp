@@ -116,7 +116,7 @@ std::uint64_t GraphQLClient::signInGeneration() const
 // answer is dropped whole (nothing shown, stored, cached, and no error).
 bool GraphQLClient::answerIsLate(const QString& token, std::uint64_t generation, const QString& operationName) const
 {
-    if (token.isEmpty() || signInGeneration() == generation)
+    if (token.isEmpty() || (signInGeneration() == generation && currentToken() == token))
         return false;
     LOG_INFO(QStringLiteral("GraphQL ") + operationName
              + QStringLiteral(": the answer came for a sign-in that has ended or changed since; it is dropped."));

@@ -290,8 +290,8 @@ TEST_F(GraphQLWire, AFetchAfterAClearAlwaysReachesTheServer)
 TEST_F(GraphQLWire, TheCacheHoldsOnlyTheAnswersOfTheSignInThatAskedForThem)
 {
     const auto key = GetTeamsQuery(ada).cacheKey();
-    // The sign-in ends (or another user signs in) while the answer is on its way: it is handed to the
-    // screen that asked, and not kept for whoever is signed in next.
+    // The sign-in ends (or another user signs in) while the answer is on its way: it is dropped, neither
+    // handed to a screen nor kept for whoever is signed in next.
     for (const QString next : {QString(), QStringLiteral("jwt-ben-0002")}) {
         SCOPED_TRACE(next.toStdString());
         client->clearCache();
@@ -301,11 +301,10 @@ TEST_F(GraphQLWire, TheCacheHoldsOnlyTheAnswersOfTheSignInThatAskedForThem)
             calls.push_back({result.succeeded(), result.source, result.error});
         });
         token = next;
-        QDeadlineTimer deadline(20'000);
-        while (calls.empty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_TRUE(calls[0].succeeded);
+        // A request sent after it comes back after it.
+        ASSERT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).size(), 1u);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(calls.empty()) << "an ended sign-in's answer was handed on";
         EXPECT_FALSE(client->cache().record(key)) << "an ended sign-in's answer was kept";
     }
 
