@@ -34,6 +34,7 @@ struct NextSignIn {
     const char* userId;  // nullptr: nobody
     const char* token;
 };
+void PrintTo(const NextSignIn& next, std::ostream* out) { *out << next.name; }
 const NextSignIn nextSignIns[] = {
     {"nobody", UserState::NoProfile, nullptr, nullptr},
     {"ben", UserState::Authorized, "65f1a0000000000000000002", "jwt-ben-0002"},
