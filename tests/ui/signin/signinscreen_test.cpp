@@ -533,6 +533,8 @@ struct EndedSignInCase {
     QString line;
 };
 
+void PrintTo(const EndedSignInCase& c, std::ostream* out) { *out << c.name; }
+
 class EndedSignIn : public SignInScreenTest, public ::testing::WithParamInterface<EndedSignInCase> {};
 
 TEST_P(EndedSignIn, saysWhetherWhatWasAskedForWasDone)
