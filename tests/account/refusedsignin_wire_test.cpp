@@ -25,6 +25,8 @@ struct RefusalCase {
     int userLoads;  // users/me with the refused token: the check an ambiguous refusal needs
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 class RefusedSignIn : public AccountWire, public ::testing::WithParamInterface<RefusalCase> {
 protected:
     std::unique_ptr<GraphQLClient> graphQLClient(std::function<QString()> token)
