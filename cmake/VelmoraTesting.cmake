@@ -22,9 +22,11 @@ function(velmora_test_home_command out)
   set(${out} bash ${PROJECT_SOURCE_DIR}/tests/support/test-home.sh PARENT_SCOPE)
 endfunction()
 
-# Builds a test program and registers it with its time limit and environment.
+# Builds a test program and registers it with its time limit and environment. With GROUPS (pairs of a name
+# and a gtest filter), it runs as one ctest test per group, <name>.<group>, side by side and each within the
+# time limit, and one more, <name>.others, for every case no group takes.
 function(_velmora_add_test name framework_libs)
-  cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS;SESSION_SERVICES" ${ARGN})
+  cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS;SESSION_SERVICES;GROUPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${framework_libs})
   velmora_set_warnings(${name})
@@ -51,18 +53,32 @@ function(_velmora_add_test name framework_libs)
   # A test on the X server, or one that needs a session service, gets a desktop of its own; the others see
   # no display and no session bus at all. Each has a HOME of its own.
   if(ARG_X11 OR ARG_SESSION_SERVICES)
-    velmora_test_desktop_command(desktop ${ARG_SESSION_SERVICES})
+    velmora_test_desktop_command(command ${ARG_SESSION_SERVICES})
     add_dependencies(${name} velmora_desktop_ready)
-    add_test(NAME ${name} COMMAND ${desktop} $<TARGET_FILE:${name}>)
   else()
-    velmora_test_home_command(home)
-    add_test(NAME ${name} COMMAND ${home} $<TARGET_FILE:${name}>)
+    velmora_test_home_command(command)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+  set(runs ${name} "")
+  if(ARG_GROUPS)
+    set(runs "")
+    set(taken "")
+    while(ARG_GROUPS)
+      list(POP_FRONT ARG_GROUPS group filter)
+      list(APPEND runs ${name}.${group} --gtest_filter=${filter})
+      list(APPEND taken ${filter})
+    endwhile()
+    list(JOIN taken ":" taken)
+    list(APPEND runs ${name}.others --gtest_filter=-${taken})
+  endif()
+  while(runs)
+    list(POP_FRONT runs test filter)
+    add_test(NAME ${test} COMMAND ${command} $<TARGET_FILE:${name}> ${filter})
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+  endwhile()
 endfunction()
 
 # velmora_add_gtest(NAME SOURCES... LIBS ... [TIMEOUT s] [X11] [SESSION_SERVICES notifications keyring]
-#                   [LABELS ...])
+#                   [LABELS ...] [GROUPS group filter ...])
 function(velmora_add_gtest name)
   _velmora_add_test(${name} "GTest::gtest;GTest::gmock;GTest::gtest_main" ${ARGN})
   # Qt's strings print as text in its failures.

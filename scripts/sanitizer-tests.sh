@@ -29,7 +29,9 @@ run_under() {
     cmake --build "$dir" -j "$JOBS" --target "$@"
     local names
     names=$(IFS='|'; echo "$*")
-    bash scripts/headless-session.sh ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 -R "^(${names})\$"
+    # A program whose cases run in groups is the ctest tests <program>.<group>.
+    bash scripts/headless-session.sh ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 600 \
+        -R "^(${names})(\\.[a-z]+)?\$"
 }
 
 start=$(date +%s)

@@ -91,11 +91,12 @@ protected:
         testing::storeSession(*defaults, secrets, user, token);
     }
 
-    AccountService& make()
+    // `userServer`: one that stands between the service and the program's own, which it is by default.
+    AccountService& make(UserServer* userServer = nullptr)
     {
         accountService = std::make_unique<AccountService>(AccountService::Services{
-            *defaults, clock, mainQueue(), NotificationCenter::defaultCenter(), secrets, *productServer, channel, shell,
-            [] {}, 1.0, snapshot});
+            *defaults, clock, mainQueue(), NotificationCenter::defaultCenter(), secrets,
+            userServer ? *userServer : *productServer, channel, shell, [] {}, 1.0, snapshot});
         server::OpenDeviceManager& devices = serverServices->devices();
         ChannelAccess access{
             [this] { return server::ServerSettings(*defaults).baseUrl().value; },

@@ -6,6 +6,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace velmora {
 namespace {
 
@@ -277,21 +279,70 @@ struct CountryCase {
 
 void PrintTo(const CountryCase& c, std::ostream* out) { *out << c.name; }
 
-class CountryAgainstServer : public AccountWire, public ::testing::WithParamInterface<CountryCase> {};
+// The program's user server, counting the country look-ups answered and the record updates sent and
+// answered, so that a test waits for them rather than for time.
+class CountingUserServer final : public UserServer {
+public:
+    explicit CountingUserServer(UserServer& server) : m_server(server) {}
+
+    std::atomic<int> countriesAnswered{0};
+    std::atomic<int> updatesSent{0};
+    std::atomic<int> updatesAnswered{0};
+
+    bool isConfigured() const override { return m_server.isConfigured(); }
+    void loadCurrentUser(const QString& accessToken, std::function<void(HttpAnswer)> done) override
+    {
+        m_server.loadCurrentUser(accessToken, std::move(done));
+    }
+    void updateUserDetails(const QVariantMap& values, std::function<void(QString message)> done) override
+    {
+        ++updatesSent;
+        m_server.updateUserDetails(values, [this, done = std::move(done)](QString message) {
+            done(std::move(message));
+            ++updatesAnswered;
+        });
+    }
+    void getCountry(std::function<void(std::optional<QVariantMap> answer)> done) override
+    {
+        m_server.getCountry([this, done = std::move(done)](std::optional<QVariantMap> answer) {
+            done(std::move(answer));
+            ++countriesAnswered;
+        });
+    }
+    std::optional<QMap<QString, QString>> errorMessagesByID(const QByteArray& body) const override
+    {
+        return m_server.errorMessagesByID(body);
+    }
+    QString getOpenDeviceAccessToken() override { return m_server.getOpenDeviceAccessToken(); }
+
+private:
+    UserServer& m_server;
+};
+
+class CountryAgainstServer : public AccountWire, public ::testing::WithParamInterface<CountryCase> {
+protected:
+    std::unique_ptr<CountingUserServer> counting;
+};
 
 TEST_P(CountryAgainstServer, sendsTheFirstCodeOfTheRunWithTheOffsetOfNowAndKeepsTheStoredCodeOtherwise)
 {
     const CountryCase& c = GetParam();
     storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
     defaults->setValue(keys::countryCode, QStringLiteral("GB"));
-    AccountService& service = make();
+    counting = std::make_unique<CountingUserServer>(*productServer);
+    AccountService& service = make(counting.get());
     server().setGeo(c.geo);
     for (int call = 0; call < c.calls; ++call) {
         service.setupCountry();
         advance(2);
-        ASSERT_TRUE(pumpUntil([&] { return int(server().requests({"geo"}).size()) >= call + 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return counting->countriesAnswered == call + 1; }));
     }
-    pumpFor(0.5);
+    // The service takes each answer on the main queue after it came: once this runs, it has sent every
+    // update it was going to send for them.
+    bool answersTaken = false;
+    mainQueue().async([&answersTaken] { answersTaken = true; });
+    ASSERT_TRUE(pumpUntil([&] { return answersTaken; }));
+    ASSERT_TRUE(pumpUntil([&] { return counting->updatesAnswered == counting->updatesSent; }));
 
     const json puts = server().requests({"base", "PUT", "^/users/"});
     ASSERT_EQ(puts.size(), c.sent.size());

@@ -19,9 +19,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-// How late a thread may run again on a machine with twice as much to run as it has cores.
-constexpr milliseconds busyMachine{1000};
-
 struct Case {
     const char* name;
     int signal;
@@ -59,10 +56,16 @@ struct Helper {
         return match;
     }
     bool isReady() const { return output.contains("ready\n"); }
-    // Sends the signal and waits for the end: the time from the moment the signal armed the exit's
-    // deadline to the end, or nothing when it did not end.
-    std::optional<milliseconds> endAfter(int signal)
+    // How long the exit took: from the moment the signal armed the exit's deadline, and from the moment
+    // this test sent the signal, to the end as this test sees it.
+    struct Took {
+        milliseconds sinceArmed;
+        milliseconds sinceSent;
+    };
+    // Sends the signal and waits for the end; nothing when it did not end.
+    std::optional<Took> endAfter(int signal)
     {
+        const auto sent = Clock::now();
         ::kill(pid_t(program.processId()), signal);
         const auto armed = readUntil(QRegularExpression(QStringLiteral("armed-at (\\d+)\n")));
         if (!program.waitForFinished(60'000) || !armed.hasMatch())
@@ -70,7 +73,8 @@ struct Helper {
         const auto ended = Clock::now();
         output += program.readAll();
         const Clock::time_point armedAt{std::chrono::nanoseconds(armed.captured(1).toLongLong())};
-        return std::chrono::duration_cast<milliseconds>(ended - armedAt);
+        return Took{std::chrono::duration_cast<milliseconds>(ended - armedAt),
+                    std::chrono::duration_cast<milliseconds>(ended - sent)};
     }
 };
 
@@ -87,11 +91,9 @@ TEST_P(StuckMainThread, endsByTheDeadlineWithTheStatusOfAQuitAndNamesWhatWasLost
     EXPECT_EQ(helper.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(helper.program.exitCode(), 0);
     EXPECT_TRUE(helper.output.contains(c.logged)) << helper.output.toStdString();
-    // The steps had their time, and the exit ended at its deadline: within the bound, give or take the
-    // moments a machine running the whole suite beside another load takes to let the watchdog's thread
-    // and this test run again.
-    EXPECT_GE(*took, exitTime);
-    EXPECT_LT(*took, exitBound + busyMachine) << "the exit took " << took->count() << " ms from the signal's arrival";
+    // The steps had their time, and the process ended within the bound from the signal.
+    EXPECT_GE(took->sinceArmed, exitTime);
+    EXPECT_LT(took->sinceSent, exitBound) << "the exit took " << took->sinceSent.count() << " ms from the signal";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,6 +20,10 @@ using velmora::testsupport::JournalQuery;
 using velmora::testsupport::ProductServerDouble;
 namespace fixture = velmora::testsupport::fixture;
 
+namespace velmora {
+void PrintTo(ResultSource source, std::ostream* out) { *out << (source == ResultSource::Cache ? "Cache" : "Server"); }
+}  // namespace velmora
+
 namespace {
 
 struct Call {

@@ -483,8 +483,10 @@ TEST_F(UploadFixture, memberStatsCarryOnlyTheGivenUsersRows)
                                          std::pair{QString(), std::vector<qint64>{}}}) {
         std::vector<qint64> ids;
         for (const auto& stat : upload.pendingMemberStats(user, ledger)) {
-            ids.push_back(stat["id"].get<qint64>());
-            EXPECT_EQ(stat["userID"], user.toStdString());
+            // A row sent without its id or user fails here, naming the row, rather than ending the run.
+            const Json id = stat.value("id", Json());
+            ids.push_back(id.is_number_integer() ? id.get<qint64>() : -1);
+            EXPECT_EQ(stat.value("userID", Json()), Json(user.toStdString())) << stat.dump();
         }
         EXPECT_EQ(ids, expected) << user.toStdString();
     }
