@@ -181,9 +181,20 @@ class VelmoraSessionTest : public QObject {
                 return window;
         return {};
     }
-    static bool masterWindowVisible()
+    // The X window of the master window while it is mapped and viewable, "" when it is not.
+    static QString viewableMasterWindow()
     {
-        return !run("xdotool", {"search", "--onlyvisible", "--name", "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$"}).trimmed().isEmpty();
+        return run("xdotool", {"search", "--onlyvisible", "--name", "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$"}).trimmed();
+    }
+    static bool masterWindowVisible() { return !viewableMasterWindow().isEmpty(); }
+    // As the desktop has it: the master window shows on the workspace in front, not minimised, and takes the keys.
+    static bool masterWindowInFront()
+    {
+        const QString window = viewableMasterWindow();
+        return !window.isEmpty()
+               && run("xdotool", {"get_desktop_for_window", window}).trimmed() == run("xdotool", {"get_desktop"}).trimmed()
+               && !run("xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN")
+               && run("xdotool", {"getactivewindow"}).trimmed() == window;
     }
     static long long count(const QString& database, const char* sql) { return velmora::testing::storedValue(database, sql); }
 
@@ -219,6 +230,9 @@ private slots:
         points.numPoints = 150;
         points.insert();
     }
+
+    // Every case starts on the first workspace.
+    void cleanup() { run("xdotool", {"set_desktop", "0"}); }
 
     void cleanupTestCase()
     {
@@ -265,6 +279,7 @@ private slots:
         QTest::newRow("closed by the desktop (Alt+F4)") << "close";
         QTest::newRow("a second start") << "second start";
         QTest::newRow("minimised by the desktop") << "minimise";
+        QTest::newRow("left on another workspace") << "workspace";
     }
     void oneClickOnTheIconDoesWhatTheUserSeesWhateverHidTheWindow()
     {
@@ -302,14 +317,16 @@ private slots:
                 run("xdotool", {"search", "--onlyvisible", "--name",
                                 "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$",
                                 "windowminimize"});
+            } else if (cause == "workspace") {
+                run("xdotool", {"set_desktop", "1"});
             } else {
                 clickTrayIcon(icon);
             }
             QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
             clickTrayIcon(icon);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
         QVERIFY(m_probe->waitActive("StatsTabID"));
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowInFront(), 30'000);
         clickTrayIcon(icon);
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
     }
