@@ -151,6 +151,7 @@ int main(int argc, char* argv[])
     auto input = platform::createInputMonitor();
     auto workspace = platform::createWorkspace();
     auto accessibility = platform::createAccessibilityPermission(input.get());
+    auto virtualDesktops = platform::createVirtualDesktops();
     platform::DBusLocalNotifications notifications;
     platform::GnomeDoNotDisturb doNotDisturb;
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
@@ -344,7 +345,7 @@ int main(int argc, char* argv[])
     registerStoreScreen(ScreenFactories::shared(), storeScreenServices);
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
-                                       launcherSignal, singleInstance, updateChecker},
+                                       launcherSignal, singleInstance, updateChecker, *virtualDesktops},
                          ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
                                     [&accountService, &devices = serverServices.devices()]() -> std::unique_ptr<DataSynchroniser> {
                                         return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountService, devices);

@@ -16,7 +16,7 @@ PKGS=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the headless desktop session the tests run in
-  xvfb xauth x11-utils x11-xkb-utils xdotool dbus jwm dunst gnome-keyring libsecret-tools openssl
+  xvfb xauth x11-utils x11-xkb-utils xdotool dbus jwm openbox trayer dunst gnome-keyring libsecret-tools openssl
   # the check of the installed application-menu entry
   desktop-file-utils
   # gsettings and the GNOME schemas, for the do-not-disturb switch

@@ -195,9 +195,20 @@ class VelmoraSessionTest : public QObject {
                 return window;
         return {};
     }
-    static bool masterWindowVisible()
+    // The X window of the master window while it is mapped and viewable, "" when it is not.
+    static QString viewableMasterWindow()
     {
-        return !run("xdotool", {"search", "--onlyvisible", "--name", "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$"}).trimmed().isEmpty();
+        return run("xdotool", {"search", "--onlyvisible", "--name", "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$"}).trimmed();
+    }
+    static bool masterWindowVisible() { return !viewableMasterWindow().isEmpty(); }
+    // As the desktop has it: the master window shows on the workspace in front, not minimised, and takes the keys.
+    static bool masterWindowInFront()
+    {
+        const QString window = viewableMasterWindow();
+        return !window.isEmpty()
+               && run("xdotool", {"get_desktop_for_window", window}).trimmed() == run("xdotool", {"get_desktop"}).trimmed()
+               && !run("xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN")
+               && run("xdotool", {"getactivewindow"}).trimmed() == window;
     }
     // Asks the desktop to close the window, as its title bar's close button does.
     static void closeThroughTheDesktop(const QString& window)
@@ -250,6 +261,9 @@ private slots:
         points.insert();
     }
 
+    // Every case starts on the first workspace.
+    void cleanup() { run("xdotool", {"set_desktop", "0"}); }
+
     void cleanupTestCase()
     {
         if (m_velmora.state() != QProcess::NotRunning) {
@@ -295,6 +309,7 @@ private slots:
         QTest::newRow("closed by the desktop (Alt+F4)") << "close";
         QTest::newRow("a second start") << "second start";
         QTest::newRow("minimised by the desktop") << "minimise";
+        QTest::newRow("left on another workspace") << "workspace";
     }
     void oneClickOnTheIconDoesWhatTheUserSeesWhateverHidTheWindow()
     {
@@ -332,14 +347,16 @@ private slots:
                 run("xdotool", {"search", "--onlyvisible", "--name",
                                 "^" + MasterViewController::windowTitle(TabIdentifier::StatsTabID) + "$",
                                 "windowminimize"});
+            } else if (cause == "workspace") {
+                run("xdotool", {"set_desktop", "1"});
             } else {
                 clickTrayIcon(icon);
             }
             QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
             clickTrayIcon(icon);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
         QVERIFY(m_probe->waitActive("StatsTabID"));
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowInFront(), 30'000);
         clickTrayIcon(icon);
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
     }

@@ -1,7 +1,7 @@
 // Waits until the X display named by $DISPLAY has a window manager (_NET_SUPPORTING_WM_CHECK on the root
 // window), a system tray (an owner of _NET_SYSTEM_TRAY_S<screen>) and the work area that the window manager
-// leaves beside its panel (_NET_WORKAREA, set after the tray is taken): a program started after that finds
-// all three, and places its windows in the area that stays. Exits 0 then, 1 when they are not there within
+// leaves beside its panel (_NET_WORKAREA, smaller than the screen once the panel has taken its strip): a
+// program started after that finds all three, and places its windows in the area that stays. Exits 0 then, 1 when they are not there within
 // the seconds given (30 by default).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,6 +30,27 @@ bool rootHolds(Display* display, Atom property, Atom type, unsigned long least)
     return count >= least;
 }
 
+// Whether the first workspace's work area (x, y, width, height) leaves out a strip of the screen.
+bool panelTakesAStrip(Display* display, Atom workArea)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), workArea, 0, 4, False, XA_CARDINAL, &type, &format,
+                       &count, &remaining, &data);
+    bool smaller = false;
+    if (data && format == 32 && count >= 4) {
+        const auto* area = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
+        smaller = area[2] < unsigned(DisplayWidth(display, DefaultScreen(display)))
+                  || area[3] < unsigned(DisplayHeight(display, DefaultScreen(display)));
+    }
+    if (data)
+        XFree(data);
+    return smaller;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,7 +71,7 @@ int main(int argc, char** argv)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool ready = false;
     while (!(ready = rootHolds(display, check, XA_WINDOW, 1) && XGetSelectionOwner(display, tray) != None
-                     && rootHolds(display, workArea, XA_CARDINAL, 4))) {
+                     && panelTakesAStrip(display, workArea))) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;

@@ -6,7 +6,9 @@
 #   --notifications  a notification daemon (dunst) on the bus
 #   --keyring        an unlocked secret service (gnome-keyring) on the bus
 #   --screen=WxH     a screen of that size (a smaller one users have: 1024x600, 800x600)
-# Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] -- COMMAND [ARGS...]
+#   --wm=openbox     openbox (the window manager of LXQt and LXDE) with a tray of its own (trayer) at the
+#                    bottom instead of jwm
+# Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] [--wm=jwm|openbox] -- COMMAND [ARGS...]
 # DESKTOP_READY is the velmora_desktop_ready program (waits for the window manager, its tray and the work area
 # beside the tray).
 # Everything started here, with whatever the test leaves behind, ends with the test: also when it crashes,
@@ -32,18 +34,19 @@ fi
 
 WORK=$2 READY=$3
 shift 3
-notifications=false keyring=false screen=1280x800
+notifications=false keyring=false screen=1280x800 wm=jwm
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
   case $1 in
     --notifications) notifications=true ;;
     --keyring) keyring=true ;;
     --screen=[0-9]*x[0-9]*) screen=${1#--screen=} ;;
+    --wm=jwm|--wm=openbox) wm=${1#--wm=} ;;
     *) echo "test-desktop: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 [ "${1:-}" = -- ] && shift
-[ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] -- COMMAND [ARGS...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] [--wm=jwm|openbox] -- COMMAND [ARGS...]" >&2; exit 2; }
 
 source "$(dirname "$0")/test-home.sh"
 private_home "$WORK"
@@ -75,10 +78,11 @@ read -r -t "$READY_SECONDS" address <"$WORK/bus" || true
 [ -n "${address:-}" ] || fail "the session bus did not start" "$WORK/bus.log"
 export DBUS_SESSION_BUS_ADDRESS=$address
 
-# Focus follows clicks, as on the common desktops: with jwm's own sloppy focus the window that the pointer
-# ends up over after a menu closes could take the keys from a window the program has just opened. A click on
-# the bare desktop opens nothing, as there: jwm's own desktop menu would take the next click to close it.
-cat >"$HOME/.jwmrc" <<'JWMRC'
+if [ "$wm" = jwm ]; then
+  # Focus follows clicks, as on the common desktops: with jwm's own sloppy focus the window that the pointer
+  # ends up over after a menu closes could take the keys from a window the program has just opened. A click
+  # on the bare desktop opens nothing, as there: jwm's own desktop menu would take the next click to close it.
+  cat >"$HOME/.jwmrc" <<'JWMRC'
 <?xml version="1.0"?>
 <JWM>
   <Include>/etc/jwm/system.jwmrc</Include>
@@ -86,9 +90,21 @@ cat >"$HOME/.jwmrc" <<'JWMRC'
   <RootMenu onroot="12"></RootMenu>
 </JWM>
 JWMRC
-jwm >"$WORK/jwm.log" 2>&1 &
-DAEMONS+=($!)
-"$READY" "$READY_SECONDS" || fail "jwm did not start" "$WORK/jwm.log"
+  jwm >"$WORK/jwm.log" 2>&1 &
+  DAEMONS+=($!)
+else
+  # Its own settings (click to focus, four workspaces); the tray takes a strip of the screen as a panel does,
+  # and shows on every workspace as one does.
+  mkdir -p "$HOME/.config/openbox"
+  sed 's|^<applications>$|&<application class="trayer"><desktop>all</desktop></application>|' \
+    /etc/xdg/openbox/rc.xml >"$HOME/.config/openbox/rc.xml"
+  openbox >"$WORK/openbox.log" 2>&1 &
+  DAEMONS+=($!)
+  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true --SetPartialStrut true \
+    >"$WORK/tray.log" 2>&1 &
+  DAEMONS+=($!)
+fi
+"$READY" "$READY_SECONDS" || fail "$wm did not start" "$WORK/$wm.log"
 
 if $notifications; then
   dunst >"$WORK/dunst.log" 2>&1 &

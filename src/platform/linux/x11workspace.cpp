@@ -4,6 +4,7 @@
 #include "platform/linux/desktopinstalledapplications.h"
 #include "platform/linux/qtdisplaylosswatch.h"
 #include "platform/linux/xconnection.h"
+#include "platform/linux/xproperty.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,27 +20,6 @@ namespace velmora::platform {
 namespace {
 
 const QString ownApplicationId = QStringLiteral("org.velmora.Velmora");
-
-// The 32-bit items of a window's property (of any type: some tools write windows as CARDINAL); nothing
-// when the window is gone or has no such property.
-std::vector<unsigned long> longProperty(Display* display, Window window, Atom property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, AnyPropertyType, &type, &format, &count,
-                           &remaining, &data) == Success
-        && format == 32 && data) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
-        values.assign(items, items + count);
-    }
-    if (data)
-        XFree(data);
-    return values;
-}
 
 bool sameApplication(const AppIdentity& a, const AppIdentity& b) { return a.bundleId == b.bundleId && a.pid == b.pid; }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
+#include "platform/virtualdesktops.h"
 #include "ui/shell/applicationactions.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/masterwindowcontroller.h"
@@ -20,7 +21,14 @@ namespace velmora {
 
 namespace {
 const QString onboardKey = QStringLiteral("HAVE_TRIGGERD_ONBOARD_FLOW");
+
+// The window's native window, made when it has none yet.
+QWindow& nativeWindow(QWidget& window)
+{
+    window.winId();
+    return *window.windowHandle();
 }
+}  // namespace
 
 StatusBarController::Images StatusBarController::imagesFor(StatsLevel level)
 {
@@ -43,11 +51,13 @@ StatusBarController::Images StatusBarController::imagesFor(StatsLevel level)
 }
 
 StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, NotificationService& notifications,
+                                         platform::VirtualDesktops& desktops,
                                          std::function<OnboardFlowViewController*()> makeOnboarding, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_defaults(defaults)
     , m_notifications(notifications)
+    , m_desktops(desktops)
     , m_makeOnboarding(std::move(makeOnboarding))
     , m_statusBarItem(std::make_unique<QSystemTrayIcon>())
 {
@@ -110,7 +120,8 @@ bool StatusBarController::showTrayIcon()
 
 bool StatusBarController::isMasterWindowShown() const
 {
-    return WindowFader::isShown(masterWindowController->window());
+    MasterWindow* window = masterWindowController->window();
+    return WindowFader::isShown(window) && m_desktops.showsOnCurrentWorkspace(nativeWindow(*window));
 }
 
 void StatusBarController::updateStatusItemIcon(StatsLevel level)
@@ -135,7 +146,8 @@ void StatusBarController::updateStatusItemIcon(StatsLevel level)
 void StatusBarController::toggleStatusPopover()
 {
     // The click goes by what the user sees, whatever hid or showed the window before (the focus gone
-    // elsewhere or to no window, Escape, the desktop closing it, a second start).
+    // elsewhere or to no window, Escape, the desktop closing or minimising it, a switch of workspace, a
+    // second start).
     if (isMasterWindowShown() && !m_onboardWindowController)
         hideStatusPopover();
     else
@@ -161,7 +173,8 @@ void StatusBarController::bringMasterWindowForward()
 
 void StatusBarController::hideStatusPopover()
 {
-    if (m_onboardWindowController || !isMasterWindowShown())
+    // Also when the desktop shows it elsewhere: the user went to another workspace or minimised it.
+    if (m_onboardWindowController || !WindowFader::isShown(masterWindowController->window()))
         return;
     WindowFader::fadeOutWindow(masterWindowController->window());
     stopRefreshTimer();
@@ -184,6 +197,7 @@ void StatusBarController::showPopoverWindow()
     if (m_hasTray)
         window->placeAt(m_statusBarItem->geometry());
     m_masterWindowHadFocus = window->isVisible() && window->isActiveWindow();
+    m_desktops.bringToCurrentWorkspace(nativeWindow(*window));
     WindowFader::fadeInWindow(window);
 
     const QString tab = rawValue(masterController->currentTabID());

@@ -14,6 +14,10 @@
 
 namespace velmora {
 
+namespace platform {
+class VirtualDesktops;
+}
+
 class ApplicationActions;
 class MasterViewController;
 class MasterWindowController;
@@ -31,9 +35,11 @@ public:
     static Images imagesFor(StatsLevel level);
 
     // Builds the tray icon, takes the shared master window, adds the two statistics tabs and selects the
-    // first tab. `makeOnboarding` builds an onboarding window on demand.
+    // first tab. `desktops` says where the desktop shows the master window; `makeOnboarding` builds an
+    // onboarding window on demand.
     StatusBarController(Clock& clock, UserDefaults& defaults, NotificationService& notifications,
-                        std::function<OnboardFlowViewController*()> makeOnboarding, QObject* parent = nullptr);
+                        platform::VirtualDesktops& desktops, std::function<OnboardFlowViewController*()> makeOnboarding,
+                        QObject* parent = nullptr);
     ~StatusBarController() override;
 
     // The actions of the tray icon's context menu ("Open Velmora", "About", "Quit"); without a tray, closing
@@ -48,8 +54,8 @@ public:
 
     void hideStatusPopover();
     void showStatusPopover();
-    // A click on the tray icon: hides the master window while it shows, else shows it (or brings the
-    // onboarding forward while that is open).
+    // A click on the tray icon: hides the master window while it shows on the workspace in front, else
+    // shows it there (or brings the onboarding forward while that is open).
     void toggleStatusPopover();
     void showPopoverWindow();
     void updateStatusItemIcon(StatsLevel level) override;
@@ -61,6 +67,7 @@ public:
     // With a tray, no window of the program has the focus any more: the popover hides, as the user went
     // elsewhere; not a window that has not had the focus yet since it showed.
     void applicationDeactivated();
+    // Whether the master window is up for the user on the workspace in front, as the desktop shows it.
     bool isMasterWindowShown() const;
     bool isOnboardingOpen() const { return m_onboardWindowController != nullptr; }
     QString currentImageName() const { return m_imageName; }
@@ -79,6 +86,7 @@ private:
     Clock& m_clock;
     UserDefaults& m_defaults;
     NotificationService& m_notifications;
+    platform::VirtualDesktops& m_desktops;
     std::function<OnboardFlowViewController*()> m_makeOnboarding;
     std::unique_ptr<QSystemTrayIcon> m_statusBarItem;
     std::unique_ptr<QMenu> m_contextMenu;

@@ -1,5 +1,6 @@
 #include "foundation/manualclock.h"
 #include "platform/accessibility.h"
+#include "platform/fake/fakevirtualdesktops.h"
 #include "shelltestsupport.h"
 #include "ui/shell/accessibilityhelper.h"
 #include "ui/shell/applicationactions.h"
@@ -30,6 +31,7 @@ class OnboardingTest : public QObject {
     Q_OBJECT
     ManualClock m_clock;
     Permission m_permission;
+    platform::FakeVirtualDesktops m_desktops;
     std::unique_ptr<test::TemporaryDefaults> m_defaults;
     int m_trackingStarts = 0;
     int m_quits = 0;
@@ -171,7 +173,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
             return makeFlow().release();
         });
         QVERIFY(!controller.showTrayIcon());  // offscreen there is no tray
@@ -189,7 +191,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
             return makeFlow().release();
         });
         MasterWindowController::shared().window()->hide();
@@ -206,7 +208,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
             return makeFlow().release();
         });
         int quits = 0;
@@ -239,7 +241,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
             return makeFlow().release();
         });
         QVERIFY(!m_defaults->defaults->contains("HAVE_TRIGGERD_ONBOARD_FLOW"));

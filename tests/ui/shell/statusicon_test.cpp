@@ -1,4 +1,5 @@
 #include "foundation/manualclock.h"
+#include "platform/fake/fakevirtualdesktops.h"
 #include "shelltestsupport.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/onboardflowviewcontroller.h"
@@ -23,6 +24,7 @@ class StatusIconTest : public QObject {
     ManualClock m_clock;
     test::TemporaryDefaults m_defaults;
     platform::FakeLocalNotifications m_poster;
+    platform::FakeVirtualDesktops m_desktops;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<StatusBarController> m_controller;
     std::optional<FocusReading> m_focus;
@@ -41,7 +43,7 @@ private slots:
     {
         installPlaceholderScreens(ScreenFactories::shared());
         m_notifications = std::make_unique<NotificationService>(m_poster, *m_defaults.defaults);
-        m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications,
+        m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications, m_desktops,
                                                              [] { return nullptr; });
     }
 
