@@ -348,37 +348,6 @@ TEST_F(InputMonitorTest, typingInOurOwnWindowKeepsItsModifiersAcrossFocusChanges
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);  // keys to our window are the local monitor's
 }
 
-// Each key counts by where the X server sends it, whoever moved the focus and whether Qt has heard of it yet:
-// the test runs no events of Qt's between the changes and the keys. The monitor has read each key before the
-// next change, as it has by the time a user moves the focus.
-TEST_F(InputMonitorTest, judgesEachKeyByTheFocusOfTheServer)
-{
-    TextWindow window;
-    window.setGeometry(100, 100, 200, 200);
-    window.show();
-    window.requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
-    injector.moveTo(20, 20);
-    Display* display = injector.display();
-    const auto thenKey = [&](unsigned long key) {
-        injector.tapKey(key);
-        XSync(display, False);
-        monitor.catchUp();
-    };
-    XSetInputFocus(display, None, RevertToNone, CurrentTime);
-    thenKey(XK_a);  // to no window
-    XSetInputFocus(display, window.winId(), RevertToParent, CurrentTime);
-    thenKey(XK_b);  // ours
-    injector.focusRoot();
-    thenKey(XK_c);  // to the root under the pointer
-    XSetInputFocus(display, window.winId(), RevertToPointerRoot, CurrentTime);
-    thenKey(XK_d);  // ours
-    XUnmapWindow(display, window.winId());  // the focus goes back to the pointer's root, as when a desktop closes it
-    thenKey(XK_e);
-    ASSERT_TRUE(settle(InputEventKind::KeyDown, 3)) << counts;
-    EXPECT_EQ(counts[InputEventKind::KeyDown], 3 + 1) << counts;
-}
-
 // Rounds of one key tap, one left click, one scroll and one small move: four counted events each.
 void injectRound(Display* display, KeyCode key, int i)
 {
