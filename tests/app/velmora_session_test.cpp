@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,6 +45,19 @@ struct NoStats final : LiveStatsSource {
     void completeTask(int) override {}
     UserState userState() override { return UserState::NoProfile; }
     double now() override { return 0; }
+};
+
+// Another program's window, which counts the keys it has.
+class KeyCountingWindow : public QWidget {
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->text().isEmpty())
+            ++keys;
+    }
 };
 
 double luminance(QRgb pixel)
@@ -195,6 +209,22 @@ class VelmoraSessionTest : public QObject {
                && run("xdotool", {"get_desktop_for_window", window}).trimmed() == run("xdotool", {"get_desktop"}).trimmed()
                && !run("xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN")
                && run("xdotool", {"getactivewindow"}).trimmed() == window;
+    }
+    // Asks the desktop to close the window, as its title bar's close button does.
+    static void closeThroughTheDesktop(const QString& window)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        Display* display = x11->display();
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window.toULong();
+        request.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = CurrentTime;
+        request.xclient.data.l[1] = 2;  // from a pager or taskbar: a user's request
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+        XFlush(display);
     }
     static long long count(const QString& database, const char* sql) { return velmora::testing::storedValue(database, sql); }
 
@@ -438,6 +468,74 @@ private slots:
         QCOMPARE(m_velmora.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_velmora.exitCode(), 0);
         QCOMPARE(count(database, "select count(*) from task_info where endTime is null"), 0);
+    }
+
+    // However the window was closed or hidden, the keys typed in another program afterwards are counted, each
+    // once, and so are those typed in the window before. A click of the way itself may count or not: it
+    // counts where the program saw the pointer, which is not what is checked here.
+    void keysOfOtherProgramsCountWhateverClosedTheWindow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("keysOfTheWay");   // counted in the window
+        QTest::addColumn<int>("clicksOfTheWay");  // that may count
+        QTest::newRow("Alt+F4") << "alt+F4" << 0 << 0;
+        QTest::newRow("a close request from the desktop (the title bar's button)") << "close request" << 0 << 0;
+        QTest::newRow("Escape") << "Escape" << 1 << 0;
+        QTest::newRow("the tray icon") << "icon" << 0 << 1;
+        QTest::newRow("a click into another program") << "other program" << 0 << 1;
+        QTest::newRow("minimised by the desktop") << "minimise" << 0 << 0;
+    }
+    void keysOfOtherProgramsCountWhateverClosedTheWindow()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, keysOfTheWay);
+        QFETCH(int, clicksOfTheWay);
+        const QString database = dataDir() + "/velmora.db";
+        const auto storedInput = [&] { return count(database, "select coalesce(sum(eventCount), 0) from event_info"); };
+        const long long before = storedInput();
+        const qsizetype trackingStarts = logs().count("Started event tracking...");
+        const QString icon = startVelmora();
+        QVERIFY(!icon.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(logs().count("Started event tracking...") > trackingStarts, 60'000);
+        KeyCountingWindow other;
+        other.setWindowTitle("another program");
+        other.setGeometry(40, 40, 200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+        // A second start shows the window, which takes the keys typed next.
+        QProcess second;
+        second.setProcessEnvironment(m_environment);
+        second.start(VELMORA_PROGRAM, {});
+        QVERIFY(second.waitForFinished(15'000));
+        QVERIFY(m_probe->activate("StatsTabID"));
+        const QString inTheWindow = "abc";
+        QVERIFY(m_probe->type(inTheWindow));
+
+        if (way == "close request") {
+            closeThroughTheDesktop(testsupport::visibleWindow("StatsTabID"));
+        } else if (way == "icon") {
+            clickTrayIcon(icon);
+        } else if (way == "other program") {
+            clickAt(other.geometry().center());
+        } else if (way == "minimise") {
+            run("xdotool", {"windowminimize", testsupport::visibleWindow("StatsTabID")});
+        } else {
+            testsupport::pressKeys({way});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
+        run("xdotool", {"windowactivate", "--sync", QString::number(other.winId())});
+        QTRY_VERIFY_WITH_TIMEOUT(other.isActiveWindow(), 30'000);
+        const QString inTheOther = "hello world";
+        testsupport::typeText(inTheOther);
+        QTRY_COMPARE_WITH_TIMEOUT(other.keys, int(inTheOther.size()), 30'000);
+
+        m_velmora.terminate();
+        QVERIFY(m_velmora.waitForFinished(30'000));
+        const long long counted = storedInput() - before;
+        const long long keys = inTheWindow.size() + keysOfTheWay + inTheOther.size();
+        QVERIFY2(counted >= keys && counted <= keys + clicksOfTheWay,
+                 qPrintable(QStringLiteral("%1 counted for %2 keys").arg(counted).arg(keys)));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 #include "foundation/private/logbackend.h"
 #include "platform/inputtally.h"
+#include "platform/linux/ownwindows.h"
 #include "platform/linux/rawinputreader.h"
 #include "platform/linux/x11inputmonitor.h"
 #include "xtestsupport.h"
@@ -21,6 +22,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -346,6 +348,26 @@ TEST_F(InputMonitorTest, typingInOurOwnWindowKeepsItsModifiersAcrossFocusChanges
     injector.flush();
     EXPECT_TRUE(waitUntil([&] { return window.text == QStringLiteral("aBCd"); })) << window.text.toStdString();
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);  // keys to our window are the local monitor's
+}
+
+// Qt keeps a window hidden while it had the keys as its focus window; the keys are no longer ours from the
+// moment it hides, and a key read later is judged by the moment it arrived.
+TEST(OwnWindowsTest, theKeysAreOursWhileTheFocusWindowShowsAndWhenTheyWereSo)
+{
+    OwnWindows own;
+    const qint64 beforeShown = QDateTime::currentMSecsSinceEpoch();
+    TextWindow window;
+    window.setGeometry(100, 100, 200, 200);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window && own.haveKeyboardFocus(); }));
+    const qint64 shown = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > shown; }));
+    window.hide();
+    EXPECT_FALSE(own.haveKeyboardFocus());
+    EXPECT_FALSE(own.hadKeyboardFocusAt(QDateTime::currentMSecsSinceEpoch()));
+    EXPECT_TRUE(own.hadKeyboardFocusAt(shown));
+    EXPECT_FALSE(own.hadKeyboardFocusAt(beforeShown - 1));
 }
 
 // Rounds of one key tap, one left click, one scroll and one small move: four counted events each.
