@@ -267,21 +267,33 @@ TEST(SignInChanges, eachChangeOfSignInIsAnnouncedAndNothingElse)
     ben.username = ben.email = QStringLiteral("ben@example.test");
     const struct {
         const char* name;
-        std::function<void(AccountService&)> change;
+        std::function<void(AccountService&, AccountHarness&)> change;
         int notices;
     } cases[] = {
-        {"Sign Out", [](AccountService& s) { s.clearLocalUser(); }, 1},
+        {"Sign Out", [](AccountService& s, AccountHarness&) { s.clearLocalUser(); }, 1},
         {"the server ends the sign-in, and the user",
-         [&](AccountService& s) { s.snapshot()->tokenRefused(adaToken, refusal("Invalid token.")); }, 1},
+         [&](AccountService& s, AccountHarness&) { s.snapshot()->tokenRefused(adaToken, refusal("Invalid token.")); }, 1},
         {"the server ends the sign-in, the user is kept",
-         [&](AccountService& s) { s.snapshot()->tokenRefused(adaToken, refusal("Token expired.")); }, 1},
+         [&](AccountService& s, AccountHarness&) { s.snapshot()->tokenRefused(adaToken, refusal("Token expired.")); }, 1},
         {"ben signs in",
-         [&](AccountService& s) {
+         [&](AccountService& s, AccountHarness&) {
              s.handleLoginResult(LoginResult::success(UserJsonResponseObject{QStringLiteral("jwt-ben-0002"), ben}));
          },
          1},
-        {"ada's user read again", [](AccountService& s) { s.setVelmoraUser(fixtureUser(), true); }, 0},
-        {"ada's account confirmed", [](AccountService& s) { s.accountConfirmedEventReceived(); }, 0},
+        {"the start-up load meets the end of the sign-in, and the user",
+         [&](AccountService& s, AccountHarness& h) {
+             s.loadVelmoraUserIfPresentOnAppStart();
+             h.server.answerUser(HttpAnswer{std::nullopt, true, 401, QStringLiteral("Unauthorized")});
+         },
+         1},
+        {"the start-up load meets the end of the sign-in, the user is kept",
+         [&](AccountService& s, AccountHarness& h) {
+             s.loadVelmoraUserIfPresentOnAppStart();
+             h.server.answerUser(HttpAnswer{refusal("Token expired."), false, 0, {}});
+         },
+         1},
+        {"ada's user read again", [](AccountService& s, AccountHarness&) { s.setVelmoraUser(fixtureUser(), true); }, 0},
+        {"ada's account confirmed", [](AccountService& s, AccountHarness&) { s.accountConfirmedEventReceived(); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +302,7 @@ TEST(SignInChanges, eachChangeOfSignInIsAnnouncedAndNothingElse)
         AccountService& service = h.make();
         service.loadUserFromDefaults();
         PostedNotifications posted({notifications::SignInDidChange, notifications::UserStateDidChange});
-        c.change(service);
+        c.change(service, h);
         h.settle();
         EXPECT_EQ(posted.count(notifications::SignInDidChange), c.notices);
         if (c.notices)
