@@ -1,0 +1,254 @@
+// Two users of one computer, one after the other in one run of the real program, against a slow
+// product-server double: ada signs out while her team list is on its way and fay signs in; ada's answer,
+// arriving after that, is neither shown to fay nor stored as fay's memberships, ada's team pages are gone from
+// the answers cache once she signs out, and the work in the application in front is booked to the user
+// signed in. And a token the server no longer takes, met first by a team query or by the live channel, ends
+// the sign-in.
+#include "keyboardendtoend.h"
+#include "storedvalue.h"
+
+#include <QFile>
+#include <QRasterWindow>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace velmora::testsupport;
+using velmora::testing::storedValue;
+using nlohmann::json;
+
+namespace {
+
+const std::string alpha = "65f1b0000000000000000001";
+const std::string beta = "65f1b0000000000000000002";
+const std::string gamma = "65f1b0000000000000000003";
+const char* const fayId = "65f1a0000000000000000006";
+const QString fayEmail = QStringLiteral("fay@example.test");
+const QString fayPassword = QStringLiteral("Fay!Secret6");
+const std::string fayJwt = "jwt-fay-0006";
+const json invalidToken = {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}};
+// How long the double holds ada's second team list back: longer than signing out and in again takes.
+const int lateByMs = 45'000;
+
+QString teamButton(const char* team) { return QStringLiteral("teamsButtonScrollView/") + QLatin1String(team); }
+
+class SignInChangeEndToEnd : public KeyboardEndToEnd {
+protected:
+    SignInChangeEndToEnd() : KeyboardEndToEnd(QStringLiteral("velmora-signinchange-test-bus")) {}
+
+    void SetUp() override
+    {
+        KeyboardEndToEnd::SetUp();
+        storeAdasSession();
+        server.userHook(fayId, "password", {{"password", fayPassword.toStdString()}});
+    }
+    void TearDown() override
+    {
+        server.clearFaults();
+        KeyboardEndToEnd::TearDown();
+    }
+
+    // Started with ada's stored session, once the program has read her user from the server.
+    void startSignedInAsAda()
+    {
+        start(program);
+        ASSERT_TRUE(pumpUntil([&] { return answered(journal("base", "^/users/me$")); }, 60))
+            << "no refresh of the stored user";
+    }
+    static bool answered(const json& entries)
+    {
+        return !entries.empty() && std::all_of(entries.begin(), entries.end(), [](const json& e) { return e.contains("answer"); });
+    }
+    // The team lists asked with this user's token, also those still waiting for their answer.
+    json teamListsOf(const std::string& jwt)
+    {
+        json found = json::array();
+        for (const json& entry : server.requests({"graphql"})) {
+            if (entry["body"].value("json", json::object()).value("operationName", "") != "GetTeams")
+                continue;
+            for (const json& header : entry["rawHeaders"])
+                if (header[1] == "Bearer " + jwt)
+                    found.push_back(entry);
+        }
+        return found;
+    }
+    // The team buttons shown are exactly these.
+    bool showsTeams(const QStringList& names)
+    {
+        for (const char* team : {"Alpha", "Beta", "Gamma"})
+            if (probe.shows(teamButton(team)) != names.contains(QLatin1String(team)))
+                return false;
+        return true;
+    }
+    // The stored memberships of the signed-in user: team id -> membership id.
+    json storedMemberships() const
+    {
+        const QString text = QSettings(settingsPath(), QSettings::IniFormat).value("TeamInfo").toString();
+        return json::parse(text.toStdString(), nullptr, false);
+    }
+    QString storedUserId() const
+    {
+        return QSettings(settingsPath(), QSettings::IniFormat).value("LOGGED_IN_USER_USER_ID").toString();
+    }
+    // Whether the answers cache, its write-ahead log included, holds `text` anywhere in its files.
+    bool cacheHolds(const std::string& text) const
+    {
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            QFile file(home.filePath(QStringLiteral(".local/share/Velmora/graphql-cache.sqlite") + QLatin1String(suffix)));
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(QByteArray::fromStdString(text)))
+                return true;
+        }
+        return false;
+    }
+    long long storedCount(const std::string& sql) const
+    {
+        return storedValue(home.filePath(".local/share/Velmora/velmora.db"), sql.c_str());
+    }
+    // The open task of this user (the application in front), however many there are.
+    long long openTasksOf(const std::string& user) const
+    {
+        return storedCount("select count(*) from task_info where endTime is null and userID = '" + user + "'");
+    }
+
+    // The id of the user's live connection once it has joined its rooms ("" until then).
+    std::string liveConnectionOf(const std::string& user)
+    {
+        for (const json& client : server.socketClients())
+            if (client["disconnectedAt"].is_null() && client.value("authorized", json()) == true
+                && client.value("userId", json()) == user && !client["rooms"].empty())
+                return client.value("id", "");
+        return {};
+    }
+    // Tells the user's live connection that their teams changed; the program asks for them again.
+    void pushTeamChange(const std::string& user, const std::string& email)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return !liveConnectionOf(user).empty(); }, 60)) << server.socketClients().dump();
+        ASSERT_GE(server.socketEmit({{"to", email}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "Updated."}}}}), 1);
+    }
+
+    // From the Teams tab: the Week and Profile tabs, then Sign Out from the settings menu.
+    void signOutFromTheTeamsTab()
+    {
+        ASSERT_TRUE(arrowThrough("Right", {"TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"}));
+        ASSERT_TRUE(probe.click("settingsButton")) << probe.describe("settingsButton");
+        ASSERT_TRUE(probe.click("Sign Out")) << probe.describe("Sign Out");
+        ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 60)) << "no sign-out";
+    }
+    void signInAsFay()
+    {
+        ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "UserRegistrationTabID"}));
+        ASSERT_TRUE(pressThenWait({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID"));
+        ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(fayEmail, fayPassword));
+        ASSERT_TRUE(waitForPersonalStats(60)) << journal("base", "^/auth/local$").dump();
+    }
+};
+
+// Another program the user works in: a plain window of the test's own.
+class OtherProgram : public QRasterWindow {
+public:
+    OtherProgram()
+    {
+        setTitle(QStringLiteral("another program"));
+        setGeometry(40, 40, 200, 100);
+        show();
+    }
+    void bringToFront() const { runTool("xdotool", {"windowactivate", "--sync", QString::number(winId())}); }
+};
+
+TEST_F(SignInChangeEndToEnd, anAnswerForAdaArrivingAfterFaySignedInIsNeitherShownNorStoredForFay)
+{
+    OtherProgram other;
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    // ada works in another program: its task is hers.
+    other.bringToFront();
+    ASSERT_TRUE(pumpUntil([&] { return openTasksOf(fixture::adaId) == 1; }, 60)) << "no task of ada's was opened";
+
+    // Her Teams tab shows her teams; the team pages are cached.
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID"}));
+    ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 60)) << teamListsOf(fixture::adaJwt).dump();
+    ASSERT_TRUE(pumpUntil([&] { return cacheHolds(alpha); }, 60)) << "ada's team list was not cached";
+
+    // The server changes her teams and is slow to answer the team list the program asks again.
+    server.addFault({{"match", {{"service", "graphql"}, {"operationName", "GetTeams"}}}, {"delayMs", lateByMs}, {"times", 1}});
+    const std::size_t adasLists = teamListsOf(fixture::adaJwt).size();
+    ASSERT_NO_FATAL_FAILURE(pushTeamChange(fixture::adaId, fixture::adaEmail));
+    ASSERT_TRUE(pumpUntil([&] { return teamListsOf(fixture::adaJwt).size() > adasLists; }, 60)) << "no team list asked again";
+
+    // ada signs out: nothing of her team pages stays readable in the cache's files.
+    ASSERT_NO_FATAL_FAILURE(signOutFromTheTeamsTab());
+    EXPECT_TRUE(pumpUntil([&] { return !cacheHolds(alpha) && !cacheHolds("Alpha"); }, 30))
+        << "ada's team pages are still in the cache after she signed out";
+
+    // fay signs in while ada's list is still on its way.
+    ASSERT_NO_FATAL_FAILURE(signInAsFay());
+    ASSERT_FALSE(teamListsOf(fixture::adaJwt).back().contains("answer"))
+        << "ada's late team list came before fay had signed in; the machine is slower than the delay allows";
+    ASSERT_TRUE(pressThenWait({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
+    ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Gamma"}); }, 60)) << teamListsOf(fayJwt).dump();
+
+    // From here on nothing of ada's shows or is stored for fay: looked at all along the waits below.
+    QStringList adasSeen;
+    const auto watching = [&](const std::function<bool()>& done) {
+        return [&, done] {
+            const json memberships = storedMemberships();
+            if (memberships.is_object() && (memberships.contains(alpha) || memberships.contains(beta)))
+                adasSeen << QStringLiteral("stored memberships ") + QString::fromStdString(memberships.dump());
+            if (probe.shows(teamButton("Alpha")) || probe.shows(teamButton("Beta")))
+                adasSeen << QStringLiteral("ada's team buttons");
+            return done();
+        };
+    };
+    // ada's list arrives. Then fay's teams change, and the program asks for them again; the answer takes a
+    // few seconds, long enough to see whatever ada's list left behind.
+    ASSERT_TRUE(pumpUntil(watching([&] { return answered(teamListsOf(fixture::adaJwt)); }), lateByMs / 1000 + 60));
+    server.addFault({{"match", {{"service", "graphql"}, {"operationName", "GetTeams"}}}, {"delayMs", 3000}, {"times", 1}});
+    const std::size_t faysLists = teamListsOf(fayJwt).size();
+    ASSERT_NO_FATAL_FAILURE(pushTeamChange(fayId, fayEmail.toStdString()));
+    ASSERT_TRUE(pumpUntil(
+        watching([&] { return teamListsOf(fayJwt).size() > faysLists && answered(teamListsOf(fayJwt)); }), 60));
+    ASSERT_TRUE(pumpUntil(watching([&] { return probe.masterWindowSettled() && showsTeams({"Gamma"}); }), 60))
+        << probe.describe("teamsButtonScrollView");
+    adasSeen.removeDuplicates();
+    EXPECT_EQ(adasSeen.join('\n').toStdString(), "");
+    const json memberships = storedMemberships();
+    EXPECT_TRUE(memberships.is_object() && memberships.contains(gamma)) << memberships.dump();
+    EXPECT_FALSE(cacheHolds(alpha) || cacheHolds(beta)) << "ada's late answer was cached for fay";
+
+    // The work in the other program since fay signed in is fay's, and nothing of ada's is still open.
+    EXPECT_TRUE(pumpUntil([&] { return openTasksOf(fayId) == 1; }, 60)) << "no task of fay's was opened";
+    EXPECT_EQ(openTasksOf(fixture::adaId), 0);
+    EXPECT_EQ(storedCount(std::string("select count(*) from wf_execution_info where done = 0 and userID = '") + fixture::adaId + "'"), 0);
+}
+
+// The server no longer takes ada's token, and says so first to a team query ("Forbidden") or to the live
+// channel ("unauthorized"): one user load confirms it, and the sign-in ends.
+TEST_F(SignInChangeEndToEnd, aTeamQueryRefusedByTheServerEndsTheSignIn)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    server.addFault({{"match", {{"service", "graphql"}}}, {"status", 200}, {"body", {{"errors", {{{"message", "Forbidden"}}}}}}});
+    server.addFault({{"match", {{"service", "base"}, {"path", "^/users/me$"}}}, {"status", 401}, {"body", invalidToken}});
+    // The Teams tab asks for the teams.
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID"}));
+    ASSERT_TRUE(probe.pressIn("StoreTabID", {"Right"}));
+    EXPECT_TRUE(pumpUntil([&] { return storedUserId().isEmpty(); }, 60)) << "the sign-in did not end";
+    EXPECT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
+}
+
+TEST_F(SignInChangeEndToEnd, aLiveChannelRefusedByTheServerEndsTheSignIn)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    std::string connection;
+    ASSERT_TRUE(pumpUntil([&] { return !(connection = liveConnectionOf(fixture::adaId)).empty(); }, 60))
+        << server.socketClients().dump();
+    server.addFault({{"match", {{"service", "base"}, {"path", "^/users/me$"}}}, {"status", 401}, {"body", invalidToken}});
+    server.socketAuth("unauthorized", 3);
+    server.socketDisconnect(connection);
+    EXPECT_TRUE(pumpUntil([&] { return storedUserId().isEmpty(); }, 60)) << "the sign-in did not end";
+}
+
+}  // namespace
