@@ -129,10 +129,9 @@ protected:
         ASSERT_GE(server.socketEmit({{"to", email}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "Updated."}}}}), 1);
     }
 
-    // From the Teams tab: the Week and Profile tabs, then Sign Out from the settings menu.
-    void signOutFromTheTeamsTab()
+    // On the Profile tab: Sign Out from the settings menu.
+    void signOutFromTheProfileTab()
     {
-        ASSERT_TRUE(arrowThrough("Right", {"TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"}));
         ASSERT_TRUE(probe.click("settingsButton")) << probe.describe("settingsButton");
         ASSERT_TRUE(probe.click("Sign Out")) << probe.describe("Sign Out");
         ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 60)) << "no sign-out";
@@ -172,14 +171,16 @@ TEST_F(SignInChangeEndToEnd, anAnswerForAdaArrivingAfterFaySignedInIsNeitherShow
     ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 60)) << teamListsOf(fixture::adaJwt).dump();
     ASSERT_TRUE(pumpUntil([&] { return cacheHolds(alpha); }, 60)) << "ada's team list was not cached";
 
-    // The server changes her teams and is slow to answer the team list the program asks again.
+    // She goes on to her profile. The server changes her teams and is slow to answer the team list the
+    // program asks again.
+    ASSERT_TRUE(arrowThrough("Right", {"TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"}));
     server.addFault({{"match", {{"service", "graphql"}, {"operationName", "GetTeams"}}}, {"delayMs", lateByMs}, {"times", 1}});
     const std::size_t adasLists = teamListsOf(fixture::adaJwt).size();
     ASSERT_NO_FATAL_FAILURE(pushTeamChange(fixture::adaId, fixture::adaEmail));
     ASSERT_TRUE(pumpUntil([&] { return teamListsOf(fixture::adaJwt).size() > adasLists; }, 60)) << "no team list asked again";
 
     // ada signs out: nothing of her team pages stays readable in the cache's files.
-    ASSERT_NO_FATAL_FAILURE(signOutFromTheTeamsTab());
+    ASSERT_NO_FATAL_FAILURE(signOutFromTheProfileTab());
     EXPECT_TRUE(pumpUntil([&] { return !cacheHolds(alpha) && !cacheHolds("Alpha"); }, 30))
         << "ada's team pages are still in the cache after she signed out";
 
