@@ -169,18 +169,21 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
     const std::uint64_t generation = signInGeneration();
     const QString token = currentToken();
     const server::AccessTokenSource* refusals = m_services.refusals;
-    if (!token.isEmpty() && refusals && refusals->isRefused(token)) {
+    if (token.isEmpty()) {
+        // Every query is the signed-in user's: without a sign-in (one that just ended, say) the server could
+        // only refuse it, in words of its own.
+        LOG_INFO(QStringLiteral("GraphQL ") + text(request.operationName) + QStringLiteral(" not sent: nobody is signed in."));
+        failLater(server::kSignInEnded);
+        return;
+    }
+    if (refusals && refusals->isRefused(token)) {
         LOG_INFO(QStringLiteral("GraphQL ") + text(request.operationName)
                  + QStringLiteral(" not sent: the server has refused the sign-in's token."));
         failLater(server::kSignInEnded);
         return;
     }
-    if (!token.isEmpty()) {
-        httpRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8());
-        LOG_DEBUG("token provided....");
-    } else {
-        LOG_DEBUG("No token provided....");
-    }
+    httpRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8());
+    LOG_DEBUG("token provided....");
     QNetworkReply* reply = m_network->post(httpRequest, graphQLBody(request));
     connect(reply, &QNetworkReply::downloadProgress, reply, slotForAnyThread([reply](qint64 received, qint64) {
         if (received > maximumAnswerSize) {

@@ -124,17 +124,19 @@ std::optional<std::string> header(const nlohmann::json& entry, const std::string
     return std::nullopt;
 }
 
-TEST_F(GraphQLWire, SendsTheBearerTokenOnlyWhileThereIsOne)
+// A query asked once nobody is signed in (a click as the sign-in ends) is not sent: the server's refusal
+// would only put its own word beside the program's.
+TEST_F(GraphQLWire, SendsTheBearerTokenAndNothingWithoutOne)
 {
     EXPECT_TRUE(fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).at(0).succeeded);
     token.clear();
-    const auto anonymous = fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).at(0);
-    EXPECT_FALSE(anonymous.succeeded);
-    EXPECT_EQ(anonymous.error, QStringLiteral("Forbidden"));
+    const auto anonymous = fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly);
+    ASSERT_EQ(anonymous.size(), 1u);
+    EXPECT_FALSE(anonymous[0].succeeded);
+    EXPECT_EQ(anonymous[0].error, QStringLiteral("Your sign-in has ended. Please sign in again."));
     const auto entries = graphqlRequests();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(header(entries[0], "Authorization"), "Bearer jwt-ada-0001");
-    EXPECT_FALSE(header(entries[1], "Authorization"));
     EXPECT_EQ(header(entries[0], "Content-Type"), "application/json");
     EXPECT_FALSE(header(entries[0], "RequesterTimeZone"));
 }

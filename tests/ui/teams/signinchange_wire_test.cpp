@@ -65,13 +65,7 @@ protected:
         screens.reset();
     }
 
-    QStringList buttonTitles() const
-    {
-        QStringList titles;
-        for (auto* view : harness->screen->selector().teamButtons())
-            titles.append(view->buttonToAdd()->text());
-        return titles;
-    }
+    QStringList buttonTitles() const { return harness->buttonTitles(); }
     template <class Screen>
     Screen* waitForTop()
     {

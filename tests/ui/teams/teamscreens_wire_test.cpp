@@ -79,13 +79,7 @@ protected:
     {
         return spinUntil([&] { return buttonTitles() == titles; });
     }
-    QStringList buttonTitles() const
-    {
-        QStringList titles;
-        for (auto* view : harness->screen->selector().teamButtons())
-            titles.append(view->buttonToAdd()->text());
-        return titles;
-    }
+    QStringList buttonTitles() const { return harness->buttonTitles(); }
     template <class Screen>
     Screen* top() const
     {

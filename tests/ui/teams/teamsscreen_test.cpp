@@ -50,13 +50,7 @@ protected:
         settle();
         return *harness.screen;
     }
-    QStringList buttonTitles() const
-    {
-        QStringList titles;
-        for (auto* view : harness.screen->selector().teamButtons())
-            titles.append(view->buttonToAdd()->text());
-        return titles;
-    }
+    QStringList buttonTitles() const { return harness.buttonTitles(); }
     int visibleStars() const
     {
         int count = 0;

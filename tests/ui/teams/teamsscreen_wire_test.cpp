@@ -48,13 +48,7 @@ protected:
     {
         return spinUntil([&] { return harness->screen->selector().teamButtons().size() == count; });
     }
-    QStringList buttonTitles() const
-    {
-        QStringList titles;
-        for (auto* view : harness->screen->selector().teamButtons())
-            titles.append(view->buttonToAdd()->text());
-        return titles;
-    }
+    QStringList buttonTitles() const { return harness->buttonTitles(); }
     json graphQLCalls(const std::string& operation)
     {
         return server().requests({"", "", "", operation});

@@ -11,6 +11,8 @@
 #include "support/spinuntil.h"
 #include "ui/teams/teamranking.h"
 #include "ui/teams/teamsscreen.h"
+#include "widgets/flatbutton.h"
+#include "widgets/hoverableflatbuttonview.h"
 #include "ui/teams/teamselector.h"
 #include "ui/teams/teamstatspanel.h"
 #include "ui/teams/topmembersview.h"
@@ -70,6 +72,14 @@ struct TeamsScreenHarness {
         return *screen;
     }
     QString bannerText() const { return banner.textField()->text(); }
+    // The titles of the team buttons, "+ Add" first.
+    QStringList buttonTitles() const
+    {
+        QStringList titles;
+        for (auto* view : screen->selector().teamButtons())
+            titles.append(view->buttonToAdd()->text());
+        return titles;
+    }
     // The visible text of a named label of the screen.
     QString text(const char* name) const
     {
