@@ -6,6 +6,7 @@
 #include "platform/inputtally.h"
 #include "platform/linux/ownwindows.h"
 #include "platform/linux/rawinputreader.h"
+#include "platform/linux/servertimematch.h"
 #include "platform/linux/x11inputmonitor.h"
 #include "xtestsupport.h"
 
@@ -370,6 +371,23 @@ TEST(OwnWindowsTest, theKeysAreOursWhileTheFocusWindowShowsAndWhenTheyWereSo)
     EXPECT_FALSE(own.hadKeyboardFocusAt(beforeShown - 1));
 }
 
+// Asked to end, the program closes its windows before its last count; the keys typed before are still
+// judged by where the user had them.
+TEST(OwnWindowsTest, theWindowsClosedOnTheWayOutLeaveTheKeysWhereTheyWere)
+{
+    OwnWindows own;
+    TextWindow window;
+    window.setGeometry(100, 100, 200, 200);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window && own.haveKeyboardFocus(); }));
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(own.haveKeyboardFocus());
+    EXPECT_TRUE(own.hadKeyboardFocusAt(QDateTime::currentMSecsSinceEpoch()));
+}
+
 // Rounds of one key tap, one left click, one scroll and one small move: four counted events each.
 void injectRound(Display* display, KeyCode key, int i)
 {
@@ -406,25 +424,32 @@ TEST_F(InputMonitorTest, aCatchUpCountsEverythingTheServerSentBeforeIt)
     expectRounds(counts, rounds);
 }
 
-TEST(InputReaderPause, eventsLeftWaitingArriveAsTheServersTimesSayWithinThePause)
+// An event read late lies when it happened: the read that came soonest after its event matches the server's
+// clock with ours.
+TEST(ServerTimeMatch, placesEachEventAsLongBeforeItsReadAsTheServersTimesSay)
 {
-    const RawInputReader::Anchor anchor{4000, 1804507199990};  // 10 ms before a minute ends
-    const qint64 pauseStart = anchor.arrivalMs + 2;
-    const qint64 now = pauseStart + RawInputReader::kBurstPauseMs;
-    struct Case {
+    const unsigned long beforeWrap = 0xfffffff0;
+    const struct Step {
+        const char* what;
         unsigned long serverTime;
-        qint64 arrival;
-    } cases[] = {
-        {4005, anchor.arrivalMs + 5},
-        {4010, anchor.arrivalMs + 10},  // the next minute's first millisecond
-        {4000, pauseStart},             // not before the pause began
-        {4100, now},                    // nor after now
+        qint64 readMs;
+        qint64 lateness;
+    } steps[] = {
+        {"the first read sets the match", 1000, 50'040, 0},
+        {"a read as soon as the match", 1100, 50'140, 0},
+        {"a read 300 ms late", 1200, 50'540, 300},
+        {"a burst read together", 1250, 50'540, 250},
+        {"a read sooner than the first: the new match", 2000, 51'000, 0},
+        {"late after the new match", 2100, 51'300, 200},
+        {"so late the clocks no longer match: the new match", 3000, 75'000, 0},
+        {"a read on time 100 s on, within the drift let go", 103'000, 175'000, 0},
+        {"then one 300 ms late", 103'100, 175'400, 300},
+        {"the match before the server's clock wraps", beforeWrap, 200'000, 0},
+        {"and an event after it, read 200 ms late", 3, 200'219, 200},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RawInputReader::arrivalInPause(anchor, c.serverTime, pauseStart, now), c.arrival) << c.serverTime;
-    // Across the wrap of the server's 32-bit clock.
-    const RawInputReader::Anchor beforeWrap{0xfffffffc, anchor.arrivalMs};
-    EXPECT_EQ(RawInputReader::arrivalInPause(beforeWrap, 3, pauseStart, now), anchor.arrivalMs + 7);
+    ServerTimeMatch match;
+    for (const Step& step : steps)
+        EXPECT_EQ(match.lateness(step.serverTime, step.readMs), step.lateness) << step.what;
 }
 
 qint64 residentKilobytes()
