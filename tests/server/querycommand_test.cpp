@@ -142,8 +142,8 @@ TEST_F(QueryCommand, ReportsFailuresWithExitStatusOne)
         QString token;
         std::string error;
     } cases[] = {
-        {"anonymous query", {"graphql", "GetTeams", text(json{{"userID", ada}}.dump()), "--policy", "server-only"},
-         QString(), "Forbidden"},
+        {"a query without a sign-in", {"graphql", "GetTeams", text(json{{"userID", ada}}.dump()), "--policy", "server-only"},
+         QString(), "Your sign-in has ended. Please sign in again."},
         {"best times without a token", {"best-times", text(beta)}, QString(), "Sign in to see best times."},
         {"own best times without a user", {"best-times"}, QString::fromLatin1(fixture::adaJwt),
          "Sign in to see best times."},
@@ -156,6 +156,7 @@ TEST_F(QueryCommand, ReportsFailuresWithExitStatusOne)
         EXPECT_EQ(result.lines[0].value("error", ""), c.error);
     }
     EXPECT_EQ(s_server->requests({"base", "", "^/best-time"}).size(), 0u);
+    EXPECT_EQ(s_server->requests({"graphql"}).size(), 0u);
 }
 
 }  // namespace

@@ -100,11 +100,20 @@ else
     /etc/xdg/openbox/rc.xml >"$HOME/.config/openbox/rc.xml"
   openbox >"$WORK/openbox.log" 2>&1 &
   DAEMONS+=($!)
+  # The tray comes once openbox manages the screen, which then takes the tray's strip from the work area.
+  deadline=$((SECONDS + READY_SECONDS))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "openbox did not start" "$WORK/openbox.log"
+    sleep 0.05
+  done
   trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true --SetPartialStrut true \
     >"$WORK/tray.log" 2>&1 &
   DAEMONS+=($!)
 fi
-"$READY" "$READY_SECONDS" || fail "$wm did not start" "$WORK/$wm.log"
+if ! "$READY" "$READY_SECONDS"; then
+  [ ! -s "$WORK/tray.log" ] || cat "$WORK/tray.log" >&2
+  fail "$wm did not start" "$WORK/$wm.log"
+fi
 
 if $notifications; then
   dunst >"$WORK/dunst.log" 2>&1 &

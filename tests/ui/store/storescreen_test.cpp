@@ -89,6 +89,14 @@ class StoreScreenTest : public QObject {
         QVERIFY(spinUntil([this] { return m_screen->productsTab()->storeProducts().has_value(); }));
     }
     QString walletLine() const { return m_screen->availablePoints()->text(); }
+    // Recent purchases, clicked to and loaded.
+    bool openRecentOrders()
+    {
+        m_screen->recentOrdersButton()->click();
+        m_world->clock.advance(0.1);
+        auto* orders = m_screen->ordersTab();
+        return spinUntil([orders] { return orders->recentOrders().has_value(); });
+    }
     const std::vector<ProductCard*>& cards() const { return m_screen->productsTab()->grid()->cards(); }
     PurchasePopup* popup() const { return m_screen->productsTab()->purchasePopup(); }
     int sentCount(const std::string& path) { return int(m_world->sent(path).size()); }
@@ -766,10 +774,8 @@ private slots:
         QCOMPARE(sentCount("^/purchase-product"), 0);
 
         // A receipt with its details: the details first, then the receipt.
-        m_screen->recentOrdersButton()->click();
-        m_world->clock.advance(0.1);
+        QVERIFY(openRecentOrders());
         auto* orders = m_screen->ordersTab();
-        QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
         orders->showReceiptPopup(0);
         orders->receiptPopup()->detailsButton()->click();
         QVERIFY(orders->receiptPopup()->details()->isVisible());
@@ -818,10 +824,8 @@ private slots:
 
         auto* receipt = m_screen->productsTab()->receiptPopup();
         if (closing == QLatin1String("order") || closing == QLatin1String("details")) {
-            m_screen->recentOrdersButton()->click();
-            m_world->clock.advance(0.1);
+            QVERIFY(openRecentOrders());
             auto* orders = m_screen->ordersTab();
-            QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
             receipt = orders->receiptPopup();
             orders->grid()->cards()[0]->setFocus();
             press(Qt::Key_Return);
@@ -966,9 +970,7 @@ private slots:
         auto* products = m_screen->productsTab();
         auto* purchases = m_screen->ordersTab();
         if (orders) {
-            m_screen->recentOrdersButton()->click();
-            m_world->clock.advance(0.1);
-            QVERIFY(spinUntil([purchases] { return purchases->recentOrders().has_value(); }));
+            QVERIFY(openRecentOrders());
         }
         StaleListNote* note = orders ? purchases->staleNote() : products->staleNote();
         CardGrid* grid = orders ? purchases->grid() : products->grid();
@@ -1033,10 +1035,8 @@ private slots:
     void receiptShowsEachOrderWhole()
     {
         m_screen->show();
-        m_screen->recentOrdersButton()->click();
-        m_world->clock.advance(0.1);
+        QVERIFY(openRecentOrders());
         auto* orders = m_screen->ordersTab();
-        QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
         auto* receipt = orders->receiptPopup();
 
         orders->showReceiptPopup(0);
@@ -1270,10 +1270,8 @@ private slots:
     void theNextUserFindsNoReceiptOrOrderOfThePreviousOne()
     {
         m_screen->show();
-        m_screen->recentOrdersButton()->click();
-        m_world->clock.advance(0.1);
+        QVERIFY(openRecentOrders());
         auto* orders = m_screen->ordersTab();
-        QVERIFY(spinUntil([orders] { return orders->recentOrders().has_value(); }));
         orders->showReceiptPopup(0);
         orders->receiptPopup()->detailsButton()->click();
         QVERIFY(orders->receiptPopup()->details()->isVisible());
