@@ -512,8 +512,13 @@ TEST_F(TeamsEndToEnd, aSignInTheServerNoLongerTakesEndsOnceOnTheSignInScreen)
     const int sentBefore = sentWithRefusedToken();
     server.userHook(fixture::adaId, "revoke-token");
 
-    // Another team asks for its members and ranking, which the server now refuses.
-    ASSERT_TRUE(probe.click(teamButton("Beta")));
+    // Another team asks for its members and ranking, which the server now refuses. A request already under
+    // way may meet the refusal first: then the sign-in screen shows before the click, or as it is made.
+    const bool clickable = pumpUntil(
+        [&] { return windowShown("UserLoginTabID") || probe.waitClickable(teamButton("Beta"), 1).has_value(); }, 60);
+    ASSERT_TRUE(clickable) << probe.describe(teamButton("Beta"));
+    if (!windowShown("UserLoginTabID"))
+        probe.click(teamButton("Beta"));
     ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
     const QString ended = QStringLiteral("Your sign-in has ended. Please sign in again.");
     EXPECT_TRUE(probe.waitShown(ended)) << probe.describe(ended);
