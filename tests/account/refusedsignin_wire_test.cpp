@@ -203,7 +203,11 @@ TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
 
     auto graphql = graphQLClient([this] { return snapshot->accessToken().value_or(QString()); });
     graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly, [](const auto&) {});
-    server().waitForRequests({"base", "GET", "^/users/me$", "", since}, 1);
+    // The one user load, answered (a "user still taken" leaves the state as it was).
+    ASSERT_TRUE(pumpUntil([&] {
+        const json loads = server().requests({"base", "GET", "^/users/me$", "", since});
+        return !loads.empty() && loads.back().contains("answer");
+    }));
     ASSERT_TRUE(pumpUntil([&] { return service.signInEnded() == c.signInEnded && bool(service.activeUser()) == c.userKept; }))
         << "ended: " << service.signInEnded() << ", user kept: " << bool(service.activeUser());
 
