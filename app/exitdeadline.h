@@ -9,11 +9,12 @@
 
 constexpr std::chrono::milliseconds exitBound{2000};
 // The termination steps store what they can by then, which leaves the teardown after them its share...
-constexpr std::chrono::milliseconds terminationTime = exitBound * 13 / 20;
+constexpr std::chrono::milliseconds terminationTime = exitBound * 11 / 20;
 // ...and the process ends by this, cut short if it has not ended by itself; the rest of the bound is for
 // the watchdog's log line and the end itself on a machine with several times more to run than it has
-// cores, where a thread's wake-up alone may take a few tenths of a second.
-constexpr std::chrono::milliseconds exitTime = exitBound * 7 / 10;
+// cores, where each of the few wake-ups on the way (the watchdog's, its log's, the end's) may take a
+// tenth of a second or more.
+constexpr std::chrono::milliseconds exitTime = exitBound * 3 / 5;
 
 namespace ExitWatchdog {
 
