@@ -211,8 +211,11 @@ TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
     ASSERT_TRUE(pumpUntil([&] { return service.signInEnded() == c.signInEnded && bool(service.activeUser()) == c.userKept; }))
         << "ended: " << service.signInEnded() << ", user kept: " << bool(service.activeUser());
 
-    // Whatever asks for the channel now.
+    // Whatever asks for the channel now. A sign-in still on replaces its connection with a new one.
+    const std::size_t connectionsMade = server().socketClients().size();
     service.connectSocketForUserState();
+    if (!c.signInEnded)
+        ASSERT_TRUE(pumpUntil([&] { return server().socketClients().size() > connectionsMade; }));
     const QStringList expected = c.signInEnded ? QStringList() : QStringList{QStringLiteral("user jwt-ada-0001")};
     EXPECT_TRUE(waitForConnections(expected)) << openConnections().join(',').toStdString();
     EXPECT_FALSE(pumpUntil([&] { return openConnections() != expected; }, 1.0)) << openConnections().join(',').toStdString();
