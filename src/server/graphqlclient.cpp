@@ -116,7 +116,7 @@ std::uint64_t GraphQLClient::signInGeneration() const
 // answer is dropped whole (nothing shown, stored, cached, and no error).
 bool GraphQLClient::answerIsLate(const QString& token, std::uint64_t generation, const QString& operationName) const
 {
-    if (token.isEmpty() || (signInGeneration() == generation && currentToken() == token))
+    if (signInGeneration() == generation && currentToken() == token)
         return false;
     LOG_INFO(QStringLiteral("GraphQL ") + operationName
              + QStringLiteral(": the answer came for a sign-in that has ended or changed since; it is dropped."));
@@ -211,14 +211,14 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                               + redact::redactedText(reply->errorString()));
                     error = server::kCouldNotConnect;
                 }
-                else if (status == 401 && !token.isEmpty() && refusals) {
+                else if (status == 401 && refusals) {
                     refusals->tokenRefused(token, body);
                     error = server::kSignInEnded;
                 } else if (status < 200 || status > 299)
                     error = QStringLiteral("Invalid response status code %1 received.").arg(status);
                 else {
                     data = readGraphQLAnswer(body, *selection, &error);
-                    if (!data && error == forbidden && !token.isEmpty()) {
+                    if (!data && error == forbidden) {
                         // A refusal that comes after the sign-in was found ended says so in the program's words.
                         if ((refusals && refusals->isRefused(token)) || currentToken() != token)
                             error = server::kSignInEnded;
