@@ -27,7 +27,6 @@ std::unique_ptr<LiveSync> makeLiveSync(DBManager& database, UserDefaults& defaul
                 server::logSettingErrorOnce(base.error);
             return base.value;
         },
-        [snapshot = account.snapshot()] { return snapshot->accessToken(); },
         [&database] { return database.deviceServerId(); },
         [&devices] { return nonEmpty(devices.getOpenDeviceAccessToken()); },
         account.snapshot().get(),

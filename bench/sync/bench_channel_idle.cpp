@@ -7,6 +7,7 @@
 #include "foundation/notificationcenter.h"
 #include "foundation/signedinstate.h"
 #include "server/accountchannel.h"
+#include "server/accesstokensource.h"
 #include "server/velmorasocketmanager.h"
 #include "support/productserverdouble.h"
 
@@ -63,10 +64,11 @@ void connectedIdleChannel(benchmark::State& state)
     NotificationCenter notifications;
     auto signedIn = std::make_shared<SettableSignedInState>();
     signedIn->set(UserState::Authorized, QStringLiteral("65f1a0000000000000000001"));
+    server::SettableAccessTokenSource tokens;
+    tokens.set(QStringLiteral("jwt-ada-0001"), QStringLiteral("65f1a0000000000000000001"));
     ChannelAccess access{[&] { return std::optional<QUrl>(QUrl(QString::fromStdString(server.urls().base))); },
-                         [] { return std::optional<QString>(QStringLiteral("jwt-ada-0001")); },
                          [] { return std::optional<QString>(QStringLiteral("65f17000000000000000d001")); },
-                         [] { return std::optional<QString>(); }};
+                         [] { return std::optional<QString>(); }, &tokens};
     for (auto _ : state) {
         const IdleFigures without = idleFor(kIdleSeconds);
         VelmoraSocketManager manager(systemClock(), mainQueue(), signedIn, account, access, notifications);

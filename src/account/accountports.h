@@ -19,6 +19,7 @@ struct HttpAnswer {
     bool failed = false;
     int errorCode = 0;
     QString errorText;
+    bool cancelled = false;  // the sign-in ended before the answer: nothing of it is acted on
 };
 
 class UserServer {

@@ -100,6 +100,7 @@ void AccountService::refreshSnapshot()
         inputs.blocked = m_activeUser->blocked;
     }
     inputs.accessToken = m_token->token();
+    inputs.tokenRefused = m_snapshot->isRefused(inputs.accessToken);
     inputs.storedUserId = m_services.defaults.string(sessionkeys::loggedInUserId);
     inputs.storedUsername = m_services.defaults.string(sessionkeys::loggedInUsername);
     inputs.lastError = m_lastErrorJSON;

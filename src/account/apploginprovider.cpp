@@ -97,7 +97,8 @@ void AppLoginProvider::login(LoginCompletion completion)
                            [completion = std::move(completion)](std::optional<QByteArray> reply,
                                                                 std::optional<server::RestError> error) {
                                completion(loginResult(reply, error ? error->description : QString()));
-                           });
+                           },
+                           server::Delivery::MayRepeat, server::StoredToken::Never);
 }
 
 void AppLoginProvider::processRegistratoinAndLoginForSocialLogins(std::shared_ptr<const UserInfo>, Completion) {}

@@ -37,7 +37,7 @@ void requestPasswordReset(const server::RestClient& rest, const UserDefaults& de
             LOG_ERROR("Can't request reset password - " + redact::redactedText(message));
             done({false, message.isEmpty() ? kSomethingWentWrong : message});
         },
-        server::Delivery::Once);
+        server::Delivery::Once, server::StoredToken::IfSignedIn);
 }
 
 }  // namespace velmora

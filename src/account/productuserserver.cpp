@@ -37,6 +37,7 @@ void ProductUserServer::loadCurrentUser(const QString& accessToken, std::functio
             HttpAnswer answer;
             if (error) {
                 answer.failed = true;
+                answer.cancelled = error->isCancelled();
                 answer.errorCode = error->kind == server::RestError::Kind::Status ? error->code : 0;
                 answer.errorText = error->description;
             } else {

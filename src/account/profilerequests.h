@@ -12,9 +12,12 @@ namespace velmora::profile {
 struct RequestResult {
     bool success = false;
     QString message;
+    // The sign-in the request was made for ended before its answer: nothing to show, nothing to apply.
+    bool cancelled = false;
 };
 
-// Every completion runs on the main thread, exactly once (a request refused before it is sent included).
+// Every completion runs on the main thread, exactly once (a request refused before it is sent included, and a
+// request whose sign-in ended first, as cancelled).
 class ProfileRequests {
 public:
     using Completion = std::function<void(RequestResult)>;

@@ -46,7 +46,11 @@ ServerProfileRequests::ServerProfileRequests(server::ServerServices& services, c
 
 ProfileRequests::Completion ServerProfileRequests::onMain(Completion done) const
 {
-    return [&queue = m_mainQueue, done = std::move(done)](RequestResult result) {
+    // Every request is the signed-in user's: its outcome is its sign-in's only.
+    return [&queue = m_mainQueue, &tokens = m_tokens, signIn = m_tokens.currentSignIn(),
+            done = std::move(done)](RequestResult result) {
+        if (!tokens.isCurrent(signIn))
+            result = RequestResult{false, QString(), true};
         queue.async([done, result] { done(result); });
     };
 }

@@ -56,7 +56,8 @@ void signIn(const SocialRequest& request, RegistrationProvider::Completion compl
             }
             LOG_ERROR("SocialLogin to server received failed response as : " + server::answerOutline(*reply));
             completion(RegisterResult::failure(server::getErrorMessage(reply)));
-        });
+        },
+        server::Delivery::MayRepeat, server::StoredToken::Never);
 }
 
 void registrationAnswered(const SocialRequest& request, bool sent, const QByteArray& body, const QString& failure,

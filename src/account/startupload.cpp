@@ -42,6 +42,8 @@ void AccountService::loadVelmoraUserIfPresentOnAppStart()
 void AccountService::handleCurrentUserAnswer(const QString& token, const HttpAnswer& answer)
 {
     hideLoader();
+    if (answer.cancelled)
+        return;
     if (answer.body) {
         const auto user = VelmoraUser::fromJsonData(*answer.body);
         if (user) {

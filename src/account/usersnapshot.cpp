@@ -5,15 +5,12 @@ namespace velmora {
 void UserSnapshot::update(UserSnapshotValues values)
 {
     auto next = std::make_shared<const UserSnapshotValues>(std::move(values));
-    std::lock_guard lock(m_mutex);
-    // The token read at start continues the stored user's sign-in; any other change of token, or of the
-    // stored user, is a sign-in, a Sign Out or an ended sign-in.
-    const bool tokenChanged = !m_values->accessToken.isEmpty() && next->accessToken != m_values->accessToken;
-    if (tokenChanged || next->loggedInUserId != m_values->loggedInUserId)
-        ++m_generation;
-    if (!next->accessToken.isEmpty() && next->accessToken != m_endedToken)
-        m_endedToken.clear();
-    m_values.swap(next);
+    {
+        std::lock_guard lock(m_mutex);
+        m_values = next;
+    }
+    // After the values: a call cancelled by the change finds the next sign-in's values in place.
+    m_signIn.store(next->loggedInUserId, next->accessToken);
 }
 
 std::shared_ptr<const UserSnapshotValues> UserSnapshot::current() const
@@ -24,11 +21,7 @@ std::shared_ptr<const UserSnapshotValues> UserSnapshot::current() const
 
 UserSnapshotValues UserSnapshot::values() const { return *current(); }
 
-UserState UserSnapshot::userState() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_values->state;
-}
+UserState UserSnapshot::userState() const { return current()->state; }
 
 std::optional<QString> UserSnapshot::loggedInUserId() const { return current()->loggedInUserId; }
 
@@ -38,25 +31,17 @@ std::optional<QString> UserSnapshot::enterpriseId() const { return current()->en
 
 QString UserSnapshot::email() const { return current()->email; }
 
-std::optional<QString> UserSnapshot::accessToken() const
+server::SignIn UserSnapshot::currentSignIn() const { return m_signIn.current(); }
+
+bool UserSnapshot::isCurrent(const server::SignIn& signIn) const { return m_signIn.isCurrent(signIn); }
+
+void UserSnapshot::whenSignInEnds(const server::SignIn& signIn, std::weak_ptr<const void> call,
+                                  std::function<void()> cancel)
 {
-    const auto values = current();
-    if (values->accessToken.isEmpty())
-        return std::nullopt;
-    return values->accessToken;
+    m_signIn.whenEnds(signIn, std::move(call), std::move(cancel));
 }
 
-server::SignIn UserSnapshot::currentSignIn() const
-{
-    std::lock_guard lock(m_mutex);
-    return server::SignIn{m_values->accessToken, m_generation};
-}
-
-std::uint64_t UserSnapshot::signInGeneration() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_generation;
-}
+std::uint64_t UserSnapshot::signInGeneration() const { return m_signIn.generation(); }
 
 void UserSnapshot::setRefusalListener(std::function<void(const Refusal&)> listener)
 {
@@ -71,70 +56,27 @@ void UserSnapshot::tell(const Refusal& refusal) const
         m_listener(refusal);
 }
 
-void UserSnapshot::tokenRefused(const QString& token, const QByteArray& answer) const
+void UserSnapshot::tokenRefused(const QString& token, const QByteArray& answer)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        // An older token's late answer, or a refusal already told.
-        if (!markRefused(token))
-            return;
-    }
-    tell(Refusal{token, answer});
+    // An older token's late answer, or a refusal already told, ends nothing.
+    if (m_signIn.refuse(token))
+        tell(Refusal{token, answer});
 }
 
-bool UserSnapshot::markRefused(const QString& token) const
+bool UserSnapshot::endSignIn(const QString& token) { return m_signIn.end(token); }
+
+bool UserSnapshot::signInEnded() const { return m_signIn.hasEnded(); }
+
+void UserSnapshot::tokenQuestioned(const QString& token)
 {
-    if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken)
-        return false;
-    m_refusedToken = token;
-    ++m_generation;
-    return true;
+    if (m_signIn.question(token))
+        tell(Refusal{token, std::nullopt});
 }
 
-bool UserSnapshot::endSignIn(const QString& token)
-{
-    std::lock_guard lock(m_mutex);
-    if (token.isEmpty() || token != m_values->accessToken || token == m_endedToken)
-        return false;
-    markRefused(token);
-    m_endedToken = token;
-    return true;
-}
+void UserSnapshot::actionRefused(const QString& token) { m_signIn.actionRefused(token); }
 
-bool UserSnapshot::signInEnded() const
-{
-    std::lock_guard lock(m_mutex);
-    return !m_endedToken.isEmpty();
-}
+bool UserSnapshot::endedSignInUndidAnAction() const { return m_signIn.endedUndoingAnAction(); }
 
-void UserSnapshot::tokenQuestioned(const QString& token) const
-{
-    {
-        std::lock_guard lock(m_mutex);
-        // A refusal already told, or a question already asked.
-        if (token.isEmpty() || token != m_values->accessToken || token == m_refusedToken || token == m_questionedToken)
-            return;
-        m_questionedToken = token;
-    }
-    tell(Refusal{token, std::nullopt});
-}
-
-void UserSnapshot::actionRefused(const QString& token) const
-{
-    std::lock_guard lock(m_mutex);
-    m_actionRefusedToken = token;
-}
-
-bool UserSnapshot::endedSignInUndidAnAction() const
-{
-    std::lock_guard lock(m_mutex);
-    return !m_endedToken.isEmpty() && m_endedToken == m_actionRefusedToken;
-}
-
-bool UserSnapshot::isRefused(const QString& token) const
-{
-    std::lock_guard lock(m_mutex);
-    return !token.isEmpty() && token == m_refusedToken;
-}
+bool UserSnapshot::isRefused(const QString& token) const { return m_signIn.isRefused(token); }
 
 }  // namespace velmora

@@ -3,11 +3,10 @@
 // records carry and select by, the enterprise, the e-mail address and the access token. The service
 // replaces the whole snapshot on every change; readers always see one consistent state.
 //
-// The snapshot also counts the sign-ins: its generation changes when the stored user or the token changes
-// (a sign-in, a Sign Out) and when the token is refused (an ended sign-in), and at nothing else.
-//
-// It is also where every channel reports that the server refused the token it handed out: the first refusal
-// of the current token marks it refused (nothing more is sent with it) and reaches the listener once.
+// The sign-in itself (its token, generation and what became of it) is one record, SignInLedger's, kept beside
+// the values. It is also where every channel reports that the server refused the token it handed out: the
+// first refusal of the current token marks it refused (nothing more is sent with it) and reaches the listener
+// once.
 #include "foundation/signedinstate.h"
 #include "server/accesstokensource.h"
 
@@ -41,9 +40,10 @@ public:
     std::optional<QString> userId() const override;
     std::optional<QString> enterpriseId() const override;
     QString email() const;
-    // Nothing while no token is held.
-    std::optional<QString> accessToken() const override;
     server::SignIn currentSignIn() const override;
+    bool isCurrent(const server::SignIn& signIn) const override;
+    void whenSignInEnds(const server::SignIn& signIn, std::weak_ptr<const void> call,
+                        std::function<void()> cancel) override;
     std::uint64_t signInGeneration() const override;
 
     struct Refusal {
@@ -53,31 +53,25 @@ public:
     };
     // Called on the reporting thread, outside the snapshot's lock; set to nothing before the listener goes.
     void setRefusalListener(std::function<void(const Refusal&)> listener);
-    void tokenRefused(const QString& token, const QByteArray& answer) const override;
-    void tokenQuestioned(const QString& token) const override;
+    void tokenRefused(const QString& token, const QByteArray& answer) override;
+    void tokenQuestioned(const QString& token) override;
     bool isRefused(const QString& token) const override;
     // The account service ends the sign-in of `token` (the current one): it is held refused from now on, if no
     // request has met a 401 with it yet. Nothing is told. False when it has ended already.
     bool endSignIn(const QString& token);
-    // A sign-in ended since the last sign-in was stored.
+    // The account service ended the current sign-in.
     bool signInEnded() const;
-    void actionRefused(const QString& token) const override;
+    void actionRefused(const QString& token) override;
     // The sign-in ended, and a request meant to change something was refused, or not sent, with its token.
     bool endedSignInUndidAnAction() const;
 
 private:
     std::shared_ptr<const UserSnapshotValues> current() const;
     void tell(const Refusal& refusal) const;
-    // Under m_mutex: true when `token` is the current one and is newly held refused.
-    bool markRefused(const QString& token) const;
 
     mutable std::mutex m_mutex;
     std::shared_ptr<const UserSnapshotValues> m_values = std::make_shared<const UserSnapshotValues>();
-    mutable QString m_refusedToken;     // the server refused it: nothing more is sent with it
-    mutable QString m_questionedToken;  // an answer questioned it; the listener was told once
-    QString m_endedToken;               // the account service ended its sign-in
-    mutable std::uint64_t m_generation = 0;
-    mutable QString m_actionRefusedToken;  // a change the user asked for was refused, or not sent, with it
+    SignInLedger m_signIn;
     // Held while the listener runs, so that it is never replaced under a call.
     mutable std::mutex m_listenerMutex;
     std::function<void(const Refusal&)> m_listener;

@@ -6,7 +6,7 @@ UserState userStateFor(const UserStateInputs& in)
 {
     if (!in.hasUser)
         return UserState::NoProfile;
-    if (in.confirmed && !in.blocked && !in.accessToken.isEmpty())
+    if (in.confirmed && !in.blocked && !in.accessToken.isEmpty() && !in.tokenRefused)
         return UserState::Authorized;
     // An unconfirmed account is waiting for its e-mail confirmation, blocked or not.
     if (!in.confirmed)

@@ -17,6 +17,7 @@ struct UserStateInputs {
     QString storedUserId;      // LOGGED_IN_USER_USER_ID
     QString storedUsername;    // LOGGED_IN_USERNAME
     std::optional<ErrorJSON> lastError;
+    bool tokenRefused = false;  // the server no longer takes the token: the sign-in has ended, the user may stay
 };
 
 UserState userStateFor(const UserStateInputs& inputs);

@@ -2,6 +2,7 @@
 // Who is signed in, as the records and the tracker need to know it. The account service implements it;
 // until it has started, nobody is signed in.
 #include "foundation/enums.h"
+#include "foundation/signinledger.h"
 
 #include <QString>
 #include <cstdint>
@@ -37,31 +38,32 @@ public:
     std::uint64_t signInGeneration() const override { return 0; }
 };
 
-// A state that tests (and only tests) set to anything.
+// A state that tests (and only tests) set to anything; its generation moves by the program's own rule.
 class SettableSignedInState final : public SignedInState {
 public:
     void set(UserState state, std::optional<QString> userId = std::nullopt,
              std::optional<QString> enterpriseId = std::nullopt)
     {
-        std::lock_guard lock(m_mutex);
-        if (userId != m_userId)
-            ++m_generation;
-        m_state = state;
-        m_userId = std::move(userId);
-        m_enterpriseId = std::move(enterpriseId);
+        {
+            std::lock_guard lock(m_mutex);
+            m_state = state;
+            m_userId = userId;
+            m_enterpriseId = std::move(enterpriseId);
+        }
+        m_ledger.store(userId, QString());
     }
     UserState userState() const override { std::lock_guard lock(m_mutex); return m_state; }
     std::optional<QString> loggedInUserId() const override { std::lock_guard lock(m_mutex); return m_userId; }
     std::optional<QString> userId() const override { std::lock_guard lock(m_mutex); return m_userId; }
     std::optional<QString> enterpriseId() const override { std::lock_guard lock(m_mutex); return m_enterpriseId; }
-    std::uint64_t signInGeneration() const override { std::lock_guard lock(m_mutex); return m_generation; }
+    std::uint64_t signInGeneration() const override { return m_ledger.generation(); }
 
 private:
     mutable std::mutex m_mutex;
     UserState m_state = UserState::NoProfile;
     std::optional<QString> m_userId;
     std::optional<QString> m_enterpriseId;
-    std::uint64_t m_generation = 0;
+    SignInLedger m_ledger;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "foundation/threadhandover.h"
 #include "server/accesstokensource.h"
 #include "server/connectionfailure.h"
+#include "server/pendingcall.h"
 #include "server/redirectrule.h"
 #include "server/serversettings.h"
 
@@ -105,50 +106,38 @@ std::optional<Json> GraphQLClient::cachedData(const GraphQLRequest& request) con
     return readSelection(std::move(data), *request.dataSelection, nullptr);
 }
 
-QString GraphQLClient::currentToken() const { return m_services.accessToken ? m_services.accessToken() : QString(); }
-
-std::uint64_t GraphQLClient::signInGeneration() const
+SignIn GraphQLClient::currentSignIn() const
 {
-    return m_services.refusals ? m_services.refusals->signInGeneration() : 0;
-}
-
-// An answer asked for with a sign-in's token belongs to that sign-in only: once it has ended or changed, the
-// answer is dropped whole (nothing shown, stored, cached, and no error).
-bool GraphQLClient::answerIsLate(const QString& token, std::uint64_t generation, const QString& operationName) const
-{
-    if (signInGeneration() == generation && currentToken() == token)
-        return false;
-    LOG_INFO(QStringLiteral("GraphQL ") + operationName
-             + QStringLiteral(": the answer came for a sign-in that has ended or changed since; it is dropped."));
-    return true;
+    return m_services.tokens ? m_services.tokens->currentSignIn() : SignIn{};
 }
 
 void GraphQLClient::fetchData(const GraphQLRequest& request, CachePolicy policy, DataHandler handler)
 {
     // The cache holds the signed-in user's answers only: without a sign-in it is neither read nor written.
-    const std::uint64_t generation = signInGeneration();
-    const QString token = currentToken();
-    const bool cacheUsed = policy != CachePolicy::ServerOnly && !token.isEmpty();
+    const SignIn signIn = currentSignIn();
+    const bool cacheUsed = policy != CachePolicy::ServerOnly && !signIn.token.isEmpty();
     if (cacheUsed) {
         if (auto cached = cachedData(request)) {
             const bool alsoAskServer = policy == CachePolicy::CacheAndServer;
             auto shared = std::make_shared<DataHandler>(std::move(handler));
-            QTimer::singleShot(0, this, [this, shared, token, generation, name = text(request.operationName),
-                                         data = std::move(*cached)]() mutable {
-                if (!answerIsLate(token, generation, name))
+            QTimer::singleShot(0, this, [this, shared, signIn, alsoAskServer, data = std::move(*cached)]() mutable {
+                if (m_services.tokens->isCurrent(signIn))
                     (*shared)(std::move(data), QString(), ResultSource::Cache);
+                else if (!alsoAskServer)  // else the server's part ends the call
+                    (*shared)(std::nullopt, QString(), ResultSource::SignInEnded);
             });
             if (alsoAskServer)
-                send(request, true, [shared](std::optional<Json> data, const QString& error, ResultSource source) {
+                send(request, signIn, true, [shared](std::optional<Json> data, const QString& error, ResultSource source) {
                     (*shared)(std::move(data), error, source);
                 });
             return;
         }
     }
-    send(request, cacheUsed, std::move(handler));
+    send(request, signIn, cacheUsed, std::move(handler));
 }
 
-void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataHandler handler)
+void GraphQLClient::send(const GraphQLRequest& request, const SignIn& signIn, bool writeToCache,
+                         DataHandler handler)
 {
     auto failLater = [this, &handler](const QString& error) {
         QTimer::singleShot(0, this, [handler = std::move(handler), error] { handler(std::nullopt, error, ResultSource::Server); });
@@ -164,26 +153,26 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
     httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     httpRequest.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     httpRequest.setTransferTimeout(transferTimeoutMs);
-    // The generation first: a token that changes between the two reads makes the answer late, never the
-    // answer of another sign-in current.
-    const std::uint64_t generation = signInGeneration();
-    const QString token = currentToken();
-    const server::AccessTokenSource* refusals = m_services.refusals;
-    if (token.isEmpty()) {
+    server::AccessTokenSource* tokens = m_services.tokens;
+    if (signIn.token.isEmpty()) {
         // Every query is the signed-in user's: without a sign-in (one that just ended, say) the server could
         // only refuse it, in words of its own.
         LOG_INFO(QStringLiteral("GraphQL ") + text(request.operationName) + QStringLiteral(" not sent: nobody is signed in."));
         failLater(server::kSignInEnded);
         return;
     }
-    if (refusals && refusals->isRefused(token)) {
+    if (tokens->isRefused(signIn.token)) {
         LOG_INFO(QStringLiteral("GraphQL ") + text(request.operationName)
                  + QStringLiteral(" not sent: the server has refused the sign-in's token."));
         failLater(server::kSignInEnded);
         return;
     }
-    httpRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8());
+    httpRequest.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + signIn.token.toUtf8());
     LOG_DEBUG("token provided....");
+    const auto call = server::PendingCall<DataHandler>::start(
+        std::move(handler), signIn, *tokens,
+        [this](std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); },
+        [](DataHandler& done) { done(std::nullopt, QString(), ResultSource::SignInEnded); });
     QNetworkReply* reply = m_network->post(httpRequest, graphQLBody(request));
     connect(reply, &QNetworkReply::downloadProgress, reply, slotForAnyThread([reply](qint64 received, qint64) {
         if (received > maximumAnswerSize) {
@@ -192,12 +181,17 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
         }
     }));
     connect(reply, &QNetworkReply::finished, this,
-            slotForAnyThread([this, reply, writeToCache, token, generation, refusals, key = request.cacheKey,
+            slotForAnyThread([this, reply, writeToCache, token = signIn.token, tokens, call, key = request.cacheKey,
                               rootField = std::string(request.rootField), selection = request.dataSelection,
-                              name = text(request.operationName), handler = std::move(handler)] {
+                              name = text(request.operationName)] {
                 reply->deleteLater();
-                if (answerIsLate(token, generation, name))
+                if (!call->take())
                     return;
+                auto& handler = call->completion();
+                if (!call->isCurrent(*tokens)) {
+                    handler(std::nullopt, QString(), ResultSource::SignInEnded);
+                    return;
+                }
                 const QByteArray body = reply->bytesAvailable() <= maximumAnswerSize ? reply->readAll() : QByteArray();
                 const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 QString error;
@@ -211,20 +205,16 @@ void GraphQLClient::send(const GraphQLRequest& request, bool writeToCache, DataH
                               + redact::redactedText(reply->errorString()));
                     error = server::kCouldNotConnect;
                 }
-                else if (status == 401 && refusals) {
-                    refusals->tokenRefused(token, body);
+                else if (status == 401) {
+                    tokens->tokenRefused(token, body);
                     error = server::kSignInEnded;
                 } else if (status < 200 || status > 299)
                     error = QStringLiteral("Invalid response status code %1 received.").arg(status);
                 else {
                     data = readGraphQLAnswer(body, *selection, &error);
-                    if (!data && error == forbidden) {
-                        // A refusal that comes after the sign-in was found ended says so in the program's words.
-                        if ((refusals && refusals->isRefused(token)) || currentToken() != token)
-                            error = server::kSignInEnded;
-                        else if (refusals)
-                            refusals->tokenQuestioned(token);
-                    }
+                    // "Forbidden" is also what a blocked user's token gets: the token source finds out which.
+                    if (!data && error == forbidden)
+                        tokens->tokenQuestioned(token);
                 }
                 if (!data) {
                     // Every failure text, the server's own words included, reaches the log and the screens

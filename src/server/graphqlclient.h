@@ -2,11 +2,12 @@
 // The GraphQL client: one POST per operation with {"query", "operationName", "variables"}, the access token
 // as a Bearer header when there is one, answers read through the operation's selection, and a response
 // cache read and written by the fetch policies while a user is signed in, with the answers to that user's
-// sign-in only. Handlers run on the main thread. An answer to a request sent with a sign-in's token that comes
-// after that sign-in has ended or changed (the refusals' generation has moved on) is dropped: the handler is
-// not called, nothing is cached.
+// sign-in only. Handlers run on the main thread, once a call (twice for a cached result and the server's).
+// A call whose sign-in ends or changes before its answer ends at once for its caller as cancelled (source
+// SignInEnded, no data, no error text); the answer, when it comes, is dropped unread and nothing is cached.
 #include "server/graphqlcache.h"
 #include "server/graphqlrecord.h"
+#include "foundation/signinledger.h"
 
 namespace velmora::server {
 class AccessTokenSource;
@@ -31,7 +32,11 @@ enum class CachePolicy {
     ServerOnly,       // the server's answer; the cache is neither read nor written
 };
 
-enum class ResultSource { Cache, Server };
+enum class ResultSource {
+    Cache,
+    Server,
+    SignInEnded,  // cancelled: the sign-in the call was made for ended or changed before its answer
+};
 
 template <typename Data>
 struct GraphQLResult {
@@ -39,6 +44,8 @@ struct GraphQLResult {
     QString error;             // the failure's text
     ResultSource source = ResultSource::Server;
     bool succeeded() const { return data.has_value(); }
+    // Nothing to show and nothing to apply: whatever waited on the call just stops waiting.
+    bool cancelled() const { return source == ResultSource::SignInEnded; }
 };
 
 // An operation as it goes on the wire and into the cache.
@@ -59,11 +66,10 @@ public:
     struct Services {
         // The endpoint, or nothing with the reason; asked at every fetch.
         std::function<std::optional<QUrl>(QString* error)> endpoint;
-        // The access token, read anew for every request; empty when nobody is signed in.
-        std::function<QString()> accessToken;
-        // Told when the server refuses that token (HTTP 401) or answers "Forbidden" to it, and asked before
-        // each request whether it is refused (then nothing is sent). Optional; outlives the client.
-        const server::AccessTokenSource* refusals = nullptr;
+        // The signed-in user's token and sign-in, read anew for every request; told when the server refuses
+        // that token (HTTP 401) or answers "Forbidden" to it, and asked before each request whether it is
+        // refused (then nothing is sent). Nothing: nobody is signed in. Outlives the client.
+        server::AccessTokenSource* tokens = nullptr;
         std::unique_ptr<GraphQLCache> cache;
     };
 
@@ -103,11 +109,9 @@ public:
     GraphQLCache& cache() { return *m_services.cache; }
 
 private:
-    QString currentToken() const;
-    std::uint64_t signInGeneration() const;
-    bool answerIsLate(const QString& token, std::uint64_t generation, const QString& operationName) const;
+    SignIn currentSignIn() const;
     std::optional<Json> cachedData(const GraphQLRequest& request) const;
-    void send(const GraphQLRequest& request, bool writeToCache, DataHandler handler);
+    void send(const GraphQLRequest& request, const SignIn& signIn, bool writeToCache, DataHandler handler);
 
     Services m_services;
     QNetworkAccessManager* m_network;

@@ -17,7 +17,7 @@ public:
     // Where the client takes its access token (the account service's); set once at start-up, before the
     // first fetch, and kept alive for the process; it is also told of the server's refusals of the token.
     // Without one, requests go without "Authorization".
-    void setAccessTokenSource(const server::AccessTokenSource* source) { m_tokenSource = source; }
+    void setAccessTokenSource(server::AccessTokenSource* source) { m_tokenSource = source; }
     // While the result lives, every change of the user state posted on `center` (a sign-out, a sign-in, a
     // sign-in that ended) empties the response cache, also one left by an earlier run, so that it never
     // serves one user's answers to another. Made once at start-up.
@@ -25,7 +25,7 @@ public:
     GraphQLClient& graphQLClient();
 
 private:
-    const server::AccessTokenSource* m_tokenSource = nullptr;
+    server::AccessTokenSource* m_tokenSource = nullptr;
     std::unique_ptr<GraphQLClient> m_client;
 };
 

@@ -210,9 +210,12 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
                                {QStringLiteral("checksum"), requestChecksum(mac, serial, publicIp.value_or(QString()), *key)},
                                {QStringLiteral("device_type"), QStringLiteral("Linux")}};
         std::weak_ptr<State> weak = shared_from_this();
-        client.postRequestTo(url, body, [weak](std::optional<QByteArray> reply, std::optional<RestError>) {
-            whileAlive(weak, [&reply](State& state) { state.replyArrived(reply); });
-        });
+        client.postRequestTo(
+            url, body,
+            [weak](std::optional<QByteArray> reply, std::optional<RestError>) {
+                whileAlive(weak, [&reply](State& state) { state.replyArrived(reply); });
+            },
+            Delivery::MayRepeat, StoredToken::IfSignedIn);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "server/connectionfailure.h"
 #include "server/jsonbody.h"
 #include "server/networkthread.h"
+#include "server/pendingcall.h"
 #include "server/private/transfer.h"
 #include "server/requestertimezone.h"
 #include "server/serverutilities.h"
@@ -65,28 +66,10 @@ QString bearerTokenOf(const JsonRequestPlan& plan)
     return {};
 }
 
-// The sign-in a request went with. Its answer is for that sign-in only: when the sign-in has ended or changed
-// by the time the answer comes, the answer is dropped whole (no data, no error), as nobody asked for it now.
-// A request that went without the signed-in user's token (a sign-in, a registration, the device's token)
-// belongs to no sign-in and is always answered.
-struct AnswerOwner {
-    const AccessTokenSource* tokens;
-    bool signedIn;
-    std::uint64_t generation;
-
-    AnswerOwner(const AccessTokenSource* source, const QString& token, const SignIn& signIn)
-        : tokens(source), signedIn(!token.isEmpty() && token == signIn.token), generation(signIn.generation)
-    {
-    }
-    // Read before the answer's own refusal (if it is one) ends the sign-in.
-    bool hasEnded() const
-    {
-        if (!signedIn || tokens->signInGeneration() == generation)
-            return false;
-        LOG_INFO("An answer came for a sign-in that has ended or changed since its request; it is dropped.");
-        return true;
-    }
-};
+std::function<void(std::function<void()>)> onNetworkThread(NetworkThread& network)
+{
+    return [network = &network](std::function<void()> work) { network->async(std::move(work)); };
+}
 
 // Letters, digits, "-" and "_" only: what the server's ids are made of.
 bool isSafeId(const QString& id)
@@ -161,7 +144,7 @@ QByteArray buildMultipartBody(const QByteArray& boundary, const QByteArray& data
     return body;
 }
 
-RestClient::RestClient(NetworkThread& network, const UserDefaults& defaults, const AccessTokenSource& tokens,
+RestClient::RestClient(NetworkThread& network, const UserDefaults& defaults, AccessTokenSource& tokens,
                        const ServerUtilities& utilities, RestClientOptions options)
     : m_network(network), m_defaults(defaults), m_tokens(tokens), m_utilities(utilities), m_options(std::move(options))
 {
@@ -184,7 +167,7 @@ void RestClient::executeHTTPCall(const Checked<QUrl>& url, const QString& httpMe
 {
     const QByteArray method = httpMethodName.toUpper().toLatin1();
     std::optional<QVariantMap> body = method == "GET" ? std::nullopt : parameter;
-    sendJson(url, method, std::move(body), headers, false, true, Kind::StatusChecked, std::move(completion));
+    sendJson(url, method, std::move(body), headers, std::nullopt, true, Kind::StatusChecked, std::move(completion));
 }
 
 void RestClient::executeHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
@@ -193,7 +176,7 @@ void RestClient::executeHTTPCall(const Checked<QUrl>& url, bool isPost, const He
 {
     if (url)
         LOG_DEBUG((isPost ? QStringLiteral("Post URL: ") : QStringLiteral("Get URL: ")) + url->toString());
-    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, false, true,
+    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, std::nullopt, true,
              Kind::StatusChecked, std::move(completion), delivery);
 }
 
@@ -202,16 +185,16 @@ void RestClient::executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, cons
 {
     if (url)
         LOG_DEBUG((isPost ? QStringLiteral("Post URL: ") : QStringLiteral("Get URL: ")) + url->toString());
-    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, false, true,
+    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, std::nullopt, true,
              Kind::StatusCheckedSync, std::move(completion));
 }
 
 void RestClient::postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion,
-                               Delivery delivery) const
+                               Delivery delivery, StoredToken storedToken) const
 {
     if (url)
         LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
-    sendJson(url, "POST", parameter, {}, true, true, Kind::Raw, std::move(completion), delivery);
+    sendJson(url, "POST", parameter, {}, storedToken, true, Kind::Raw, std::move(completion), delivery);
 }
 
 void RestClient::updateRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter,
@@ -219,19 +202,19 @@ void RestClient::updateRequestTo(const Checked<QUrl>& url, const QVariantMap& pa
 {
     if (url)
         LOG_DEBUG(QStringLiteral("Update URL: ") + url->toString());
-    sendJson(url, "PUT", parameter.isEmpty() ? std::nullopt : std::optional<QVariantMap>(parameter), {}, true, true,
-             Kind::Raw, std::move(completion));
+    sendJson(url, "PUT", parameter.isEmpty() ? std::nullopt : std::optional<QVariantMap>(parameter), {},
+             StoredToken::Required, true, Kind::Raw, std::move(completion));
 }
 
 void RestClient::deleteRequestTo(const Checked<QUrl>& url, RestCompletion completion) const
 {
     if (url)
         LOG_DEBUG(QStringLiteral("DELETE URL: ") + url->toString());
-    sendJson(url, "DELETE", std::nullopt, {}, true, false, Kind::Raw, std::move(completion));
+    sendJson(url, "DELETE", std::nullopt, {}, StoredToken::Required, false, Kind::Raw, std::move(completion));
 }
 
 void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
-                          HeaderList headers, bool useStoredToken, bool setTimeZone, Kind kind,
+                          HeaderList headers, std::optional<StoredToken> storedToken, bool setTimeZone, Kind kind,
                           RestCompletion completion, Delivery delivery) const
 {
     if (!url)
@@ -249,9 +232,11 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
                                   QStringLiteral("The request was not sent: its body cannot be written as JSON.")},
                         std::move(completion));
     }
-    const SignIn signIn = m_tokens.currentSignIn();
-    if (useStoredToken && !signIn.token.isEmpty())
-        plan.bearerToken = signIn.token;
+    const SignIn current = m_tokens.currentSignIn();
+    if (storedToken && *storedToken != StoredToken::Never && !current.token.isEmpty()) {
+        if (*storedToken == StoredToken::Required || !m_tokens.isRefused(current.token))
+            plan.bearerToken = current.token;
+    }
     const QString token = bearerTokenOf(plan);
     // A request meant to change something on the server; the reads go again once signed in again.
     const bool action = delivery == Delivery::Once || method == "PUT" || method == "DELETE";
@@ -269,25 +254,32 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
     // nothing of the client's but the network thread and the token source, which outlive every request.
     const auto zone = [zoneSetting = m_options.timeZone] { return zoneSetting ? zoneSetting() : requesterTimeZone(); };
     NetworkThread* network = &m_network;
-    const AccessTokenSource* tokens = &m_tokens;
-    const AnswerOwner owner{tokens, token, signIn};
+    AccessTokenSource* tokens = &m_tokens;
+    const auto call = PendingCall<RestCompletion>::start(
+        std::move(completion), signInOf(token, current), m_tokens, onNetworkThread(m_network),
+        [](RestCompletion& done) { done(std::nullopt, RestError::cancelled()); });
 
-    auto send = [network, tokens, token, owner, action, plan = std::move(plan), zone, timeoutMs, kind, delivery,
-                 completion = std::move(completion)](std::optional<QString> forwardedFor) mutable {
+    auto send = [network, tokens, token, call, action, plan = std::move(plan), zone, timeoutMs, kind,
+                 delivery](std::optional<QString> forwardedFor) mutable {
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [kind, tokens, token, owner, action, completion = std::move(completion)](detail::TransferResult result) {
+            [kind, tokens, token, action, call](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
                 const bool refused = result.status == 401 && !token.isEmpty();
                 // A change refused is not made, whichever request ended the sign-in first.
                 if (refused && action)
                     tokens->actionRefused(token);
-                if (owner.hasEnded())
+                if (!call->take())
                     return;
+                auto& completion = call->completion();
+                if (!call->isCurrent(*tokens)) {
+                    completion(std::nullopt, RestError::cancelled());
+                    return;
+                }
                 if (refused)
                     tokens->tokenRefused(token, result.body);
                 if (result.failure) {
@@ -332,15 +324,17 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
     if (const auto usable = checkServiceUrl(url->toString(), QStringLiteral("SERVER_BASE_URL"), false); !usable)
         return failSoon(usable.error);
 
-    const SignIn signIn = m_tokens.currentSignIn();
+    const SignIn current = m_tokens.currentSignIn();
     const QString token = bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false});
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
         m_tokens.actionRefused(token);  // every upload changes something
         return m_network.async([completion = std::move(completion)] { completion(false, {}, kSignInEnded); });
     }
-    const AccessTokenSource* tokens = &m_tokens;
-    const AnswerOwner owner{tokens, token, signIn};
+    AccessTokenSource* tokens = &m_tokens;
+    const auto call = PendingCall<MultipartCompletion>::start(
+        std::move(completion), signInOf(token, current), m_tokens, onNetworkThread(m_network),
+        [](MultipartCompletion& done) { done(false, {}, QString()); });
     const QByteArray boundary = newMultipartBoundary();
     LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
     QNetworkRequest request(*url);
@@ -356,18 +350,22 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
 
     // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
     NetworkThread* network = &m_network;
-    m_network.async([network, tokens, token, owner, request, body = std::move(body), delivery,
-                     completion = std::move(completion)]() mutable {
+    m_network.async([network, tokens, token, call, request, body = std::move(body), delivery]() mutable {
         detail::TransferRequest transfer{request, "POST", std::move(body)};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [tokens, token, owner, completion = std::move(completion)](detail::TransferResult result) {
+            [tokens, token, call](detail::TransferResult result) {
                 const bool refused = result.status == 401 && !token.isEmpty();
                 if (refused)
                     tokens->actionRefused(token);
-                if (owner.hasEnded())
+                if (!call->take())
                     return;
+                auto& completion = call->completion();
+                if (!call->isCurrent(*tokens)) {
+                    completion(false, {}, QString());
+                    return;
+                }
                 if (refused)
                     tokens->tokenRefused(token, result.body);
                 if (result.status && *result.status != 200 && !result.body.isEmpty())

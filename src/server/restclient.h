@@ -4,11 +4,12 @@
 //  - status-checked: as raw, but an answer other than exactly 200 gives (nothing, "Invalid response status
 //    code N received.") and drops the body;
 //  - multipart: (true, body) for any HTTP answer, (false, failure text) otherwise.
-// Calls return at once; the request runs on the network thread and every call completes at most once,
-// there (only the multipart request's offline answer comes before the call returns). A call whose address
-// or body cannot be used sends nothing and fails with one sentence. A request sent with the signed-in user's
-// token belongs to that sign-in: when the sign-in has ended or changed by the time its answer comes (the
-// token source's generation has moved on), the answer is dropped and the call does not complete.
+// Calls return at once; the request runs on the network thread and every call completes exactly once, there
+// (only the multipart request's offline answer comes before the call returns). A call whose address or body
+// cannot be used sends nothing and fails with one sentence. A request sent with the signed-in user's token
+// belongs to that sign-in: when the sign-in ends or changes before its answer (the token source's generation
+// moves on), the call ends at once as cancelled (RestError::Kind::Cancelled; a multipart call fails with an
+// empty text), and the answer, when it comes, is dropped unread.
 #include "server/offlinemessage.h"
 #include "server/resterror.h"
 #include "server/serversettings.h"
@@ -52,6 +53,13 @@ using MultipartCompletion = std::function<void(bool success, QByteArray body, QS
 // back the call fails with RestError::Kind::Unconfirmed (a multipart call with that error's sentence).
 enum class Delivery { MayRepeat, Once };
 
+// Whether a request of the raw kinds carries the stored token.
+enum class StoredToken {
+    Required,    // the signed-in user's request: with a token the server refused, nothing is sent
+    IfSignedIn,  // the token while its sign-in holds; after the server refused it the request goes without
+    Never,       // a request that signs in or registers: whoever was signed in before has no part in it
+};
+
 struct RestClientOptions {
     int timeoutMs = 60'000;
     // The "RequesterTimeZone" value; the system's zone at the current instant by default.
@@ -89,7 +97,7 @@ public:
     // token (the stored one or the caller's Bearer) that meets an HTTP 401 tells `tokens`, and fails
     // status-checked with kSignInEnded; with a token `tokens` holds refused nothing is sent and the call
     // fails so at once.
-    RestClient(NetworkThread& network, const UserDefaults& defaults, const AccessTokenSource& tokens,
+    RestClient(NetworkThread& network, const UserDefaults& defaults, AccessTokenSource& tokens,
                const ServerUtilities& utilities, RestClientOptions options = {});
 
     // Status-checked. The method is sent upper-cased; a body goes with every method but GET. The caller's
@@ -104,9 +112,10 @@ public:
     void executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
                              const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
 
-    // Raw. POST with the dictionary as JSON, always; "Authorization" from the access token source.
+    // Raw. POST with the dictionary as JSON, always; "Authorization" from the access token source, as
+    // `storedToken` says.
     void postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion,
-                       Delivery delivery = Delivery::MayRepeat) const;
+                       Delivery delivery = Delivery::MayRepeat, StoredToken storedToken = StoredToken::Required) const;
     // Raw. PUT with the dictionary as JSON when it holds an entry, else no body.
     void updateRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion) const;
     // Raw. DELETE without body and without "RequesterTimeZone".
@@ -124,14 +133,14 @@ public:
 private:
     enum class Kind { Raw, StatusChecked, StatusCheckedSync };
     void sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
-                  HeaderList headers, bool useStoredToken, bool setTimeZone, Kind kind,
+                  HeaderList headers, std::optional<StoredToken> storedToken, bool setTimeZone, Kind kind,
                   RestCompletion completion, Delivery delivery = Delivery::MayRepeat) const;
     void fail(RestError error, RestCompletion completion) const;
     QString timeZone() const;
 
     NetworkThread& m_network;
     const UserDefaults& m_defaults;
-    const AccessTokenSource& m_tokens;
+    AccessTokenSource& m_tokens;
     const ServerUtilities& m_utilities;
     RestClientOptions m_options;
 };

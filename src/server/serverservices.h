@@ -30,7 +30,7 @@ struct ServerServicesSetup {
     UserDefaults& defaults;
     platform::SecretStore& secrets;
     const platform::DeviceIdentity& identity;
-    const AccessTokenSource& tokens;
+    AccessTokenSource& tokens;
     Clock& clock;
     Executor& home;  // the main queue
     NotificationCenter& notifications;

@@ -191,7 +191,7 @@ void ServerUtils::sendEmailRequest(EmailRequest which, const QString& emailID, C
                 completion(false, QStringLiteral("Unable to send email, already confirmed."));
             else
                 completion(false, QStringLiteral("Unable to send email, please try again."));
-        });
+        }, Delivery::MayRepeat, StoredToken::IfSignedIn);
     });
 }
 

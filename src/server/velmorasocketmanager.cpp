@@ -64,21 +64,21 @@ std::optional<QUrl> VelmoraSocketManager::socketUrl(const QUrl& base, const QStr
 
 void VelmoraSocketManager::connectWithAuthorizationToken()
 {
-    const auto token = m_access.accessToken ? m_access.accessToken() : std::nullopt;
-    if (!token || token->isEmpty()) {
+    const SignIn signIn = m_access.tokens ? m_access.tokens->currentSignIn() : SignIn{};
+    if (signIn.token.isEmpty()) {
         LOG_ERROR("VelmoraSocketManager: access token not found, no further processing....");
         return;
     }
-    if (m_access.refusals && m_access.refusals->isRefused(*token)) {
+    if (m_access.tokens->isRefused(signIn.token)) {
         dropSocket();
         m_configuredUrl.reset();
         LOG_INFO("VelmoraSocketManager: the server has refused the access token, not connecting....");
         return;
     }
-    configureSocketManager(*token, QStringLiteral("user"));
+    configureSocketManager(signIn.token, QStringLiteral("user"));
     // The access token is the signed-in user's: a connection made with it carries that user's sign-in.
     if (m_configuredUrl)
-        m_configuredSignIn = CarriedSignIn{*token, m_signedIn->loggedInUserId(), m_signedIn->signInGeneration()};
+        m_configuredSignIn = CarriedSignIn{signIn, m_signedIn->loggedInUserId()};
     LOG_INFO("VelmoraSocketManager: connected with user access token....");
 }
 
@@ -152,8 +152,8 @@ void VelmoraSocketManager::subscribeTo(const QString& channel)
             if (m_client)
                 m_client->setReconnects(false);
             // Whether the sign-in itself has ended is found out where the token is kept.
-            if (const QString token = connectionToken(); !token.isEmpty() && m_access.refusals)
-                m_access.refusals->tokenQuestioned(token);
+            if (const QString token = connectionToken(); !token.isEmpty())
+                m_access.tokens->tokenQuestioned(token);
         } else {
             handleEvent(name, std::move(items));
         }
@@ -278,7 +278,7 @@ std::optional<QString> VelmoraSocketManager::connectedUserId() const
         return std::nullopt;
     std::lock_guard lock(m_connectionMutex);
     // A connection of a sign-in that has ended or changed since carries nobody's rows.
-    if (!m_connectionSignIn || m_connectionSignIn->generation != m_signedIn->signInGeneration())
+    if (!m_connectionSignIn || !m_access.tokens->isCurrent(m_connectionSignIn->signIn))
         return std::nullopt;
     return m_connectionSignIn->user;
 }
@@ -286,7 +286,7 @@ std::optional<QString> VelmoraSocketManager::connectedUserId() const
 QString VelmoraSocketManager::connectionToken() const
 {
     std::lock_guard lock(m_connectionMutex);
-    return m_connectionSignIn ? m_connectionSignIn->token : QString();
+    return m_connectionSignIn ? m_connectionSignIn->signIn.token : QString();
 }
 
 void VelmoraSocketManager::setConnectionSignIn(std::optional<CarriedSignIn> signIn)

@@ -36,12 +36,11 @@ struct ChannelAccess {
     // The product server's base URL; nothing when none is configured or it is not allowed (the access
     // layer has logged why).
     std::function<std::optional<QUrl>()> baseUrl;
-    std::function<std::optional<QString>()> accessToken;  // the user's access token
     std::function<std::optional<QString>()> deviceId;
     std::function<std::optional<QString>()> deviceToken;
-    // Told when the server refuses a connection made with the user's token, and asked whether it did
-    // before one is made. Optional; outlives the channel.
-    const server::AccessTokenSource* refusals = nullptr;
+    // The user's access token and its sign-in; told when the server refuses a connection made with it, and
+    // asked whether it did before one is made. Nothing: no user's connection is made. Outlives the channel.
+    server::AccessTokenSource* tokens = nullptr;
 };
 
 class VelmoraSocketManager final : public UploadChannel {
@@ -101,12 +100,11 @@ public:
     SocketIoClient* client() const { return m_client.get(); }
 
 private:
-    // The sign-in a connection carries: the user's token, whose rows it takes, and the sign-in's generation;
-    // a connection made with the device's token carries none.
+    // The sign-in a connection carries (the user's token and its generation) and whose rows it takes; a
+    // connection made with the device's token carries none.
     struct CarriedSignIn {
-        QString token;
+        SignIn signIn;
         std::optional<QString> user;
-        std::uint64_t generation = 0;
     };
     void handleEvent(const std::string& name, Json items);
     void send(const QString& event, std::optional<Json> data, std::optional<QString> carriedUser,

@@ -60,12 +60,22 @@ QString walletLogLine(const RecordRead<Wallet>& read)
         .arg(points(read.record->availablePoints), points(read.record->spentPoints));
 }
 
+// A failed request: its sentence, or nothing at all when the call ended with its sign-in.
+template <class Answer>
+void failWith(const RestError& error, const StoreCompletion<Answer>& completion, std::optional<QString> text = std::nullopt)
+{
+    if (error.isCancelled())
+        completion(std::nullopt, false, std::nullopt);
+    else
+        completion(std::nullopt, false, text.value_or(server::userText(error)));
+}
+
 template <class Answer>
 server::RestCompletion listCompletion(const QString& fixedText, StoreCompletion<Answer> completion)
 {
     return [fixedText, completion = std::move(completion)](std::optional<QByteArray> body, std::optional<RestError> error) {
         if (error) {
-            completion(std::nullopt, false, server::userText(*error));
+            failWith(*error, completion);
             return;
         }
         judgeList(body.value_or(QByteArray()), fixedText, completion);
@@ -179,7 +189,7 @@ void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
         url(QStringLiteral("/get-user-wallet")), true, ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
-                completion(std::nullopt, false, server::userText(*error));
+                failWith(*error, completion);
                 return;
             }
             auto read = Wallet::decode(answer.value_or(QByteArray()));
@@ -208,9 +218,9 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
         url(QStringLiteral("/purchase-product")), true, ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
-                completion(std::nullopt, false,
-                           error->kind == RestError::Kind::Unconfirmed ? storetext::kPurchaseUnconfirmed
-                                                                       : server::userText(*error));
+                failWith(*error, completion,
+                         error->kind == RestError::Kind::Unconfirmed ? std::optional(storetext::kPurchaseUnconfirmed)
+                                                                     : std::nullopt);
                 return;
             }
             // The answer holds the coupon codes bought: the log says only how the purchase went.

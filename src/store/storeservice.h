@@ -3,7 +3,8 @@
 // the user's orders, the user's wallet and the purchase of one product. Each request checks what it needs
 // locally first, in a fixed order, and sends nothing when one is missing; it holds no state and retries
 // nothing. A failed check completes before the call returns, on the caller's thread; every other outcome
-// completes on the network thread. Callers move to the main thread themselves.
+// completes on the network thread. Callers move to the main thread themselves. A call whose sign-in ends
+// before its answer completes cancelled: no answer, no success and no message (see `wasCancelled`).
 #include "server/restclient.h"
 #include "store/storerecords.h"
 
@@ -35,6 +36,9 @@ inline const QString kPurchaseUnconfirmed =
 
 template <class Answer>
 using StoreCompletion = std::function<void(std::optional<Answer> answer, bool success, std::optional<QString> message)>;
+
+// The call ended with its sign-in: whatever waited on it stops waiting, and there is nothing to show.
+inline bool wasCancelled(bool success, const std::optional<QString>& message) { return !success && !message; }
 
 class StoreService {
 public:

@@ -44,6 +44,8 @@ TeamReply TeamReply::failed(const QString& why) { return TeamReply{Outcome::Fail
 
 TeamReply readTeamReply(const std::optional<QByteArray>& body, const std::optional<server::RestError>& error)
 {
+    if (error && error->isCancelled())
+        return TeamReply{TeamReply::Outcome::Cancelled, QString(), {}};
     if (error)
     {
         const QString text = server::userText(*error);

@@ -24,14 +24,19 @@ struct TeamReply {
         Refused,    // `success` false: `message` is shown as Error
         Unreadable, // not JSON, not an object, or `success` not a boolean: `message` is the fixed text
         Failed,     // no answer (transport), or nothing sent: `message` says why
+        // The sign-in the request was made for ended before its answer: nothing to act on, and an empty
+        // `message` (a banner shows no empty text); whatever waited on the call just stops waiting.
+        Cancelled,
     };
     Outcome outcome = Outcome::Failed;
-    // Accepted: the server's non-empty message, if any. Otherwise: always set, the text to show as Error.
+    // Accepted: the server's non-empty message, if any. Otherwise: always set, the text to show as Error
+    // (empty when cancelled).
     std::optional<QString> message;
     // The answer object (empty unless the answer was an object).
     QVariantMap body;
 
     bool accepted() const { return outcome == Outcome::Accepted; }
+    bool cancelled() const { return outcome == Outcome::Cancelled; }
     // The answer's "type" when it is a string ("JOINED", "ACCESS_REQUESTED"), else empty.
     QString type() const;
     // The "id" of the answer's "data" object when it is a non-empty string.

@@ -100,7 +100,6 @@ protected:
         server::OpenDeviceManager& devices = serverServices->devices();
         ChannelAccess access{
             [this] { return server::ServerSettings(*defaults).baseUrl().value; },
-            [this] { return snapshot->accessToken(); },
             [&devices] { return devices.deviceId(); },
             [&devices]() -> std::optional<QString> {
                 const QString token = devices.getOpenDeviceAccessToken();

@@ -31,13 +31,12 @@ void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusalWire : public AccountWire {
 protected:
-    std::unique_ptr<GraphQLClient> graphQLClient(std::function<QString()> token)
+    std::unique_ptr<GraphQLClient> graphQLClient()
     {
         GraphQLClient::Services services;
         const QUrl url(QString::fromStdString(server().urls().graphql));
         services.endpoint = [url](QString*) { return std::optional<QUrl>(url); };
-        services.accessToken = std::move(token);
-        services.refusals = snapshot.get();
+        services.tokens = snapshot.get();
         return std::make_unique<GraphQLClient>(std::move(services));
     }
 
@@ -90,7 +89,7 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
     server().userHook(fixture::adaId, "revoke-token");
     const long since = lastSeq();
     const int connectionsBefore = sentWith(adaToken, 1L << 40, 0);
-    auto graphql = graphQLClient([this] { return snapshot->accessToken().value_or(QString()); });
+    auto graphql = graphQLClient();
     const store::StoreService store(serverServices->rest(), *snapshot, *snapshot, [] { return true; });
     QStringList failures;
     switch (c.first) {
@@ -137,7 +136,7 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
             restError = error ? error->description : QStringLiteral("no error");
             restAnswered = true;
         });
-    auto holdingTheToken = graphQLClient([] { return adaToken; });
+    auto holdingTheToken = graphQLClient();
     QString graphQLError;
     holdingTheToken->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly,
                            [&graphQLError](const auto& result) { graphQLError = result.error; });
@@ -201,7 +200,7 @@ TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
                        {"body", {{"errors", json::array({{{"message", "Forbidden"}}})}}},
                        {"times", 1}});
 
-    auto graphql = graphQLClient([this] { return snapshot->accessToken().value_or(QString()); });
+    auto graphql = graphQLClient();
     graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly, [](const auto&) {});
     // The one user load, answered (a "user still taken" leaves the state as it was).
     ASSERT_TRUE(pumpUntil([&] {

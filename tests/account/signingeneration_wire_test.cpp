@@ -40,8 +40,7 @@ protected:
         GraphQLClient::Services services;
         const QUrl url(QString::fromStdString(server().urls().graphql));
         services.endpoint = [url](QString*) { return std::optional<QUrl>(url); };
-        services.accessToken = [this] { return snapshot->accessToken().value_or(QString()); };
-        services.refusals = snapshot.get();
+        services.tokens = snapshot.get();
         return std::make_unique<GraphQLClient>(std::move(services));
     }
 

@@ -35,6 +35,14 @@ UserStateInputs user(bool confirmed, bool blocked, const char* token, std::optio
                            std::move(lastError)};
 }
 
+// A confirmed user whose token the server refused with `lastError`.
+UserStateInputs refused(ErrorJSON lastError)
+{
+    UserStateInputs inputs = user(true, false, "jwt", std::move(lastError));
+    inputs.tokenRefused = true;
+    return inputs;
+}
+
 class UserStateRule : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(UserStateRule, decidesFromUserTokenAndLastError)
@@ -57,6 +65,10 @@ const StateCase stateCases[] = {
     {"notConfirmedInMixedCapitals", user(true, false, "", error(401, "Your Account EMAIL is not confirmed.")),
      UserState::PendingActivation},
     {"other401", user(true, false, "", error(401, "Invalid token.")), UserState::Unauthorized},
+    // A sign-in the server ended while the user is kept asks to sign in again, as every ended sign-in does.
+    {"keptAfterTokenExpired", refused(error(401, "Token expired.")), UserState::Unauthorized},
+    {"keptAfterBlockedByAnAdministrator", refused(error(401, "Your account has been blocked by an administrator.")),
+     UserState::Unauthorized},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserStateRule, ::testing::ValuesIn(stateCases),

@@ -34,7 +34,7 @@ std::unique_ptr<testsupport::ProductServerDouble> Channel::s_double;
 TEST_F(Channel, connectsWithFourEncodedParametersAndJoinsTheRoom)
 {
     ChannelRig rig(*s_double);
-    rig.accessToken = QStringLiteral("jwt+ada/0001=");
+    rig.tokens.set(QStringLiteral("jwt+ada/0001="), QStringLiteral("65f1a0000000000000000001"));
     rig.account.email = QStringLiteral("ada+work@example.test");
     rig.connectAsUser();
     pumpUntil([&] { return !s_double->socketClients().empty(); });

@@ -5,6 +5,7 @@
 #include "foundation/executor.h"
 #include "foundation/notificationcenter.h"
 #include "foundation/signedinstate.h"
+#include "server/accesstokensource.h"
 #include "server/accountchannel.h"
 #include "server/velmorasocketmanager.h"
 #include "support/productserverdouble.h"
@@ -115,7 +116,8 @@ struct ChannelRig {
     std::shared_ptr<SettableSignedInState> signedIn = std::make_shared<SettableSignedInState>();
     RecordingAccount account;
     NotificationCenter notifications;
-    QString accessToken = QStringLiteral("jwt-ada-0001");
+    // The user's token and sign-in; ada's until a test signs in another.
+    server::SettableAccessTokenSource tokens;
     QString deviceId = QStringLiteral("65f17000000000000000d001");
     QString deviceToken;
     std::optional<QUrl> baseUrl;  // the double's base listener unless a test routes the channel elsewhere
@@ -127,11 +129,12 @@ struct ChannelRig {
     {
         application();
         signedIn->set(UserState::Authorized, QStringLiteral("65f1a0000000000000000001"));
+        tokens.set(QStringLiteral("jwt-ada-0001"), QStringLiteral("65f1a0000000000000000001"));
         ChannelAccess access{
             [this] { return baseUrl ? baseUrl : std::optional<QUrl>(QUrl(QString::fromStdString(server.urls().base))); },
-            [this] { return std::optional<QString>(accessToken); },
             [this] { return deviceId.isEmpty() ? std::nullopt : std::optional<QString>(deviceId); },
-            [this] { return deviceToken.isEmpty() ? std::nullopt : std::optional<QString>(deviceToken); }};
+            [this] { return deviceToken.isEmpty() ? std::nullopt : std::optional<QString>(deviceToken); },
+            &tokens};
         manager = std::make_unique<VelmoraSocketManager>(clock, mainQueue(), signedIn, account, std::move(access),
                                                          notifications);
         manager->setClientOptions(options);

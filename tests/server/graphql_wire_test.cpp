@@ -1,6 +1,7 @@
 // The GraphQL client against the product-server double over the wire: documents, variables, the Bearer
 // header, answers the double's raw hook feeds, and the cache policies.
 #include "foundation/userdefaults.h"
+#include "server/accesstokensource.h"
 #include "server/graphqlclient.h"
 #include "server/serversettings.h"
 #include "server/teamoperations.h"
@@ -21,7 +22,10 @@ using velmora::testsupport::ProductServerDouble;
 namespace fixture = velmora::testsupport::fixture;
 
 namespace velmora {
-void PrintTo(ResultSource source, std::ostream* out) { *out << (source == ResultSource::Cache ? "Cache" : "Server"); }
+void PrintTo(ResultSource source, std::ostream* out)
+{
+    *out << (source == ResultSource::Cache ? "Cache" : source == ResultSource::Server ? "Server" : "SignInEnded");
+}
 }  // namespace velmora
 
 namespace {
@@ -39,7 +43,7 @@ protected:
     void SetUp() override
     {
         server->reset();
-        token = QString::fromLatin1(fixture::adaJwt);
+        tokens.set(QString::fromLatin1(fixture::adaJwt));
         client = makeClient();
     }
     std::unique_ptr<GraphQLClient> makeClient()
@@ -47,7 +51,7 @@ protected:
         GraphQLClient::Services services;
         const QUrl url(QString::fromStdString(server->urls().graphql));
         services.endpoint = [url](QString*) { return std::optional<QUrl>(url); };
-        services.accessToken = [this] { return token; };
+        services.tokens = &tokens;
         services.cache = GraphQLCache::open(folder.path());
         return std::make_unique<GraphQLClient>(std::move(services));
     }
@@ -90,7 +94,7 @@ protected:
 
     static inline std::unique_ptr<ProductServerDouble> server;
     QTemporaryDir folder;
-    QString token;
+    server::SettableAccessTokenSource tokens;
     std::unique_ptr<GraphQLClient> client;
 };
 
@@ -129,7 +133,7 @@ std::optional<std::string> header(const nlohmann::json& entry, const std::string
 TEST_F(GraphQLWire, SendsTheBearerTokenAndNothingWithoutOne)
 {
     EXPECT_TRUE(fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).at(0).succeeded);
-    token.clear();
+    tokens.set(std::nullopt);
     const auto anonymous = fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly);
     ASSERT_EQ(anonymous.size(), 1u);
     EXPECT_FALSE(anonymous[0].succeeded);
@@ -296,29 +300,32 @@ TEST_F(GraphQLWire, AFetchAfterAClearAlwaysReachesTheServer)
 TEST_F(GraphQLWire, TheCacheHoldsOnlyTheAnswersOfTheSignInThatAskedForThem)
 {
     const auto key = GetTeamsQuery(ada).cacheKey();
-    // The sign-in ends (or another user signs in) while the answer is on its way: it is dropped, neither
-    // handed to a screen nor kept for whoever is signed in next.
+    // The sign-in ends (or another user signs in) while the answer is on its way: the call ends for its caller
+    // as cancelled, and the answer is neither handed to a screen nor kept for whoever is signed in next.
     for (const QString next : {QString(), QStringLiteral("jwt-ben-0002")}) {
         SCOPED_TRACE(next.toStdString());
         client->clearCache();
-        token = QString::fromLatin1(fixture::adaJwt);
+        tokens.set(QString::fromLatin1(fixture::adaJwt));
         std::vector<Call> calls;
         client->fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer, [&calls](const auto& result) {
             calls.push_back({result.succeeded(), result.source, result.error});
         });
-        token = next;
+        tokens.set(next.isEmpty() ? std::nullopt : std::optional(next));
         // A request sent after it comes back after it.
         ASSERT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).size(), 1u);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        EXPECT_TRUE(calls.empty()) << "an ended sign-in's answer was handed on";
+        ASSERT_EQ(calls.size(), 1u) << "the call did not end once for its caller";
+        EXPECT_FALSE(calls[0].succeeded) << "an ended sign-in's answer was handed on";
+        EXPECT_EQ(calls[0].source, ResultSource::SignInEnded);
+        EXPECT_TRUE(calls[0].error.isEmpty()) << calls[0].error.toStdString();
         EXPECT_FALSE(client->cache().record(key)) << "an ended sign-in's answer was kept";
     }
 
     // Signed out, the answers kept for the last sign-in are not read.
-    token = QString::fromLatin1(fixture::adaJwt);
+    tokens.set(QString::fromLatin1(fixture::adaJwt));
     ASSERT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0).source, ResultSource::Server);
     ASSERT_TRUE(client->cache().record(key));
-    token.clear();
+    tokens.set(std::nullopt);
     const auto signedOut = fetch(GetTeamsQuery(ada), CachePolicy::CacheAndServer);
     ASSERT_EQ(signedOut.size(), 1u);
     EXPECT_EQ(signedOut[0].source, ResultSource::Server);
@@ -371,7 +378,7 @@ TEST_F(GraphQLWire, AnUnusableCacheFileStillServesCachedAndServerWithinTheRun)
     GraphQLClient::Services services;
     const QUrl url(QString::fromStdString(server->urls().graphql));
     services.endpoint = [url](QString*) { return std::optional<QUrl>(url); };
-    services.accessToken = [this] { return token; };
+    services.tokens = &tokens;
     services.cache = GraphQLCache::open(folder.filePath(QStringLiteral("missing/folder")));
     ASSERT_TRUE(services.cache->isInMemory());
     client = std::make_unique<GraphQLClient>(std::move(services));
@@ -393,7 +400,7 @@ TEST_F(GraphQLWire, WithoutAConfiguredServerAFetchFailsAtOnceAndSendsNothing)
         *error = url.error;
         return url.value;
     };
-    services.accessToken = [this] { return token; };
+    services.tokens = &tokens;
     services.cache = GraphQLCache::open(folder.path());
     client = std::make_unique<GraphQLClient>(std::move(services));
     const auto call = fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0);

@@ -53,6 +53,7 @@ protected:
         // The records and the channel read the one signed-in state, as in the program.
         f.db->setSignedInState(rig.signedIn);
         rig.signedIn->set(UserState::NoProfile);
+        rig.tokens.set(std::nullopt);
         rig.manager->setUploadReplies(&sync);
     }
     ~TwoUsers() override { rig.manager->setUploadReplies(nullptr); }
@@ -61,7 +62,7 @@ protected:
     std::string signIn(const Account& user)
     {
         rig.signedIn->set(UserState::Authorized, user.id);
-        rig.accessToken = user.token;
+        rig.tokens.set(user.token, user.id);
         rig.account.email = user.email;
         rig.connectAsUser();
         return rig.waitUntilJoined();
@@ -69,6 +70,7 @@ protected:
     void signOut()
     {
         rig.signedIn->set(UserState::NoProfile);
+        rig.tokens.set(std::nullopt);
         rig.manager->dropSocket();
     }
     // The last worked hour of the signed-in user: an execution, the day's points and the team's share. The

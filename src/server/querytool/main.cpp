@@ -150,6 +150,16 @@ std::optional<CachePolicy> policyNamed(const QString& name)
     return std::nullopt;
 }
 
+// The token of the environment, for every request of this run.
+class EnvironmentToken final : public server::AccessTokenSource {
+public:
+    explicit EnvironmentToken(QString token) : m_token(std::move(token)) {}
+    server::SignIn currentSignIn() const override { return server::SignIn{m_token, 0}; }
+
+private:
+    QString m_token;
+};
+
 int runTeamQuery(QCoreApplication& app, QStringList args, const QString& token)
 {
     bool clearCache = false;
@@ -183,7 +193,8 @@ int runTeamQuery(QCoreApplication& app, QStringList args, const QString& token)
 
     GraphQLClient::Services services;
     services.endpoint = &GraphQLClient::settingsEndpoint;
-    services.accessToken = [token] { return token; };
+    EnvironmentToken tokens(token);
+    services.tokens = &tokens;
     services.cache = GraphQLCache::open(paths::productDir());
     GraphQLClient client(std::move(services));
     if (clearCache)
@@ -205,16 +216,6 @@ int runTeamQuery(QCoreApplication& app, QStringList args, const QString& token)
     });
     return app.exec();
 }
-
-// The token of the environment, for every request of this run.
-class EnvironmentToken final : public server::AccessTokenSource {
-public:
-    explicit EnvironmentToken(QString token) : m_token(std::move(token)) {}
-    std::optional<QString> accessToken() const override { return m_token; }
-
-private:
-    QString m_token;
-};
 
 // The user named on the command line, for the user's own best times.
 class CommandLineUser final : public SignedInState {
@@ -250,7 +251,7 @@ int runBestTimes(QCoreApplication& app, QStringList args, const QString& token)
 
     server::NetworkThread network;
     const UserDefaults& defaults = UserDefaults::standard();
-    const EnvironmentToken tokens(token);
+    EnvironmentToken tokens(token);
     const CommandLineUser user(userId);
     const server::ServerUtilities utilities(network, defaults);
     const server::RestClient client(network, defaults, tokens, utilities);

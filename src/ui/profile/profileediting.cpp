@@ -54,6 +54,8 @@ void ProfileScreen::commitFullName(const QString& text, const std::optional<Velm
         if (!self)
             return;
         self->busy(false);
+        if (result.cancelled)
+            return;
         if (result.success) {
             VelmoraUser user = *copy;
             user.fullname = text;
@@ -94,6 +96,10 @@ void ProfileScreen::commitEmail(const QString& text, const std::optional<Velmora
     m_services.requests.checkEmailIsFree(*address, [self, copy, address = *address](RequestResult result) {
         if (!self)
             return;
+        if (result.cancelled) {
+            self->busy(false);
+            return;
+        }
         if (!result.success) {
             showBanner(result.message, MessageType::Error);
             self->busy(false);
@@ -111,6 +117,8 @@ void ProfileScreen::requestEmailChange(const QString& address, const std::option
         if (!self)
             return;
         self->busy(false);
+        if (result.cancelled)
+            return;
         if (!result.success) {
             showBanner(result.message, MessageType::Error);
             self->setEmailFieldBack(copy);
@@ -136,6 +144,8 @@ void ProfileScreen::clearPendingEmail(const std::optional<VelmoraUser>& copy)
             if (!self)
                 return;
             self->busy(false);
+            if (result.cancelled)
+                return;
             if (!result.success) {
                 showBanner(result.message, MessageType::Error);
                 self->setEmailFieldBack(copy);
@@ -192,6 +202,8 @@ void ProfileScreen::userDidChangeProfilePicture(const std::optional<QString>& pa
         if (!self)
             return;
         self->busy(false);
+        if (result.cancelled)
+            return;
         if (result.success) {
             self->m_userPicture = self->m_pictureView->profileImageView()->image();
             self->m_services.account.reloadUser();

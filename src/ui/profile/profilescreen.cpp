@@ -497,6 +497,8 @@ void ProfileScreen::sendVerificationEmail()
             return;
         self->m_resendRequest->finish();
         self->busy(false);
+        if (result.cancelled)
+            return;
         if (result.success)
             showBanner(QStringLiteral("An email has been resent now."), MessageType::Info);
         else

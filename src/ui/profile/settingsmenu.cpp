@@ -140,6 +140,8 @@ void SettingsMenu::sendPasswordChangeLink()
     m_services.requests.requestPasswordChange(*address, [this](RequestResult result) {
         m_passwordRequest->finish();
         busy(false);
+        if (result.cancelled)
+            return;
         if (result.success)
             showBanner(QStringLiteral("An email now has been sent with change password link."), MessageType::Info);
         else

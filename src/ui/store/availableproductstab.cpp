@@ -83,6 +83,8 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
 {
     LOG_INFO(QStringLiteral("Done loading products: ") + redact::redactedText(message.value_or(QStringLiteral("nil"))));
     m_loading->setShown(false);
+    if (store::wasCancelled(success, message))
+        return;
     if (!success || !answer) {
         m_staleNote->loadFailed(message.value_or(store::storetext::kProductsFailed), m_storeProducts.has_value());
         return;

@@ -225,6 +225,8 @@ void PurchasePopup::finish(int attempt, std::optional<store::StoreOrder> order, 
         return;  // the user stopped waiting and was told so; only an order still changes what shows
     if (!late)
         setBusy(false);
+    if (store::wasCancelled(success, message))
+        return;
     if (success && order) {
         Q_EMIT purchased(*order);
         return;

@@ -57,6 +57,8 @@ void RecentPurchasesTab::showAnswer(std::optional<store::RecentOrders> answer, b
                                      std::optional<QString> message)
 {
     m_loading->setShown(false);
+    if (store::wasCancelled(success, message))
+        return;
     if (!success || !answer) {
         m_staleNote->loadFailed(message.value_or(store::storetext::kOrdersFailed), m_recentOrders.has_value());
         return;

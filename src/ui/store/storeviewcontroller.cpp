@@ -238,6 +238,9 @@ void StoreViewController::loadWallet(bool thenSwitchTab)
             // An answer for a user who is no longer shown is dropped.
             if (!guard || guard->m_shownUserId != requestedFor)
                 return;
+            // The sign-in ended: the store starts afresh for whoever comes next.
+            if (store::wasCancelled(success, message))
+                return;
             auto* banner = widgets::sharedErrorMessageView();
             if (!success || !wallet) {
                 guard->m_walletFailure = message.value_or(store::storetext::kWalletFailed);

@@ -236,6 +236,8 @@ void FindTeamsScreen::loadTeams()
             if (!self)
                 return;
             self->showLoader(false);
+            if (result.cancelled())
+                return;
             if (!result.succeeded()) {
                 LOG_ERROR(QStringLiteral("get all team for search failed: ") + redact::redactedText(result.error));
                 if (self->m_teamsAnswered)
@@ -260,6 +262,8 @@ void FindTeamsScreen::loadRequestedTeams()
             if (!self)
                 return;
             self->showLoader(false);
+            if (result.cancelled())
+                return;
             if (!result.succeeded()) {
                 LOG_ERROR(QStringLiteral("get all invited teams failed: ") + result.error);
                 // Which private teams were asked is unknown: a row would offer to ask one again.

@@ -194,7 +194,7 @@ void TeamMembersScreen::fetchPage(int generation, const TeamMembersByIdQuery& qu
         if (!self)
             return;
         self->callEnded();
-        if (!self->m_pages.isCurrent(generation))
+        if (!self->m_pages.isCurrent(generation) || result.cancelled())
             return;
         if (!result.data) {
             self->m_pages.pageFailed(generation);
@@ -241,7 +241,7 @@ void TeamMembersScreen::loadPendingRequests()
             if (!self)
                 return;
             self->callEnded();
-            if (generation != self->m_requestsGeneration)
+            if (generation != self->m_requestsGeneration || result.cancelled())
                 return;
             if (!result.data) {
                 self->requestsFailed(result.error);

@@ -385,6 +385,8 @@ void TeamsScreen::fetchTeams()
             return;
         m_fetchingTeams = false;
         updateLoader();
+        if (result.cancelled())
+            return;
         if (!result.succeeded()) {
             LOG_INFO(QStringLiteral("FetchTeams failed: ") + result.error);
             showError(result.error);

@@ -47,6 +47,8 @@ void TopMembersView::select(const UserTeam& team)
         team.id(), [this, alive](const QString& teamId, const GraphQLResult<TeamMembersByIdQuery::Data>& result) {
             if (alive.expired() || !m_team || teamId != m_team->id())
                 return;  // an answer for a team no longer selected
+            if (result.cancelled())
+                return;
             if (!result.succeeded()) {
                 LOG_INFO(QStringLiteral("failed ") + result.error);
                 showError(result.error);

@@ -39,7 +39,7 @@ protected:
         GraphQLClient::Services services;
         const QUrl endpoint(QString::fromStdString(server().urls().graphql));
         services.endpoint = [endpoint](QString*) { return std::optional<QUrl>(endpoint); };
-        services.accessToken = [this] { return tokens.accessToken().value_or(QString()); };
+        services.tokens = &tokens;
         services.cache = GraphQLCache::open(dir.path());
         graphQL = std::make_unique<GraphQLClient>(std::move(services));
         requests = std::make_unique<TeamRequests>(*client, mainQueue());

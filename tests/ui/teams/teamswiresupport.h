@@ -24,7 +24,7 @@ protected:
         GraphQLClient::Services services;
         const QUrl endpoint(QString::fromStdString(server().urls().graphql));
         services.endpoint = [endpoint](QString*) { return std::optional<QUrl>(endpoint); };
-        services.accessToken = [this] { return tokens.accessToken().value_or(QString()); };
+        services.tokens = &tokens;
         services.cache = GraphQLCache::open(dir.path());
         graphQL = std::make_unique<GraphQLClient>(std::move(services));
         requester = std::make_unique<RankedMembersRequester>(*client, tokens, mainQueue());
