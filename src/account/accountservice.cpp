@@ -112,7 +112,7 @@ void AccountService::refreshSnapshot()
     values.enterpriseId = m_activeUser ? enterpriseIdOf(*m_activeUser) : m_storedEnterpriseId;
     values.email = m_activeUser ? m_activeUser->email : QString();
     values.accessToken = inputs.accessToken;
-    m_snapshot->update(std::move(values));
+    m_snapshot->update(std::move(values), m_signingOutEndedSignIn);
 }
 
 void AccountService::setDelegate(AccountServiceDelegate* delegate, QObject* owner)

@@ -163,6 +163,8 @@ private:
     std::unique_ptr<DeviceTokenWait> m_deviceTokenWait;
     std::optional<VelmoraUser> m_activeUser;
     std::optional<ErrorJSON> m_lastErrorJSON;
+    // While the server's end of a sign-in signs its user out: the signed-out state still says it ended.
+    bool m_signingOutEndedSignIn = false;
     std::optional<QString> m_storedEnterpriseId;
     bool m_loginOrRegisterInProgress = false;
     std::weak_ptr<RegistrationProvider> m_registering;

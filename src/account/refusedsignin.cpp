@@ -64,7 +64,9 @@ void AccountService::endRefusedSignIn(const QString& token, const std::optional<
     if (refusedSignInRule(refusal) == RefusedSignIn::signOut) {
         LOG_ERROR("AccountService: the server refused the sign-in's token; signing out here and asking to sign in "
                   "again....");
+        m_signingOutEndedSignIn = true;
         clearLocalUser();
+        m_signingOutEndedSignIn = false;
     } else {
         LOG_ERROR("AccountService: the server refused the sign-in's token; the user is kept and asked to sign in "
                   "again....");

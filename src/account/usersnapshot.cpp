@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-void UserSnapshot::update(UserSnapshotValues values)
+void UserSnapshot::update(UserSnapshotValues values, bool keepEnd)
 {
     auto next = std::make_shared<const UserSnapshotValues>(std::move(values));
     {
@@ -10,7 +10,7 @@ void UserSnapshot::update(UserSnapshotValues values)
         m_values = next;
     }
     // After the values: a call cancelled by the change finds the next sign-in's values in place.
-    m_signIn.store(next->loggedInUserId, next->accessToken);
+    m_signIn.store(next->loggedInUserId, next->accessToken, keepEnd);
 }
 
 std::shared_ptr<const UserSnapshotValues> UserSnapshot::current() const

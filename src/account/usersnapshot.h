@@ -32,7 +32,8 @@ struct UserSnapshotValues {
 
 class UserSnapshot final : public SignedInState, public server::AccessTokenSource {
 public:
-    void update(UserSnapshotValues values);
+    // `keepEnd`: the values sign out the user of a sign-in the server ended (see SignInLedger::store).
+    void update(UserSnapshotValues values, bool keepEnd = false);
     UserSnapshotValues values() const;
 
     UserState userState() const override;

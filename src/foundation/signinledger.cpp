@@ -4,15 +4,22 @@
 
 namespace velmora {
 
-void SignInLedger::store(const std::optional<QString>& user, const QString& token)
+void SignInLedger::store(const std::optional<QString>& user, const QString& token, bool keepEnd)
 {
     Cancels cancels;
     {
         std::lock_guard lock(m_mutex);
         const bool tokenChanged = !m_record.token.isEmpty() && token != m_record.token;
         if (tokenChanged || user != m_record.user) {
+            const Record before = m_record;
             cancels = moveOn();
             m_record = Record{user, token, m_lastGeneration};
+            // Signing the user out may take more than one step (the token goes after the user, say).
+            if ((keepEnd || before.leftByEnd) && before.ended && !user) {
+                m_record.ended = true;
+                m_record.actionRefused = before.actionRefused;
+                m_record.leftByEnd = true;
+            }
         } else {
             m_record.token = token;
         }
@@ -83,6 +90,7 @@ bool SignInLedger::refuse(const QString& token)
         if (!holds(token) || m_record.refused)
             return false;
         m_record.refused = true;
+        m_lastRefusedToken = token;
         cancels = moveOn();
     }
     run(cancels);
@@ -108,6 +116,7 @@ bool SignInLedger::end(const QString& token)
         m_record.ended = true;
         if (!m_record.refused) {
             m_record.refused = true;
+            m_lastRefusedToken = token;
             cancels = moveOn();
         }
     }
@@ -125,7 +134,7 @@ void SignInLedger::actionRefused(const QString& token)
 bool SignInLedger::isRefused(const QString& token) const
 {
     std::lock_guard lock(m_mutex);
-    return holds(token) && m_record.refused;
+    return !token.isEmpty() && token == m_lastRefusedToken;
 }
 
 bool SignInLedger::hasEnded() const

@@ -27,8 +27,10 @@ struct SignIn {
 
 class SignInLedger {
 public:
-    // The stored user and token, at every change of either.
-    void store(const std::optional<QString>& user, const QString& token);
+    // The stored user and token, at every change of either. `keepEnd`: the server's end of the sign-in is what
+    // signs its user out, and what it said (it ended, an action was undone) stays with the signed-out record
+    // until the next sign-in or Sign Out.
+    void store(const std::optional<QString>& user, const QString& token, bool keepEnd = false);
 
     SignIn current() const;
     std::uint64_t generation() const;
@@ -51,6 +53,7 @@ public:
     // A change the user asked for was refused, or not sent, with `token`.
     void actionRefused(const QString& token);
 
+    // The server refused `token`, in this sign-in or an earlier one: it is never sent again, whoever holds it.
     bool isRefused(const QString& token) const;
     // The account service ended the current sign-in.
     bool hasEnded() const;
@@ -66,6 +69,8 @@ private:
         bool questioned = false;
         bool ended = false;
         bool actionRefused = false;
+        // Nobody's record left by the server's end of the last sign-in: it still says the sign-in ended.
+        bool leftByEnd = false;
     };
     struct Waiting {
         std::uint64_t generation;
@@ -81,6 +86,8 @@ private:
     mutable std::mutex m_mutex;
     Record m_record;
     std::uint64_t m_lastGeneration = 0;
+    // A fact about the token, not the sign-in: a screen may still hold it after its sign-in went.
+    QString m_lastRefusedToken;
     std::vector<Waiting> m_waiting;
 };
 

@@ -185,7 +185,7 @@ void GraphQLClient::send(const GraphQLRequest& request, const SignIn& signIn, bo
                               rootField = std::string(request.rootField), selection = request.dataSelection,
                               name = text(request.operationName)] {
                 reply->deleteLater();
-                if (!call->take())
+                if (!call->takeAnswer())
                     return;
                 auto& handler = call->completion();
                 if (!call->isCurrent(*tokens)) {

@@ -38,7 +38,13 @@ public:
     }
 
     // The answer came: false when the call has ended already (then nothing of it is used).
-    bool take() { return !m_taken.exchange(true); }
+    bool takeAnswer()
+    {
+        if (take())
+            return true;
+        LOG_INFO("An answer came for a call that ended with its sign-in; it is dropped.");
+        return false;
+    }
     // Whether the answer is still its sign-in's. Asked once taken, before the answer's own refusal (if it is
     // one) ends the sign-in.
     bool isCurrent(const AccessTokenSource& tokens) const
@@ -51,6 +57,8 @@ public:
     Completion& completion() { return m_completion; }
 
 private:
+    bool take() { return !m_taken.exchange(true); }
+
     PendingCall(Completion completion, SignIn signIn) : m_completion(std::move(completion)), m_signIn(std::move(signIn)) {}
 
     Completion m_completion;

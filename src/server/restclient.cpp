@@ -273,7 +273,7 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
                 // A change refused is not made, whichever request ended the sign-in first.
                 if (refused && action)
                     tokens->actionRefused(token);
-                if (!call->take())
+                if (!call->takeAnswer())
                     return;
                 auto& completion = call->completion();
                 if (!call->isCurrent(*tokens)) {
@@ -359,7 +359,7 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
                 const bool refused = result.status == 401 && !token.isEmpty();
                 if (refused)
                     tokens->actionRefused(token);
-                if (!call->take())
+                if (!call->takeAnswer())
                     return;
                 auto& completion = call->completion();
                 if (!call->isCurrent(*tokens)) {

@@ -1,5 +1,6 @@
-// An answer asked for one sign-in never reaches another: a request's answer (data or error, REST or GraphQL)
-// that comes after the sign-in it went with has ended or changed is dropped whole, with the server slow.
+// An answer asked for one sign-in never reaches another: a call (REST or GraphQL) whose sign-in ends or
+// changes while the server is slow ends there for its caller, once, as cancelled; its answer (data or error),
+// when it comes, is dropped whole.
 #include "accountwire.h"
 
 #include "support/logcapture.h"
@@ -78,7 +79,7 @@ long lastSeq(ProductServerDouble& server)
     return all.empty() ? 0 : all.back()["seq"].get<long>();
 }
 
-TEST_P(LateAnswer, isDroppedWholeWhenTheSignInItWentWithHasEndedOrChanged)
+TEST_P(LateAnswer, endsTheCallAtTheChangeAndIsDroppedWholeWhenItComes)
 {
     const LateCase& c = GetParam();
     storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
@@ -97,6 +98,7 @@ TEST_P(LateAnswer, isDroppedWholeWhenTheSignInItWentWithHasEndedOrChanged)
     testsupport::LogCapture log;
     auto graphql = graphQLClient();
     std::atomic<int> answered = 0;
+    std::atomic<int> cancelledCalls = 0;
     QString answeredWith;
     const auto graphQLKey = GetTeamsQuery(QString::fromLatin1(fixture::adaId)).cacheKey();
     if (c.channel == Channel::rest) {
@@ -104,17 +106,26 @@ TEST_P(LateAnswer, isDroppedWholeWhenTheSignInItWentWithHasEndedOrChanged)
         serverServices->rest().executeHTTPCall(
             server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("orders-list")), true,
             {{"Authorization", "Bearer " + adaToken.toUtf8()}}, QVariantMap{{"source", "app"}},
-            [&answered](std::optional<QByteArray>, std::optional<server::RestError>) { ++answered; });
+            [&](std::optional<QByteArray>, std::optional<server::RestError> error) {
+                if (error && error->isCancelled())
+                    ++cancelledCalls;
+                ++answered;
+            });
     } else {
         graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::CacheElseServer,
                        [&](const auto& result) {
                            answeredWith = result.error;
+                           if (result.cancelled())
+                               ++cancelledCalls;
                            ++answered;
                        });
     }
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(query).empty(); }));
-    change(c.change, service);
     ASSERT_EQ(answered.load(), 0) << "the change came after the answer";
+    change(c.change, service);
+    // Whatever waited on the call stops waiting at the change, not when the slow answer comes.
+    ASSERT_TRUE(pumpUntil([&] { return answered.load() == 1; })) << "the call did not end with its sign-in";
+    EXPECT_EQ(cancelledCalls.load(), 1);
 
     // The late answer went out; a request sent after it on the same channel comes back after it.
     server().waitForRequests(query, 1);
@@ -128,7 +139,7 @@ TEST_P(LateAnswer, isDroppedWholeWhenTheSignInItWentWithHasEndedOrChanged)
     ASSERT_TRUE(pumpUntil([&after] { return after.load(); }));
     pumpFor(0.05);
 
-    EXPECT_EQ(answered.load(), 0) << "answered with: " << answeredWith.toStdString();
+    EXPECT_EQ(answered.load(), 1) << "answered again, with: " << answeredWith.toStdString();
     EXPECT_FALSE(graphql->cache().record(graphQLKey)) << "cached for the next sign-in";
     EXPECT_NE(log.stop().find(dropped.toStdString()), std::string::npos) << "the answer did not come back";
 }

@@ -82,8 +82,9 @@ const StartCase startCases[] = {
     {"invalidTokenInCapitals", body(errorBody(401, "INVALID TOKEN.")), Session::cleared, false, true,
      UserState::NoProfile},
     {"userNotFound", body(errorBody(401, "User not found")), Session::cleared, false, true, UserState::NoProfile},
-    {"other401Body", body(errorBody(401, "Session limit reached")), Session::storedCopy, true, true,
-     UserState::Authorized},
+    // The user is kept, and asked to sign in again as after any ended sign-in; nothing connects for the sign-in.
+    {"other401Body", body(errorBody(401, "Session limit reached")), Session::storedCopy, false, true,
+     UserState::Unauthorized},
     {"otherErrorBody", body(errorBody(403, "Forbidden")), Session::storedCopy, true, false, UserState::Authorized},
     {"notJson", body("<html>Bad gateway</html>"), Session::storedCopy, true, false, UserState::Authorized},
     {"http401", failure(401, "Invalid response status code 401 received."), Session::cleared, false, true,
@@ -166,7 +167,7 @@ TEST(StartUpLoad, withoutAServerTheStoredUserStaysAsItIs)
     EXPECT_EQ(h.storedToken(), adaToken);
 }
 
-TEST(StartUpLoad, anErrorBodyIsRememberedAsTheLastErrorWhileTheTokenDecides)
+TEST(StartUpLoad, anErrorBodyIsRememberedAsTheLastErrorAndDecidesOnceTheTokenIsRefused)
 {
     AccountHarness h;
     h.storeSession(fixtureUser(), adaToken);
@@ -174,7 +175,8 @@ TEST(StartUpLoad, anErrorBodyIsRememberedAsTheLastErrorWhileTheTokenDecides)
     service.loadVelmoraUserIfPresentOnAppStart();
     h.server.answerUser(body(errorBody(401, "Your account email is not confirmed.")));
     h.settle();
-    EXPECT_EQ(service.getUserState(), UserState::Authorized);  // the token still counts first
+    // The kept user is asked for what the refusal says is missing.
+    EXPECT_EQ(service.getUserState(), UserState::PendingActivation);
     ASSERT_TRUE(service.lastErrorJSON().has_value());
     EXPECT_EQ(service.lastErrorJSON()->statusCode, 401);
 }

@@ -98,6 +98,7 @@ TEST(SignInLedgerRecord, whatBecameOfASignInEndsWithIt)
         EXPECT_FALSE(next.hasEnded());
         EXPECT_FALSE(next.endedUndoingAnAction());
         EXPECT_FALSE(next.isRefused(token));
+        EXPECT_TRUE(next.isRefused(adaToken)) << "a refused token is sent again once its sign-in went";
         if (!token.isEmpty())
             EXPECT_TRUE(next.question(token));
     }
