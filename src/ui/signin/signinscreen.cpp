@@ -120,6 +120,9 @@ void SignInScreen::screenDidAppear()
                                                                               : server::kSignInEnded);
         if (auto* banner = widgets::sharedErrorMessageView())
             banner->withdrawAnyMessage();
+    } else if (const QString said = m_loginButton->line(); said == server::kSignInEnded || said == kSignInEndedActionNotDone) {
+        // Signed out since, or signed in and out again: that sign-in's end is no longer news.
+        m_loginButton->showContinue();
     }
     // A current device token is then at hand for the reset request.
     QTimer::singleShot(100, this, [this] {

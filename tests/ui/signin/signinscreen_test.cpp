@@ -556,3 +556,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndedSignIn,
                          ::testing::Values(EndedSignInCase{"aRead", false, server::kSignInEnded},
                                            EndedSignInCase{"aChange", true, kSignInEndedActionNotDone}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The server ended ada's sign-in and kept her (an expired token): the sign-in screen says so and leads to a
+// sign-in that works, sent without the refused token; a Sign Out instead starts the screen afresh.
+class EndedKeepingTheUser : public SignInScreenTest {
+protected:
+    // The e-mail sign-in goes through a client that reads the account's own sign-in, as in the program.
+    void SetUp() override
+    {
+        SignInWire::SetUp();
+        accountClient = std::make_unique<server::RestClient>(network, settings(), *account.service->snapshot(), *utilities);
+        emailAccount = std::make_unique<EmailAccountCalls>(*accountClient, settings(), *accountCalls);
+        screen = std::make_unique<SignInScreen>(services());
+        screen->screenDidAppear();
+    }
+    void TearDown() override
+    {
+        network.stop();
+        screen.reset();
+        emailAccount.reset();
+        SignInScreenTest::TearDown();
+    }
+
+    void signInAndEnd()
+    {
+        type(QStringLiteral("ada@example.test"), fixture::adaPassword);
+        screen->loginButton()->click();
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(account.service->getUserState(), UserState::Authorized);
+        refused = account.storedToken();
+        server().userHook(fixture::adaId, "revoke-token");
+        account.service->snapshot()->tokenRefused(
+            refused, R"({"statusCode":401,"error":"Unauthorized","message":"Token expired."})");
+        ASSERT_TRUE(settleUntil([this] { return account.service->signInEnded(); }));
+        ASSERT_TRUE(account.service->activeUser()) << "the user was not kept";
+        // Every tab asks to sign in again, as after any ended sign-in.
+        EXPECT_EQ(account.service->getUserState(), UserState::Unauthorized);
+        screen->screenDidAppear();
+        EXPECT_EQ(line(), server::kSignInEnded);
+    }
+    QString refused;
+    std::unique_ptr<server::RestClient> accountClient;
+};
+
+TEST_F(EndedKeepingTheUser, aSignInFromTheScreenIsSentWithoutTheRefusedTokenAndWorks)
+{
+    signInAndEnd();
+    const auto signInsBefore = server().requests({"base", "", "^/auth/local$"}).size();
+    type(QStringLiteral("ada@example.test"), fixture::adaPassword);
+    screen->loginButton()->click();
+    ASSERT_TRUE(settled());
+
+    EXPECT_EQ(account.service->getUserState(), UserState::Authorized);
+    EXPECT_FALSE(account.service->signInEnded());
+    EXPECT_NE(account.storedToken(), refused);
+    const nlohmann::json signIns = server().requests({"base", "", "^/auth/local$"});
+    ASSERT_EQ(signIns.size(), signInsBefore + 1) << "the sign-in was not sent";
+    for (const auto& header : signIns.back().at("rawHeaders"))
+        EXPECT_NE(QString::fromStdString(header[0].get<std::string>()).toLower(), QStringLiteral("authorization"));
+}
+
+TEST_F(EndedKeepingTheUser, aSignOutStartsTheScreenAfresh)
+{
+    signInAndEnd();
+    account.service->clearLocalUser();
+    account.settle();
+    EXPECT_FALSE(account.service->signInEnded());
+    screen->screenDidAppear();
+    EXPECT_NE(line(), server::kSignInEnded);
+}
