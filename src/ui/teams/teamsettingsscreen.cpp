@@ -195,6 +195,9 @@ bool TeamSettingsScreen::readyToSend() const
 
 void TeamSettingsScreen::saveFailed(const TeamReply& reply, const QString& logPrefix)
 {
+    // The sign-in the save was made for has ended: there is nobody to tell.
+    if (reply.cancelled())
+        return;
     if (reply.outcome == TeamReply::Outcome::Failed)
         LOG_INFO(logPrefix + redact::redactedText(*reply.message));
     TeamScreens::showMessage(reply.outcome == TeamReply::Outcome::Failed ? *reply.message : failedText,

@@ -205,6 +205,58 @@ TEST_F(ProfileWire, aNewNameIsSavedOnTheServerAndInTheUserAndAFailurePutsTheOldO
     EXPECT_EQ(requests("PUT", "^/users/").size(), 2u);
 }
 
+// A new name of ada's on its way when her sign-in changes (her Sign Out, or ben signing in) ends with it:
+// once its answer has come, the next user's name stays his, ada's stored copy is not written back, nothing
+// is said, and the next user (ben, or ada signed in again) edits his name as ever.
+class NameOnItsWay : public ProfileWire, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NameOnItsWay, EndsWithItsSignInAndTheNextUserEditsAsEver)
+{
+    const bool benNext = GetParam();
+    const QString benId = QStringLiteral("65f1a0000000000000000002");
+    ProfileScreen& profile = open(ada());
+    profile.show();
+    const std::string adasPath = "^/users/65f1a0000000000000000001$";
+    server().addFault({{"match", {{"service", "base"}, {"method", "PUT"}, {"path", adasPath}}}, {"delayMs", 4000}, {"times", 1}});
+    profile.userDidEnterText(QStringLiteral("Ada Held"), profile.profleTitleTextView());
+    ASSERT_TRUE(pumpUntil([&] { return !requests("PUT", adasPath).empty(); }));
+
+    if (benNext)
+        accountService->handleLoginResult(
+            LoginResult::success({QStringLiteral("jwt-ben-0002"), storedCopyOf(benId, QStringLiteral("ben@example.test"), true)}));
+    else
+        accountService->clearLocalUser();
+    ASSERT_TRUE(requests("PUT", adasPath).at(0).contains("pending")) << "the answer came before the change";
+    server().waitForRequests({"base", "PUT", adasPath}, 1);
+    pumpFor(0.3);
+
+    EXPECT_EQ(banner.textField()->text(), QString());
+    EXPECT_TRUE(idle());
+    const QString shownName = profile.profleTitleTextView()->textField()->text();
+    EXPECT_NE(shownName, QStringLiteral("Ada Held"));
+    EXPECT_FALSE(defaults->data(sessionkeys::loggedInUserData).contains("Ada Held"));
+    if (benNext) {
+        ASSERT_TRUE(accountService->activeUser());
+        EXPECT_EQ(accountService->activeUser()->id, benId);
+        EXPECT_EQ(shownName, accountService->activeUser()->fullname.value_or(QString()));
+    } else {
+        EXPECT_FALSE(accountService->activeUser());
+        EXPECT_TRUE(profile.customLoginView()->isVisible());
+        accountService->handleLoginResult(LoginResult::success({adaToken, ada()}));
+        ASSERT_TRUE(pumpUntil([&] { return profile.customLoginView()->isHidden(); }));
+    }
+
+    const QString nextId = benNext ? benId : adaId;
+    profile.userDidEnterText(QStringLiteral("Renamed"), profile.profleTitleTextView());
+    EXPECT_EQ(bannerText("Name updated successfully."), "Name updated successfully.");
+    EXPECT_EQ(bodies("PUT", "^/users/" + nextId.toStdString() + "$").back(), json({{"fullname", "Renamed"}}));
+    EXPECT_EQ(accountService->activeUser()->fullname, QStringLiteral("Renamed"));
+    EXPECT_TRUE(idle());
+}
+
+INSTANTIATE_TEST_SUITE_P(NextSignIns, NameOnItsWay, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "ben" : "nobodyThenAda"); });
+
 TEST_F(ProfileWire, aNewAddressIsCheckedRequestedAndConfirmedOverTheChannel)
 {
     ProfileScreen& profile = open(ada());

@@ -922,6 +922,48 @@ private slots:
         QVERIFY(m_screen->allowsArrowKeyTabSwitch());
     }
 
+    // A purchase of ada's on its way when her sign-in changes ends with it: once its answer has come too, the
+    // next user (ben, or ada after her Sign Out) finds both tabs working, a card opens its purchase popup, and
+    // nothing says how ada's purchase went.
+    void aPurchaseOnItsWayWhenTheSignInChangesLeavesTheStoreToTheNextUser_data()
+    {
+        QTest::addColumn<QStringList>("nextSignIns");
+        QTest::newRow("ben") << QStringList{QStringLiteral("ben")};
+        QTest::newRow("ada after her Sign Out") << QStringList{QString(), QStringLiteral("ada")};
+    }
+    void aPurchaseOnItsWayWhenTheSignInChangesLeavesTheStoreToTheNextUser()
+    {
+        QFETCH(QStringList, nextSignIns);
+        showAndLoad();
+        m_world->server.addFault({{"match", {{"path", "^/purchase-product"}}}, {"delayMs", 4000}, {"times", 1}});
+        buyFirstProduct();
+        QVERIFY(spinUntil([this] { return sentCount("^/purchase-product") == 1; }));
+        QVERIFY(popup()->isBusy());
+        QVERIFY(!m_screen->productButton()->isEnabled());
+
+        for (const QString& next : nextSignIns) {
+            m_world->signIn(next);
+            m_world->notifications.post(notifications::SignInDidChange);
+        }
+        QVERIFY2(m_world->sent("^/purchase-product")[0].contains("pending"), "the answer came before the change");
+        QCOMPARE(int(m_world->waitSent("^/purchase-product", 1).size()), 1);
+        QTest::qWait(300);
+        QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
+        m_world->clock.advance(0.1);
+        QVERIFY(spinUntil([this] { return m_screen->productsTab()->storeProducts().has_value(); }));
+
+        QCOMPARE(m_world->bannerText(), QString());
+        QVERIFY(!popup()->isBusy());
+        QVERIFY(m_screen->productButton()->isEnabled());
+        QVERIFY(m_screen->recentOrdersButton()->isEnabled());
+        QVERIFY(!m_screen->productsTab()->receiptPopup()->isVisible());
+        m_screen->productsTab()->showPurchasePopup(0);
+        QVERIFY(popup()->isVisible());
+        QVERIFY(popup()->outcome()->isHidden());
+        popup()->cancelButton()->click();
+        QVERIFY(openRecentOrders());
+    }
+
     // A reload that fails while cards from before still show says so until a load succeeds: the banner keeps
     // the failure (in the user's words for a server that is down) and the list says it may be out of date.
     void aFailedReloadSaysTheCardsMayBeOutOfDateUntilOneSucceeds()
