@@ -119,20 +119,20 @@ TEST_F(Pictures, theCacheFoldersAreTheUsersAlone)
 }
 
 // The picture server is slow and the sign-in changes while a picture is on its way: the load still ends, as
-// cancelled (nothing to show, nothing to say, a picture or a failure alike), and nothing of the answer is kept
-// for the next sign-in.
+// cancelled (nothing to show, nothing to say, a picture, a failure or a refused address alike), and nothing
+// of the answer is kept for the next sign-in.
 TEST_F(Pictures, anAnswerForAnEndedSignInEndsTheLoadAsCancelledAndIsNotKept)
 {
     ImageLoader loader(network, mainQueue(), cacheDir.path());
     const ScopedObserver following = loader.followSignIn([this] { return generation.load(); }, center);
-    for (const char* name : {"ada.png", "missing.png"}) {
-        server().addFault({{"match", {{"path", std::string("^/uploads/") + name + "$"}}}, {"delayMs", 1000}, {"times", 1}});
+    server().addFault({{"match", {{"path", "^/uploads/"}}}, {"delayMs", 1000}, {"times", 2}});
+    for (const QUrl& url : {upload("ada.png"), upload("missing.png"), QUrl("ftp://127.0.0.1/ada.png")}) {
         Calls<Loaded> calls;
-        loader.load(upload(name), [&calls](QImage image, QString error) { calls.add({image, error}); });
+        loader.load(url, [&calls](QImage image, QString error) { calls.add({image, error}); });
         ++generation;
-        ASSERT_TRUE(calls.waitForOne()) << name;
-        EXPECT_TRUE(calls.last().image.isNull()) << name;
-        EXPECT_EQ(calls.last().error, QString()) << name;
+        ASSERT_TRUE(calls.waitForOne()) << url.toString().toStdString();
+        EXPECT_TRUE(calls.last().image.isNull()) << url.toString().toStdString();
+        EXPECT_EQ(calls.last().error, QString()) << url.toString().toStdString();
     }
     EXPECT_FALSE(load(loader, upload("ada.png")).image.isNull());
     EXPECT_EQ(server().requests({"base", "", "^/uploads/ada"}).size(), 2u);
