@@ -188,6 +188,10 @@ int main(int argc, char* argv[])
         },
         server::ServerSettings(UserDefaults::standard()).networkTimerScale(), userSnapshot});
     accountService.loadAccessToken(nullptr);
+    // Pictures, too, belong to the sign-in they were asked for. Followed once the service has restored the
+    // stored user, whose pictures the cache holds from the last run.
+    const ScopedObserver picturesOfOneSignIn = server::ImageLoader::shared().followSignIn(
+        [userSnapshot] { return userSnapshot->signInGeneration(); }, NotificationCenter::defaultCenter());
     ShellAccount account(accountService);
     // LinkedIn sign-in: one provider per attempt, its pages in the sign-in window, callbacks through the router.
     LinkedInSettings linkedInSettings(UserDefaults::standard(), &secrets);

@@ -1,5 +1,6 @@
 #include "server/imageloader.h"
 
+#include "foundation/constants.h"
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "foundation/owneronly.h"
@@ -37,7 +38,14 @@ struct ImageLoader::State {
     QMutex unreadableLock;
     QSet<QUrl> unreadable;
 
+    // Set before the first load and never changed; none: every load belongs to the one sign-in.
+    std::function<std::uint64_t()> generation;
+    // Main thread only: the sign-in whose pictures the cache may hold.
+    std::uint64_t cachedGeneration = 0;
+
     State(NetworkThread& n, Executor& h, QString directory) : network(n), home(h), cacheDirectory(std::move(directory)) {}
+
+    std::uint64_t currentGeneration() const { return generation ? generation() : 0; }
 
     void markUnreadable(const QUrl& url)
     {
@@ -135,12 +143,40 @@ ImageLoader& ImageLoader::shared()
     return *loader;
 }
 
+ScopedObserver ImageLoader::followSignIn(std::function<std::uint64_t()> generation, NotificationCenter& center)
+{
+    m_state->generation = std::move(generation);
+    m_state->cachedGeneration = m_state->currentGeneration();
+    // Told on the poster's thread, the main thread: the cache is emptied on the network thread before any
+    // load asked after the change.
+    const std::weak_ptr<State> weak = m_state;
+    const auto emptyAtANewSignIn = [weak](const Notification&) {
+        const auto state = weak.lock();
+        if (!state || state->currentGeneration() == state->cachedGeneration)
+            return;
+        state->cachedGeneration = state->currentGeneration();
+        state->network.async([state] {
+            state->ensureManager();
+            // Only the cache's own files, in its own folder.
+            state->cache->clear();
+        });
+    };
+    return ScopedObserver(center, center.addObserver(notifications::UserStateDidChange, nullptr, nullptr, emptyAtANewSignIn));
+}
+
 void ImageLoader::load(const QUrl& url, Completion completion) { load(url, QSize(), std::move(completion)); }
 
 void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
 {
-    auto deliver = [home = &m_state->home, completion = std::move(completion)](QImage image, QString error) {
-        home->async([completion, image = std::move(image), error = std::move(error)] { completion(image, error); });
+    const std::uint64_t askedFor = m_state->currentGeneration();
+    auto deliver = [state = m_state, askedFor, completion = std::move(completion)](QImage image, QString error) {
+        state->home.async([state, askedFor, completion, image = std::move(image), error = std::move(error)] {
+            // Whatever waited for the picture stops waiting; a sign-in it was not asked for sees nothing of it.
+            if (state->currentGeneration() != askedFor)
+                completion(QImage(), QString());
+            else
+                completion(image, error);
+        });
     };
     if (!isAllowedPictureUrl(url)) {
         LOG_ERROR(QStringLiteral("Image loader: refused the address ") + redact::redactedText(url.toString()));
@@ -148,7 +184,7 @@ void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
         return;
     }
     auto state = m_state;
-    state->network.async([state, url, cover, deliver = std::move(deliver)]() mutable {
+    state->network.async([state, url, cover, askedFor, deliver = std::move(deliver)]() mutable {
         state->ensureManager();
         if (state->takeUnreadable(url))
             state->cache->remove(url);
@@ -160,7 +196,13 @@ void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
                              cached ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
         detail::startTransfer(
             *state->manager, detail::TransferRequest{request, "GET", std::nullopt, kMaxImageBytes},
-            [state, url, cover, deliver = std::move(deliver)](detail::TransferResult result) {
+            [state, url, cover, askedFor, deliver = std::move(deliver)](detail::TransferResult result) {
+                if (state->currentGeneration() != askedFor) {
+                    // The next sign-in's cache keeps nothing of the one that ended.
+                    state->cache->remove(url);
+                    deliver(QImage(), QString());
+                    return;
+                }
                 if (result.failure || result.status != 200) {
                     const QString why = result.failure ? result.failure->description
                                                        : QStringLiteral("status %1").arg(result.status.value_or(0));

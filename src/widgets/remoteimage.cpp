@@ -26,6 +26,12 @@ void showRemoteImage(ImageView* view, const QUrl& url, server::ImageLoader& load
     });
 }
 
+void forgetRemoteImage(ImageView* view)
+{
+    if (view)
+        view->setProperty(kRequestedUrlProperty, QVariant());
+}
+
 void showRemoteImage(ImageView* view, const QUrl& url)
 {
     showRemoteImage(view, url, server::ImageLoader::shared());

@@ -18,5 +18,7 @@ class ImageView;
 void showRemoteImage(ImageView* view, const QUrl& url, server::ImageLoader& loader,
                      std::function<void(bool loaded)> done = {});
 void showRemoteImage(ImageView* view, const QUrl& url);
+// The view waits for no picture: one asked for earlier is not shown when it arrives.
+void forgetRemoteImage(ImageView* view);
 
 }  // namespace velmora::widgets

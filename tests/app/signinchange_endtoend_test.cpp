@@ -1,12 +1,13 @@
 // Two users of one computer, one after the other in one run of the real program, against a slow
 // product-server double: ada signs out while her team list is on its way and fay signs in; ada's answer,
 // arriving after that, is neither shown to fay nor stored as fay's memberships, ada's team pages are gone from
-// the answers cache once she signs out, and the work in the application in front is booked to the user
-// signed in. And a token the server no longer takes, met first by a team query or by the live channel, ends
-// the sign-in.
+// the answers cache and her pictures from the pictures' cache once she signs out, and the work in the
+// application in front is booked to the user signed in. And a token the server no longer takes, met first by
+// a team query or by the live channel, ends the sign-in.
 #include "keyboardendtoend.h"
 #include "storedvalue.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRasterWindow>
 #include <QSettings>
@@ -103,6 +104,16 @@ protected:
         }
         return false;
     }
+    // The pictures the image loader keeps on disk.
+    int cachedPictures() const
+    {
+        int count = 0;
+        QDirIterator files(home.filePath(QStringLiteral(".cache/Velmora/images")), {QStringLiteral("*.d")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        for (; files.hasNext(); files.next())
+            ++count;
+        return count;
+    }
     long long storedCount(const std::string& sql) const
     {
         return storedValue(home.filePath(".local/share/Velmora/velmora.db"), sql.c_str());
@@ -174,6 +185,7 @@ TEST_F(SignInChangeEndToEnd, anAnswerForAdaArrivingAfterFaySignedInIsNeitherShow
     // She goes on to her profile. The server changes her teams and is slow to answer the team list the
     // program asks again.
     ASSERT_TRUE(arrowThrough("Right", {"TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"}));
+    ASSERT_TRUE(pumpUntil([&] { return cachedPictures() > 0; }, 60)) << "ada's picture was not cached";
     server.addFault({{"match", {{"service", "graphql"}, {"operationName", "GetTeams"}}}, {"delayMs", lateByMs}, {"times", 1}});
     const std::size_t adasLists = teamListsOf(fixture::adaJwt).size();
     ASSERT_NO_FATAL_FAILURE(pushTeamChange(fixture::adaId, fixture::adaEmail));
@@ -183,6 +195,7 @@ TEST_F(SignInChangeEndToEnd, anAnswerForAdaArrivingAfterFaySignedInIsNeitherShow
     ASSERT_NO_FATAL_FAILURE(signOutFromTheProfileTab());
     EXPECT_TRUE(pumpUntil([&] { return !cacheHolds(alpha) && !cacheHolds("Alpha"); }, 30))
         << "ada's team pages are still in the cache after she signed out";
+    EXPECT_TRUE(pumpUntil([&] { return cachedPictures() == 0; }, 30)) << "ada's pictures are still cached after she signed out";
 
     // fay signs in while ada's list is still on its way.
     ASSERT_NO_FATAL_FAILURE(signInAsFay());

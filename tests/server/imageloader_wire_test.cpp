@@ -1,12 +1,16 @@
 // Pictures from the double's /uploads/, through the image loader's disk cache.
 #include "wiresupport.h"
 
+#include "foundation/constants.h"
 #include "foundation/executor.h"
+#include "foundation/notificationcenter.h"
 #include "server/imageloader.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include <atomic>
 
 using namespace velmora;
 using namespace velmora::server;
@@ -30,6 +34,9 @@ protected:
     QUrl upload(const char* name) const { return QUrl(QString::fromStdString(server().urls().base) + "/uploads/" + name); }
 
     QTemporaryDir cacheDir;
+    // The sign-in a following loader reads, moved by the test.
+    std::atomic<std::uint64_t> generation = 1;
+    NotificationCenter center;
 };
 
 TEST_F(Pictures, aSecondLoadComesFromTheCache)
@@ -109,4 +116,47 @@ TEST_F(Pictures, theCacheFoldersAreTheUsersAlone)
         EXPECT_EQ(QFile::permissions(folder) & others, QFile::Permissions()) << folder.toStdString();
         EXPECT_TRUE(QFile::permissions(folder) & QFile::ExeOwner) << folder.toStdString();
     }
+}
+
+// The picture server is slow and the sign-in changes while a picture is on its way: the load still ends, as
+// cancelled (nothing to show, nothing to say, a picture, a failure or a refused address alike), and nothing
+// of the answer is kept for the next sign-in.
+TEST_F(Pictures, anAnswerForAnEndedSignInEndsTheLoadAsCancelledAndIsNotKept)
+{
+    ImageLoader loader(network, mainQueue(), cacheDir.path());
+    const ScopedObserver following = loader.followSignIn([this] { return generation.load(); }, center);
+    server().addFault({{"match", {{"path", "^/uploads/"}}}, {"delayMs", 1000}, {"times", 2}});
+    for (const QUrl& url : {upload("ada.png"), upload("missing.png"), QUrl("ftp://127.0.0.1/ada.png")}) {
+        Calls<Loaded> calls;
+        loader.load(url, [&calls](QImage image, QString error) { calls.add({image, error}); });
+        ++generation;
+        ASSERT_TRUE(calls.waitForOne()) << url.toString().toStdString();
+        EXPECT_TRUE(calls.last().image.isNull()) << url.toString().toStdString();
+        EXPECT_EQ(calls.last().error, QString()) << url.toString().toStdString();
+    }
+    EXPECT_FALSE(load(loader, upload("ada.png")).image.isNull());
+    EXPECT_EQ(server().requests({"base", "", "^/uploads/ada"}).size(), 2u);
+}
+
+// The cached pictures are one sign-in's: a change of the user state that comes with another sign-in empties
+// the cache, one within the same sign-in (the user read again) keeps it; files not the cache's own stay.
+TEST_F(Pictures, theCacheIsEmptiedWhenTheSignInChanges)
+{
+    QFile beside(cacheDir.filePath(QStringLiteral("beside.txt")));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    ImageLoader loader(network, mainQueue(), cacheDir.path());
+    const ScopedObserver following = loader.followSignIn([this] { return generation.load(); }, center);
+    const auto asked = [this] { return server().requests({"base", "", "^/uploads/ada"}).size(); };
+    ASSERT_FALSE(load(loader, upload("ada.png")).image.isNull());
+
+    center.post(notifications::UserStateDidChange);
+    ASSERT_FALSE(load(loader, upload("ada.png")).image.isNull());
+    EXPECT_EQ(asked(), 1u);
+
+    ++generation;
+    center.post(notifications::UserStateDidChange);
+    ASSERT_FALSE(load(loader, upload("ada.png")).image.isNull());
+    EXPECT_EQ(asked(), 2u);
+    EXPECT_TRUE(beside.exists());
 }

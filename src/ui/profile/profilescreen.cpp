@@ -14,6 +14,7 @@
 #include "widgets/imageview.h"
 #include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
+#include "widgets/remoteimage.h"
 #include "widgets/scrollingbody.h"
 #include "widgets/starview.h"
 #include "widgets/startingkeys.h"
@@ -308,8 +309,7 @@ void ProfileScreen::showNoProfileState()
     m_pictureView->editButtonTag = -1;
     m_pictureView->editButton()->hide();
     m_pictureView->addButton()->hide();
-    m_pictureView->profileImageView()->setImage(m_placeholder);
-    m_userPicture = m_placeholder;
+    showPlaceholderPicture();
     m_nameView->textField()->setText(QStringLiteral("Unregistered User"));
     const LifetimeFigures unknown = unknownFigures();
     m_figuresKnown = false;
@@ -368,11 +368,19 @@ bool ProfileScreen::offersLinkedIn() const
     return m_services.connectLinkedIn && (!m_services.linkedInConfigured || m_services.linkedInConfigured());
 }
 
-void ProfileScreen::showPicture(const VelmoraUser& user)
+void ProfileScreen::showPlaceholderPicture()
 {
     widgets::ImageView* view = m_pictureView->profileImageView();
+    // A picture still loading for whoever was shown before stays away.
+    widgets::forgetRemoteImage(view);
     view->setImage(m_placeholder);
     m_userPicture = m_placeholder;
+}
+
+void ProfileScreen::showPicture(const VelmoraUser& user)
+{
+    showPlaceholderPicture();
+    widgets::ImageView* view = m_pictureView->profileImageView();
     QString address;
     if (user.profileimage && user.profileimage->formats && user.profileimage->formats->thumbnail)
         address = user.profileimage->formats->thumbnail->url;

@@ -135,6 +135,7 @@ private:
     void applyFigures(const LifetimeFigures& figures);
     // The first `count` application slots; without any, `noteWithout` (none: an empty place).
     void showApps(std::size_t count, const std::optional<QString>& noteWithout);
+    void showPlaceholderPicture();
     void showPicture(const VelmoraUser& user);
     void busy(bool on);
     void refreshLinkedInState();

@@ -4,6 +4,7 @@
 #include "accountwire.h"
 
 #include "account/sessionkeys.h"
+#include "server/imageloader.h"
 #include "server/reachabilitymanager.h"
 #include "foundation/constants.h"
 #include "platform/fake/fakedonotdisturb.h"
@@ -16,6 +17,7 @@
 #include "widgets/imageview.h"
 #include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
+#include "widgets/remoteimage.h"
 #include "widgets/starview.h"
 #include "support/logcapture.h"
 
@@ -79,7 +81,7 @@ protected:
                                       return QVariantMap{{"lifeTimePoints", 77}, {"lifeTimeActiveTime", qint64(120)},
                                                          {"lifeTimeAvgProductivity", 50}, {"lifeTimeStars", 4}};
                                   },
-                                  {}, {}, {}, {}, {}, {}},
+                                  {}, {}, {}, loadPicture, {}, {}},
             SettingsMenuServices{*profileAccount, *profileRequests, *defaults, *defaults, NotificationCenter::defaultCenter(),
                                  loginItems, doNotDisturb, updateChecker, {}, {}, {}, [] { return true; }});
         screen->viewWillAppear();
@@ -117,6 +119,7 @@ protected:
     std::unique_ptr<AccountProfile> profileAccount;
     std::unique_ptr<ServerProfileRequests> profileRequests;
     std::unique_ptr<ProfileScreen> screen;
+    std::function<void(widgets::ImageView*, const QUrl&, std::function<void(bool)>)> loadPicture;
 };
 
 TEST_F(ProfileWire, anAuthorizedUserOnTheChannelAsksForTheFiguresAndShowsTheServersAnswer)
@@ -403,6 +406,33 @@ TEST_F(ProfileWire, aPictureGoesWholeAsPngThenTheUserIsReadAgainAndAFailurePutsT
     EXPECT_EQ(bannerText(kUnreadablePicture), kUnreadablePicture);
     pumpFor(0.3);
     EXPECT_EQ(requests("POST", "^/users/update-profile-image/").size(), 2u);
+}
+
+// The user's record is read again without the picture (removed elsewhere) while the picture asked before is
+// still on its way: the Profile keeps the placeholder when it arrives.
+TEST_F(ProfileWire, aUserWithoutAPictureKeepsThePlaceholderWhenAnEarlierPictureArrives)
+{
+    QTemporaryDir cache;
+    server::ImageLoader images(network, mainQueue(), cache.path());
+    int arrived = 0;
+    loadPicture = [&](widgets::ImageView* view, const QUrl& url, std::function<void(bool)> done) {
+        widgets::showRemoteImage(view, url, images, [&arrived, done](bool loaded) {
+            ++arrived;
+            done(loaded);
+        });
+    };
+    server().addFault({{"match", {{"path", "^/uploads/thumbnail_ada\\.png$"}}}, {"delayMs", 1500}});
+    ProfileScreen& profile = open(ada());
+    const widgets::ImageView* picture = profile.proflePictureView()->profileImageView();
+    const QImage placeholder = picture->image();
+    VelmoraUser withoutPicture = *accountService->activeUser();
+    ASSERT_TRUE(withoutPicture.profileimage.has_value());
+    withoutPicture.profileimage.reset();
+    profileAccount->storeUser(withoutPicture);
+    profile.viewWillAppear();
+
+    ASSERT_TRUE(pumpUntil([&arrived] { return arrived == 1; }));
+    EXPECT_EQ(picture->image(), placeholder);
 }
 
 TEST_F(ProfileWire, theResendLinkReportsWhatTheServerSaid)
