@@ -67,6 +67,7 @@
 #include "ui/workflows/workflowsscreen.h"
 #include "widgets/errormessageview.h"
 #include "widgets/focusmarkstyle.h"
+#include "widgets/onelinefields.h"
 #include "widgets/presshandling.h"
 #include "ui/profile/accountprofile.h"
 #include "ui/profile/profiletab.h"
@@ -133,6 +134,7 @@ int main(int argc, char* argv[])
         QIcon::fromTheme(AppDelegate::appId, QIcon(QStringLiteral(":/org.velmora.Velmora.svg"))));
     widgets::installFocusMarks();
     widgets::installPressHandling();
+    widgets::installOneLineFields();
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {

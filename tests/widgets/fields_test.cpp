@@ -9,6 +9,7 @@
 #include "widgets/imagehelpers.h"
 #include "widgets/imageview.h"
 #include "widgets/loadableview.h"
+#include "widgets/onelinefields.h"
 #include "widgets/readablecolour.h"
 #include "widgets/selectalltextonmousedowntextfield.h"
 #include "widgets/taskiconimageview.h"
@@ -17,10 +18,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -107,6 +110,75 @@ private Q_SLOTS:
         field.setCursorPosition(0);
         moveCaretToEnd(&field);
         QCOMPARE(field.cursorPosition(), 4);
+    }
+
+    // Every one-line field holds one line without control characters, wherever it was made, with the caret
+    // after what was pasted; a password field holds what it was given.
+    void aOneLineFieldHoldsOneLineWithoutControlCharacters_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("held");
+        const QString oneLine = QStringLiteral("Ada  Lovelace King");
+        QTest::newRow("plain field") << QStringLiteral("plain") << oneLine;
+        QTest::newRow("form view's field") << QStringLiteral("form") << oneLine;
+        QTest::newRow("profile line") << QStringLiteral("profile") << oneLine;
+        QTest::newRow("password field") << QStringLiteral("password") << QStringLiteral("Ada\n Lovelace\x1b\nKing");
+    }
+
+    void aOneLineFieldHoldsOneLineWithoutControlCharacters()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, held);
+        installOneLineFields();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QLineEdit* field = nullptr;
+        UserProfileTextView* line = nullptr;
+        if (kind == QStringLiteral("form")) {
+            auto* view = new CommonTextFieldView;
+            layout->addWidget(view);
+            field = view->commonTextField();
+        } else if (kind == QStringLiteral("profile")) {
+            line = new UserProfileTextView;
+            layout->addWidget(line);
+            field = line->textField();
+        } else {
+            field = new QLineEdit;
+            if (kind == QStringLiteral("password"))
+                field->setEchoMode(QLineEdit::Password);
+            layout->addWidget(field);
+        }
+        field->setText(QStringLiteral("AdaKing"));
+        window.show();
+        if (line)
+            line->setEditing(true);
+        field->setCursorPosition(3);
+        QGuiApplication::clipboard()->setText(QStringLiteral("\n Lovelace\x1b\n"));
+        field->paste();
+        QCOMPARE(field->text(), held);
+        QCOMPARE(field->cursorPosition(), int(held.indexOf(QStringLiteral("King"))));
+    }
+
+    // So is a text the program sets, before the field first shows or after.
+    void aTextSetByTheProgramIsHeldOnOneLine()
+    {
+        installOneLineFields();
+        QLineEdit field;
+        field.setText(QStringLiteral("Ada\r\nKing\x1b"));
+        field.show();
+        QCOMPARE(field.text(), QStringLiteral("Ada King"));
+        field.setText(QStringLiteral("Ada\nByron"));
+        QCOMPARE(field.text(), QStringLiteral("Ada Byron"));
+    }
+
+    // A spin box's field keeps the rules of its box.
+    void aSpinBoxKeepsItsOwnRules()
+    {
+        installOneLineFields();
+        QSpinBox box;
+        const QValidator* own = box.findChild<QLineEdit*>()->validator();
+        box.show();
+        QCOMPARE(box.findChild<QLineEdit*>()->validator(), own);
     }
 
     void commonFieldTellsItsDelegateOfEveryChangeAndTheEnd()

@@ -4,11 +4,13 @@
 // each named in the colours that fall short, none in a darker shade of the same colour. And the texts a list
 // paints itself: a name shortened with three dots while its row has room past it is named; one shortened
 // only as far as the row ends, or not at all, is not. And a stop of the Tab chain without a name: an area
-// that takes the focus by default is one, unless it takes none or is named. And a long text from outside:
+// that takes the focus by default is one, unless it takes none or is named. And a sentence over a list that
+// screen readers do not hear with the list. And a long text from outside:
 // one its parent cuts off is named, one scrolled inside an area or shortened by its label (which breaks its
 // lines inside a long word too) is not.
 #include "widgets/controlhelpers.h"
 #include "widgets/elidinglabel.h"
+#include "widgets/listnote.h"
 #include "widgets/screencheck.h"
 #include "widgets/scrollingbody.h"
 #include "widgets/scrollingtext.h"
@@ -16,6 +18,7 @@
 
 #include <QGraphicsView>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -331,6 +334,47 @@ private Q_SLOTS:
         QCOMPARE(unnamed.size(), named ? 1 : 0);
         if (named)
             QVERIFY2(unnamed.first().contains(QStringLiteral("area")), qPrintable(unnamed.first()));
+    }
+
+    // A screen reader is given a list's rows, not what lies over them: a sentence over an empty list is named
+    // unless the list itself says it, as its note makes it do, or as its name does.
+    void aSentenceOverAListIsNamedUnlessTheListSaysIt_data()
+    {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("a label over the rows") << QStringLiteral("label") << true;
+        QTest::newRow("the list's note") << QStringLiteral("note") << false;
+        QTest::newRow("a label the list's name says") << QStringLiteral("said by the name") << false;
+        QTest::newRow("the list's note, hidden") << QStringLiteral("hidden note") << false;
+    }
+
+    void aSentenceOverAListIsNamedUnlessTheListSaysIt()
+    {
+        QFETCH(QString, over);
+        QFETCH(bool, named);
+        const QString sentence = QStringLiteral("No one is ranked yet.");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new QListView;
+        list->setObjectName(QStringLiteral("ranking"));
+        list->setAccessibleName(over == QStringLiteral("said by the name") ? sentence : QStringLiteral("Ranking"));
+        layout->addWidget(list);
+        if (over.endsWith(QStringLiteral("note"))) {
+            auto* note = new widgets::ListNote(list, 8);
+            note->say(sentence, over == QStringLiteral("note"));
+        } else {
+            auto* label = new QLabel(sentence, list->viewport());
+            label->setGeometry(8, 8, 300, 40);
+        }
+        window.resize(360, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList faults = ScreenCheck::faults(&window);
+        const QStringList unheard = faults.filter(QStringLiteral("is not heard by screen readers"));
+        QVERIFY2(unheard.size() == (named ? 1 : 0), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (named)
+            QVERIFY2(unheard.first().contains(sentence) && unheard.first().contains(QStringLiteral("ranking")),
+                     qPrintable(unheard.first()));
     }
 
     void aLongTextIsNamedOnlyWhereItIsCutOff_data()

@@ -20,17 +20,24 @@ TopMembersView::TopMembersView(TeamsBackend& backend, MemberThumbnails& thumbnai
     auto* strip = new QHBoxLayout(this);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(4);
+    auto* answer = named(new QWidget, QStringLiteral("topMembersAnswer"));
+    auto* shown = new QHBoxLayout(answer);
+    shown->setContentsMargins(0, 0, 0, 0);
+    shown->setSpacing(4);
     for (int i = 0; i < kTopMembersCount; ++i) {
         auto* picture = named(new widgets::ImageView, QStringLiteral("memberPic%1").arg(i + 1));
         picture->setFixedSize(36, 36);
         picture->setCircular(true);
         picture->setAccessibleName(tr("Top member %1").arg(i + 1));
         memberPics[std::size_t(i)] = picture;
-        strip->addWidget(picture);
+        shown->addWidget(picture);
     }
     plusMemberLabel = label(QStringLiteral("plusMemberLabel"));
-    strip->addWidget(plusMemberLabel);
+    shown->addWidget(plusMemberLabel);
+    strip->addWidget(answer);
+    // A failure takes the place of all an earlier answer showed (the cache's, given before the server's).
     loadFailedText = new widgets::LoadFailedNote(tr("The top members"));
+    loadFailedText->standInFor(answer);
     strip->addWidget(loadFailedText, 1);
     strip->addStretch(1);
 }

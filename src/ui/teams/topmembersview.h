@@ -1,7 +1,8 @@
 #pragma once
 // The strip of the selected team's top five members: their pictures, and "+ N" for the members beyond them;
-// when they cannot be loaded, the note that says so until the team is selected again (the team list shown
-// again when the user comes back to the tab selects it anew).
+// when they cannot be loaded, the note that says so in their place, nothing of an earlier answer beside it,
+// until the team is selected again (the team list shown again when the user comes back to the tab selects it
+// anew).
 #include "server/teamoperations.h"
 #include "teams/topmembers.h"
 

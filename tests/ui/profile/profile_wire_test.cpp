@@ -17,12 +17,14 @@
 #include "widgets/imageview.h"
 #include "widgets/loadfailednote.h"
 #include "widgets/materialprogress.h"
+#include "widgets/onelinefields.h"
 #include "widgets/remoteimage.h"
 #include "widgets/starview.h"
 #include "support/logcapture.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -259,6 +261,46 @@ TEST_P(NameOnItsWay, EndsWithItsSignInAndTheNextUserEditsAsEver)
 
 INSTANTIATE_TEST_SUITE_P(NextSignIns, NameOnItsWay, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "ben" : "nobodyThenAda"); });
+
+// A name pasted into the full name is kept on one line without control characters, in the field and as the
+// server gets it; every other character, of any script, and the length stay.
+TEST_F(ProfileWire, aPastedNameIsSentOnOneLineWithoutControlCharacters)
+{
+    const QString longName = QStringLiteral("Augusta Ada King, Countess of Lovelace ").repeated(12) + QStringLiteral("née Byron");
+    const struct {
+        const char* name;
+        QString pasted;
+        QString held;
+    } cases[] = {
+        {"line feed", QStringLiteral("Augusta\nAda"), QStringLiteral("Augusta Ada")},
+        {"carriage return and line feed", QStringLiteral("Ada\r\nByron"), QStringLiteral("Ada Byron")},
+        {"a line copied with its break", QStringLiteral("\nAda King\r\n"), QStringLiteral("Ada King")},
+        {"escape sequence", QStringLiteral("Ada \x1b[31mKing\x1b[0m"), QStringLiteral("Ada [31mKing[0m")},
+        {"tab", QStringLiteral("Ada\tLovelace"), QStringLiteral("Ada Lovelace")},
+        {"other controls", QStringLiteral("A\u0007d\u0000a\u007f\u009b B."), QStringLiteral("Ada B.")},
+        {"emoji", QStringLiteral("Ada 👩🏽‍💻 Lovelace"), QStringLiteral("Ada 👩🏽‍💻 Lovelace")},
+        {"right-to-left script", QStringLiteral("عدا لوفليس\u200f"), QStringLiteral("عدا لوفليس\u200f")},
+        {"long", longName + QStringLiteral("\n"), longName},
+    };
+    ProfileScreen& profile = open(ada());
+    profile.show();
+    widgets::UserProfileTextView* nameView = profile.profleTitleTextView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t sentBefore = bodies("PUT", "^/users/65f1a0000000000000000001$").size();
+        nameView->userDidClickEditButton();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        nameView->textField()->selectAll();
+        nameView->textField()->paste();
+        EXPECT_EQ(nameView->textField()->text(), c.held);
+        nameView->userDidClickSaveButton();
+        ASSERT_TRUE(idle());
+        const json sent = bodies("PUT", "^/users/65f1a0000000000000000001$");
+        ASSERT_EQ(sent.size(), sentBefore + 1);
+        EXPECT_EQ(sent.back(), json({{"fullname", c.held.toStdString()}}));
+        EXPECT_EQ(accountService->activeUser()->fullname, c.held);
+    }
+}
 
 TEST_F(ProfileWire, aNewAddressIsCheckedRequestedAndConfirmedOverTheChannel)
 {
@@ -519,6 +561,7 @@ TEST_F(ProfileWire, theChangePasswordLinkCarriesTheDeviceTokenWhenOneIsKept)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    widgets::installOneLineFields();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

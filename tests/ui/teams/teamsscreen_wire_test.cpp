@@ -20,6 +20,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 using namespace velmora;
 using namespace velmora::server::testing;
@@ -325,6 +327,63 @@ TEST_F(TeamsScreenWire, TopMembersThatFailAreSaidInPlaceOfTheStripAndAskedForAga
         ASSERT_TRUE(spinUntil(picturesShown)) << "not asked for again on return";
         EXPECT_FALSE(strip.loadFailedText->isVisibleTo(&screen));
     }
+}
+
+// The cache answers a team's strip at once and the server's answer follows; when the server's fails, the
+// note stands alone: nothing of the cache's answer (the pictures, "+ N") stays beside it.
+TEST_F(TeamsScreenWire, TopMembersThatFailAfterTheCachedAnswerShowNothingOfIt)
+{
+    TeamsScreen& screen = appear();
+    ASSERT_TRUE(waitForButtons(3));
+    TopMembersView& strip = screen.topMembers();
+    std::vector<QWidget*> answerParts(strip.memberPics.begin(), strip.memberPics.end());
+    answerParts.push_back(strip.plusMemberLabel);
+    const auto answerShown = [&] {
+        return std::any_of(answerParts.begin(), answerParts.end(), [&](const QWidget* part) { return part->isVisibleTo(&screen); });
+    };
+    ASSERT_TRUE(spinUntil(answerShown)) << "the first team's strip never showed";
+    // Each selection draws the order of its strip anew, and the cache keeps an answer per order: the first
+    // team is selected again until the cache holds its strip in every order.
+    const auto selectTeam = [&](int button) {
+        const std::size_t asked = graphQLCalls("TeamMembersByID").size();
+        screen.selector().clickTeamButton(button);
+        harness->clock.advance(1);
+        return spinUntil([&] { return graphQLCalls("TeamMembersByID").size() > asked; });
+    };
+    const auto firstTeamsOrders = [&] {
+        std::set<std::string> orders;
+        for (const json& call : graphQLCalls("TeamMembersByID")) {
+            const json& variables = call.at("body").at("json").at("variables");
+            if (variables.at("teamID") == alpha.toStdString())
+                orders.insert(variables.at("orderByFieldName").get<std::string>());
+        }
+        return orders.size();
+    };
+    for (int round = 0; round < 40 && firstTeamsOrders() < 3; ++round) {
+        ASSERT_TRUE(selectTeam(2));
+        ASSERT_TRUE(selectTeam(1));
+        ASSERT_TRUE(spinUntil(answerShown));
+    }
+    ASSERT_EQ(firstTeamsOrders(), 3u);
+    ASSERT_TRUE(selectTeam(2));
+
+    server().addFault({{"match", {{"service", "graphql"}, {"operationName", "TeamMembersByID"}}}, {"status", 500}, {"times", 1}});
+    // Counts the cache's answer coming to show, however soon the failure follows it.
+    struct ShowCounter final : QObject {
+        int shown = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            shown += event->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } cachedAnswer;
+    for (QWidget* part : answerParts)
+        part->installEventFilter(&cachedAnswer);
+    screen.selector().clickTeamButton(1);
+    harness->clock.advance(1);
+    ASSERT_TRUE(spinUntil([&] { return strip.loadFailedText->isVisibleTo(&screen); })) << "no word of the failed strip";
+    EXPECT_GT(cachedAnswer.shown, 0) << "the cache gave no answer first";
+    EXPECT_FALSE(answerShown()) << "an earlier answer shows beside the failure";
 }
 
 TEST_F(TeamsScreenWire, APushedTeamChangeFetchesTheTeamsFromTheServerAgain)

@@ -1,0 +1,20 @@
+#pragma once
+// What a one-line text field holds: one line without control characters, however its text came (pasted,
+// dropped, given by an input method or set by the program). A line break between two parts of the text
+// becomes a space (a carriage return and line feed as one), and one at either end goes; a tab becomes a
+// space; any other control character goes. Every other character, of any script, stays, and so does the
+// length of the text otherwise. A field that hides what it holds (a password) keeps it as given, and a
+// field with rules of its own (a spin box's, a mask) keeps those.
+#include <QString>
+
+namespace velmora::widgets {
+
+// `text` on one line without control characters. `position`, a place in `text`, is moved to the same place
+// in what is returned.
+QString oneLineText(const QString& text, int* position = nullptr);
+
+// Called once, before the first window is made: every one-line field holds one line from when it is first
+// shown.
+void installOneLineFields();
+
+}  // namespace velmora::widgets
