@@ -2,9 +2,9 @@
 // Whether the X server sends the keys to one of this program's windows, followed by the input reader from
 // the focus events of our windows on its own connection. They reach it in the order the server made them,
 // among the raw key presses, so each key is judged by where the keys went the moment it was pressed,
-// however late the reader, or Qt, hears of the change: Qt tells the program that the keys left a window
-// some hundred milliseconds after the server moved them, and keeps a window the desktop closed as its focus
-// window. Written on the reader thread only; read from any thread.
+// however late the reader, or Qt, hears of the change: Qt lets the program know that the keys left a window
+// a while after the server moved them (it waits for the keys to come back first), and keeps a window the
+// desktop closed as its focus window. Written on the reader thread only; read from any thread.
 #include <atomic>
 
 namespace velmora::platform {
