@@ -353,9 +353,8 @@ TEST_F(InputMonitorTest, typingInOurOwnWindowKeepsItsModifiersAcrossFocusChanges
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);  // keys to our window are the local monitor's
 }
 
-// Each key is judged by where the server sent it: Qt hears that the keys moved some hundred milliseconds
-// later (nothing of Qt's is handled here from the move to the count), and the reader, busy, reads the keys
-// when it can.
+// Each key is judged by where the server sent it, however much later Qt hears that the keys moved (here
+// nothing of Qt's is handled from the move to the count).
 TEST_F(InputMonitorTest, keysCountByWhereTheServerSentThemHoweverLateQtHearsOfTheMove)
 {
     TextWindow window;
@@ -454,7 +453,8 @@ TEST_F(InputMonitorTest, theKeysLeaveOurWindowHoweverItGoes)
         std::function<void(HidingWindow&)> go;
     } ways[] = {
         {"hidden by the program", [](HidingWindow& window) { window.hide(); }},
-        {"closed by the desktop", [&](HidingWindow& window) { closeThroughTheDesktop(injector.display(), window.winId()); }},
+        {"closed by the desktop",
+         [&](HidingWindow& window) { closeThroughTheDesktop(injector.display(), window.winId()); }},
         {"closed by the program on its way out", [](HidingWindow&) {
              QEvent quit(QEvent::Quit);  // closes every window
              QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
