@@ -1,10 +1,8 @@
 #include "platform/linux/keyboardstateselection.h"
 
 #include "foundation/log.h"
+#include "platform/linux/qtx11display.h"
 
-#include <QGuiApplication>
-#include <QWindow>
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 // The XKB header names a member `explicit`, which C++ reserves.
 #define explicit explicit_
@@ -26,23 +24,11 @@ constexpr uint16_t allStateParts = 0x3fff;
 
 std::unique_ptr<KeyboardStateSelection> KeyboardStateSelection::forOwnDisplay(const QString& displayName)
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !x11->display())
-        return nullptr;
-    if (QString::fromLocal8Bit(DisplayString(x11->display())) != displayName)
-        return nullptr;
-    return std::make_unique<KeyboardStateSelection>(x11->connection());
+    auto* x11 = qtX11On(displayName);
+    return x11 ? std::make_unique<KeyboardStateSelection>(x11->connection()) : nullptr;
 }
 
-KeyboardStateSelection::KeyboardStateSelection(xcb_connection_t* connection, QObject* parent)
-    : QObject(parent), m_connection(connection)
-{
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardStateSelection::follow);
-    follow(QGuiApplication::focusWindow());
-}
+KeyboardStateSelection::KeyboardStateSelection(xcb_connection_t* connection) : m_connection(connection) {}
 
 KeyboardStateSelection::~KeyboardStateSelection()
 {
@@ -50,9 +36,9 @@ KeyboardStateSelection::~KeyboardStateSelection()
         select(false);
 }
 
-void KeyboardStateSelection::follow(QWindow* focusWindow)
+void KeyboardStateSelection::follow(bool ourWindowHasTheKeys)
 {
-    const bool narrow = focusWindow == nullptr;
+    const bool narrow = !ourWindowHasTheKeys;
     if (narrow != m_narrowed)
         select(narrow);
 }

@@ -48,6 +48,7 @@ private:
     };
 
     void takeReaderNews();
+    void followKeyboardFocus();
     void readerLost(unsigned generation, const QString& reason);
 
     QByteArray m_displayName;
@@ -57,6 +58,7 @@ private:
     ReaderCatchUp m_catchUp;
     // What the reader thread has to tell this thread, and how it wakes it to look.
     std::atomic<bool> m_inputAnnounced{false};
+    std::atomic<bool> m_keyboardFocusMoved{false};
     std::mutex m_lossMutex;
     std::optional<Loss> m_loss;
     ThreadWakeup m_readerNews{[this] { takeReaderNews(); }};

@@ -4,13 +4,14 @@
 #include "foundation/log.h"
 #include "foundation/private/logbackend.h"
 #include "platform/inputtally.h"
-#include "platform/linux/ownwindows.h"
+#include "platform/linux/keyboardfocus.h"
 #include "platform/linux/rawinputreader.h"
 #include "platform/linux/servertimematch.h"
 #include "platform/linux/x11inputmonitor.h"
 #include "xtestsupport.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <unistd.h>
 #include <vector>
@@ -351,41 +353,141 @@ TEST_F(InputMonitorTest, typingInOurOwnWindowKeepsItsModifiersAcrossFocusChanges
     EXPECT_EQ(counts[InputEventKind::KeyDown], 0);  // keys to our window are the local monitor's
 }
 
-// Qt keeps a window hidden while it had the keys as its focus window; the keys are no longer ours from the
-// moment it hides, and a key read later is judged by the moment it arrived.
-TEST(OwnWindowsTest, theKeysAreOursWhileTheFocusWindowShowsAndWhenTheyWereSo)
+// Each key is judged by where the server sent it, however much later Qt hears that the keys moved (here
+// nothing of Qt's is handled from the move to the count).
+TEST_F(InputMonitorTest, keysCountByWhereTheServerSentThemHoweverLateQtHearsOfTheMove)
 {
-    OwnWindows own;
-    const qint64 beforeShown = QDateTime::currentMSecsSinceEpoch();
     TextWindow window;
     window.setGeometry(100, 100, 200, 200);
     window.show();
     window.requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window && own.haveKeyboardFocus(); }));
-    const qint64 shown = QDateTime::currentMSecsSinceEpoch();
-    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > shown; }));
-    window.hide();
-    EXPECT_FALSE(own.haveKeyboardFocus());
-    EXPECT_FALSE(own.hadKeyboardFocusAt(QDateTime::currentMSecsSinceEpoch()));
-    EXPECT_TRUE(own.hadKeyboardFocusAt(shown));
-    EXPECT_FALSE(own.hadKeyboardFocusAt(beforeShown - 1));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+    QObject::disconnect(takeOnAnnouncement);
+    Display* display = injector.display();
+    const struct Move {
+        const char* what;
+        Window to;
+        int counted;
+    } moves[] = {
+        {"the keys leave our window", None, 2},
+        {"the keys come back to it", Window(window.winId()), 0},
+        {"and leave it again", None, 2},
+    };
+    for (const Move& move : moves) {
+        monitor.catchUp();
+        monitor.takeInput();
+        XSetInputFocus(display, move.to, RevertToNone, CurrentTime);
+        injector.tapKey(XK_a);
+        injector.tapKey(XK_b);
+        XSync(display, False);
+        monitor.catchUp();
+        Counts taken;
+        taken.add(monitor.takeInput());
+        EXPECT_EQ(taken[InputEventKind::KeyDown], move.counted) << move.what;
+        // Qt hears of it in the end.
+        QWindow* const qtsFocus = move.to == None ? nullptr : &window;
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == qtsFocus; })) << move.what;
+    }
 }
 
-// Asked to end, the program closes its windows before its last count; the keys typed before are still
-// judged by where the user had them.
-TEST(OwnWindowsTest, theWindowsClosedOnTheWayOutLeaveTheKeysWhereTheyWere)
+// Whatever moves the keys, the one account of where they go is what the server said last.
+TEST(KeyboardFocus, followsTheFocusEventsOfOurWindowsAsTheServerMeansThem)
 {
-    OwnWindows own;
-    TextWindow window;
-    window.setGeometry(100, 100, 200, 200);
-    window.show();
-    window.requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window && own.haveKeyboardFocus(); }));
-    QEvent quit(QEvent::Quit);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }));
-    EXPECT_TRUE(own.haveKeyboardFocus());
-    EXPECT_TRUE(own.hadKeyboardFocusAt(QDateTime::currentMSecsSinceEpoch()));
+    const struct Step {
+        const char* what;
+        KeyboardFocus::Change change;
+        bool ours;
+    } steps[] = {
+        {"the keys come to our window", {true, NotifyNormal, NotifyNonlinear}, true},
+        {"they go into a window inside it", {false, NotifyNormal, NotifyInferior}, true},
+        {"and back out of it", {true, NotifyNormal, NotifyInferior}, true},
+        {"another program grabs the keyboard", {false, NotifyGrab, NotifyNonlinear}, false},
+        {"the focus comes to our window meanwhile", {true, NotifyWhileGrabbed, NotifyNonlinear}, false},
+        {"the grab ends", {true, NotifyUngrab, NotifyNonlinear}, true},
+        {"the keys go to another program", {false, NotifyNormal, NotifyNonlinear}, false},
+        {"the pointer rests in our window", {true, NotifyNormal, NotifyPointer}, false},
+        {"the keys come from the desktop's root", {true, NotifyNormal, NotifyAncestor}, true},
+        {"the window is unmapped", {false, NotifyNormal, NotifyAncestor}, false},
+    };
+    KeyboardFocus focus;
+    for (const Step& step : steps) {
+        focus.note(step.change);
+        EXPECT_EQ(focus.ours(), step.ours) << step.what;
+    }
+}
+
+// What the desktop sends a window its close button or Alt+F4 closes.
+void closeThroughTheDesktop(Display* display, unsigned long window)
+{
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &request);
+    XFlush(display);
+}
+
+// A window that only hides when closed, as a widget does.
+class HidingWindow : public TextWindow {
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        hide();
+    }
+};
+
+// However our window goes with the keys (the program hides it, the desktop closes it, the program closes it
+// on its way out), the keys typed in it before are its own, also when read after, and those typed after
+// count; Qt may keep the window as its focus window, yet it hears no more of the desktop's keyboard state.
+TEST_F(InputMonitorTest, theKeysLeaveOurWindowHoweverItGoes)
+{
+    KeyboardStateMessages messages;
+    ASSERT_TRUE(messages.known());
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const struct Way {
+        const char* what;
+        std::function<void(HidingWindow&)> go;
+    } ways[] = {
+        {"hidden by the program", [](HidingWindow& window) { window.hide(); }},
+        {"closed by the desktop",
+         [&](HidingWindow& window) { closeThroughTheDesktop(injector.display(), window.winId()); }},
+        {"closed by the program on its way out", [](HidingWindow&) {
+             QEvent quit(QEvent::Quit);  // closes every window
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+         }},
+    };
+    for (const Way& way : ways) {
+        HidingWindow window;
+        window.setGeometry(100, 100, 200, 200);
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; })) << way.what;
+        const Counts before = counts;
+        injector.tapKey(XK_a);
+        injector.tapKey(XK_b);
+        injector.flush();
+        ASSERT_TRUE(waitUntil([&] { return window.text == QStringLiteral("ab"); })) << way.what;
+        injector.tapKey(XK_c);  // read after the window went, as a busy reader may
+        XSync(injector.display(), False);
+        way.go(window);
+        ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); })) << way.what;
+        XSync(x11->display(), False);  // Qt's request to unmap it has reached the server
+        // The keys typed after it went count, the sentinel's one among them.
+        injector.tapKey(XK_d);
+        ASSERT_TRUE(settle(InputEventKind::KeyDown, before[InputEventKind::KeyDown] + 1)) << way.what << counts;
+        EXPECT_EQ(counts[InputEventKind::KeyDown], before[InputEventKind::KeyDown] + 2) << way.what;
+
+        XSync(x11->display(), False);  // the narrowed selection has reached the server
+        const int messagesBefore = messages.count;
+        for (int i = 0; i < 5; ++i)
+            injector.click(1);
+        ASSERT_TRUE(settle(InputEventKind::KeyDown, before[InputEventKind::KeyDown] + 2)) << way.what;
+        EXPECT_EQ(messages.count, messagesBefore) << way.what;
+    }
 }
 
 // Rounds of one key tap, one left click, one scroll and one small move: four counted events each.
