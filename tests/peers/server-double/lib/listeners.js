@@ -50,8 +50,24 @@ class Listeners {
     socket.destroy();
   }
 
+  // Each listener on a free port below the system's ephemeral range (32768 and up on Linux): a listener a
+  // test closes is opened again on its port, which an outgoing connection of a test beside it could have
+  // taken meanwhile if it were an ephemeral one.
   async listenAll() {
-    await Promise.all(NAMES.map((name) => this.listen(name, 0)));
+    await Promise.all(NAMES.map((name) => this.listenOnAFreePort(name)));
+  }
+
+  async listenOnAFreePort(name) {
+    for (let attempt = 0; attempt < 200; attempt += 1) {
+      const port = 20000 + Math.floor(Math.random() * 12000);
+      try {
+        await this.listen(name, port);
+        return;
+      } catch (err) {
+        if (err.code !== 'EADDRINUSE' && err.code !== 'EACCES') throw err;
+      }
+    }
+    await this.listen(name, 0);
   }
 
   listen(name, port) {
