@@ -132,3 +132,21 @@ TEST_F(Calculator, theScoresAreStoredAfterEveryRun)
     for (const QString& key : {laststats::ActivityKey, laststats::FocusKey, laststats::ProductivityKey})
         EXPECT_TRUE(getLastCalculatedStatsFor(*h.defaults, key)) << key.toStdString();
 }
+
+// A run ends on the calculation queue and hands the icon's refresh to the main queue: when the tracking ends
+// before the main queue gets to it, the refresh goes nowhere instead of to a calculator that is gone.
+TEST_F(Calculator, whatARunLeftForTheMainQueueIsDroppedOnceTheTrackingEnds)
+{
+    h.start();
+    h.advance(59);
+    const auto refreshes = [&] {
+        std::lock_guard lock(h.shell.m);
+        return h.shell.iconRefreshes + int(h.shell.itemLevels.size());
+    };
+    const int before = refreshes();
+    h.clock.advance(1);  // the minute's run is queued
+    h.flush();           // and ends, its refresh waiting on the main queue
+    h.tracking.reset();
+    EXPECT_GT(h.main.drain(), 0);
+    EXPECT_EQ(refreshes(), before);
+}
