@@ -6,8 +6,9 @@
 //                  with that text of a menu that shows, else a label that shows that text ({} when none is shown):
 //                  {"x", "y": its middle on the screen, "rect": [x, y, width, height] on the screen,
 //                   "enabled", "focus": it has the keyboard, "window": its window's title, "active": its window
-//                   takes the keys, "settled": its window neither moves, resizes nor fades, "text": what a
-//                   button or label shows}. "A/B" names a widget B inside a widget A;
+//                   takes the keys, "settled": its window neither moves, resizes nor fades and lies where the
+//                   X server has it, "text": what a button or label shows}. "A/B" names a widget B inside a
+//                   widget A;
 //   "focus"     -> {"window": the title of the window that takes the keys ("" when none), "popup": the class
 //                   of the popup that holds the keyboard ("" when none), "widget": the object name, name for
 //                   screen readers and text of the widget with the keyboard focus};
@@ -43,6 +44,12 @@
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -95,6 +102,29 @@ bool animating(const QWidget* window)
     return false;
 }
 
+// Whether the X server has the window where Qt has put it. Qt takes a move or resize as done once asked; until
+// the window manager has carried it out, a click at the place Qt tells lands where the window was.
+bool placedAtTheServer(const QWidget* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->windowHandle())
+        return true;
+    const auto id = xcb_window_t(window->winId());
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    if (!size)
+        return false;
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, size->root, 0, 0), nullptr),
+        &std::free);
+    return place
+           && QRect(place->dst_x, place->dst_y, size->width, size->height)
+                  == QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+}
+
+bool settled(const QWidget* window) { return !animating(window) && placedAtTheServer(window); }
+
 QJsonObject placeOf(const QRect& global, bool enabled, bool focus, const QWidget* window)
 {
     return {{QStringLiteral("x"), global.center().x()},
@@ -104,7 +134,7 @@ QJsonObject placeOf(const QRect& global, bool enabled, bool focus, const QWidget
             {QStringLiteral("focus"), focus},
             {QStringLiteral("window"), window->windowTitle()},
             {QStringLiteral("active"), window->isActiveWindow()},
-            {QStringLiteral("settled"), !animating(window)}};
+            {QStringLiteral("settled"), settled(window)}};
 }
 
 // The visible widgets inside `within` named `name`; with `onScreen`, only those of which something shows
@@ -203,7 +233,7 @@ QJsonObject windows()
         shown.append(QJsonObject{{QStringLiteral("title"), window->windowTitle()},
                                  {QStringLiteral("active"), window->isActiveWindow()},
                                  {QStringLiteral("opacity"), window->windowOpacity()},
-                                 {QStringLiteral("settled"), !animating(window)},
+                                 {QStringLiteral("settled"), settled(window)},
                                  {QStringLiteral("rect"), rectOf(window->frameGeometry())}});
     return {{QStringLiteral("windows"), shown}};
 }
