@@ -1,8 +1,8 @@
 // Waits until the X display named by $DISPLAY has a window manager (_NET_SUPPORTING_WM_CHECK on the root
 // window), a system tray (an owner of _NET_SYSTEM_TRAY_S<screen>) and the work area that the window manager
 // leaves beside its panel (_NET_WORKAREA, smaller than the screen once the panel has taken its strip): a
-// program started after that finds all three, and places its windows in the area that stays. Exits 0 then, 1 when they are not there within
-// the seconds given (30 by default).
+// program started after that finds all three, and places its windows in the area that stays. Exits 0 then, 1
+// when they are not there within the seconds given (30 by default), saying which is missing.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -69,8 +69,11 @@ int main(int argc, char** argv)
     const Atom tray = XInternAtom(display, trayName.c_str(), False);
     const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);  // x, y, width, height per desktop
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool managed = false;
+    bool trayed = false;
     bool ready = false;
-    while (!(ready = rootHolds(display, check, XA_WINDOW, 1) && XGetSelectionOwner(display, tray) != None
+    while (!(ready = (managed = rootHolds(display, check, XA_WINDOW, 1))
+                     && (trayed = XGetSelectionOwner(display, tray) != None)
                      && panelTakesAStrip(display, workArea))) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -86,6 +89,9 @@ int main(int argc, char** argv)
     }
     XCloseDisplay(display);
     if (!ready)
-        std::fprintf(stderr, "desktop-ready: no window manager with a tray and a work area after %d s\n", seconds);
+        std::fprintf(stderr, "desktop-ready: after %d s: %s\n", seconds,
+                     !managed  ? "no window manager"
+                     : !trayed ? "a window manager, no tray"
+                               : "a window manager and a tray, whose strip the work area does not leave out");
     return ready ? 0 : 1;
 }

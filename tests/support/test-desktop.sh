@@ -98,22 +98,14 @@ else
   mkdir -p "$HOME/.config/openbox"
   sed 's|^<applications>$|&<application class="trayer"><desktop>all</desktop></application>|' \
     /etc/xdg/openbox/rc.xml >"$HOME/.config/openbox/rc.xml"
-  openbox >"$WORK/openbox.log" 2>&1 &
-  DAEMONS+=($!)
-  # The tray comes once openbox manages the screen, which then takes the tray's strip from the work area.
-  deadline=$((SECONDS + READY_SECONDS))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "openbox did not start" "$WORK/openbox.log"
-    sleep 0.05
-  done
-  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true --SetPartialStrut true \
-    >"$WORK/tray.log" 2>&1 &
+  # openbox starts the tray itself once it has started: a tray window mapped while openbox still starts
+  # (after it names itself the window manager) can be left unmanaged, and then takes no strip of the work
+  # area. The tray writes to openbox's log.
+  openbox --startup "trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    --SetPartialStrut true" >"$WORK/openbox.log" 2>&1 &
   DAEMONS+=($!)
 fi
-if ! "$READY" "$READY_SECONDS"; then
-  [ ! -s "$WORK/tray.log" ] || cat "$WORK/tray.log" >&2
-  fail "$wm did not start" "$WORK/$wm.log"
-fi
+"$READY" "$READY_SECONDS" || fail "$wm did not start" "$WORK/$wm.log"
 
 if $notifications; then
   dunst >"$WORK/dunst.log" 2>&1 &
