@@ -30,6 +30,8 @@ bool AccountService::storeSession(const UserJsonResponseObject& reply, StoreStep
     if (step != StoreStep::socialSignIn)
         forgetLinkedInToken();
     forgetSession();
+    // A server may hand out again a token it refused before (one sign-in for each token it issues).
+    m_snapshot->tokenIssued(tokenOf(reply));
     m_token->store(tokenOf(reply));
     setVelmoraUser(reply.user, true);
     if (step == StoreStep::socialSignIn)

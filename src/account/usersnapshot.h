@@ -57,6 +57,8 @@ public:
     void tokenRefused(const QString& token, const QByteArray& answer) override;
     void tokenQuestioned(const QString& token) override;
     bool isRefused(const QString& token) const override;
+    // The server has just handed `token` out for a sign-in: it is no longer held refused.
+    void tokenIssued(const QString& token) { m_signIn.issued(token); }
     // The account service ends the sign-in of `token` (the current one): it is held refused from now on, if no
     // request has met a 401 with it yet. Nothing is told. False when it has ended already.
     bool endSignIn(const QString& token);

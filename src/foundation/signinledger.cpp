@@ -131,6 +131,13 @@ void SignInLedger::actionRefused(const QString& token)
         m_record.actionRefused = true;
 }
 
+void SignInLedger::issued(const QString& token)
+{
+    std::lock_guard lock(m_mutex);
+    if (token == m_lastRefusedToken)
+        m_lastRefusedToken.clear();
+}
+
 bool SignInLedger::isRefused(const QString& token) const
 {
     std::lock_guard lock(m_mutex);

@@ -53,7 +53,10 @@ public:
     // A change the user asked for was refused, or not sent, with `token`.
     void actionRefused(const QString& token);
 
-    // The server refused `token`, in this sign-in or an earlier one: it is never sent again, whoever holds it.
+    // The server has just handed `token` out for a sign-in: it takes it again, whatever it refused before.
+    void issued(const QString& token);
+    // The server refused `token`, in this sign-in or an earlier one, and has not handed it out since: it is
+    // never sent again, whoever holds it.
     bool isRefused(const QString& token) const;
     // The account service ended the current sign-in.
     bool hasEnded() const;

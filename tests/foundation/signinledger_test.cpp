@@ -104,6 +104,22 @@ TEST(SignInLedgerRecord, whatBecameOfASignInEndsWithIt)
     }
 }
 
+// A token the server refused and then hands out again for a sign-in is taken again; another one refused
+// before stays refused.
+TEST(SignInLedgerRecord, aRefusedTokenHandedOutAgainByASignInIsSentAgain)
+{
+    SignInLedger ledger;
+    ledger.store(ada, adaToken);
+    ASSERT_TRUE(ledger.refuse(adaToken));
+    ledger.store(std::nullopt, QString());
+    ledger.issued(QStringLiteral("jwt-ada-other"));
+    EXPECT_TRUE(ledger.isRefused(adaToken));
+    ledger.issued(adaToken);
+    ledger.store(ada, adaToken);
+    EXPECT_FALSE(ledger.isRefused(adaToken));
+    EXPECT_TRUE(ledger.refuse(adaToken)) << "a refusal of the new sign-in ends it";
+}
+
 TEST(SignInLedgerCalls, aCallWaitingOnASignInEndsOnceWhenItEndsAndNotAfterItAnswered)
 {
     SignInLedger ledger;
