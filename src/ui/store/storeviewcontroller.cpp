@@ -147,9 +147,11 @@ StoreViewController::StoreViewController(const StoreScreenServices& services, QW
                                  m_services.notifications.addObserver(name, nullptr, &mainQueue(),
                                                                       [handler](const Notification&) { handler(); }));
     };
-    // The lists, receipts and questions of a sign-in that ended are gone before the next user sees the store.
+    // The lists, receipts, questions and pictures of a sign-in that ended are gone before the next user sees
+    // the store.
     observe(notifications::SignInDidChange, [this] {
         clearUserContent();
+        forgetScaledPictures();
         if (isVisible())
             updateForUserState();
     });

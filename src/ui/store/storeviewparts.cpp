@@ -84,6 +84,8 @@ QImage placeholderPicture(QSize size)
 
 void forgetScaledPictures() { scaledPictures().clear(); }
 
+int scaledPicturesKept() { return int(scaledPictures().count()); }
+
 QString pointsText(const std::optional<qint64>& points)
 {
     return figures::wholeText(points) + QLatin1Char(' ') +

@@ -23,6 +23,8 @@ namespace velmora::storeui {
 QImage placeholderPicture(QSize size);
 // Drops the pictures kept in memory: the next showing loads them again (from the loader's disk cache).
 void forgetScaledPictures();
+// How many pictures are kept in memory.
+int scaledPicturesKept();
 // "250 Points"; empty without a number.
 QString pointsText(const std::optional<qint64>& points);
 // True for an http or https address with a host: the only links the store follows and pictures it loads.

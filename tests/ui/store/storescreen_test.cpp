@@ -19,6 +19,7 @@
 #include "widgets/screencheck.h"
 #include "widgets/screenpanel.h"
 #include "ui/store/storeviewcontroller.h"
+#include "ui/store/storeviewparts.h"
 #include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/imageview.h"
@@ -1290,7 +1291,7 @@ private slots:
         QVERIFY(spinUntil([this, walletLoads] { return sentCount("^/get-user-wallet") > walletLoads; }));
     }
 
-    void theSignInButtonAsksForSignInAndTheSignOutEmptiesBothLists()
+    void theSignInButtonAsksForSignInAndTheSignOutEmptiesBothListsAndThePictures()
     {
         showAndLoad();
         int asked = 0;
@@ -1299,9 +1300,11 @@ private slots:
                                                                    [&asked](const Notification&) { ++asked; }));
         m_screen->signInButton()->click();
         QCOMPARE(asked, 1);
+        QVERIFY(spinUntil([] { return scaledPicturesKept() > 0; }));
         m_world->signIn(QString());
         m_world->notifications.post(notifications::SignInDidChange);
         QVERIFY(spinUntil([this] { return cards().empty(); }));
+        QCOMPARE(scaledPicturesKept(), 0);
         QVERIFY(!m_screen->productsTab()->storeProducts());
         QVERIFY(!m_screen->ordersTab()->recentOrders());
         QCOMPARE(m_screen->pages()->currentWidget(), m_screen->signedOutPage());
