@@ -88,6 +88,12 @@ QImage RankedMembersModel::picture(int row)
     return m_pictures->picture(thumbnailOf(m_rows.at(std::size_t(row))));
 }
 
+void RankedMembersModel::forgetPictures()
+{
+    m_pictures->forget();
+    reload();
+}
+
 RankedMemberDelegate::RankedMemberDelegate(RankedMembersModel& model, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model)
 {

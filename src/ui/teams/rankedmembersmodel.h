@@ -40,6 +40,8 @@ public:
     const RankedMemberRow& member(int row) const { return m_rows.at(std::size_t(row)); }
     // The row's thumbnail once loaded, else a null image (and the load is started once).
     QImage picture(int row);
+    // Forgets the thumbnails loaded and under way; the rows load theirs anew.
+    void forgetPictures();
 
 private:
     QString thumbnailOf(const RankedMemberRow& row) const;

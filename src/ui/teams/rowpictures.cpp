@@ -15,8 +15,8 @@ QImage RowPictures::picture(const QString& address)
     if (m_loader && !m_requested.contains(address)) {
         m_requested.insert(address);
         QPointer<RowPictures> self(this);
-        m_loader(QUrl(address), [self, address](QImage image) {
-            if (!self || image.isNull())
+        m_loader(QUrl(address), [self, address, generation = m_generation](QImage image) {
+            if (!self || self->m_generation != generation || image.isNull())
                 return;
             // Aspect fill: the middle of the picture, scaled to cover the avatar.
             const QImage covering = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
@@ -26,6 +26,13 @@ QImage RowPictures::picture(const QString& address)
         });
     }
     return {};
+}
+
+void RowPictures::forget()
+{
+    ++m_generation;
+    m_pictures.clear();
+    m_requested.clear();
 }
 
 }  // namespace velmora

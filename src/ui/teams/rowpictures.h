@@ -23,6 +23,9 @@ public:
     explicit RowPictures(MemberPictureLoader loader, QObject* parent = nullptr);
     // The picture once loaded, else a null image (and the load is started once).
     QImage picture(const QString& address);
+    // Forgets every picture, and the loads under way: what they bring is dropped, and each picture is loaded
+    // anew when next asked for (at a change of sign-in: nothing asked for one sign-in shows for another).
+    void forget();
 
 Q_SIGNALS:
     void pictureArrived();
@@ -31,6 +34,7 @@ private:
     MemberPictureLoader m_loader;
     QHash<QString, QImage> m_pictures;
     QSet<QString> m_requested;
+    unsigned m_generation = 0;  // moves at each forget()
 };
 
 }  // namespace velmora

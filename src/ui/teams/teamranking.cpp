@@ -116,6 +116,8 @@ void TeamRanking::setPrivateMembers(const QVariantList& members)
     m_rankedModel->setMembers(members, m_services.userId());
 }
 
+void TeamRanking::forgetPictures() { m_rankedModel->forgetPictures(); }
+
 void TeamRanking::privateMembersMissing()
 {
     if (!m_team || !isPrivateTeam(*m_team) || m_rankedModel->rowCount() > 0)

@@ -59,6 +59,8 @@ public:
     void reloadIfFailed();
     // A private team's statistics did not come: without rows its list could not be loaded.
     void privateMembersMissing();
+    // At a change of sign-in: the members' pictures are loaded anew for the next one.
+    void forgetPictures();
 
     QListView* rankedMembersView() const { return m_rankedList; }
     RankedMembersModel& rankedMembers() const { return *m_rankedModel; }

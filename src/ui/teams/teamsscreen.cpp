@@ -84,6 +84,8 @@ TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
             m_selector->forgetSelection(std::nullopt);
             resetTeamButtons();
             m_stats->reset();
+            m_ranking->forgetPictures();
+            m_thumbnails = MemberThumbnails();
             setCompactWindowSize();
             if (isVisible())
                 screenDidAppear();
