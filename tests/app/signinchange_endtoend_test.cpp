@@ -2,8 +2,9 @@
 // product-server double: ada signs out while her team list is on its way and fay signs in; ada's answer,
 // arriving after that, is neither shown to fay nor stored as fay's memberships, ada's team pages are gone from
 // the answers cache and her pictures from the pictures' cache once she signs out, and the work in the
-// application in front is booked to the user signed in. And a token the server no longer takes, met first by
-// a team query or by the live channel, ends the sign-in.
+// application in front is booked to the user signed in. A purchase under way when ada signs out leaves the
+// Store working for ben, who signs in next. And a token the server no longer takes, met first by a team query
+// or by the live channel, ends the sign-in; ended with the user kept, a sign-in from the screen then works.
 #include "keyboardendtoend.h"
 #include "storedvalue.h"
 
@@ -147,12 +148,46 @@ protected:
         ASSERT_TRUE(probe.click("Sign Out")) << probe.describe("Sign Out");
         ASSERT_TRUE(pumpUntil([] { return windowShown("StatsTabID"); }, 60)) << "no sign-out";
     }
-    void signInAsFay()
+    // Signed out, on the Statistics tab: the arrows to the registration screen, Alt+S, the address and the
+    // password.
+    void signInAs(const QString& email, const QString& password)
     {
         ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "UserRegistrationTabID"}));
         ASSERT_TRUE(pressThenWait({"alt+s"}, "UserRegistrationTabID", "UserLoginTabID"));
-        ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(fayEmail, fayPassword));
+        ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(email, password));
         ASSERT_TRUE(waitForPersonalStats(60)) << journal("base", "^/auth/local$").dump();
+    }
+    void signInAsFay() { signInAs(fayEmail, fayPassword); }
+
+    // On the Store tab, the products of ada's company's country shown: Tab from wherever the keys are to the
+    // first card.
+    void tabToAProductCard()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return probe.shows("Coffee voucher"); }, 60)) << probe.describe("Coffee voucher");
+        for (int i = 0; i < 12 && !probe.waitFocusKind("ProductCard", 0); ++i)
+            ASSERT_TRUE(probe.press({"Tab"}));
+        ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
+    }
+    // The store works for the user signed in: both its lists open, and a card opens its purchase popup, which
+    // Escape closes again.
+    void theStoreWorks(const std::string& jwt)
+    {
+        const auto ordersAsked = [&] {
+            std::size_t count = 0;
+            for (const json& entry : server.requests({"base", "", "^/orders-list"}))
+                for (const json& header : entry["rawHeaders"])
+                    count += header[1] == "Bearer " + jwt;
+            return count;
+        };
+        const std::size_t before = ordersAsked();
+        ASSERT_TRUE(probe.click("Recent purchases")) << probe.describe("Recent purchases");
+        ASSERT_TRUE(pumpUntil([&] { return ordersAsked() > before; }, 60)) << "the recent purchases were not asked";
+        ASSERT_TRUE(probe.click("Products")) << probe.describe("Products");
+        ASSERT_NO_FATAL_FAILURE(tabToAProductCard());
+        ASSERT_TRUE(probe.press({"Return"}));
+        ASSERT_TRUE(probe.waitShown("Cancel")) << "no purchase popup: " << probe.focusDescription();
+        ASSERT_TRUE(probe.press({"Escape"}));
+        ASSERT_TRUE(pumpUntil([&] { return !probe.shows("Cancel"); }, 60)) << "the popup stayed";
     }
 };
 
@@ -238,6 +273,39 @@ TEST_F(SignInChangeEndToEnd, anAnswerForAdaArrivingAfterFaySignedInIsNeitherShow
     EXPECT_EQ(storedCount(std::string("select count(*) from wf_execution_info where done = 0 and userID = '") + fixture::adaId + "'"), 0);
 }
 
+// ada buys a product, and signs out while the server holds the purchase's answer back; ben signs in. The
+// Store is his to use before and after ada's answer arrives, and nothing of her purchase shows to him.
+TEST_F(SignInChangeEndToEnd, aPurchaseUnderWayAtASignOutLeavesTheStoreWorkingForTheNextUser)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID"));
+    ASSERT_NO_FATAL_FAILURE(tabToAProductCard());
+    server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", lateByMs}, {"times", 1}});
+    ASSERT_TRUE(probe.press({"Return"}));
+    ASSERT_TRUE(probe.pressOn("Buy", {"Return"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("Cancel", {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.pressOn("Confirm", {"Return"})) << probe.focusDescription();
+    ASSERT_TRUE(pumpUntil([&] { return !journal("base", "^/purchase-product$").empty(); }, 60)) << "no purchase went out";
+
+    // She leaves the popup waiting, signs out from her profile, and ben signs in.
+    ASSERT_TRUE(probe.click("tabButton150")) << probe.describe("tabButton150");
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserProfileTabID"); }, 60)) << "the Profile tab did not open";
+    ASSERT_NO_FATAL_FAILURE(signOutFromTheProfileTab());
+    ASSERT_NO_FATAL_FAILURE(signInAs(QStringLiteral("ben@example.test"), QStringLiteral("Ben!Secret2")));
+    ASSERT_FALSE(answered(journal("base", "^/purchase-product$")))
+        << "ada's purchase was answered before ben had signed in; the machine is slower than the delay allows";
+    ASSERT_TRUE(arrowThrough("Left", {"PersonalStatsTabID", "TeamsTabID", "StoreTabID"}));
+    ASSERT_NO_FATAL_FAILURE(theStoreWorks("jwt-ben-0002"));
+
+    // ada's answer arrives: no receipt of hers shows, and the store still works for ben.
+    ASSERT_TRUE(pumpUntil([&] { return answered(journal("base", "^/purchase-product$")); }, lateByMs / 1000 + 60));
+    ASSERT_TRUE(probe.activate("StoreTabID"));
+    EXPECT_FALSE(probe.shows("Order number:")) << "ada's receipt showed to ben";
+    ASSERT_NO_FATAL_FAILURE(theStoreWorks("jwt-ben-0002"));
+    EXPECT_FALSE(probe.shows("Order number:")) << "ada's receipt showed to ben";
+}
+
 // The server no longer takes ada's token, and says so first to a team query ("Forbidden") or to the live
 // channel ("unauthorized"): one user load confirms it, and the sign-in ends.
 TEST_F(SignInChangeEndToEnd, aTeamQueryRefusedByTheServerEndsTheSignIn)
@@ -251,6 +319,37 @@ TEST_F(SignInChangeEndToEnd, aTeamQueryRefusedByTheServerEndsTheSignIn)
     ASSERT_TRUE(probe.pressIn("StoreTabID", {"Right"}));
     EXPECT_TRUE(pumpUntil([&] { return storedUserId().isEmpty(); }, 60)) << "the sign-in did not end";
     EXPECT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
+}
+
+// The server refuses ada's token with another word than "Invalid token.": the sign-in ends, she is kept as
+// the user, and the sign-in screen she is shown works: her sign-in goes without the refused token, and the
+// token the server hands out (here the same again) is taken.
+TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    const json expired = {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Token expired."}};
+    server.addFault({{"match", {{"service", "graphql"}}},
+                     {"status", 200},
+                     {"body", {{"errors", {{{"message", "Forbidden"}}}}}},
+                     {"times", 1}});
+    server.addFault({{"match", {{"service", "base"}, {"path", "^/users/me$"}}}, {"status", 401}, {"body", expired}, {"times", 1}});
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID"}));
+    ASSERT_TRUE(probe.pressIn("StoreTabID", {"Right"}));
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
+    EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the user was not kept";
+
+    const std::size_t signInsBefore = journal("base", "^/auth/local$").size();
+    ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(QString::fromLatin1(fixture::adaEmail),
+                                                   QString::fromLatin1(fixture::adaPassword)));
+    // Back on the Teams tab, where the refusal was met: her teams load.
+    ASSERT_TRUE(pumpUntil([&] { return windowShown("TeamsTabID") && showsTeams({"Alpha", "Beta"}); }, 60))
+        << journal("base", "^/auth/local$").dump();
+    const json signIns = journal("base", "^/auth/local$");
+    ASSERT_EQ(signIns.size(), signInsBefore + 1);
+    for (const json& header : signIns.back()["rawHeaders"])
+        EXPECT_NE(QString::fromStdString(header[0].get<std::string>()).toLower(), QStringLiteral("authorization"))
+            << "the sign-in carried a token";
 }
 
 TEST_F(SignInChangeEndToEnd, aLiveChannelRefusedByTheServerEndsTheSignIn)
