@@ -12,6 +12,7 @@
 #include "server/serversettings.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -81,10 +82,23 @@ struct ImageLoader::State {
 
 namespace {
 
+// How long the application's end waits for a picture still being decoded.
+constexpr int decodingEndMs = 1000;
+
 // Pictures are decoded here, apart from Qt's global pool, which smooth scaling on the main thread waits for.
+// The pool ends with the application, before the statics go: a picture decoded at the exit would otherwise
+// read with Qt's image readers while they are torn down.
 QThreadPool& decodingPool()
 {
     static QThreadPool pool;
+    static const bool endsWithTheApplication = [] {
+        qAddPostRoutine([] {
+            decodingPool().clear();
+            decodingPool().waitForDone(decodingEndMs);
+        });
+        return true;
+    }();
+    (void)endsWithTheApplication;
     return pool;
 }
 
