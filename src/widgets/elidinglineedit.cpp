@@ -3,6 +3,7 @@
 #include "widgets/controlhelpers.h"
 #include "widgets/elidinglabel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -29,7 +30,7 @@ QRect ElidingLineEdit::textArea() const
 
 bool ElidingLineEdit::isElided() const
 {
-    return !hasFocus() && fontMetrics().horizontalAdvance(displayText()) > textArea().width();
+    return (!hasFocus() || isReadOnly()) && fontMetrics().horizontalAdvance(displayText()) > textArea().width();
 }
 
 void ElidingLineEdit::updateToolTip() { setPlainToolTip(this, isElided() ? text() : QString()); }
@@ -67,6 +68,15 @@ void ElidingLineEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     setCursorPosition(0);  // when it fits again, the text shows from its start
     updateToolTip();
+}
+
+void ElidingLineEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange) {
+        updateToolTip();
+        update();
+    }
 }
 
 }  // namespace velmora::widgets

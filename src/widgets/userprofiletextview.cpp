@@ -2,6 +2,7 @@
 
 #include "widgets/controlhelpers.h"
 #include "widgets/backgroundview.h"
+#include "widgets/elidinglineedit.h"
 #include "widgets/hoverableimagebutton.h"
 #include "widgets/private/iconbutton.h"
 
@@ -15,7 +16,7 @@ namespace velmora::widgets {
 UserProfileTextView::UserProfileTextView(QWidget* parent)
     : BaseView(parent)
     , m_customBackgroundTextView(new BackgroundView(this))
-    , m_textField(new QLineEdit(m_customBackgroundTextView))
+    , m_textField(new ElidingLineEdit(m_customBackgroundTextView))
     , m_editButton(makeIconButton(QStringLiteral("edit-icon"), tr("Edit"), 24, 18, this))
     , m_saveButton(makeIconButton(QStringLiteral("save-icon"), tr("Save"), 24, 18, this))
 {

@@ -12,6 +12,7 @@
 #include "platform/fake/fakeupdatechecker.h"
 #include "foundation/executor.h"
 #include "ui/profile/profilescreen.h"
+#include "widgets/elidinglineedit.h"
 #include "widgets/errormessageview.h"
 #include "widgets/imageview.h"
 #include "widgets/materialprogress.h"
@@ -445,6 +446,36 @@ private slots:
         QCOMPARE(screen.profleTitleTextView()->textField()->text(), QStringLiteral("Ben Example"));
         QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("ben@example.test"));
         QVERIFY(h.requests.sent.isEmpty());
+    }
+
+    // A name longer than its line shows from its start, cut with an ellipsis and whole in the tooltip, as the
+    // other cut-short fields do; also after an edit that left the caret at its end.
+    void aLongNameShowsItsStart()
+    {
+        const QString name = QStringLiteral("Augusta Ada Byron King, Countess of Lovelace, of Ockham and of Horsley");
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"), name);
+        ProfileScreen& screen = h.make();
+        screen.resize(400, 600);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.viewWillAppear();
+        widgets::UserProfileTextView* line = screen.profleTitleTextView();
+        auto* field = qobject_cast<widgets::ElidingLineEdit*>(line->textField());
+        QVERIFY(field);
+        QCOMPARE(field->text(), name);
+        QVERIFY(field->isElided());
+        QCOMPARE(ScreenCheck::readToolTip(field->toolTip()), name);
+
+        line->setEditing(true);
+        QVERIFY(!field->isElided());
+        QCOMPARE(field->cursorPosition(), name.size());
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!line->isEditing());
+        QVERIFY(field->isElided());
+        QCOMPARE(ScreenCheck::readToolTip(field->toolTip()), name);
     }
 
     void aPictureThatIsNoImageOrADeletedOneSendsNothing()
