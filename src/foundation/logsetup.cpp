@@ -23,7 +23,7 @@ bool canWriteIn(const QString& dir)
     if (!owneronly::makeFolder(dir))
         return false;
     QFile probe(QDir(dir).filePath(QStringLiteral(".write-check")));
-    const bool writable = probe.open(QIODevice::WriteOnly);
+    const bool writable = owneronly::openFile(probe, QIODevice::WriteOnly);
     probe.remove();
     return writable;
 }
@@ -93,7 +93,7 @@ std::optional<QString> joinDebugLog(const QStringList& newestFirst, const QStrin
         joined += file.readAll();
     }
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(joined) != joined.size())
+    if (!owneronly::openFile(out, QIODevice::WriteOnly) || out.write(joined) != joined.size())
         return failed(QStringLiteral("%1: %2").arg(target, out.errorString()));
     LOG_INFO(QStringLiteral("Debug Log files: ") + kept.join(QStringLiteral(", ")));
     return target;

@@ -24,4 +24,12 @@ bool makeFolder(const QString& path)
     return true;
 }
 
+bool openFile(QFile& file, QIODevice::OpenMode mode)
+{
+    if (!file.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    restrict(file.fileName());
+    return true;
+}
+
 }  // namespace velmora::owneronly

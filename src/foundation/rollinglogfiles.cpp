@@ -35,9 +35,8 @@ bool RollingLogFiles::append(const QDateTime& time, const QByteArray& line)
         m_currentDay = day;
         m_file.setFileName(QDir(m_logsDir).filePath(fileNameFor(day)));
         // Unbuffered: every line is on disk at once, so a crash loses nothing that was logged.
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        if (!owneronly::openFile(m_file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return false;
-        owneronly::restrict(m_file.fileName());
         pruneLocked();
     }
     return m_file.write(line) == line.size();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace velmora {
 namespace {
 
@@ -146,6 +148,27 @@ TEST(FeedbackMail, aSecretCutShortLeavesNoPieceOnDiskOrInTheAttachmentAndTheNext
     EXPECT_FALSE(mailed.contains(QLatin1String("jwt-ada-00")));
     for (int line = 1; line <= lines; ++line)
         EXPECT_TRUE(mailed.contains(QStringLiteral("the line after %1\n").arg(line))) << line;
+}
+
+// The log joined for the mail is the user's alone, as every file of the program, whatever the umask and
+// however an earlier run left the file it replaces.
+TEST(FeedbackMail, theJoinedLogIsTheUsersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    QTemporaryDir logs;
+    ASSERT_TRUE(logging::setupLogger(logs.path()));
+    const QString earlier = QDir(logs.path()).filePath(QStringLiteral("velmora_log.txt"));
+    QFile left(earlier);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    ASSERT_TRUE(left.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    LOG_INFO("FeedbackMail: a line for the joined log....");
+    logging::flush();
+    const auto joined = logging::joinDebugLog();
+    ::umask(umaskBefore);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(*joined, earlier);
+    EXPECT_EQ(QFile::permissions(*joined) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(FeedbackMail, longLogKeepsItsNewestWholeLinesWithinTheLimit)
