@@ -135,6 +135,7 @@ int main(int argc, char* argv[])
     widgets::installFocusMarks();
     widgets::installPressHandling();
     widgets::installOneLineFields();
+    widgets::installMultiLineFields();
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {

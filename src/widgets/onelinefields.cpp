@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
 
 #include <algorithm>
@@ -67,7 +70,101 @@ protected:
     }
 };
 
+bool isDroppedControl(QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); }
+
+// Mends what a change brought into a multi-line field's document once the document has taken the change in
+// (its layout too): a change made while the document reports it would be lost to the layout.
+class MultiLineRule final : public QObject {
+public:
+    static constexpr const char* name = "multiLineRule";
+
+    explicit MultiLineRule(QPlainTextEdit* field) : QObject(field), m_document(field->document())
+    {
+        setObjectName(QLatin1String(name));
+        connect(m_document, &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+            if (m_mending)
+                return;
+            m_from = m_from < 0 ? from : std::min(m_from, from);
+            m_to = std::max(m_to, from + added);
+        });
+        connect(m_document, &QTextDocument::contentsChanged, this, &MultiLineRule::mend);
+        // What the field held before it first showed.
+        m_from = 0;
+        m_to = m_document->characterCount();
+        mend();
+    }
+
+private:
+    void mend()
+    {
+        if (m_mending || m_from < 0)
+            return;
+        QTextCursor range(m_document);
+        range.setPosition(std::min(m_from, m_document->characterCount() - 1));
+        range.setPosition(std::min(m_to, m_document->characterCount() - 1), QTextCursor::KeepAnchor);
+        m_from = m_to = -1;
+        // Block ends read as paragraph separators, which stay line breaks.
+        const QString brought = range.selectedText();
+        if (std::none_of(brought.begin(), brought.end(), isDroppedControl))
+            return;
+        m_mending = true;
+        // One step to undo with the change it mends.
+        range.joinPreviousEditBlock();
+        range.insertText(multiLineText(brought));
+        range.endEditBlock();
+        m_mending = false;
+    }
+
+    QTextDocument* m_document;
+    int m_from = -1;
+    int m_to = -1;
+    bool m_mending = false;
+};
+
+// Gives every multi-line plain-text field the rule as it is first shown (polished), wherever it was made.
+class MultiLineFields final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* field = qobject_cast<QPlainTextEdit*>(watched);
+            if (field && !field->findChild<QObject*>(QLatin1String(MultiLineRule::name), Qt::FindDirectChildrenOnly))
+                new MultiLineRule(field);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+QString multiLineText(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isLineBreak(c)) {
+            // A carriage return and line feed make one break: the line feed's.
+            if (c != QLatin1Char('\r') || i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n'))
+                kept += QLatin1Char('\n');
+        } else if (!isDroppedControl(c)) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+void installMultiLineFields()
+{
+    static QPointer<MultiLineFields> installed;
+    if (installed)
+        return;
+    installed = new MultiLineFields(qApp);
+    qApp->installEventFilter(installed);
+}
 
 QString oneLineText(const QString& text, int* position)
 {

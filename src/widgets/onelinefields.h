@@ -17,4 +17,13 @@ QString oneLineText(const QString& text, int* position = nullptr);
 // shown.
 void installOneLineFields();
 
+// What a multi-line plain-text field holds: its lines and tabs, without other control characters, however
+// its text came. Each line break (a carriage return and line feed as one) becomes a line feed; a tab stays;
+// any other control character goes; every other character stays.
+QString multiLineText(const QString& text);
+
+// Called once, before the first window is made: every multi-line plain-text field holds the text above
+// from when it is first shown.
+void installMultiLineFields();
+
 }  // namespace velmora::widgets

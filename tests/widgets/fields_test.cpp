@@ -21,10 +21,12 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -169,6 +171,57 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QStringLiteral("Ada King"));
         field.setText(QStringLiteral("Ada\nByron"));
         QCOMPARE(field.text(), QStringLiteral("Ada Byron"));
+    }
+
+    // A multi-line field keeps its lines and tabs; every other control character goes.
+    void aMultiLineTextKeepsItsLinesAndTabsOnly_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("escape, bell and NUL") << QStringLiteral("a\x1b[31mb\x07" "c\0d") << QStringLiteral("a[31mbcd");
+        QTest::newRow("delete and a C1 control") << QStringLiteral("a\x7f" "b\u009b" "c") << QStringLiteral("abc");
+        QTest::newRow("line feeds and tabs") << QStringLiteral("\tone\n\ntwo\t\n") << QStringLiteral("\tone\n\ntwo\t\n");
+        QTest::newRow("CR LF and a lone CR") << QStringLiteral("one\r\ntwo\rthree\r") << QStringLiteral("one\ntwo\nthree\n");
+        QTest::newRow("the other line breaks")
+            << QStringLiteral("a\vb\fc\u0085" "d\u2028" "e\u2029" "f") << QStringLiteral("a\nb\nc\nd\ne\nf");
+        QTest::newRow("other scripts") << QStringLiteral("Größe ✓ 日本\u200d") << QStringLiteral("Größe ✓ 日本\u200d");
+    }
+
+    void aMultiLineTextKeepsItsLinesAndTabsOnly()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, held);
+        QCOMPARE(multiLineText(given), held);
+    }
+
+    // However the text comes into a multi-line field, the field holds it so: pasted at the caret (which ends
+    // after what was pasted), set before the field first shows or after, inserted by the program.
+    void aMultiLineFieldHoldsItsLinesAndTabsOnly()
+    {
+        installMultiLineFields();
+        const QString given = QStringLiteral("\x1b[1mOne\x07\r\n\ttwo\0\rthree");
+        const QString held = QStringLiteral("[1mOne\n\ttwo\nthree");
+        QPlainTextEdit field;
+        field.setPlainText(QStringLiteral("AB") + given);
+        field.show();
+        QCOMPARE(field.toPlainText(), QStringLiteral("AB") + held);
+
+        field.setPlainText(QStringLiteral("AB"));
+        QTextCursor caret = field.textCursor();
+        caret.setPosition(1);
+        field.setTextCursor(caret);
+        QGuiApplication::clipboard()->setText(given);
+        field.paste();
+        QCOMPARE(field.toPlainText(), QStringLiteral("A") + held + QStringLiteral("B"));
+        QCOMPARE(field.textCursor().position(), 1 + held.size());
+        field.undo();
+        QCOMPARE(field.toPlainText(), QStringLiteral("AB"));
+
+        field.setPlainText(given);
+        QCOMPARE(field.toPlainText(), held);
+        field.clear();
+        field.insertPlainText(given);
+        QCOMPARE(field.toPlainText(), held);
     }
 
     // A spin box's field keeps the rules of its box.

@@ -22,10 +22,12 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/listnote.h"
 #include "widgets/loadfailednote.h"
+#include "widgets/onelinefields.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -735,6 +737,28 @@ TEST_F(TeamScreensWire, EditingATeamPutsItsSettingsAndAPublicTeamAsksFirst)
                     {"goals", json::array({{{"timeframe", "Week"}, {"target", "5000"}}})}}));
     EXPECT_TRUE(bannerShows("Team updated successfully."));
     EXPECT_TRUE(harness->screen->allowsArrowKeyTabSwitch());
+}
+
+// A description pasted with terminal escapes, a bell and a NUL among its lines goes to the server with its
+// lines and tabs only, as the program's fields hold it.
+TEST_F(TeamScreensWire, APastedDescriptionIsSentWithItsLinesAndTabsOnly)
+{
+    widgets::installMultiLineFields();
+    appear();
+    ASSERT_TRUE(waitForButtons({"+ Add", "Alpha", "Beta"}));
+    harness->screen->selector().clickTeamButton(2);
+    harness->screen->settingsButton->click();
+    auto* settings = waitForTop<TeamSettingsScreen>();
+    ASSERT_TRUE(settings);
+    QGuiApplication::clipboard()->setText(QStringLiteral("\x1b[31mWe ship\x1b[0m\x07 on Fridays.\r\n\tAll\0 welcome.\r\n"));
+    settings->biographyTextView->setFocus();
+    settings->biographyTextView->paste();
+
+    settings->saveButton->click();
+    ASSERT_TRUE(spinUntil([&] { return !screens->hasOpenChild(); }));
+    const json put = requestsTo("^/update-team/");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].at("body").at("json").at("bio"), "[31mWe ship[0m on Fridays.\n\tAll welcome.\n");
 }
 
 TEST_F(TeamScreensWire, ARefusedDeletionShowsTheServersWordsAndKeepsTheTeam)
