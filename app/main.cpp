@@ -281,8 +281,8 @@ int main(int argc, char* argv[])
     ServerTeamMembersBackend teamMembersBackend([]() -> GraphQLClient& { return Network::shared().graphQLClient(); },
                                                 teamRequests);
     teamManagement.setMembersScreenFactory(teamMembersScreenFactory(
-        teamMembersBackend, [](const QUrl& url, std::function<void(QImage)> done) {
-            server::ImageLoader::shared().load(url, [done = std::move(done)](QImage image, QString) { done(std::move(image)); });
+        teamMembersBackend, [](const QUrl& url, QSize shown, std::function<void(QImage)> done) {
+            server::ImageLoader::shared().load(url, shown, [done = std::move(done)](QImage image, QString) { done(std::move(image)); });
         }));
     registerTeamsScreen(TeamsServices{
         teamsBackend, UserDefaults::standard(), systemClock(), NotificationCenter::defaultCenter(),

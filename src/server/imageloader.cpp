@@ -5,22 +5,18 @@
 #include "foundation/log.h"
 #include "foundation/owneronly.h"
 #include "foundation/redact.h"
-#include "foundation/threadhandover.h"
 #include "server/networkthread.h"
+#include "server/private/picturedecoding.h"
 #include "server/private/transfer.h"
 #include "server/redirectrule.h"
 #include "server/serversettings.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QDirIterator>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QMutex>
 #include <QSet>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 namespace velmora::server {
 
@@ -82,26 +78,6 @@ struct ImageLoader::State {
 
 namespace {
 
-// How long the application's end waits for a picture still being decoded.
-constexpr int decodingEndMs = 1000;
-
-// Pictures are decoded here, apart from Qt's global pool, which smooth scaling on the main thread waits for.
-// The pool ends with the application, before the statics go: a picture decoded at the exit would otherwise
-// read with Qt's image readers while they are torn down.
-QThreadPool& decodingPool()
-{
-    static QThreadPool pool;
-    static const bool endsWithTheApplication = [] {
-        qAddPostRoutine([] {
-            decodingPool().clear();
-            decodingPool().waitForDone(decodingEndMs);
-        });
-        return true;
-    }();
-    (void)endsWithTheApplication;
-    return pool;
-}
-
 QString defaultOwnFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Velmora");
@@ -113,21 +89,6 @@ bool isAllowedPictureUrl(const QUrl& url)
     if (!url.isValid() || url.host().isEmpty())
         return false;
     return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url));
-}
-
-QImage decodePicture(const QByteArray& body, QSize cover)
-{
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (!cover.isEmpty()) {
-        const QSize full = reader.size();
-        const QSize covering = full.scaled(cover, Qt::KeepAspectRatioByExpanding);
-        if (full.isValid() && covering.width() < full.width() && covering.height() < full.height())
-            reader.setScaledSize(covering);
-    }
-    return reader.read();
 }
 
 }  // namespace
@@ -178,9 +139,7 @@ ScopedObserver ImageLoader::followSignIn(std::function<std::uint64_t()> generati
     return ScopedObserver(center, center.addObserver(notifications::UserStateDidChange, nullptr, nullptr, emptyAtANewSignIn));
 }
 
-void ImageLoader::load(const QUrl& url, Completion completion) { load(url, QSize(), std::move(completion)); }
-
-void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
+void ImageLoader::load(const QUrl& url, QSize shown, Completion completion)
 {
     const std::uint64_t askedFor = m_state->currentGeneration();
     auto deliver = [state = m_state, askedFor, completion = std::move(completion)](QImage image, QString error) {
@@ -198,7 +157,7 @@ void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
         return;
     }
     auto state = m_state;
-    state->network.async([state, url, cover, askedFor, deliver = std::move(deliver)]() mutable {
+    state->network.async([state, url, shown, askedFor, deliver = std::move(deliver)]() mutable {
         state->ensureManager();
         if (state->takeUnreadable(url))
             state->cache->remove(url);
@@ -210,7 +169,7 @@ void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
                              cached ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
         detail::startTransfer(
             *state->manager, detail::TransferRequest{request, "GET", std::nullopt, kMaxImageBytes},
-            [state, url, cover, askedFor, deliver = std::move(deliver)](detail::TransferResult result) {
+            [state, url, shown, askedFor, deliver = std::move(deliver)](detail::TransferResult result) {
                 if (state->currentGeneration() != askedFor) {
                     // The next sign-in's cache keeps nothing of the one that ended.
                     state->cache->remove(url);
@@ -227,18 +186,16 @@ void ImageLoader::load(const QUrl& url, QSize cover, Completion completion)
                 }
                 // Decoded on the pool, so that a grid's pictures are decoded side by side and the network
                 // thread stays free for requests. The pool never touches the network thread's objects.
-                startOnPool(
-                    decodingPool(),
-                    [state, url, cover, body = std::move(result.body), deliver = std::move(deliver)]() mutable {
-                        QImage image = decodePicture(body, cover);
-                        if (image.isNull()) {
-                            LOG_ERROR("Image loader: the answer is no picture");
-                            state->markUnreadable(url);
-                            deliver(QImage(), QStringLiteral("The picture could not be read."));
-                            return;
-                        }
-                        deliver(std::move(image), QString());
-                    });
+                detail::decodeOnPool(std::move(result.body), shown,
+                                     [state, url, deliver = std::move(deliver)](QImage image) {
+                                         if (image.isNull()) {
+                                             LOG_ERROR("Image loader: the answer is no picture");
+                                             state->markUnreadable(url);
+                                             deliver(QImage(), QStringLiteral("The picture could not be read."));
+                                             return;
+                                         }
+                                         deliver(std::move(image), QString());
+                                     });
             });
     });
 }

@@ -41,11 +41,12 @@ public:
     // `image` is null when loading failed; `error` then says why in one sentence. Both empty: the sign-in the
     // picture was asked for has ended or changed since; the load ends as cancelled, with nothing to show or say.
     using Completion = std::function<void(QImage image, QString error)>;
-    void load(const QUrl& url, Completion completion);
-    // As above, but a picture larger than needed to cover `cover` is decoded at the smallest size that still
-    // covers it, aspect kept (JPEG decodes reduced; others are scaled smoothly while decoding). Cutting that
-    // to `cover` gives the same picture as scaling the full one by expanding and cutting it.
-    void load(const QUrl& url, QSize cover, Completion completion);
+    // `shown`: the size in pixels the picture is shown at. A picture larger than that is decoded at the
+    // smallest size that still covers it, aspect kept (JPEG decodes reduced; others are scaled smoothly while
+    // decoding), so that a photo of many millions of pixels is never decoded whole; cutting that to `shown`
+    // gives the same picture as scaling the full one by expanding and cutting it. Empty: the picture's own
+    // size. Once the application's teardown has begun, a load ends with no completion at all.
+    void load(const QUrl& url, QSize shown, Completion completion);
 
     // `generation` reads the current sign-in's generation (SignedInState::signInGeneration). From then on a load
     // ends as cancelled when the generation has moved by the time its answer comes, and that answer is not kept

@@ -49,9 +49,9 @@ void ServerTeamsBackend::fetchBestTimes(const QString& teamId, BestTimesCompleti
     m_services.bestTimes.getBestTimesFor(teamId, std::move(done));
 }
 
-void ServerTeamsBackend::loadImage(const QUrl& url, std::function<void(QImage)> done)
+void ServerTeamsBackend::loadImage(const QUrl& url, QSize shown, std::function<void(QImage)> done)
 {
-    m_services.images.load(url, [done = std::move(done)](QImage image, QString) { done(std::move(image)); });
+    m_services.images.load(url, shown, [done = std::move(done)](QImage image, QString) { done(std::move(image)); });
 }
 
 }  // namespace velmora

@@ -37,7 +37,7 @@ public:
     void requestTeamStats(const QString& teamId) override;
     bool sendRankedPage(const RankedMemberPages::Request& request, RankedMembersRequester::Completion done) override;
     void fetchBestTimes(const QString& teamId, BestTimesCompletion done) override;
-    void loadImage(const QUrl& url, std::function<void(QImage)> done) override;
+    void loadImage(const QUrl& url, QSize shown, std::function<void(QImage)> done) override;
 
 private:
     Services m_services;

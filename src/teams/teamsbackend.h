@@ -9,6 +9,7 @@
 #include "teams/topmembers.h"
 
 #include <QImage>
+#include <QSize>
 #include <QUrl>
 
 #include <functional>
@@ -41,8 +42,9 @@ public:
     virtual bool sendRankedPage(const RankedMemberPages::Request& request, RankedMembersRequester::Completion done) = 0;
     // The completion may run on any thread.
     virtual void fetchBestTimes(const QString& teamId, BestTimesCompletion done) = 0;
-    // A null image when the picture cannot be had.
-    virtual void loadImage(const QUrl& url, std::function<void(QImage)> done) = 0;
+    // A null image when the picture cannot be had. `shown`: the size in pixels it is shown at, which a larger
+    // picture is decoded to cover (server::ImageLoader::load).
+    virtual void loadImage(const QUrl& url, QSize shown, std::function<void(QImage)> done) = 0;
 };
 
 }  // namespace velmora

@@ -38,6 +38,12 @@ void ImageView::setPreferredSize(QSize size)
 
 QSize ImageView::sizeHint() const { return m_preferredSize.isValid() ? m_preferredSize : QWidget::sizeHint(); }
 
+QSize ImageView::pictureSize() const
+{
+    const QSize shown = testAttribute(Qt::WA_Resized) || !sizeHint().isValid() ? size() : sizeHint();
+    return (QSizeF(shown) * devicePixelRatioF()).toSize();
+}
+
 QRectF ImageView::imageRect() const
 {
     if (m_image.isNull())

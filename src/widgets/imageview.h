@@ -25,6 +25,9 @@ public:
     // The size the view asks its layout for (none unless set); a layout short of room may give it less.
     void setPreferredSize(QSize size);
     QSize sizeHint() const override;
+    // The size in pixels a picture needs to fill the view sharply: the view's size (its preferred size until a
+    // layout has given it one) at the screen's scale.
+    QSize pictureSize() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,7 +16,8 @@ void showRemoteImage(ImageView* view, const QUrl& url, server::ImageLoader& load
     QPointer<ImageView> guarded(view);
     if (view)
         view->setProperty(kRequestedUrlProperty, url);
-    loader.load(url, [guarded, url, done = std::move(done)](const QImage& image, const QString&) {
+    const QSize shown = view ? view->pictureSize() : QSize();
+    loader.load(url, shown, [guarded, url, done = std::move(done)](const QImage& image, const QString&) {
         // Pictures can arrive out of order: a view asked for another one since keeps that one.
         const bool loaded = !image.isNull() && guarded && guarded->property(kRequestedUrlProperty).toUrl() == url;
         if (loaded)

@@ -1,7 +1,8 @@
 #pragma once
-// Shows a picture from a server URL in an image view once it has loaded; the view keeps what it shows
-// (a placeholder) when the picture cannot be had, and a view closed meanwhile is left alone. The view's last
-// request wins: an earlier picture arriving later is not shown.
+// Shows a picture from a server URL in an image view once it has loaded, decoded at the view's size (see
+// ImageView::pictureSize); the view keeps what it shows (a placeholder) when the picture cannot be had, and
+// a view closed meanwhile is left alone. The view's last request wins: an earlier picture arriving later is
+// not shown.
 #include <QUrl>
 
 #include <functional>

@@ -128,7 +128,7 @@ TEST_F(Pictures, anAnswerForAnEndedSignInEndsTheLoadAsCancelledAndIsNotKept)
     server().addFault({{"match", {{"path", "^/uploads/"}}}, {"delayMs", 1000}, {"times", 2}});
     for (const QUrl& url : {upload("ada.png"), upload("missing.png"), QUrl("ftp://127.0.0.1/ada.png")}) {
         Calls<Loaded> calls;
-        loader.load(url, [&calls](QImage image, QString error) { calls.add({image, error}); });
+        loader.load(url, QSize(), [&calls](QImage image, QString error) { calls.add({image, error}); });
         ++generation;
         ASSERT_TRUE(calls.waitForOne()) << url.toString().toStdString();
         EXPECT_TRUE(calls.last().image.isNull()) << url.toString().toStdString();

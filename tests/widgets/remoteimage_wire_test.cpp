@@ -8,10 +8,12 @@
 #include "widgets/imageview.h"
 #include "widgets/remoteimage.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace velmora;
 using testsupport::spinUntil;
@@ -47,6 +49,32 @@ private slots:
         QVERIFY(spinUntil([&loaded] { return loaded.size() == 3; }));
         QCOMPARE(loaded.back(), false);
         QCOMPARE(view.image(), second);
+        loader.reset();
+    }
+
+    // A 27-megapixel photo shown in a small view arrives decoded at the view's size, never whole.
+    void aLargePhotoArrivesAtTheSizeItIsShown()
+    {
+        QImage photo(6000, 4500, QImage::Format_RGB32);
+        photo.fill(QColor(30, 144, 255));
+        QByteArray jpeg;
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&out, "JPEG", 50));
+        m_server->control("POST", "/uploads",
+                          {{"name", "photo.jpg"}, {"mime", "image/jpeg"}, {"base64", jpeg.toBase64().toStdString()}});
+
+        QTemporaryDir cache;
+        server::NetworkThread network;
+        auto loader = std::make_unique<server::ImageLoader>(network, mainQueue(), cache.path());
+        widgets::ImageView view;
+        view.setFixedSize(52, 52);
+        std::optional<bool> loaded;
+        widgets::showRemoteImage(&view, upload("photo.jpg"), *loader, [&loaded](bool ok) { loaded = ok; });
+        QVERIFY(spinUntil([&loaded] { return loaded.has_value(); }));
+        QVERIFY(*loaded);
+        QCOMPARE(view.image().size(), photo.size().scaled(view.pictureSize(), Qt::KeepAspectRatioByExpanding));
+        QVERIFY(view.image().pixelColor(30, 20).blue() > 200);
         loader.reset();
     }
 };

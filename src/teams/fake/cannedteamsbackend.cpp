@@ -80,7 +80,7 @@ void CannedTeamsBackend::fetchBestTimes(const QString& teamId, BestTimesCompleti
     done(std::nullopt, QStringLiteral("No best times."));
 }
 
-void CannedTeamsBackend::loadImage(const QUrl&, std::function<void(QImage)> done)
+void CannedTeamsBackend::loadImage(const QUrl&, QSize, std::function<void(QImage)> done)
 {
     mainQueue().async([done = std::move(done)] { done(QImage()); });
 }

@@ -44,7 +44,7 @@ public:
     void requestTeamStats(const QString& teamId) override { statsRequests.append(teamId); }
     bool sendRankedPage(const RankedMemberPages::Request& request, RankedMembersRequester::Completion done) override;
     void fetchBestTimes(const QString& teamId, BestTimesCompletion done) override;
-    void loadImage(const QUrl& url, std::function<void(QImage)> done) override;
+    void loadImage(const QUrl& url, QSize shown, std::function<void(QImage)> done) override;
 
     // Sample teams of a signed-in user: Alpha (public, 60 members, he owns it) and Beta (private, a week
     // goal of 5000, he is an admin), with their top members and Alpha's ranked members.

@@ -15,7 +15,7 @@ QImage RowPictures::picture(const QString& address)
     if (m_loader && !m_requested.contains(address)) {
         m_requested.insert(address);
         QPointer<RowPictures> self(this);
-        m_loader(QUrl(address), [self, address, generation = m_generation](QImage image) {
+        m_loader(QUrl(address), QSize(side, side), [self, address, generation = m_generation](QImage image) {
             if (!self || self->m_generation != generation || image.isNull())
                 return;
             // Aspect fill: the middle of the picture, scaled to cover the avatar.

@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-// Loads a picture; `done` gets a null image when it cannot be had.
-using MemberPictureLoader = std::function<void(const QUrl& url, std::function<void(QImage)> done)>;
+// Loads a picture to show at `shown` pixels; `done` gets a null image when it cannot be had.
+using MemberPictureLoader = std::function<void(const QUrl& url, QSize shown, std::function<void(QImage)> done)>;
 
 class RowPictures : public QObject {
     Q_OBJECT

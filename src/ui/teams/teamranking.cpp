@@ -39,8 +39,8 @@ TeamRanking::TeamRanking(Services services, QWidget* parent)
     layout->addWidget(rankingColummLabel = label(QStringLiteral("rankingColummLabel"), tr("Ranking")));
     m_rankedModel = new RankedMembersModel(
         m_services.thumbnails,
-        [this](const QUrl& url, std::function<void(QImage)> done) {
-            m_services.backend.loadImage(url, std::move(done));
+        [this](const QUrl& url, QSize shown, std::function<void(QImage)> done) {
+            m_services.backend.loadImage(url, shown, std::move(done));
         },
         this);
     m_rankedList = named(new QListView, QStringLiteral("tableView"));

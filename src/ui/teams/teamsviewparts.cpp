@@ -127,7 +127,7 @@ void showPicture(TeamsBackend& backend, widgets::ImageView* view, const QString&
     if (address.isEmpty() || !url.isValid())
         return;
     QPointer<widgets::ImageView> target(view);
-    backend.loadImage(url, [target, address](QImage image) {
+    backend.loadImage(url, view->pictureSize(), [target, address](QImage image) {
         // A view that shows another picture by now keeps it.
         if (target && !image.isNull() && target->property("pictureUrl").toString() == address)
             target->setImage(image);

@@ -13,6 +13,7 @@ namespace {
 
 struct AskedPicture {
     QUrl url;
+    QSize shown;
     std::function<void(QImage)> done;
 };
 
@@ -28,12 +29,15 @@ QImage square(const QColor& colour)
 TEST(RowPictures, aForgottenPictureAndOneStillOnItsWayAreDroppedAndLoadedAnew)
 {
     std::vector<AskedPicture> asked;
-    RowPictures pictures([&](const QUrl& url, std::function<void(QImage)> done) { asked.push_back({url, std::move(done)}); });
+    RowPictures pictures([&](const QUrl& url, QSize shown, std::function<void(QImage)> done) {
+        asked.push_back({url, shown, std::move(done)});
+    });
     const QString kept = QStringLiteral("https://pictures.example.test/kept.png");
     const QString onItsWay = QStringLiteral("https://pictures.example.test/late.png");
 
     EXPECT_TRUE(pictures.picture(kept).isNull());
     ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].shown, QSize(RowPictures::side, RowPictures::side)) << "decoded at the avatar's size";
     asked[0].done(square(Qt::red));
     EXPECT_FALSE(pictures.picture(kept).isNull());
     EXPECT_TRUE(pictures.picture(onItsWay).isNull());
