@@ -471,14 +471,16 @@ private slots:
     }
 
     // However the window was closed or hidden, the keys typed in another program afterwards are counted, each
-    // once, and so are those typed in the window before. A click of the way itself may count or not: it
-    // counts where the program saw the pointer, which is not what is checked here.
+    // once, and so are those typed in the window before and the keys of the way: Escape, and the F4 of an
+    // Alt+F4 that the window manager takes from the window (its Alt alone is no key press). A click of the
+    // way itself may count or not: it counts where the program saw the pointer, which is not what is checked
+    // here.
     void keysOfOtherProgramsCountWhateverClosedTheWindow_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("keysOfTheWay");   // counted in the window
         QTest::addColumn<int>("clicksOfTheWay");  // that may count
-        QTest::newRow("Alt+F4") << "alt+F4" << 0 << 0;
+        QTest::newRow("Alt+F4") << "alt+F4" << 1 << 0;
         QTest::newRow("a close request from the desktop (the title bar's button)") << "close request" << 0 << 0;
         QTest::newRow("Escape") << "Escape" << 1 << 0;
         QTest::newRow("the tray icon") << "icon" << 0 << 1;

@@ -7,7 +7,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -60,6 +62,20 @@ void MasterWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (event->isAccepted() && !m_popover)
         emit closedByUser();
+}
+
+// Qt sends it also when the desktop restores the window from minimised.
+void MasterWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit onScreenChanged();
+}
+
+// Qt sends it also when the desktop minimises the window, which stays visible for Qt.
+void MasterWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit onScreenChanged();
 }
 
 void MasterWindow::resizeEvent(QResizeEvent* event)

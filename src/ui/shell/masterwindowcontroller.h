@@ -33,13 +33,20 @@ public:
     bool hangsBelowTray() const { return m_hangsBelow; }
     // The available geometry of the screen under the tray icon (or, before any placing, under the window).
     QRect availableArea() const;
+    // Whether the window is on the screen: shown and not minimised.
+    bool isOnScreen() const { return isVisible() && !isMinimized(); }
 
 Q_SIGNALS:
     // The user closed the window (a normal window only; the popover hides instead).
     void closedByUser();
+    // isOnScreen() may have changed, whatever changed it: the program, or the desktop closing, minimising or
+    // restoring the window.
+    void onScreenChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // Whatever changed the size (a tab, a child screen, a line of text that appeared), the whole window
     // stays inside the available area.
     void resizeEvent(QResizeEvent* event) override;

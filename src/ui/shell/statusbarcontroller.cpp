@@ -69,6 +69,14 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
 
     masterWindowController = &MasterWindowController::shared();
     masterController = masterWindowController->contentViewController();
+    // The statistics refresh while the window is on the screen, whatever took it away or brought it back: the
+    // tray icon, Escape, the desktop's close (Alt+F4, a title bar's button), minimising or restoring it.
+    connect(masterWindowController->window(), &MasterWindow::onScreenChanged, this, [this] {
+        if (!masterWindowController->window()->isOnScreen())
+            stopRefreshTimer();
+        else if (!m_statsRefreshTimer)
+            startRefreshTimer();
+    });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
         if (focused && focused == masterWindowController->window()->windowHandle())
             m_masterWindowHadFocus = true;
@@ -108,7 +116,6 @@ bool StatusBarController::showTrayIcon()
                     "window and closing it quits Velmora....");
         // With no icon to come back through, a closed window would leave the program running unreachable.
         connect(window, &MasterWindow::closedByUser, this, [this] {
-            stopRefreshTimer();
             if (m_actions)
                 m_actions->quit();
         });
@@ -177,7 +184,6 @@ void StatusBarController::hideStatusPopover()
     if (m_onboardWindowController || !WindowFader::isShown(masterWindowController->window()))
         return;
     WindowFader::fadeOutWindow(masterWindowController->window());
-    stopRefreshTimer();
 }
 
 void StatusBarController::applicationDeactivated()
@@ -203,11 +209,15 @@ void StatusBarController::showPopoverWindow()
     const QString tab = rawValue(masterController->currentTabID());
     if (auto found = masterController->viewControllers.find(tab); found != masterController->viewControllers.end())
         found->second->screenDidAppear();
+}
 
-    stopRefreshTimer();
+void StatusBarController::startRefreshTimer()
+{
     QPointer<StatsScreen> stats(productivityStatsViewController);
-    m_statsRefreshTimer = m_clock.schedule(1.0, true, [stats] {
-        if (stats)
+    QPointer<MasterWindow> window(masterWindowController->window());
+    m_statsRefreshTimer = m_clock.schedule(1.0, true, [stats, window] {
+        // A window fading away is no longer shown; it ends the refresh once it is hidden.
+        if (stats && window && WindowFader::isShown(window))
             stats->statsRefreshQueue().async([stats] {
                 if (stats)
                     stats->refreshTimeSpentOnWorkflow();

@@ -79,6 +79,7 @@ public:
     StatsScreen* productivityStatsViewController = nullptr;
 
 private:
+    void startRefreshTimer();
     void stopRefreshTimer();
     void onboardingCompleted(bool done);
     void bringMasterWindowForward();

@@ -490,6 +490,85 @@ TEST_F(InputMonitorTest, theKeysLeaveOurWindowHoweverItGoes)
     }
 }
 
+// A key that a grab takes as it is pressed in our window reaches none of our windows, so it counts here: the
+// desktop's Alt+F4 (a window manager's binding, which closes the window) counts once, the Alt alone none.
+// A grab that comes after a key typed in our window (another program's once it was released, or one of
+// ours, as a menu takes the keys, also while it is held) takes nothing: that key was our window's.
+TEST_F(InputMonitorTest, aKeyAGrabTakesFromOurWindowAsItIsPressedCountsHereOnce)
+{
+    Display* display = injector.display();
+    const struct Way {
+        const char* what;
+        std::function<void(HidingWindow& window, QWindow& menu)> press;
+        int counted;
+        QString typed;
+    } ways[] = {
+        {"the desktop's Alt+F4",
+         [&](HidingWindow& window, QWindow&) {
+             // As a window manager binds it: a passive grab on the root window, which closes the window.
+             const int f4 = XKeysymToKeycode(display, XK_F4);
+             XGrabKey(display, f4, Mod1Mask, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync);
+             injector.pressKey(XK_Alt_L, true);
+             injector.tapKey(XK_F4);
+             injector.pressKey(XK_Alt_L, false);
+             closeThroughTheDesktop(display, window.winId());
+             XUngrabKey(display, f4, Mod1Mask, DefaultRootWindow(display));
+         },
+         1, QString()},
+        {"another program grabs the keyboard after a key typed",
+         [&](HidingWindow&, QWindow&) {
+             injector.tapKey(XK_a);
+             XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+             XUngrabKeyboard(display, CurrentTime);
+         },
+         0, QStringLiteral("a")},
+        {"a menu of ours takes the keys while a key typed is held",
+         [&](HidingWindow& window, QWindow& menu) {
+             injector.pressKey(XK_a, true);
+             injector.flush();
+             ASSERT_TRUE(waitUntil([&] { return window.text == QStringLiteral("a"); }));
+             menu.show();
+             ASSERT_TRUE(waitUntil([&] { return menu.isExposed(); }));
+             ASSERT_TRUE(menu.setKeyboardGrabEnabled(true));
+             XSync(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display(), False);
+             injector.pressKey(XK_a, false);
+             injector.flush();
+             menu.close();
+         },
+         0, QStringLiteral("a")},
+    };
+    for (const Way& way : ways) {
+        HidingWindow window;
+        window.setGeometry(100, 100, 200, 200);
+        window.show();
+        window.requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; })) << way.what;
+        QWindow menu;
+        menu.setFlags(Qt::Popup);
+        menu.setGeometry(120, 120, 50, 50);
+        menu.create();  // made before, as a menu opened a second time is
+        const Counts before = counts;
+        way.press(window, menu);
+        injector.flush();
+        if (!way.typed.isEmpty())
+            ASSERT_TRUE(waitUntil([&] { return window.text == way.typed; })) << way.what;
+        else
+            ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); })) << way.what;
+        // The sentinel key goes elsewhere.
+        injector.moveTo(20, 20);
+        injector.focusRoot();
+        injector.flush();
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() != &window; })) << way.what;
+        ASSERT_TRUE(settle(InputEventKind::KeyDown, before[InputEventKind::KeyDown] + way.counted))
+            << way.what << counts;
+        // A key counted twice would let the sentinel's wait end before the sentinel's own count.
+        monitor.catchUp();
+        counts.add(monitor.takeInput());
+        EXPECT_EQ(counts[InputEventKind::KeyDown], before[InputEventKind::KeyDown] + way.counted + 1) << way.what;
+        EXPECT_EQ(window.text, way.typed) << way.what;
+    }
+}
+
 // Rounds of one key tap, one left click, one scroll and one small move: four counted events each.
 void injectRound(Display* display, KeyCode key, int i)
 {

@@ -1,0 +1,103 @@
+// The statistics refresh behind the master window on a real X server with its window manager: however the
+// desktop closes the window, the refresh ends with it; shown again, as a click on the tray icon shows it,
+// the window refreshes again.
+#include "foundation/manualclock.h"
+#include "platform/linux/x11virtualdesktops.h"
+#include "shelltestsupport.h"
+#include "ui/shell/masterwindowcontroller.h"
+#include "ui/shell/placeholders/placeholderscreen.h"
+#include "ui/shell/screenfactories.h"
+#include "ui/shell/statusbarcontroller.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <X11/Xlib.h>
+
+using namespace velmora;
+
+namespace {
+
+// What a pager, a taskbar or a title bar's button asks the window manager.
+void askTheDesktopToClose(unsigned long window)
+{
+    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = CurrentTime;
+    request.xclient.data.l[1] = 2;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+}
+
+}  // namespace
+
+class StatsRefreshDesktopTest : public QObject {
+    Q_OBJECT
+    ManualClock m_clock;
+    test::TemporaryDefaults m_defaults;
+    platform::FakeLocalNotifications m_poster;
+    platform::X11VirtualDesktops m_desktops;
+    std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<StatusBarController> m_controller;
+
+    PlaceholderStatsScreen& stats() { return *dynamic_cast<PlaceholderStatsScreen*>(m_controller->productivityStatsViewController); }
+
+    // The refreshes one more second asks for, once the refresh queue has done them.
+    int refreshesOfASecond()
+    {
+        const int before = stats().refreshCount();
+        m_clock.advance(1);
+        stats().statsRefreshQueue().sync([] {});
+        return stats().refreshCount() - before;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        installPlaceholderScreens(ScreenFactories::shared());
+        m_notifications = std::make_unique<NotificationService>(m_poster, *m_defaults.defaults);
+        m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications, m_desktops,
+                                                             [] { return nullptr; });
+        QVERIFY(dynamic_cast<PlaceholderStatsScreen*>(m_controller->productivityStatsViewController));
+        QVERIFY(m_controller->showTrayIcon());
+    }
+
+    void theRefreshEndsHoweverTheDesktopClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Alt+F4") << "alt+F4";
+        QTest::newRow("a close request (a title bar's button, a taskbar)") << "close request";
+    }
+    void theRefreshEndsHoweverTheDesktopClosesTheWindow()
+    {
+        QFETCH(QString, way);
+        MasterWindow* window = m_controller->masterWindowController->window();
+        m_controller->showStatusPopover();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(refreshesOfASecond(), 1);
+
+        if (way == "close request") {
+            askTheDesktopToClose(window->winId());
+        } else {
+            QCOMPARE(QProcess::execute("xdotool", {"key", way}), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 30'000);
+        QCOMPARE(refreshesOfASecond(), 0);
+        QCOMPARE(refreshesOfASecond(), 0);
+
+        // Shown again, as a click on the tray icon shows it, it refreshes again.
+        m_controller->showPopoverWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(refreshesOfASecond(), 1);
+        m_controller->hideStatusPopover();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 30'000);
+    }
+};
+
+QTEST_MAIN(StatsRefreshDesktopTest)
+#include "statsrefresh_desktop_test.moc"
