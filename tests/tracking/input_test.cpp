@@ -79,7 +79,7 @@ TEST_F(Input, keysInOwnWindowsAreCountedOnceAndPassedOrSwallowed)
         {"letter", LocalKey::Other, true, false, KeyDecision::Pass, 1, 0, {}},
         {"left arrow switches tab", LocalKey::LeftArrow, true, false, KeyDecision::Swallow, 1, 0, {true}},
         {"right arrow switches tab", LocalKey::RightArrow, true, false, KeyDecision::Swallow, 1, 0, {false}},
-        {"arrow on a screen that edits text", LocalKey::RightArrow, false, false, KeyDecision::Pass, 0, 0, {}},
+        {"arrow on a screen that edits text", LocalKey::RightArrow, false, false, KeyDecision::Pass, 1, 0, {}},
         {"escape hides the popover", LocalKey::Escape, true, false, KeyDecision::Swallow, 1, 1, {}},
         {"escape while the profile edits", LocalKey::Escape, true, true, KeyDecision::Pass, 1, 1, {}},
     };
