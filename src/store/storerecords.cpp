@@ -134,10 +134,14 @@ RecordRead<StoreOrder> StoreOrder::decode(const QByteArray& body)
     return strictjson::readRecord<StoreOrder>(body);
 }
 
-bool isAffordable(const std::optional<Wallet>& wallet, const std::optional<qint64>& price)
+std::optional<bool> affordability(const std::optional<Wallet>& wallet, const std::optional<qint64>& price)
 {
+    if (!price)
+        return false;
     const auto available = wallet ? wallet->availablePoints.whole() : std::nullopt;
-    return available && price && *available >= *price;
+    if (!available)
+        return std::nullopt;
+    return *available >= *price;
 }
 
 }  // namespace velmora::store

@@ -123,8 +123,8 @@ struct StoreOrder {
     static StoreOrder readFields(const strictjson::ObjectReader& reader);
 };
 
-// Whether the wallet's available points cover the price. Nothing is affordable without a wallet, without
-// known available points or for a product without a price.
-bool isAffordable(const std::optional<Wallet>& wallet, const std::optional<qint64>& price);
+// Whether the wallet's available points cover the price: unknown while the available points are (no wallet
+// read yet, or one without them), never affordable without a price.
+std::optional<bool> affordability(const std::optional<Wallet>& wallet, const std::optional<qint64>& price);
 
 }  // namespace velmora::store

@@ -21,6 +21,8 @@ using nlohmann::json;
 const QString benId = QStringLiteral("65f1a0000000000000000002");
 const QString benToken = QStringLiteral("jwt-ben-0002");
 const QString dropped = QStringLiteral("it is dropped");
+// How long the double holds the answer back: far longer than the change of sign-in takes.
+const int heldMs = 8000;
 
 enum class Channel { rest, graphql };
 enum class Change { signOut, anotherSignIn, signInEnded };
@@ -91,7 +93,7 @@ TEST_P(LateAnswer, endsTheCallAtTheChangeAndIsDroppedWholeWhenItComes)
     json fault = c.answer.is_null() ? json::object() : c.answer;
     fault["match"] = c.channel == Channel::rest ? json{{"service", "base"}, {"path", query.path}}
                                                 : json{{"service", "graphql"}, {"operationName", "GetTeams"}};
-    fault["delayMs"] = 2000;
+    fault["delayMs"] = heldMs;
     fault["times"] = 1;
     server().addFault(fault);
 
@@ -123,12 +125,13 @@ TEST_P(LateAnswer, endsTheCallAtTheChangeAndIsDroppedWholeWhenItComes)
     ASSERT_TRUE(pumpUntil([&] { return !server().requests(query).empty(); }));
     ASSERT_EQ(answered.load(), 0) << "the change came after the answer";
     change(c.change, service);
-    // Whatever waited on the call stops waiting at the change, not when the slow answer comes.
-    ASSERT_TRUE(pumpUntil([&] { return answered.load() == 1; })) << "the call did not end with its sign-in";
+    // Whatever waited on the call stops waiting at the change, while the double still holds the answer back.
+    ASSERT_TRUE(pumpUntil([&] { return answered.load() == 1; }, heldMs / 1000.0 + 20)) << "the call never ended";
+    EXPECT_TRUE(server().requests(query).at(0).value("pending", false)) << "the call ended only when its answer came";
     EXPECT_EQ(cancelledCalls.load(), 1);
 
     // The late answer went out; a request sent after it on the same channel comes back after it.
-    server().waitForRequests(query, 1);
+    server().waitForRequests(query, 1, std::chrono::milliseconds(heldMs) + std::chrono::seconds(30));
     std::atomic<bool> after = false;
     if (c.channel == Channel::rest)
         serverServices->rest().executeHTTPCall(server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")),

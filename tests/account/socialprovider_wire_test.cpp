@@ -109,6 +109,33 @@ TEST_F(SocialAccounts, aTakenAddressSignsInOnceWithTheSamePasswordAndAddress)
     }
 }
 
+// Whoever was signed in before has no part in a social sign-in: it carries no token, also one the server
+// refused (which goes nowhere any more), and goes all the same.
+TEST_F(SocialAccounts, aSignInCarriesNoTokenKeptFromBefore)
+{
+    const QString derived = SocialLoginProviderBase::derivedPassword("fay@example.test", pairs);
+    const struct {
+        const char* name;
+        bool refused;
+    } cases[] = {{"a token still taken", false}, {"a token the server refused", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        server().userHook(fayId, "password", {{"password", derived.toStdString()}});
+        const QString adas = QString::fromLatin1(fixture::adaJwt);
+        tokens.set(adas);
+        if (c.refused)
+            tokens.tokenRefused(adas, {});
+        const Outcome outcome = socialSignIn(QStringLiteral("fay@example.test"));
+        EXPECT_EQ(outcome.kind, RegisterResult::Kind::success) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.userId, fayId);
+        for (const char* path : {"^/auth/local/register$", "^/auth/local$"})
+            for (const json& entry : server().requests({"base", "", path}))
+                EXPECT_FALSE(headerOf(entry, "Authorization")) << path << " carried " << *headerOf(entry, "Authorization");
+        EXPECT_EQ(server().requests({"base", "", "^/auth/local$"}).size(), 1u);
+    }
+}
+
 TEST_F(SocialAccounts, otherRefusalsShowTheServersFirstMessage)
 {
     struct Case {

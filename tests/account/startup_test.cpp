@@ -98,6 +98,31 @@ const StartCase startCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, StartUpLoad, ::testing::ValuesIn(startCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The user signs out while users/me is on its way: the call ends with the sign-in, and its end is no failed
+// load (the Profile tab would say the profile could not be loaded instead of offering to sign in), brings no
+// stored copy back and connects nothing.
+TEST(StartUpLoad, aSignOutDuringItLeavesTheUserSignedOut)
+{
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    AccountService& service = h.make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_EQ(h.server.sentTokens, QStringList{adaToken});
+    service.clearLocalUser();
+    h.settle();
+    const QStringList channelBefore = h.channel.calls;
+
+    h.server.answerUser(HttpAnswer{std::nullopt, true, 0, QStringLiteral("cancelled"), true});
+    h.settle();
+
+    EXPECT_FALSE(service.userLoadFailed());
+    EXPECT_FALSE(service.activeUser());
+    EXPECT_FALSE(h.defaults->contains(keys::loggedInUserData));
+    EXPECT_EQ(service.getUserState(), UserState::NoProfile);
+    EXPECT_EQ(h.channel.calls, channelBefore);
+    EXPECT_GE(h.shell.loaderHidden, 1);
+}
+
 TEST(StartUpLoad, validationErrorsKeepTheStoredCopyWithoutRememberingAnError)
 {
     AccountHarness h;

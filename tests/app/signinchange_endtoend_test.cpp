@@ -159,11 +159,22 @@ protected:
     }
     void signInAsFay() { signInAs(fayEmail, fayPassword); }
 
-    // On the Store tab, the products of ada's company's country shown: Tab from wherever the keys are to the
-    // first card.
-    void tabToAProductCard()
+    std::size_t productListsAsked() { return journal("base", "^/get-products-country/").size(); }
+    // On the Store tab: Tab from wherever the keys are to the first card, once a product list asked after
+    // `listsBefore` has come, the wallet has answered, nothing more is on its way and the products of the
+    // user's country show (not everybody's, asked before the country was known). A list that comes moves the
+    // keys it finds in the store to its first card, and a Tab pressed on the way there would take them on to
+    // the next.
+    void tabToAProductCard(std::size_t listsBefore)
     {
-        ASSERT_TRUE(pumpUntil([this] { return probe.shows("Coffee voucher"); }, 60)) << probe.describe("Coffee voucher");
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                return productListsAsked() > listsBefore && answered(journal("base", "^/get-products-country/"))
+                       && answered(journal("base", "^/get-user-wallet$")) && !probe.shows("listLoadingSign")
+                       && probe.shows("Coffee voucher") && !probe.shows("Headphones");
+            },
+            60))
+            << journal("base", "^/get-products-country/").dump();
         for (int i = 0; i < 12 && !probe.waitFocusKind("ProductCard", 0); ++i)
             ASSERT_TRUE(probe.press({"Tab"}));
         ASSERT_TRUE(probe.waitFocusKind("ProductCard")) << probe.focusDescription();
@@ -182,8 +193,9 @@ protected:
         const std::size_t before = ordersAsked();
         ASSERT_TRUE(probe.click("Recent purchases")) << probe.describe("Recent purchases");
         ASSERT_TRUE(pumpUntil([&] { return ordersAsked() > before; }, 60)) << "the recent purchases were not asked";
+        const std::size_t lists = productListsAsked();
         ASSERT_TRUE(probe.click("Products")) << probe.describe("Products");
-        ASSERT_NO_FATAL_FAILURE(tabToAProductCard());
+        ASSERT_NO_FATAL_FAILURE(tabToAProductCard(lists));
         ASSERT_TRUE(probe.press({"Return"}));
         ASSERT_TRUE(probe.waitShown("Cancel")) << "no purchase popup: " << probe.focusDescription();
         ASSERT_TRUE(probe.press({"Escape"}));
@@ -280,7 +292,7 @@ TEST_F(SignInChangeEndToEnd, aPurchaseUnderWayAtASignOutLeavesTheStoreWorkingFor
     ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
     ASSERT_NO_FATAL_FAILURE(showWindow());
     ASSERT_TRUE(pressThenWait({"Right"}, "StatsTabID", "StoreTabID"));
-    ASSERT_NO_FATAL_FAILURE(tabToAProductCard());
+    ASSERT_NO_FATAL_FAILURE(tabToAProductCard(0));
     server.addFault({{"match", {{"path", "^/purchase-product$"}}}, {"delayMs", lateByMs}, {"times", 1}});
     ASSERT_TRUE(probe.press({"Return"}));
     ASSERT_TRUE(probe.pressOn("Buy", {"Return"})) << probe.focusDescription();

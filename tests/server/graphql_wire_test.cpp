@@ -332,6 +332,42 @@ TEST_F(GraphQLWire, TheCacheHoldsOnlyTheAnswersOfTheSignInThatAskedForThem)
     EXPECT_FALSE(signedOut[0].succeeded);
 }
 
+// A cached answer is handed over a moment after the fetch: a sign-in that ends (or gives way to another)
+// in that moment ends the call for its caller, once, without the ended sign-in's data.
+TEST_F(GraphQLWire, ACachedAnswerIsNotHandedOnAcrossAChangeOfSignIn)
+{
+    const struct {
+        const char* name;
+        CachePolicy policy;
+        std::optional<QString> next;
+    } cases[] = {
+        {"else-server, signed out", CachePolicy::CacheElseServer, std::nullopt},
+        {"else-server, ben signs in", CachePolicy::CacheElseServer, QStringLiteral("jwt-ben-0002")},
+        {"and-server, signed out", CachePolicy::CacheAndServer, std::nullopt},
+        {"and-server, ben signs in", CachePolicy::CacheAndServer, QStringLiteral("jwt-ben-0002")},
+    };
+    const auto key = GetTeamsQuery(ada).cacheKey();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tokens.set(QString::fromLatin1(fixture::adaJwt));
+        client->clearCache();
+        ASSERT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::CacheElseServer).at(0).source, ResultSource::Server);
+        ASSERT_TRUE(client->cache().record(key));
+
+        std::vector<Call> calls;
+        client->fetch(GetTeamsQuery(ada), c.policy, [&calls](const auto& result) {
+            calls.push_back({result.succeeded(), result.source, result.error});
+        });
+        tokens.set(c.next);
+        // A fetch made after it ends after it.
+        ASSERT_EQ(fetch(GetTeamsQuery(ada), CachePolicy::ServerOnly).size(), 1u);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(calls.size(), 1u) << "the call did not end once for its caller";
+        EXPECT_FALSE(calls[0].succeeded) << "the ended sign-in's cached answer was handed on";
+        EXPECT_EQ(calls[0].source, ResultSource::SignInEnded);
+    }
+}
+
 TEST_F(GraphQLWire, AFailedAnswerLeavesTheCacheAsItWas)
 {
     const std::string huge = R"({"data":{"teams":[],"pad":")" + std::string(9 * 1024 * 1024, 'x') + R"("}})";

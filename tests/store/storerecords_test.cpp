@@ -258,6 +258,8 @@ TEST(StoreRecords, PurchaseAnswerWithoutSuccessKeepsItAbsent)
     EXPECT_EQ(read.record->calculatedWallet->availablePoints.whole(), 1000);
 }
 
+// Affordable with enough available points, not with too few; unknown while the points are not known, which
+// is not the same as too few.
 TEST(StoreRecords, AffordabilityNeedsAWalletWithEnoughPoints)
 {
     const auto wallet = [](std::optional<qint64> available) {
@@ -268,18 +270,19 @@ TEST(StoreRecords, AffordabilityNeedsAWalletWithEnoughPoints)
         const char* name;
         std::optional<Wallet> wallet;
         std::optional<qint64> price;
-        bool affordable;
+        std::optional<bool> affordable;
     } cases[] = {
         {"equal", wallet(300), 300, true},
         {"one short", wallet(300), 301, false},
         {"free", wallet(0), 0, true},
-        {"no wallet", std::nullopt, 10, false},
-        {"no available points", wallet(std::nullopt), 10, false},
+        {"no wallet", std::nullopt, 10, std::nullopt},
+        {"no available points", wallet(std::nullopt), 10, std::nullopt},
         {"no price", wallet(300), std::nullopt, false},
+        {"no price, no wallet", std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(isAffordable(c.wallet, c.price), c.affordable);
+        EXPECT_EQ(affordability(c.wallet, c.price), c.affordable);
     }
 }
 

@@ -3,10 +3,10 @@
 #include "foundation/log.h"
 #include "foundation/private/logbackend.h"
 
-#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include <memory>
-#include <sstream>
+#include <mutex>
 #include <string>
 
 namespace velmora::testsupport {
@@ -30,12 +30,41 @@ public:
             logging::backend().setSinks({logging::LogBackend::makeConsoleSink()});
             m_running = false;
         }
-        return m_text.str();
+        return m_sink->text();
+    }
+
+    // Whether the lines handed over so far hold `text`; the capture goes on.
+    bool holds(const std::string& text)
+    {
+        if (m_running)
+            logging::flush();
+        return m_sink->text().find(text) != std::string::npos;
     }
 
 private:
-    std::ostringstream m_text;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> m_sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(m_text);
+    // The lines caught, read under the sink's own lock: the log writes them from a thread of its own.
+    class TextSink final : public spdlog::sinks::base_sink<std::mutex> {
+    public:
+        std::string text()
+        {
+            std::lock_guard lock(mutex_);
+            return m_text;
+        }
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& message) override
+        {
+            spdlog::memory_buf_t line;
+            formatter_->format(message, line);
+            m_text.append(line.data(), line.size());
+        }
+        void flush_() override {}
+
+    private:
+        std::string m_text;
+    };
+
+    std::shared_ptr<TextSink> m_sink = std::make_shared<TextSink>();
     bool m_running = true;
 };
 

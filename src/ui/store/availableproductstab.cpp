@@ -126,10 +126,19 @@ void AvailableProductsTab::reloadCards()
 
 void AvailableProductsTab::colourPriceBox(ProductCard* card, const store::Product& product) const
 {
-    if (!product.price)
+    // Without a price, or while the points are not known, the box says nothing of affordability.
+    const auto affordable = product.price ? store::affordability(m_wallet, product.price) : std::nullopt;
+    if (!affordable)
         card->setPriceBoxColor(QColor(0xB0, 0xB4, 0xBA));
     else
-        card->setPriceBoxColor(store::isAffordable(m_wallet, product.price) ? highValueBarColor() : lowValueBarColor());
+        card->setPriceBoxColor(*affordable ? highValueBarColor() : lowValueBarColor());
+}
+
+std::optional<bool> AvailableProductsTab::canPurchase(const store::Product& product) const
+{
+    if (!product.price || !product.id)
+        return false;
+    return store::affordability(m_wallet, product.price);
 }
 
 void AvailableProductsTab::setWallet(const std::optional<store::Wallet>& wallet)
@@ -141,6 +150,9 @@ void AvailableProductsTab::setWallet(const std::optional<store::Wallet>& wallet)
     const auto& cards = m_grid->cards();
     for (std::size_t i = 0; i < cards.size() && i < list->size(); ++i)
         colourPriceBox(cards[i], list->at(i));
+    // A popup opened before the points were known (or as they were) goes by the points now read.
+    if (m_purchasePopup->isVisible() && m_purchasePopup->product())
+        m_purchasePopup->setCanPurchase(canPurchase(*m_purchasePopup->product()));
 }
 
 void AvailableProductsTab::clearProducts()
@@ -162,7 +174,7 @@ void AvailableProductsTab::showPurchasePopup(int index)
     if (isPurchasing() || !list || index < 0 || index >= int(list->size()) || !m_popupHost)
         return;
     store::Product product = list->at(std::size_t(index));
-    product.canPurchase = product.price && product.id && store::isAffordable(m_wallet, product.price);
+    product.canPurchase = canPurchase(product);
     m_purchasePopup->setProduct(product);
     m_purchasePopup->fillProductInfo();
     m_purchasePopup->present(m_popupHost, m_popupTop);

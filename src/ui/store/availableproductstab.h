@@ -1,8 +1,8 @@
 #pragma once
 // The products tab: the products the user's enterprise offers for their country, affordable ones with the
-// high colour, and the purchase that starts from a card. After a purchase it closes the popup, shows the
-// receipt, takes the wallet the server computed (never one of its own making) and reloads the products.
-// While the list is on its way the loading sign shows.
+// high colour (a neutral one while the user's points are not known), and the purchase that starts from a
+// card. After a purchase it closes the popup, shows the receipt, takes the wallet the server computed (never
+// one of its own making) and reloads the products. While the list is on its way the loading sign shows.
 #include "store/storerecords.h"
 #include "ui/store/storescreenservices.h"
 
@@ -66,6 +66,8 @@ private:
     const std::vector<store::Product>* products() const;
     void reloadCards();
     void colourPriceBox(ProductCard* card, const store::Product& product) const;
+    // Whether the product can be bought with the wallet held: unknown while its points are.
+    std::optional<bool> canPurchase(const store::Product& product) const;
     void didPurchase(const store::StoreOrder& order);
 
     const StoreScreenServices& m_services;

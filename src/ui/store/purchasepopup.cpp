@@ -24,6 +24,7 @@ namespace velmora::storeui {
 namespace {
 
 const QString kNotAvailable = QStringLiteral("Not available");
+const QString kPointsNotKnown = QStringLiteral("Points not known yet");
 
 // Whether the keys of `widget`'s window are on it or inside it (also while another window is in front).
 bool keysInside(const QWidget* widget)
@@ -112,6 +113,21 @@ void PurchasePopup::fillProductInfo()
     showConfirmation(false);
     m_outcome->hide();
     storeui::fillProductInfo({m_name, m_details, m_price, m_picture}, *m_product, kPictureSize, m_images);
+    showBuyButton();
+}
+
+void PurchasePopup::setCanPurchase(std::optional<bool> canPurchase)
+{
+    if (!m_product)
+        return;
+    m_product->canPurchase = canPurchase;
+    if (!canBuy())
+        showConfirmation(false);
+    showBuyButton();
+}
+
+void PurchasePopup::showBuyButton()
+{
     QFont font = m_buy->font();
     if (!m_product->price || !m_product->id || m_product->id->isEmpty()) {
         font.setPointSize(12);
@@ -121,9 +137,14 @@ void PurchasePopup::fillProductInfo()
         font.setPointSize(14);
         m_buy->setText(QStringLiteral("Buy"));
         m_buy->setButtonColor(highValueBarColor());
-    } else {
+    } else if (m_product->canPurchase == false) {
         font.setPointSize(12);
         m_buy->setText(QStringLiteral("Not enough points"));
+        m_buy->setButtonColor(QColor(0xD3, 0xD3, 0xD3));
+    } else {
+        // The user's points are not read (yet): they are not known to fall short.
+        font.setPointSize(12);
+        m_buy->setText(kPointsNotKnown);
         m_buy->setButtonColor(QColor(0xD3, 0xD3, 0xD3));
     }
     m_buy->setFont(font);

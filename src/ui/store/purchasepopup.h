@@ -1,5 +1,6 @@
 #pragma once
 // The purchase popup: one product with Buy and Cancel, and the confirmation asked before points are spent.
+// Buy reads "Not enough points" only for points known to fall short; while they are not read it waits for them.
 // One purchase at a time: from the confirmation to its answer the popup shows its loader, Buy is disabled
 // and nothing it receives starts another request. Cancel stays enabled: it stops the waiting, and the popup
 // then says that the purchase could not be confirmed (an answer that still comes with the order shows the
@@ -38,6 +39,9 @@ public:
     const std::optional<store::Product>& product() const { return m_product; }
     // Refills every field from the product.
     void fillProductInfo();
+    // Whether the product shown can be bought changed with the user's points (unknown while they are not read):
+    // the Buy button follows, and a question no longer answerable goes.
+    void setCanPurchase(std::optional<bool> canPurchase);
     bool isBusy() const { return m_busy; }
 
     widgets::FlatButton* buyButton() const { return m_buy; }
@@ -63,6 +67,7 @@ Q_SIGNALS:
 
 private:
     bool canBuy() const;
+    void showBuyButton();
     void buyClicked();
     void showConfirmation(bool shown);
     void giveKeysToBuy();

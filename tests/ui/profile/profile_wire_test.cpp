@@ -223,6 +223,7 @@ TEST_P(NameOnItsWay, EndsWithItsSignInAndTheNextUserEditsAsEver)
     profile.show();
     const std::string adasPath = "^/users/65f1a0000000000000000001$";
     server().addFault({{"match", {{"service", "base"}, {"method", "PUT"}, {"path", adasPath}}}, {"delayMs", 4000}, {"times", 1}});
+    testsupport::LogCapture log;
     profile.userDidEnterText(QStringLiteral("Ada Held"), profile.profleTitleTextView());
     ASSERT_TRUE(pumpUntil([&] { return !requests("PUT", adasPath).empty(); }));
 
@@ -232,11 +233,21 @@ TEST_P(NameOnItsWay, EndsWithItsSignInAndTheNextUserEditsAsEver)
     else
         accountService->clearLocalUser();
     ASSERT_TRUE(requests("PUT", adasPath).at(0).contains("pending")) << "the answer came before the change";
-    server().waitForRequests({"base", "PUT", adasPath}, 1);
-    pumpFor(0.3);
+    // The tab shows the next sign-in, and ada's answer has reached the program and been dropped unread.
+    const auto nextShown = [&] {
+        return benNext ? accountService->activeUser()
+                             && profile.profleTitleTextView()->textField()->text()
+                                    == accountService->activeUser()->fullname.value_or(QString())
+                       : profile.customLoginView()->isVisible();
+    };
+    ASSERT_TRUE(pumpUntil(nextShown)) << "the tab did not show the next sign-in";
+    ASSERT_TRUE(pumpUntil([&] { return !requests("PUT", adasPath).at(0).contains("pending"); })) << "no answer";
+    ASSERT_TRUE(pumpUntil([&] { return log.holds("it is dropped"); })) << "ada's answer was not dropped";
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(banner.textField()->text(), QString());
     EXPECT_TRUE(idle());
+    EXPECT_TRUE(nextShown());
     const QString shownName = profile.profleTitleTextView()->textField()->text();
     EXPECT_NE(shownName, QStringLiteral("Ada Held"));
     EXPECT_FALSE(defaults->data(sessionkeys::loggedInUserData).contains("Ada Held"));

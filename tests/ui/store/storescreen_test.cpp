@@ -334,17 +334,19 @@ private slots:
     {
         QTest::addColumn<QVariant>("available");
         QTest::addColumn<qint64>("price");
-        QTest::addColumn<bool>("affordable");
-        QTest::newRow("300 for 300") << QVariant(qint64(300)) << qint64(300) << true;
-        QTest::newRow("300 for 301") << QVariant(qint64(300)) << qint64(301) << false;
-        QTest::newRow("no wallet") << QVariant() << qint64(0) << false;
-        QTest::newRow("negative balance") << QVariant(qint64(-10)) << qint64(0) << false;
+        QTest::addColumn<QVariant>("affordable");  // none: the points are not known
+        QTest::newRow("300 for 300") << QVariant(qint64(300)) << qint64(300) << QVariant(true);
+        QTest::newRow("300 for 301") << QVariant(qint64(300)) << qint64(301) << QVariant(false);
+        QTest::newRow("no wallet") << QVariant() << qint64(0) << QVariant();
+        // A balance no wallet can hold is read as not known, as the wallet line shows it.
+        QTest::newRow("negative balance") << QVariant(qint64(-10)) << qint64(0) << QVariant();
     }
     void affordabilityComesFromTheServersWallet()
     {
         QFETCH(QVariant, available);
         QFETCH(qint64, price);
-        QFETCH(bool, affordable);
+        QFETCH(QVariant, affordable);
+        const bool buyable = affordable.isValid() && affordable.toBool();
         auto* tab = m_screen->productsTab();
         m_screen->show();
         // The server's wallet comes first; the tab is then given the wallet of the row.
@@ -354,17 +356,47 @@ private slots:
         else
             tab->setWallet(std::nullopt);
         tab->showAnswer(answerWith(std::vector<store::Product>{priced(price)}), true, std::nullopt);
-        QCOMPARE(tab->grid()->cards()[0]->priceBoxColor(), affordable ? highValueBarColor() : lowValueBarColor());
+        QCOMPARE(tab->grid()->cards()[0]->priceBoxColor(), !affordable.isValid() ? QColor(0xB0, 0xB4, 0xBA)
+                                                           : buyable             ? highValueBarColor()
+                                                                                 : lowValueBarColor());
         tab->showPurchasePopup(0);
         QVERIFY(popup()->isVisible());
-        QCOMPARE(popup()->buyButton()->text(), affordable ? QStringLiteral("Buy") : QStringLiteral("Not enough points"));
-        QCOMPARE(popup()->buyButton()->font().pointSize(), affordable ? 14 : 12);
+        QCOMPARE(popup()->buyButton()->text(), !affordable.isValid() ? QStringLiteral("Points not known yet")
+                                               : buyable             ? QStringLiteral("Buy")
+                                                                     : QStringLiteral("Not enough points"));
+        QCOMPARE(popup()->buyButton()->font().pointSize(), buyable ? 14 : 12);
         popup()->buyButton()->click();
-        QCOMPARE(popup()->confirmation()->isVisible(), affordable);
-        if (affordable)
+        QCOMPARE(popup()->confirmation()->isVisible(), buyable);
+        if (buyable)
             QCOMPARE(popup()->question()->text(), QStringLiteral("Buy Thing for %1 Points?").arg(price));
         // The list keeps its own flag: only the popup's copy was marked.
         QVERIFY(!tab->storeProducts()->data->products->at(0).canPurchase);
+    }
+
+    // The popup opened before the user's points were read goes by them once they are: Buy for enough, and
+    // "Not enough points" only for points known to fall short.
+    void aPopupOpenedBeforeThePointsAreReadGoesByThemOnceRead()
+    {
+        auto* tab = m_screen->productsTab();
+        m_screen->show();
+        QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
+        tab->setWallet(std::nullopt);
+        tab->showAnswer(answerWith(std::vector<store::Product>{priced(500)}), true, std::nullopt);
+        tab->showPurchasePopup(0);
+        QCOMPARE(popup()->buyButton()->text(), QStringLiteral("Points not known yet"));
+        for (const auto& [points, text] : {std::pair{qint64(1200), QStringLiteral("Buy")},
+                                           std::pair{qint64(100), QStringLiteral("Not enough points")}}) {
+            tab->setWallet(store::Wallet{{}, figures::Figure::known(double(points)), {}, {}});
+            QCOMPARE(popup()->buyButton()->text(), text);
+            QCOMPARE(popup()->buyButton()->accessibleName(), text);
+        }
+        tab->setWallet(store::Wallet{{}, figures::Figure::known(1200), {}, {}});
+        popup()->buyButton()->click();
+        QVERIFY(popup()->confirmation()->isVisible());
+        // Points read again, and short now: the question is no longer asked.
+        tab->setWallet(store::Wallet{{}, figures::Figure::known(100), {}, {}});
+        QVERIFY(!popup()->confirmation()->isVisible());
+        QCOMPARE(popup()->buyButton()->text(), QStringLiteral("Not enough points"));
     }
 
     void aProductWithoutPriceOrIdCannotBeBought()
