@@ -4,7 +4,8 @@
 // the answers cache and her pictures from the pictures' cache once she signs out, and the work in the
 // application in front is booked to the user signed in. A purchase under way when ada signs out leaves the
 // Store working for ben, who signs in next. And a token the server no longer takes, met first by a team query
-// or by the live channel, ends the sign-in; ended with the user kept, a sign-in from the screen then works.
+// or by the live channel, ends the sign-in; ended with the user kept, a sign-in from the screen then works, and
+// the next start sends nothing with the refused token.
 #include "keyboardendtoend.h"
 #include "storedvalue.h"
 
@@ -350,6 +351,46 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
     for (const json& header : signIns.back()["rawHeaders"])
         EXPECT_NE(QString::fromStdString(header[0].get<std::string>()).toLower(), QStringLiteral("authorization"))
             << "the sign-in carried a token";
+}
+
+// The server refuses ada's token as expired: she is kept and asked to sign in again. Quit and started again,
+// the program sends nothing with that token (no users/me, device registration, change of her record or live
+// connection), and still keeps her and her data.
+TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserStaysEndedAtTheNextStart)
+{
+    const json expired = {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Token expired."}};
+    server.addFault({{"match", {{"service", "base"}, {"path", "^/users/me$"}}}, {"status", 401}, {"body", expired}});
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    ASSERT_TRUE(pumpUntil([&] { return logs().contains("the user is kept and asked to sign in again"); }, 60))
+        << "the sign-in did not end keeping the user";
+    ASSERT_NO_FATAL_FAILURE(terminate());
+    ASSERT_EQ(storedUserId().toStdString(), fixture::adaId);
+
+    const json before = server.requests({});
+    const long since = before.empty() ? 0 : before.back()["seq"].get<long>();
+    const std::size_t connectionsBefore = server.socketClients().size();
+    const auto sentWithAdasToken = [&] {
+        json sent = json::array();
+        for (const json& entry : server.requests({"", "", "", "", since}))
+            for (const json& header : entry.value("rawHeaders", json::array()))
+                if (header[1] == std::string("Bearer ") + fixture::adaJwt)
+                    sent.push_back(entry.value("method", "") + " " + entry.value("path", ""));
+        const json clients = server.socketClients();
+        for (std::size_t i = connectionsBefore; i < clients.size(); ++i)
+            if (clients[i]["query"].value("authorization", "") == fixture::adaJwt)
+                sent.push_back("live channel");
+        return sent;
+    };
+    start(program);
+    // The start-up load has run: it found the sign-in ended, or asked the server about it.
+    ASSERT_TRUE(pumpUntil([&] {
+        return logs().contains("the stored sign-in ended in an earlier run") || !sentWithAdasToken().empty();
+    }, 60));
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"geo", "", "", "", since}).empty(); }, 60))
+        << "no country look-up";
+    EXPECT_FALSE(pumpUntil([&] { return !sentWithAdasToken().empty(); }, 5)) << sentWithAdasToken().dump();
+    EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the kept user went";
+    EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).contains("LOGGED_IN_USER_DATA"));
 }
 
 TEST_F(SignInChangeEndToEnd, aLiveChannelRefusedByTheServerEndsTheSignIn)
