@@ -13,10 +13,12 @@
 #include <QFile>
 #include <QRasterWindow>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 using namespace velmora::testsupport;
@@ -391,6 +393,67 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserStaysEndedAtTheNextStart)
     EXPECT_FALSE(pumpUntil([&] { return !sentWithAdasToken().empty(); }, 5)) << sentWithAdasToken().dump();
     EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the kept user went";
     EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).contains("LOGGED_IN_USER_DATA"));
+}
+
+// The desktop's keyring: gnome-keyring on the test's own bus, unlocked, keeping its files in the test's home.
+class KeyringOnTheBus {
+public:
+    bool start(const QString& home, const PrivateSessionBus& bus)
+    {
+        m_process.setProcessEnvironment(programEnvironment(home, bus.address));
+        m_process.start(QStringLiteral("gnome-keyring-daemon"),
+                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        if (!m_process.waitForStarted(10'000))
+            return false;
+        m_process.write("velmora-test-keyring");
+        m_process.closeWriteChannel();
+        return pumpUntil([&] { return bus.ownsName(QStringLiteral("org.freedesktop.secrets")); }, 30);
+    }
+    ~KeyringOnTheBus()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+// ada signs out and quits at once, before the keyring has taken her token out: the quit waits for it, so the
+// next start neither sends her token nor signs her back in.
+TEST_F(SignInChangeEndToEnd, aQuitRightAfterASignOutStillTakesTheTokenOutOfTheKeyring)
+{
+    KeyringOnTheBus keyring;
+    ASSERT_TRUE(keyring.start(home.path(), bus)) << "gnome-keyring did not start";
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    ASSERT_TRUE(pumpUntil([&] { return logs().contains("moved from the settings file to the secret store"); }, 60))
+        << "the token did not reach the keyring";
+    ASSERT_FALSE(logs().contains("readable by this user only")) << "the secrets went to the fallback file";
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"}));
+    ASSERT_TRUE(probe.click("settingsButton")) << probe.describe("settingsButton");
+    ASSERT_TRUE(probe.clickToEnd("Sign Out")) << probe.describe("Sign Out");
+    // Quit as soon as the sign-out shows in the settings file.
+    const auto signOutSeen = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!storedUserId().isEmpty() && std::chrono::steady_clock::now() < signOutSeen)
+        QThread::msleep(1);
+    ASSERT_TRUE(storedUserId().isEmpty()) << "ada was not signed out";
+    ASSERT_NO_FATAL_FAILURE(terminate());
+
+    const json before = server.requests({});
+    const long since = before.empty() ? 0 : before.back()["seq"].get<long>();
+    const qsizetype loadsWithoutToken = logs().count("JWT: none");
+    start(program);
+    ASSERT_TRUE(pumpUntil([&] {
+        return logs().count("JWT: none") > loadsWithoutToken
+            || !server.requests({"base", "GET", "^/users/me$", "", since}).empty();
+    }, 60)) << "no start-up load";
+    for (const json& load : server.requests({"base", "GET", "^/users/me$", "", since}))
+        ADD_FAILURE() << "the next start asked for the user: " << load.dump();
+    EXPECT_TRUE(storedUserId().isEmpty()) << "ada was signed back in";
 }
 
 TEST_F(SignInChangeEndToEnd, aLiveChannelRefusedByTheServerEndsTheSignIn)
