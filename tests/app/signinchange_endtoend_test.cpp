@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <csignal>
 #include <functional>
 
 using namespace velmora::testsupport;
@@ -409,8 +409,12 @@ public:
         m_process.closeWriteChannel();
         return pumpUntil([&] { return bus.ownsName(QStringLiteral("org.freedesktop.secrets")); }, 30);
     }
+    // The keyring stops answering until resumed; what it is asked meanwhile waits for it.
+    void pause() const { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void resume() const { ::kill(pid_t(m_process.processId()), SIGCONT); }
     ~KeyringOnTheBus()
     {
+        resume();
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {
             m_process.kill();
@@ -422,8 +426,8 @@ private:
     QProcess m_process;
 };
 
-// ada signs out and quits at once, before the keyring has taken her token out: the quit waits for it, so the
-// next start neither sends her token nor signs her back in.
+// ada signs out and quits at once, and the keyring answers a moment after the quit was asked: the quit waits
+// for it to take her token out, so the next start neither sends her token nor signs her back in.
 TEST_F(SignInChangeEndToEnd, aQuitRightAfterASignOutStillTakesTheTokenOutOfTheKeyring)
 {
     KeyringOnTheBus keyring;
@@ -435,13 +439,14 @@ TEST_F(SignInChangeEndToEnd, aQuitRightAfterASignOutStillTakesTheTokenOutOfTheKe
     ASSERT_NO_FATAL_FAILURE(showWindow());
     ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"}));
     ASSERT_TRUE(probe.click("settingsButton")) << probe.describe("settingsButton");
-    ASSERT_TRUE(probe.clickToEnd("Sign Out")) << probe.describe("Sign Out");
-    // Quit as soon as the sign-out shows in the settings file.
-    const auto signOutSeen = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!storedUserId().isEmpty() && std::chrono::steady_clock::now() < signOutSeen)
-        QThread::msleep(1);
-    ASSERT_TRUE(storedUserId().isEmpty()) << "ada was not signed out";
-    ASSERT_NO_FATAL_FAILURE(terminate());
+    keyring.pause();
+    ASSERT_TRUE(probe.click("Sign Out")) << probe.describe("Sign Out");
+    ASSERT_TRUE(pumpUntil([&] { return storedUserId().isEmpty(); }, 60)) << "ada was not signed out";
+    ::kill(pid_t(program.processId()), SIGTERM);
+    // A keyring slower than the quit, not one that never answers: back a moment after the quit was asked.
+    QThread::msleep(150);
+    keyring.resume();
+    ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning; }, 30));
 
     const json before = server.requests({});
     const long since = before.empty() ? 0 : before.back()["seq"].get<long>();
@@ -451,8 +456,8 @@ TEST_F(SignInChangeEndToEnd, aQuitRightAfterASignOutStillTakesTheTokenOutOfTheKe
         return logs().count("JWT: none") > loadsWithoutToken
             || !server.requests({"base", "GET", "^/users/me$", "", since}).empty();
     }, 60)) << "no start-up load";
-    for (const json& load : server.requests({"base", "GET", "^/users/me$", "", since}))
-        ADD_FAILURE() << "the next start asked for the user: " << load.dump();
+    EXPECT_TRUE(server.requests({"base", "GET", "^/users/me$", "", since}).empty())
+        << "the next start asked for the user with the token of the sign-in that went";
     EXPECT_TRUE(storedUserId().isEmpty()) << "ada was signed back in";
 }
 
