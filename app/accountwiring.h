@@ -19,6 +19,7 @@ public:
     void setupCountry() override { m_service.setupCountry(); }
     void loadVelmoraUserIfPresentOnAppStart() override { m_service.loadVelmoraUserIfPresentOnAppStart(); }
     bool cancelSignIn() override { return m_service.cancelRegistration(); }
+    bool finishStoringSession(Deadline by) override { return m_service.finishStoringSession(by); }
 
 private:
     AccountService& m_service;

@@ -101,10 +101,10 @@ public:
 };
 
 // The termination steps, by the exit's deadline.
-bool terminate(AppDelegate& delegate)
+bool terminate(AppDelegate& delegate, bool displayGone = false)
 {
     ExitWatchdog::stepsStarted();
-    const bool storedEverything = delegate.applicationWillTerminate(ExitWatchdog::terminationDeadline());
+    const bool storedEverything = delegate.applicationWillTerminate(ExitWatchdog::terminationDeadline(), displayGone);
     ExitWatchdog::stepsDone(storedEverything);
     return storedEverything;
 }
@@ -395,7 +395,7 @@ int main(int argc, char* argv[])
     QObject::connect(workspace.get(), &platform::Workspace::displayLost, &app, [&] {
         ExitWatchdog::arm(1);
         LOG_ERROR("Velmora: the display is gone, running the termination steps....");
-        const bool storedEverything = terminate(delegate);
+        const bool storedEverything = terminate(delegate, true);
         singleInstance.release();
         LOG_INFO(storedEverything ? QStringLiteral("Velmora: everything is stored, ending with status 1....")
                                   : QStringLiteral("Velmora: ending with status 1, the writes named above are lost...."));

@@ -6,6 +6,11 @@
 #include "foundation/userdefaults.h"
 #include "platform/secretstore.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <utility>
+
 namespace velmora {
 
 AccessTokenStore::AccessTokenStore(platform::SecretStore& secrets, UserDefaults& defaults)
@@ -24,6 +29,8 @@ void AccessTokenStore::runNext()
 {
     if (m_steps.empty()) {
         m_running = false;
+        if (m_whenDone)
+            m_whenDone();
         return;
     }
     m_running = true;
@@ -48,6 +55,8 @@ void AccessTokenStore::load(std::function<void()> done)
     m_token = fromFile;
     redact::rememberSecret(m_token);
     m_loadState = LoadState::loaded;
+    // Whatever end the store holds is an earlier token's; the next change of sign-in takes it away.
+    m_endMayBeStored = true;
     enqueue([this, fromFile, done = std::move(done)](std::function<void()> finished) {
         m_secrets.write(sessionkeys::accessToken, fromFile.toUtf8(),
                         [this, done, finished](bool ok, QString error) {
@@ -70,25 +79,56 @@ void AccessTokenStore::readFromSecretStore(std::function<void()> done)
 {
     enqueue([this, done = std::move(done)](std::function<void()> finished) {
         m_secrets.read(sessionkeys::accessToken, [this, done, finished](std::optional<QByteArray> secret, QString error) {
-            if (m_changedSinceLoad) {
-                // A session made or ended meanwhile is newer than what was stored.
-                m_loadState = LoadState::loaded;
-            } else if (!error.isEmpty()) {
-                m_token.clear();
-                m_loadState = LoadState::readFailed;
-                LOG_ERROR(QStringLiteral("AccountService: the access token could not be read from the secret store "
-                                         "(%1); the stored session is kept, and nothing is sent to the server in this "
-                                         "run....")
-                              .arg(error));
-            } else {
-                m_token = secret ? QString::fromUtf8(*secret) : QString();
-                redact::rememberSecret(m_token);
-                m_loadState = LoadState::loaded;
+            const QString token = secret && error.isEmpty() ? QString::fromUtf8(*secret) : QString();
+            if (m_changedSinceLoad || token.isEmpty()) {
+                tokenRead(token, error, std::nullopt);
+                done();
+                finished();
+                return;
             }
-            done();
-            finished();
+            // The token is not taken before its end is read: nothing may go with a token that ended.
+            m_secrets.read(sessionkeys::signInEnd, [this, token, done, finished](std::optional<QByteArray> end,
+                                                                                QString endError) {
+                tokenRead(token, endError, end);
+                done();
+                finished();
+            });
         });
     });
+}
+
+void AccessTokenStore::tokenRead(const QString& token, const QString& error, const std::optional<QByteArray>& end)
+{
+    if (m_changedSinceLoad) {
+        // A session made or ended meanwhile is newer than what was stored.
+        m_loadState = LoadState::loaded;
+        return;
+    }
+    if (!error.isEmpty()) {
+        m_token.clear();
+        m_loadState = LoadState::readFailed;
+        m_endMayBeStored = true;
+        LOG_ERROR(QStringLiteral("AccountService: the access token could not be read from the secret store "
+                                 "(%1); the stored session is kept, and nothing is sent to the server in this "
+                                 "run....")
+                      .arg(error));
+        return;
+    }
+    m_token = token;
+    redact::rememberSecret(m_token);
+    m_loadState = LoadState::loaded;
+    if (!end)
+        return;
+    m_endMayBeStored = true;
+    if (const auto ended = EndedSignIn::fromData(*end)) {
+        // An end left by an earlier token, whose replacement was stored but not its removal, is no end of this.
+        if (ended->isOf(token))
+            m_end = ended;
+        return;
+    }
+    LOG_WARNING("AccountService: the record of the stored sign-in's end cannot be read; that sign-in is held "
+                "ended....");
+    m_end = EndedSignIn::of(token, std::nullopt);
 }
 
 void AccessTokenStore::store(const QString& token)
@@ -102,6 +142,7 @@ void AccessTokenStore::store(const QString& token)
     m_changedSinceLoad = true;
     // A session made in this run replaces whatever the start could not read.
     m_loadState = LoadState::loaded;
+    m_end.reset();
     enqueue([this, token](std::function<void()> finished) {
         m_secrets.write(sessionkeys::accessToken, token.toUtf8(), [finished](bool ok, QString error) {
             if (!ok)
@@ -111,6 +152,8 @@ void AccessTokenStore::store(const QString& token)
             finished();
         });
     });
+    // After the token: an end left beside the new token belongs to the one before, and is not taken for its.
+    removeEnd();
 }
 
 void AccessTokenStore::remove()
@@ -121,6 +164,7 @@ void AccessTokenStore::remove()
         m_loadState = LoadState::loaded;
     if (m_defaults.contains(sessionkeys::accessToken))
         m_defaults.remove(sessionkeys::accessToken);
+    m_end.reset();
     enqueue([this](std::function<void()> finished) {
         m_secrets.remove(sessionkeys::accessToken, [finished](bool ok, QString error) {
             if (!ok)
@@ -130,6 +174,56 @@ void AccessTokenStore::remove()
             finished();
         });
     });
+    removeEnd();
+}
+
+void AccessTokenStore::removeEnd()
+{
+    if (!std::exchange(m_endMayBeStored, false))
+        return;
+    enqueue([this](std::function<void()> finished) {
+        m_secrets.remove(sessionkeys::signInEnd, [finished](bool ok, QString error) {
+            if (!ok)
+                LOG_ERROR(QStringLiteral("AccountService: the end of an earlier sign-in could not be removed from "
+                                         "the secret store (%1)....")
+                              .arg(error));
+            finished();
+        });
+    });
+}
+
+void AccessTokenStore::storeEnd(const std::optional<ErrorJSON>& refusal)
+{
+    if (m_token.isEmpty())
+        return;
+    m_end = EndedSignIn::of(m_token, refusal);
+    m_endMayBeStored = true;
+    enqueue([this, data = m_end->toData()](std::function<void()> finished) {
+        m_secrets.write(sessionkeys::signInEnd, data, [finished](bool ok, QString error) {
+            if (!ok)
+                LOG_ERROR(QStringLiteral("AccountService: the secret store did not keep the end of the sign-in (%1); "
+                                         "the next start asks the server about its token again....")
+                              .arg(error));
+            finished();
+        });
+    });
+}
+
+bool AccessTokenStore::finishPendingSteps(Deadline by)
+{
+    if (!m_running)
+        return true;
+    QEventLoop loop;
+    m_whenDone = [&loop] { loop.quit(); };
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (!by.isNever())
+        timer.start(by.remaining());
+    if (!by.hasPassed())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_whenDone = nullptr;
+    return !m_running;
 }
 
 }  // namespace velmora

@@ -2,10 +2,15 @@
 // The session's access token: kept in the secret store under RESPONSE_ID, read once at start and held in
 // memory. A token found in the settings file (an older build, a hand-made file) is moved to the secret
 // store. A read that fails is not "no token": the run then leaves the session as it is and sends nothing.
+// Beside the token it keeps the end of its sign-in (EndedSignIn), written in the same order as the token.
+#include "account/endedsignin.h"
+#include "foundation/deadline.h"
+
 #include <QString>
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace velmora {
 
@@ -27,9 +32,19 @@ public:
 
     // The token in memory; empty when there is none.
     const QString& token() const { return m_token; }
-    // Keeps `token` in memory and in the secret store; an empty text removes it.
+    // Keeps `token` in memory and in the secret store; an empty text removes it. Either ends the stored end.
     void store(const QString& token);
     void remove();
+
+    // The server refused the token in memory and its user is kept: stored so that the next start loads the
+    // sign-in ended.
+    void storeEnd(const std::optional<ErrorJSON>& refusal);
+    // The end of the token's sign-in, when it ended (in this run or, as loaded, an earlier one).
+    const std::optional<EndedSignIn>& end() const { return m_end; }
+
+    // Runs the event loop until the secret store has done every write and removal asked of it, or until
+    // `by`. True when none is left.
+    bool finishPendingSteps(Deadline by);
 
 private:
     // One secret-store call at a time, in call order: a removal never overtakes the write that follows it.
@@ -37,6 +52,9 @@ private:
     void enqueue(Step step);
     void runNext();
     void readFromSecretStore(std::function<void()> done);
+    // What the start read: the token and its end, or the error of either read.
+    void tokenRead(const QString& token, const QString& error, const std::optional<QByteArray>& end);
+    void removeEnd();
 
     platform::SecretStore& m_secrets;
     UserDefaults& m_defaults;
@@ -44,7 +62,11 @@ private:
     QString m_token;
     std::deque<Step> m_steps;
     bool m_running = false;
+    std::function<void()> m_whenDone;
     bool m_changedSinceLoad = false;
+    std::optional<EndedSignIn> m_end;
+    // An end may be in the secret store, which the next store() or remove() takes away.
+    bool m_endMayBeStored = false;
 };
 
 }  // namespace velmora

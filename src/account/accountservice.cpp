@@ -77,7 +77,15 @@ void AccountService::onMain(std::function<void()> work)
 void AccountService::loadAccessToken(std::function<void()> ready)
 {
     m_token->load([this, ready = std::move(ready)] {
+        if (const auto& ended = m_token->end()) {
+            // The stored sign-in ended in an earlier run, keeping its user: its token is refused before any
+            // request can read it, and the user stays signed out of it.
+            m_snapshot->signInEndedEarlier(m_token->token());
+            m_lastErrorJSON = ended->refusal;
+        }
         refreshSnapshot();
+        if (m_token->end())
+            m_snapshot->endSignIn(m_token->token());
         if (ready)
             ready();
         if (std::exchange(m_loadWhenTokenIsRead, false))
@@ -88,6 +96,15 @@ void AccountService::loadAccessToken(std::function<void()> ready)
 const QString& AccountService::accessToken() const { return m_token->token(); }
 
 bool AccountService::accessTokenReadFailed() const { return m_token->readFailed(); }
+
+bool AccountService::finishStoringSession(Deadline by)
+{
+    if (m_token->finishPendingSteps(by))
+        return true;
+    LOG_ERROR("AccountService: the secret store has not finished storing the last change of sign-in (the access "
+              "token or its end); the next start may find the sign-in before it....");
+    return false;
+}
 
 UserState AccountService::getUserState() const { return m_snapshot->userState(); }
 

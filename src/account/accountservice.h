@@ -13,6 +13,7 @@
 #include "account/usersnapshot.h"
 #include "account/velmorauser.h"
 #include "foundation/clock.h"
+#include "foundation/deadline.h"
 #include "server/accountchannel.h"
 
 #include <QPointer>
@@ -87,6 +88,9 @@ public:
     void setLoginOrRegisterInProgress(bool inProgress) { m_loginOrRegisterInProgress = inProgress; }
     const QString& accessToken() const;
     bool accessTokenReadFailed() const;
+    // Part of the termination steps: the secret store's writes and removals of the session end by `by` (the
+    // event loop runs meanwhile). True when none is left; what is left is logged.
+    bool finishStoringSession(Deadline by);
 
     // The screen shown last; it is not called once `owner` is gone.
     void setDelegate(AccountServiceDelegate* delegate, QObject* owner);

@@ -71,6 +71,8 @@ void AccountService::endRefusedSignIn(const QString& token, const std::optional<
         LOG_ERROR("AccountService: the server refused the sign-in's token; the user is kept and asked to sign in "
                   "again....");
         m_lastErrorJSON = refusal;
+        // Kept with the token, so that the sign-in stays ended after a restart.
+        m_token->storeEnd(refusal);
         refreshSnapshot();
         m_services.channel.dropSocket();
         announceSignInChange();

@@ -7,6 +7,9 @@ namespace velmora::sessionkeys {
 
 // The access token: a secret-store entry (an older build kept it in the settings file).
 inline const QString accessToken = QStringLiteral("RESPONSE_ID");
+// A secret-store entry beside the token: the stored sign-in ended (EndedSignIn), so the next start loads it
+// ended.
+inline const QString signInEnd = QStringLiteral("RESPONSE_ID_ENDED");
 inline const QString loggedInUserId = QStringLiteral("LOGGED_IN_USER_USER_ID");
 // The last signed-in user's identifier; it outlives sign-out.
 inline const QString userId = QStringLiteral("USER_ID");

@@ -2,7 +2,9 @@
 #include "account/accesstokenstore.h"
 #include "account/accountservice.h"
 #include "account/private/logtext.h"
+#include "foundation/constants.h"
 #include "foundation/log.h"
+#include "foundation/notificationcenter.h"
 #include "foundation/redact.h"
 #include "server/answeroutline.h"
 
@@ -23,6 +25,16 @@ void AccountService::loadVelmoraUserIfPresentOnAppStart()
         mayTalkToServer();
         loadUserFromDefaults();
         hideLoader();
+        return;
+    }
+    if (m_token->end()) {
+        // Its sign-in ended in an earlier run: the stored user is kept and asked to sign in again, and nothing
+        // goes with the token.
+        LOG_INFO("AccountService: the stored sign-in ended in an earlier run; the user is kept and asked to sign in "
+                 "again....");
+        loadUserFromDefaults();
+        hideLoader();
+        m_services.notifications.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
         return;
     }
     const QString token = m_token->token();

@@ -62,6 +62,8 @@ public:
     // The account service ends the sign-in of `token` (the current one): it is held refused from now on, if no
     // request has met a 401 with it yet. Nothing is told. False when it has ended already.
     bool endSignIn(const QString& token);
+    // The sign-in of the stored `token` ended in an earlier run: the token is held refused from now on.
+    void signInEndedEarlier(const QString& token) { m_signIn.endedEarlier(token); }
     // The account service ended the current sign-in.
     bool signInEnded() const;
     void actionRefused(const QString& token) override;

@@ -90,7 +90,7 @@ bool SignInLedger::refuse(const QString& token)
         if (!holds(token) || m_record.refused)
             return false;
         m_record.refused = true;
-        m_lastRefusedToken = token;
+        m_refusedTokens.insert(token);
         cancels = moveOn();
     }
     run(cancels);
@@ -116,7 +116,7 @@ bool SignInLedger::end(const QString& token)
         m_record.ended = true;
         if (!m_record.refused) {
             m_record.refused = true;
-            m_lastRefusedToken = token;
+            m_refusedTokens.insert(token);
             cancels = moveOn();
         }
     }
@@ -131,17 +131,23 @@ void SignInLedger::actionRefused(const QString& token)
         m_record.actionRefused = true;
 }
 
+void SignInLedger::endedEarlier(const QString& token)
+{
+    std::lock_guard lock(m_mutex);
+    if (!token.isEmpty())
+        m_refusedTokens.insert(token);
+}
+
 void SignInLedger::issued(const QString& token)
 {
     std::lock_guard lock(m_mutex);
-    if (token == m_lastRefusedToken)
-        m_lastRefusedToken.clear();
+    m_refusedTokens.remove(token);
 }
 
 bool SignInLedger::isRefused(const QString& token) const
 {
     std::lock_guard lock(m_mutex);
-    return !token.isEmpty() && token == m_lastRefusedToken;
+    return !token.isEmpty() && m_refusedTokens.contains(token);
 }
 
 bool SignInLedger::hasEnded() const

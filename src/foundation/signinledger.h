@@ -7,6 +7,7 @@
 // The generation changes when the stored user or the token changes (a sign-in, a Sign Out) and when the token
 // is refused (an ended sign-in), and at nothing else: the token read at start for the stored user continues
 // that user's sign-in. All of it is safe on any thread.
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -53,6 +54,9 @@ public:
     // A change the user asked for was refused, or not sent, with `token`.
     void actionRefused(const QString& token);
 
+    // The server refused `token` in an earlier run, and its sign-in ended: held refused from now on, before
+    // the token is stored (end() then ends its record).
+    void endedEarlier(const QString& token);
     // The server has just handed `token` out for a sign-in: it takes it again, whatever it refused before.
     void issued(const QString& token);
     // The server refused `token`, in this sign-in or an earlier one, and has not handed it out since: it is
@@ -89,8 +93,9 @@ private:
     mutable std::mutex m_mutex;
     Record m_record;
     std::uint64_t m_lastGeneration = 0;
-    // A fact about the token, not the sign-in: a screen may still hold it after its sign-in went.
-    QString m_lastRefusedToken;
+    // Facts about tokens, not sign-ins: a screen may still hold a token after its sign-in went, and every
+    // token refused in this run stays refused until the server hands it out again.
+    QSet<QString> m_refusedTokens;
     std::vector<Waiting> m_waiting;
 };
 

@@ -6,7 +6,11 @@
 #include "foundation/redact.h"
 #include "platform/fake/fakesecretstore.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace velmora {
 namespace {
@@ -526,6 +530,92 @@ TEST(AccessTokenKeeping, aRemovalNeverOvertakesTheWriteThatFollowsIt)
     secrets.answerAll();
     EXPECT_EQ(secrets.started, (QStringList{"read", "remove", "write jwt-new"}));
     EXPECT_EQ(store.token(), QStringLiteral("jwt-new"));
+}
+
+// The desktop's keyring answers over D-Bus, on the event loop, a while after it was asked.
+class KeyringOnTheEventLoop final : public platform::SecretStore {
+public:
+    platform::FakeSecretStore kept;
+    bool answers = true;
+
+    void read(const QString& key, ReadCompletion done) override
+    {
+        later([this, key, done] { kept.read(key, done); });
+    }
+    void write(const QString& key, const QByteArray& secret, WriteCompletion done) override
+    {
+        later([this, key, secret, done] { kept.write(key, secret, done); });
+    }
+    void remove(const QString& key, WriteCompletion done) override
+    {
+        later([this, key, done] { kept.remove(key, done); });
+    }
+
+private:
+    void later(std::function<void()> work)
+    {
+        if (answers)
+            QTimer::singleShot(40, QCoreApplication::instance(), std::move(work));
+    }
+};
+
+QCoreApplication& eventLoop()
+{
+    if (QCoreApplication* existing = QCoreApplication::instance())
+        return *existing;
+    static int argc = 1;
+    static char name[] = "test_account_service";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// A Quit right after a sign-in, a Sign Out or an ended sign-in: the termination step waits for the keyring
+// to take each change, by its deadline and no longer.
+TEST(AccessTokenKeeping, theTerminationWaitsForTheKeyringToTakeTheLastChangesByItsDeadline)
+{
+    eventLoop();
+    const ErrorJSON expired{401, QStringLiteral("Token expired."), QStringLiteral("Unauthorized")};
+    const struct {
+        const char* name;
+        std::function<void(AccessTokenStore&)> change;
+        std::optional<QByteArray> token;
+        bool endKept;
+    } cases[] = {
+        {"a sign-in", [](AccessTokenStore& s) { s.remove(); s.store(QStringLiteral("jwt-new")); }, "jwt-new", false},
+        {"a Sign Out", [](AccessTokenStore& s) { s.remove(); }, std::nullopt, false},
+        {"an ended sign-in", [&expired](AccessTokenStore& s) { s.storeEnd(expired); }, "jwt-old", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath("Velmora.conf"));
+        KeyringOnTheEventLoop secrets;
+        secrets.kept.secrets.insert(keys::accessToken, "jwt-old");
+        AccessTokenStore store(secrets, defaults);
+        store.load([] {});
+        ASSERT_TRUE(store.finishPendingSteps(Deadline::in(std::chrono::seconds(10))));
+        ASSERT_EQ(store.token(), QStringLiteral("jwt-old"));
+
+        c.change(store);
+        EXPECT_TRUE(store.finishPendingSteps(Deadline::in(std::chrono::seconds(10))));
+        EXPECT_EQ(secrets.kept.secrets.contains(keys::accessToken), c.token.has_value());
+        EXPECT_EQ(secrets.kept.secrets.value(keys::accessToken), c.token.value_or(QByteArray()));
+        EXPECT_EQ(secrets.kept.secrets.contains(keys::signInEnd), c.endKept);
+    }
+
+    // A keyring that does not answer holds the step up until its deadline only.
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath("Velmora.conf"));
+    KeyringOnTheEventLoop secrets;
+    AccessTokenStore store(secrets, defaults);
+    store.load([] {});
+    ASSERT_TRUE(store.finishPendingSteps(Deadline::in(std::chrono::seconds(10))));
+    secrets.answers = false;
+    store.store(QStringLiteral("jwt-new"));
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.finishPendingSteps(Deadline::in(std::chrono::milliseconds(300))));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
 }
 
 }  // namespace

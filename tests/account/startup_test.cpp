@@ -229,5 +229,89 @@ TEST(StartUpLoad, aUserRecordItCannotReadReachesTheLogWithoutTheUsersNameAddress
         EXPECT_EQ(text.find(personal.toStdString()), std::string::npos) << personal.toStdString() << " in: " << text;
 }
 
+// A sign-in the server ended keeping its user (an expired token) stays ended across a restart: the next start
+// sends nothing with its token and keeps the user asked to sign in again, until a sign-in or a Sign Out.
+enum class RefusedBy { startUpLoad, aRequest };
+enum class Then { signInHandsTheTokenOutAgain, signOut };
+
+struct RestartCase {
+    const char* name;
+    RefusedBy refusedBy;
+    Then then;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.name; }
+
+class EndedSignInAcrossARestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(EndedSignInAcrossARestart, theNextStartSendsNothingWithTheTokenAndKeepsTheUserUntilTheNextSignIn)
+{
+    const RestartCase& c = GetParam();
+    AccountHarness h;
+    VelmoraUser stored = fixtureUser();
+    stored.fullname = QStringLiteral("Stored Copy");
+    h.storeSession(stored, adaToken);
+    {
+        AccountService& first = h.make();
+        first.loadVelmoraUserIfPresentOnAppStart();
+        if (c.refusedBy == RefusedBy::startUpLoad) {
+            h.server.answerUser(body(errorBody(401, "Token expired.")));
+        } else {
+            h.server.answerUser(body(testing::userBody(stored)));
+            h.settle();
+            first.snapshot()->tokenRefused(adaToken, errorBody(401, "Token expired."));
+        }
+        h.settle();
+        ASSERT_EQ(first.getUserState(), UserState::Unauthorized);
+        ASSERT_TRUE(first.activeUser());
+    }
+
+    // The next start.
+    h.server.sentTokens.clear();
+    h.channel.calls.clear();
+    testing::PostedNotifications posted({notifications::RegisterScreenLoginWithEmailButtonPressed});
+    AccountService& next = h.make();
+    EXPECT_TRUE(next.snapshot()->isRefused(adaToken)) << "the token was taken before the start-up load";
+    next.loadVelmoraUserIfPresentOnAppStart();
+    next.connectSocketForUserState();
+    h.settle();
+    EXPECT_TRUE(h.server.sentTokens.isEmpty()) << "users/me went with the refused token";
+    EXPECT_FALSE(h.channel.calls.contains(QStringLiteral("user"))) << h.channel.calls.join(',').toStdString();
+    EXPECT_EQ(next.getUserState(), UserState::Unauthorized);
+    EXPECT_TRUE(next.signInEnded());
+    ASSERT_TRUE(next.activeUser()) << "the kept user went";
+    EXPECT_EQ(next.activeUser()->fullname, QStringLiteral("Stored Copy"));
+    EXPECT_TRUE(h.defaults->contains(keys::loggedInUserData));
+    EXPECT_EQ(posted.count(notifications::RegisterScreenLoginWithEmailButtonPressed), 1);
+    EXPECT_EQ(h.shell.loaderHidden, 2);
+
+    // A sign-in (here the server hands the same token out again) or a Sign Out ends that: the start after it
+    // goes as any start does.
+    if (c.then == Then::signInHandsTheTokenOutAgain) {
+        next.handleLoginResult(LoginResult::success(UserJsonResponseObject{adaToken, fixtureUser()}));
+        h.settle();
+        EXPECT_EQ(next.getUserState(), UserState::Authorized);
+    } else {
+        next.clearLocalUser();
+        h.settle();
+    }
+    EXPECT_FALSE(h.secrets.secrets.contains(keys::signInEnd));
+    h.server.sentTokens.clear();
+    AccountService& after = h.make();
+    after.loadVelmoraUserIfPresentOnAppStart();
+    h.settle();
+    EXPECT_FALSE(after.signInEnded());
+    EXPECT_EQ(h.server.sentTokens,
+              c.then == Then::signOut ? QStringList() : QStringList{adaToken});
+}
+
+const RestartCase restartCases[] = {
+    {"refusedAtTheStartUpLoadThenSignedInAgain", RefusedBy::startUpLoad, Then::signInHandsTheTokenOutAgain},
+    {"refusedToARequestThenSignedOut", RefusedBy::aRequest, Then::signOut},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndedSignInAcrossARestart, ::testing::ValuesIn(restartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace velmora

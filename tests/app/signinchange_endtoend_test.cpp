@@ -4,7 +4,8 @@
 // the answers cache and her pictures from the pictures' cache once she signs out, and the work in the
 // application in front is booked to the user signed in. A purchase under way when ada signs out leaves the
 // Store working for ben, who signs in next. And a token the server no longer takes, met first by a team query
-// or by the live channel, ends the sign-in; ended with the user kept, a sign-in from the screen then works.
+// or by the live channel, ends the sign-in; ended with the user kept, a sign-in from the screen then works, and
+// the next start sends nothing with the refused token.
 #include "keyboardendtoend.h"
 #include "storedvalue.h"
 
@@ -12,10 +13,12 @@
 #include <QFile>
 #include <QRasterWindow>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 using namespace velmora::testsupport;
@@ -362,6 +365,112 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
     for (const json& header : signIns.back()["rawHeaders"])
         EXPECT_NE(QString::fromStdString(header[0].get<std::string>()).toLower(), QStringLiteral("authorization"))
             << "the sign-in carried a token";
+}
+
+// The server refuses ada's token as expired: she is kept and asked to sign in again. Quit and started again,
+// the program sends nothing with that token (no users/me, device registration, change of her record or live
+// connection), and still keeps her and her data.
+TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserStaysEndedAtTheNextStart)
+{
+    const json expired = {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Token expired."}};
+    server.addFault({{"match", {{"service", "base"}, {"path", "^/users/me$"}}}, {"status", 401}, {"body", expired}});
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    ASSERT_TRUE(pumpUntil([&] { return logs().contains("the user is kept and asked to sign in again"); }, 60))
+        << "the sign-in did not end keeping the user";
+    ASSERT_NO_FATAL_FAILURE(terminate());
+    ASSERT_EQ(storedUserId().toStdString(), fixture::adaId);
+
+    const json before = server.requests({});
+    const long since = before.empty() ? 0 : before.back()["seq"].get<long>();
+    const std::size_t connectionsBefore = server.socketClients().size();
+    const auto sentWithAdasToken = [&] {
+        json sent = json::array();
+        for (const json& entry : server.requests({"", "", "", "", since}))
+            for (const json& header : entry.value("rawHeaders", json::array()))
+                if (header[1] == std::string("Bearer ") + fixture::adaJwt)
+                    sent.push_back(entry.value("method", "") + " " + entry.value("path", ""));
+        const json clients = server.socketClients();
+        for (std::size_t i = connectionsBefore; i < clients.size(); ++i)
+            if (clients[i]["query"].value("authorization", "") == fixture::adaJwt)
+                sent.push_back("live channel");
+        return sent;
+    };
+    start(program);
+    // The start-up load has run: it found the sign-in ended, or asked the server about it.
+    ASSERT_TRUE(pumpUntil([&] {
+        return logs().contains("the stored sign-in ended in an earlier run") || !sentWithAdasToken().empty();
+    }, 60));
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"geo", "", "", "", since}).empty(); }, 60))
+        << "no country look-up";
+    EXPECT_FALSE(pumpUntil([&] { return !sentWithAdasToken().empty(); }, 5)) << sentWithAdasToken().dump();
+    EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the kept user went";
+    EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).contains("LOGGED_IN_USER_DATA"));
+}
+
+// The desktop's keyring: gnome-keyring on the test's own bus, unlocked, keeping its files in the test's home.
+class KeyringOnTheBus {
+public:
+    bool start(const QString& home, const PrivateSessionBus& bus)
+    {
+        m_process.setProcessEnvironment(programEnvironment(home, bus.address));
+        m_process.start(QStringLiteral("gnome-keyring-daemon"),
+                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        if (!m_process.waitForStarted(10'000))
+            return false;
+        m_process.write("velmora-test-keyring");
+        m_process.closeWriteChannel();
+        return pumpUntil([&] { return bus.ownsName(QStringLiteral("org.freedesktop.secrets")); }, 30);
+    }
+    // The keyring stops answering until resumed; what it is asked meanwhile waits for it.
+    void pause() const { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void resume() const { ::kill(pid_t(m_process.processId()), SIGCONT); }
+    ~KeyringOnTheBus()
+    {
+        resume();
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+// ada signs out and quits at once, and the keyring answers a moment after the quit was asked: the quit waits
+// for it to take her token out, so the next start neither sends her token nor signs her back in.
+TEST_F(SignInChangeEndToEnd, aQuitRightAfterASignOutStillTakesTheTokenOutOfTheKeyring)
+{
+    KeyringOnTheBus keyring;
+    ASSERT_TRUE(keyring.start(home.path(), bus)) << "gnome-keyring did not start";
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    ASSERT_TRUE(pumpUntil([&] { return logs().contains("moved from the settings file to the secret store"); }, 60))
+        << "the token did not reach the keyring";
+    ASSERT_FALSE(logs().contains("readable by this user only")) << "the secrets went to the fallback file";
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID", "TeamsTabID", "PersonalStatsTabID", "UserProfileTabID"}));
+    ASSERT_TRUE(probe.click("settingsButton")) << probe.describe("settingsButton");
+    keyring.pause();
+    ASSERT_TRUE(probe.click("Sign Out")) << probe.describe("Sign Out");
+    ASSERT_TRUE(pumpUntil([&] { return storedUserId().isEmpty(); }, 60)) << "ada was not signed out";
+    ::kill(pid_t(program.processId()), SIGTERM);
+    // A keyring slower than the quit, not one that never answers: back a moment after the quit was asked.
+    QThread::msleep(150);
+    keyring.resume();
+    ASSERT_TRUE(pumpUntil([this] { return program.state() == QProcess::NotRunning; }, 30));
+
+    const json before = server.requests({});
+    const long since = before.empty() ? 0 : before.back()["seq"].get<long>();
+    const qsizetype loadsWithoutToken = logs().count("JWT: none");
+    start(program);
+    ASSERT_TRUE(pumpUntil([&] {
+        return logs().count("JWT: none") > loadsWithoutToken
+            || !server.requests({"base", "GET", "^/users/me$", "", since}).empty();
+    }, 60)) << "no start-up load";
+    EXPECT_TRUE(server.requests({"base", "GET", "^/users/me$", "", since}).empty())
+        << "the next start asked for the user with the token of the sign-in that went";
+    EXPECT_TRUE(storedUserId().isEmpty()) << "ada was signed back in";
 }
 
 TEST_F(SignInChangeEndToEnd, aLiveChannelRefusedByTheServerEndsTheSignIn)

@@ -120,6 +120,25 @@ TEST(SignInLedgerRecord, aRefusedTokenHandedOutAgainByASignInIsSentAgain)
     EXPECT_TRUE(ledger.refuse(adaToken)) << "a refusal of the new sign-in ends it";
 }
 
+// Each user's refused token stays refused: a second user's refusal forgets nothing of the first's, and a
+// token handed out again is taken again alone.
+TEST(SignInLedgerRecord, everyRefusedTokenStaysRefusedUntilItIsHandedOutAgain)
+{
+    const QString benToken = QStringLiteral("jwt-ben-1");
+    SignInLedger ledger;
+    ledger.store(ada, adaToken);
+    ASSERT_TRUE(ledger.refuse(adaToken));
+    ledger.store(ben, benToken);
+    ASSERT_TRUE(ledger.end(benToken));
+    ledger.store(std::nullopt, QString());
+
+    EXPECT_TRUE(ledger.isRefused(adaToken)) << "ben's refusal forgot ada's";
+    EXPECT_TRUE(ledger.isRefused(benToken));
+    ledger.issued(benToken);
+    EXPECT_FALSE(ledger.isRefused(benToken));
+    EXPECT_TRUE(ledger.isRefused(adaToken)) << "ben's new sign-in forgot ada's refusal";
+}
+
 TEST(SignInLedgerCalls, aCallWaitingOnASignInEndsOnceWhenItEndsAndNotAfterItAnswered)
 {
     SignInLedger ledger;

@@ -1,6 +1,7 @@
 #pragma once
 // The services of subsystems that come with later work, as the shell calls them. Each has a stand-in
 // that does nothing, so the start-up runs its steps in order today and the real services slot in later.
+#include "foundation/deadline.h"
 #include "foundation/enums.h"
 
 #include <QUrl>
@@ -17,6 +18,12 @@ public:
     virtual void loadVelmoraUserIfPresentOnAppStart() = 0;
     // Cancels a sign-in that waits for the user in the sign-in window; true when there was one.
     virtual bool cancelSignIn() { return false; }
+    // A termination step: the stored sign-in's last changes reach the secret store by `by`. True when they did.
+    virtual bool finishStoringSession(Deadline by)
+    {
+        (void)by;
+        return true;
+    }
 };
 
 // Device registration with the product server.
