@@ -37,7 +37,7 @@ struct ProbedWidget {
     QString window;      // its window's title
     bool active = false;  // its window takes the keys
     bool settled = false;  // its window neither moves, resizes nor fades
-    QString text;  // what a button or label shows
+    QString text;  // what a button, label or line of text (not a password) shows
     QPoint middle() const { return rect.center(); }
 };
 

@@ -337,8 +337,8 @@ TEST_F(SignInChangeEndToEnd, aTeamQueryRefusedByTheServerEndsTheSignIn)
 }
 
 // The server refuses ada's token with another word than "Invalid token.": the sign-in ends, she is kept as
-// the user, and the sign-in screen she is shown works: her sign-in goes without the refused token, and the
-// token the server hands out (here the same again) is taken.
+// the user and asked to sign in on every tab, and the sign-in screen she is shown works: her sign-in goes
+// without the refused token, and the token the server hands out (here the same again) is taken.
 TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
 {
     ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
@@ -354,12 +354,45 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
     ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
     EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the user was not kept";
 
+    // Every tab asks her to sign in, and looks right doing so. Her profile shows neither her name nor her
+    // address, and its menu still signs her out; the Teams tab asks nothing with the refused token and says
+    // nothing of teams that could not be loaded. From its prompt she goes to the sign-in screen.
+    const auto looksRight = [&](const char* tab) {
+        QStringList faults;
+        ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60)) << tab << ": the window did not settle";
+        pumpUntil([&] { return (faults = probe.faults()).isEmpty(); }, 20);
+        EXPECT_TRUE(faults.isEmpty()) << tab << ":\n" << faults.join('\n').toStdString();
+    };
+    const std::size_t teamListsBefore = teamListsOf(fixture::adaJwt).size();
+    ASSERT_TRUE(probe.click("tabButton150")) << probe.describe("tabButton150");
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserProfileTabID"); }, 60)) << "the Profile tab did not open";
+    EXPECT_TRUE(probe.waitShown("ProfileScreen/customLoginView")) << probe.describe("customLoginView");
+    for (const char* line : {"Full name", "E-mail address"}) {
+        const auto shown = probe.widget(QLatin1String(line));
+        ASSERT_TRUE(shown) << probe.describe(QLatin1String(line));
+        EXPECT_FALSE(shown->text.contains(QLatin1String("Ada"), Qt::CaseInsensitive)) << line << ": " << shown->text.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(looksRight("Profile"));
+    ASSERT_TRUE(probe.click("settingsButton")) << probe.describe("settingsButton");
+    EXPECT_TRUE(probe.waitShown("Sign Out")) << probe.describe("Sign Out");
+    ASSERT_TRUE(probe.press({"Escape"}));
+    ASSERT_TRUE(pumpUntil([&] { return !probe.shows("Sign Out"); }, 60)) << "the menu stayed";
+    ASSERT_TRUE(probe.click("tabButton300")) << probe.describe("tabButton300");
+    ASSERT_TRUE(pumpUntil([] { return windowShown("TeamsTabID"); }, 60)) << "the Teams tab did not open";
+    EXPECT_TRUE(probe.waitShown("TeamsScreen/customLoginView")) << probe.describe("customLoginView");
+    EXPECT_FALSE(probe.shows("TeamsScreen/loadFailedText")) << probe.describe("loadFailedText");
+    EXPECT_EQ(teamListsOf(fixture::adaJwt).size(), teamListsBefore) << "a team list went with the refused token";
+    ASSERT_NO_FATAL_FAILURE(looksRight("Teams"));
+    ASSERT_TRUE(probe.click("Sign in or create an account")) << probe.describe("Sign in or create an account");
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen from the Teams tab";
+
     const std::size_t signInsBefore = journal("base", "^/auth/local$").size();
     ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(QString::fromLatin1(fixture::adaEmail),
                                                    QString::fromLatin1(fixture::adaPassword)));
-    // Back on the Teams tab, where the refusal was met: her teams load.
-    ASSERT_TRUE(pumpUntil([&] { return windowShown("TeamsTabID") && showsTeams({"Alpha", "Beta"}); }, 60))
-        << journal("base", "^/auth/local$").dump();
+    // Signed in, her week shows, and on the Teams tab her teams load.
+    ASSERT_TRUE(waitForPersonalStats(60)) << journal("base", "^/auth/local$").dump();
+    ASSERT_TRUE(pressThenWait({"Left"}, "PersonalStatsTabID", "TeamsTabID"));
+    ASSERT_TRUE(pumpUntil([&] { return showsTeams({"Alpha", "Beta"}); }, 60)) << teamListsOf(fixture::adaJwt).dump();
     const json signIns = journal("base", "^/auth/local$");
     ASSERT_EQ(signIns.size(), signInsBefore + 1);
     for (const json& header : signIns.back()["rawHeaders"])

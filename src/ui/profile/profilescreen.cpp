@@ -8,6 +8,7 @@
 #include "ui/profile/banner.h"
 #include "ui/profile/lifetimefigures.h"
 #include "ui/shell/shellimages.h"
+#include "ui/shell/tabdisplay.h"
 #include "widgets/backgroundview.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/formrequest.h"
@@ -93,7 +94,8 @@ ProfileScreen::ProfileScreen(ProfileScreenServices screen, SettingsMenuServices 
     m_observers.emplace_back(center, center.addObserver(notifications::EmailVerificationSuccessful, nullptr,
                                                         &m_services.mainQueue,
                                                         [this](const Notification&) { m_verificationView->hide(); }));
-    // A name or address being edited for the sign-in that ended is dropped, not sent for the next user.
+    // A name or address being edited for the sign-in that ended is dropped, not sent for the next user, and
+    // the name and address shown for it go: the sign-in prompt keeps whatever the fields hold.
     m_observers.emplace_back(center, center.addObserver(notifications::SignInDidChange, nullptr, &m_services.mainQueue,
                                                         [this](const Notification&) {
                                                             QPointer<ProfileScreen> self(this);
@@ -101,6 +103,8 @@ ProfileScreen::ProfileScreen(ProfileScreenServices screen, SettingsMenuServices 
                                                                 if (!self)
                                                                     return;
                                                                 self->endEditing();
+                                                                self->m_nameView->textField()->clear();
+                                                                self->m_emailView->textField()->clear();
                                                                 self->resetMostUsedApps();
                                                                 if (self->isVisible())
                                                                     self->viewWillAppear();
@@ -279,7 +283,7 @@ void ProfileScreen::viewWillAppear()
         return;
     }
     m_loadFailed->loaded();
-    if (state == UserState::NoProfile) {
+    if (tabDisplayFor(state) == TabDisplay::AskToSignIn) {
         showNoProfileState();
         return;
     }
@@ -355,7 +359,7 @@ void ProfileScreen::refreshLinkedInState()
     m_connectedLinkedIn->hide();
     QPointer<ProfileScreen> self(this);
     m_services.secrets.read(kLinkedInTokenKey, [self](std::optional<QByteArray> secret, QString) {
-        if (!self || self->m_services.account.userState() == UserState::NoProfile)
+        if (!self || tabDisplayFor(self->m_services.account.userState()) == TabDisplay::AskToSignIn)
             return;
         const bool connected = secret && !secret->isEmpty();
         self->m_connectedLinkedIn->setVisible(connected);

@@ -70,7 +70,8 @@ void SettingsMenu::refresh()
     m_openAtLogin->setChecked(m_services.sharedSuite.boolean(kOpenAtLoginKey));
     const UserState state = m_services.account.userState();
     const bool authorized = state == UserState::Authorized;
-    // Whoever the profile shows by name (also an account waiting for its confirmation) can sign out.
+    // Any stored user can sign out: also an account waiting for its confirmation, and a user kept after the
+    // server refused the sign-in, whom the tabs ask to sign in again.
     m_signInOut->setText(state != UserState::NoProfile ? QStringLiteral("Sign Out") : QStringLiteral("Sign In"));
     m_changePassword->setVisible(authorized);
     m_dnd->setVisible(authorized);

@@ -11,6 +11,7 @@
 #include "ui/shell/shellimages.h"
 #include "ui/shell/shellports.h"
 #include "ui/shell/statsscreen.h"
+#include "ui/shell/tabdisplay.h"
 #include "widgets/backgroundview.h"
 #include "widgets/errormessageview.h"
 #include "widgets/hoverableimagebutton.h"
@@ -264,9 +265,10 @@ void MasterViewController::selectTab(TabIdentifier tab)
         LOG_DEBUG(QStringLiteral("AccountService.shared.getUserState() : ") + rawValue(state));
         // An account waiting for its confirmation is shown the confirmation on the registration screen,
         // however it signed in.
-        if (state == UserState::PendingActivation)
+        const TabDisplay display = tabDisplayFor(state);
+        if (display == TabDisplay::AwaitingConfirmation)
             isShowingLoginView = false;
-        if (state != UserState::Authorized)
+        if (display != TabDisplay::SignedIn)
             tab = isShowingLoginView ? TabIdentifier::UserLoginTabID : TabIdentifier::UserRegistrationTabID;
     }
     const QString key = rawValue(tab);

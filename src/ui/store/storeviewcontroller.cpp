@@ -10,6 +10,7 @@
 #include "server/serverfigures.h"
 #include "server/serversettings.h"
 #include "store/storeservice.h"
+#include "ui/shell/tabdisplay.h"
 #include "ui/store/availableproductstab.h"
 #include "ui/store/recentpurchasestab.h"
 #include "ui/store/storepopup.h"
@@ -176,7 +177,8 @@ void StoreViewController::updateForUserState()
         return;
     }
     m_userCountry = m_services.defaults.optionalString(sessionkeys::countryCode);
-    const auto user = m_services.userState() == UserState::Authorized ? m_services.user() : std::nullopt;
+    const bool signedIn = tabDisplayFor(m_services.userState()) == TabDisplay::SignedIn;
+    const auto user = signedIn ? m_services.user() : std::nullopt;
     if (!user) {
         clearUserContent();
         m_pages->setCurrentWidget(m_signedOutPage);

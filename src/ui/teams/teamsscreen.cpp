@@ -11,6 +11,7 @@
 #include "teams/teamsbackend.h"
 #include "ui/shell/masterviewcontroller.h"
 #include "ui/shell/screenfactories.h"
+#include "ui/shell/tabdisplay.h"
 #include "ui/stats/besttimesviewwrapper.h"
 #include "ui/teams/arealoader.h"
 #include "ui/teams/teamranking.h"
@@ -67,11 +68,11 @@ TeamsScreen::TeamsScreen(TeamsServices services, QWidget* parent)
         m_selector->forgetSelection(std::nullopt);
         fetchTeams();
     });
-    // The tab shown while the stored user was still loading (or as the user signed out) shows what the
+    // The tab shown while the stored user was still loading (or as the sign-in ended) shows what the
     // user is now: the teams, or their load's failure, in place of the sign-in prompt, and the reverse.
     observe(notifications::UserStateDidChange, [this] {
-        const bool signedIn = m_services.userState() != UserState::NoProfile;
-        if (isVisible() && m_services.backend.isConfigured() && customLoginView->isVisible() == signedIn)
+        const bool asksToSignIn = tabDisplayFor(m_services.userState()) == TabDisplay::AskToSignIn;
+        if (isVisible() && m_services.backend.isConfigured() && customLoginView->isVisible() != asksToSignIn)
             screenDidAppear();
     });
     observe(notifications::SignInDidChange, [this] {
@@ -320,7 +321,7 @@ void TeamsScreen::screenDidAppear()
         setCompactWindowSize();
         return;
     }
-    if (m_services.userState() == UserState::NoProfile) {
+    if (tabDisplayFor(m_services.userState()) == TabDisplay::AskToSignIn) {
         createAccountButton->show();
         customLoginView->show();
         resetTeamButtons();

@@ -7,8 +7,8 @@
 //                  {"x", "y": its middle on the screen, "rect": [x, y, width, height] on the screen,
 //                   "enabled", "focus": it has the keyboard, "window": its window's title, "active": its window
 //                   takes the keys, "settled": its window neither moves, resizes nor fades and lies where the
-//                   X server has it, "text": what a button or label shows}. "A/B" names a widget B inside a
-//                   widget A;
+//                   X server has it, "text": what a button, label or line of text (not a password) shows}.
+//                   "A/B" names a widget B inside a widget A;
 //   "focus"     -> {"window": the title of the window that takes the keys ("" when none), "popup": the class
 //                   of the popup that holds the keyboard ("" when none), "widget": the object name, name for
 //                   screen readers and text of the widget with the keyboard focus};
@@ -78,6 +78,8 @@ QString shownText(const QWidget* widget)
         return QString(button->text()).remove(QLatin1Char('&'));
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return label->text();
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->echoMode() == QLineEdit::Normal ? line->text() : QString();
     return {};
 }
 

@@ -105,14 +105,15 @@ private slots:
         QTest::addColumn<int>("notices");
         const QString local =
             QStringLiteral("Lifetime on this computer|Total Points: 77|Total time active: 2m|Average productivity: 50%");
-        QTest::newRow("signed out") << UserState::NoProfile << true << "Unregistered User"
-                                    << "Lifetime|Total Points: —|Total time active: —|Average productivity: —" << 0;
+        const QString unknown = QStringLiteral("Lifetime|Total Points: —|Total time active: —|Average productivity: —");
+        QTest::newRow("signed out") << UserState::NoProfile << true << "Unregistered User" << unknown << 0;
+        QTest::newRow("kept after an ended sign-in: asked to sign in, as signed out")
+            << UserState::Unauthorized << true << "Unregistered User" << unknown << 0;
         QTest::newRow("authorized, connected: the server is asked")
             << UserState::Authorized << true << "Ada Lovelace" << "Lifetime|before" << 1;
         QTest::newRow("authorized, no channel") << UserState::Authorized << false << "Ada Lovelace" << local << 0;
-        QTest::newRow("unauthorized, connected: local figures, not stale lines")
-            << UserState::Unauthorized << true << "Ada Lovelace" << local << 0;
-        QTest::newRow("waiting for activation") << UserState::PendingActivation << true << "Ada Lovelace" << local << 0;
+        QTest::newRow("waiting for activation, connected: local figures, not stale lines")
+            << UserState::PendingActivation << true << "Ada Lovelace" << local << 0;
     }
     void theDisplayAndTheFiguresFollowTheUserStateAndTheChannel()
     {
@@ -136,7 +137,7 @@ private slots:
         QString shown = screen.lifetimeHeading()->text() + '|' + lines(screen);
         QCOMPARE(shown.remove(QRegularExpression("\\|+$")), figures);
         QCOMPARE(h.notices, notices);
-        const bool signedOut = state == UserState::NoProfile;
+        const bool signedOut = state == UserState::NoProfile || state == UserState::Unauthorized;
         QCOMPARE(screen.customLoginView()->isHidden(), !signedOut);
         QCOMPARE(screen.profleEmailTextView()->textField()->text(),
                  signedOut ? QStringLiteral("kept@example.test") : QStringLiteral("ada@example.test"));
@@ -226,7 +227,7 @@ private slots:
     void figuresThatCannotBeReadKeepWhatIsKnownOrSaySo()
     {
         Harness h;
-        h.account.state = UserState::Unauthorized;
+        h.account.state = UserState::Authorized;  // without the live channel: the local figures
         h.account.user = user(QStringLiteral("ada@example.test"));
         h.tasks = {{QStringLiteral("Terminal"), 3600}};
         h.readable = false;
@@ -476,6 +477,32 @@ private slots:
         QTRY_VERIFY(!line->isEditing());
         QVERIFY(field->isElided());
         QCOMPARE(ScreenCheck::readToolTip(field->toolTip()), name);
+    }
+
+    // The server refuses ada's token and keeps her as the user: the profile shown for her gives way to the
+    // sign-in prompt, with neither her name nor her address, and nothing of hers can be edited.
+    void aSignInEndedKeepingTheUserAsksToSignInWithoutHerNameOrAddress()
+    {
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        ProfileScreen& screen = h.make();
+        screen.show();
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QStringLiteral("ada@example.test"));
+        h.account.state = UserState::Unauthorized;
+        h.notifications.post(notifications::SignInDidChange);
+        QTRY_VERIFY(!screen.customLoginView()->isHidden());
+        QCOMPARE(screen.profleTitleTextView()->textField()->text(), QStringLiteral("Unregistered User"));
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QString());
+        QVERIFY(!screen.profleEmailTextView()->textField()->isEnabled());
+        QVERIFY(!screen.profleTitleTextView()->enableEditButton);
+        QVERIFY(screen.connectWithLinkedInButton()->isHidden());
+        QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
+        // Back on the tab later: still the prompt.
+        screen.hide();
+        screen.show();
+        QVERIFY(!screen.customLoginView()->isHidden());
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), QString());
     }
 
     void aPictureThatIsNoImageOrADeletedOneSendsNothing()

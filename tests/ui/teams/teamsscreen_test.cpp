@@ -63,26 +63,56 @@ protected:
 
 TEST_F(TeamsScreenTest, WithoutProfileOrServerShowsThePromptAndAsksNothing)
 {
+    const QString signIn = QStringLiteral("Sign in to see your teams, their goals and rankings.");
     const struct {
         const char* name;
+        UserState state;
         bool configured;
         QString text;
         bool button;
     } cases[] = {
-        {"no profile", true, QStringLiteral("Sign in to see your teams, their goals and rankings."), true},
-        {"no server", false, QStringLiteral("This feature needs the Velmora server, which is not set up on this computer."), false},
+        {"no profile", UserState::NoProfile, true, signIn, true},
+        {"kept after an ended sign-in", UserState::Unauthorized, true, signIn, true},
+        {"no server", UserState::NoProfile, false,
+         QStringLiteral("This feature needs the Velmora server, which is not set up on this computer."), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         backend.configured = c.configured;
-        TeamsScreen& screen = appear(UserState::NoProfile);
+        TeamsScreen& screen = appear(c.state);
         EXPECT_TRUE(screen.customLoginView->isVisible());
         EXPECT_FALSE(screen.contentView->isVisible());
+        EXPECT_FALSE(screen.loadFailedText->isVisible());
         EXPECT_EQ(screen.signInText->text(), c.text);
         EXPECT_EQ(screen.createAccountButton->isVisible(), c.button);
         EXPECT_EQ(screen.requestedHeight(), TeamsScreen::compactHeight);
         EXPECT_TRUE(backend.teamFetches.isEmpty());
         EXPECT_TRUE(backend.statsRequests.isEmpty());
+    }
+}
+
+// The server refuses the sign-in's token and keeps the user: the teams shown go, the tab asks to sign in and
+// asks the server nothing, also when the user comes back to it.
+TEST_F(TeamsScreenTest, ASignInEndedKeepingTheUserTurnsTheTeamsIntoThePrompt)
+{
+    backend.fillWithSampleTeams();
+    TeamsScreen& screen = appear();
+    ASSERT_EQ(buttonTitles(), (QStringList{"+ Add", "Alpha", "Beta"}));
+    const auto fetches = backend.teamFetches.size();
+    const auto pages = backend.pageRequests.size();
+    harness.state = UserState::Unauthorized;
+    harness.notifications.post(notifications::SignInDidChange);
+    harness.notifications.post(notifications::UserStateDidChange);
+    settle();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as the sign-in ends" : "back on the tab");
+        EXPECT_TRUE(screen.customLoginView->isVisible());
+        EXPECT_TRUE(screen.createAccountButton->isVisible());
+        EXPECT_FALSE(screen.contentView->isVisible());
+        EXPECT_FALSE(screen.loadFailedText->isVisible());
+        EXPECT_EQ(backend.teamFetches.size(), fetches);
+        EXPECT_EQ(backend.pageRequests.size(), pages);
+        appear(UserState::Unauthorized);
     }
 }
 
