@@ -34,7 +34,7 @@ struct LateCase {
 
 void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
 
-class LateAnswer : public AccountWire, public ::testing::WithParamInterface<LateCase> {
+class SignInChanges : public AccountWire {
 protected:
     std::unique_ptr<GraphQLClient> graphQLClient()
     {
@@ -58,12 +58,14 @@ protected:
         case Change::signInEnded:
             // The server stops taking the token; the next request with it ends the sign-in.
             server().userHook(fixture::adaId, "revoke-token");
-            productServer->updateUserDetails({{"fullname", "Ada"}}, [](QString) {});
+            productServer->updateUserDetails({{"fullname", "Ada"}}, [](bool, QString) {});
             ASSERT_TRUE(pumpUntil([&service] { return service.signInEnded(); }));
             break;
         }
     }
 };
+
+class LateAnswer : public SignInChanges, public ::testing::WithParamInterface<LateCase> {};
 
 // The request as the double's journal has it from its arrival on (a GraphQL entry is named once answered).
 testsupport::JournalQuery journalQueryOf(Channel channel, long since)
@@ -104,7 +106,7 @@ TEST_P(LateAnswer, endsTheCallAtTheChangeAndIsDroppedWholeWhenItComes)
     if (c.channel == Channel::rest) {
         // As the store asks for the Recent purchases.
         serverServices->rest().executeHTTPCall(
-            server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("orders-list")), true,
+            server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("orders-list")), server::Origin::background, true,
             {{"Authorization", "Bearer " + adaToken.toUtf8()}}, QVariantMap{{"source", "app"}},
             [&](std::optional<QByteArray>, std::optional<server::RestError> error) {
                 if (error && error->isCancelled())
@@ -132,7 +134,7 @@ TEST_P(LateAnswer, endsTheCallAtTheChangeAndIsDroppedWholeWhenItComes)
     std::atomic<bool> after = false;
     if (c.channel == Channel::rest)
         serverServices->rest().executeHTTPCall(server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")),
-                                               false, {}, std::nullopt,
+                                               server::Origin::background, false, {}, std::nullopt,
                                                [&after](std::optional<QByteArray>, std::optional<server::RestError>) { after = true; });
     else
         graphql->fetch(GetTeamsQuery(benId), CachePolicy::ServerOnly, [&after](const auto&) { after = true; });
