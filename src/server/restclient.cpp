@@ -71,6 +71,19 @@ std::function<void(std::function<void()>)> onNetworkThread(NetworkThread& networ
     return [network = &network](std::function<void()> work) { network->async(std::move(work)); };
 }
 
+// The last step before a request goes out, however long it waited for it. A call that ended meanwhile (its
+// sign-in changed or ended) is not sent; when the server refused its token, a change the user asked for was not
+// made, as if it had met the refusal.
+template <class Completion>
+bool mayStillSend(const PendingCall<Completion>& call, AccessTokenSource& tokens, const QString& token, bool action)
+{
+    if (call.maySend(tokens))
+        return true;
+    if (action && tokens.isRefused(token))
+        tokens.actionRefused(token);
+    return false;
+}
+
 // Letters, digits, "-" and "_" only: what the server's ids are made of.
 bool isSafeId(const QString& id)
 {
@@ -262,6 +275,8 @@ void RestClient::sendJson(const Checked<QUrl>& url, Origin origin, const QByteAr
 
     auto send = [network, tokens, token, call, action, plan = std::move(plan), zone, timeoutMs, kind,
                  delivery](std::optional<QString> forwardedFor) mutable {
+        if (!mayStillSend(*call, *tokens, token, action))
+            return;
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
@@ -354,6 +369,8 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, Origin o
     // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
     NetworkThread* network = &m_network;
     m_network.async([network, tokens, token, call, action, request, body = std::move(body), delivery]() mutable {
+        if (!mayStillSend(*call, *tokens, token, action))
+            return;
         detail::TransferRequest transfer{request, "POST", std::move(body)};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(

@@ -9,7 +9,8 @@
 // cannot be used sends nothing and fails with one sentence. A request sent with the signed-in user's token
 // belongs to that sign-in: when the sign-in ends or changes before its answer (the token source's generation
 // moves on), the call ends at once as cancelled (RestError::Kind::Cancelled; a multipart call fails with an
-// empty text), and the answer, when it comes, is dropped unread.
+// empty text), and the answer, when it comes, is dropped unread. A call that has ended so is never sent, however
+// long it waited before sending (the public address look-up of a local server, the network thread).
 #include "server/offlinemessage.h"
 #include "server/requestorigin.h"
 #include "server/resterror.h"
