@@ -64,7 +64,8 @@ void postRequestWithPublicIpStep(benchmark::State& state)
     const auto url = serverUrl(ServerSettings(s.defaults), QStringLiteral("auth/local"));
     for (auto _ : state) {
         std::promise<void> done;
-        s.client.postRequestTo(url, {}, [&done](std::optional<QByteArray>, std::optional<RestError>) { done.set_value(); });
+        s.client.postRequestTo(url, Origin::background, {},
+                               [&done](std::optional<QByteArray>, std::optional<RestError>) { done.set_value(); });
         done.get_future().wait();
     }
 }

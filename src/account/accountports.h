@@ -29,9 +29,11 @@ public:
     virtual bool isConfigured() const = 0;
     // GET users/me with "Authorization: Bearer <token>". Completes once, on any thread.
     virtual void loadCurrentUser(const QString& accessToken, std::function<void(HttpAnswer)> done) = 0;
-    // PUT users/<LOGGED_IN_USER_USER_ID> with the values; completes with the outcome's text, or never when
-    // no session is stored.
-    virtual void updateUserDetails(const QVariantMap& values, std::function<void(QString message)> done) = 0;
+    // PUT users/<LOGGED_IN_USER_USER_ID> with the values: the program's own update of the record, never
+    // something the user asked for. Completes once, on any thread, with whether the server took it and the
+    // outcome's text.
+    virtual void updateUserDetails(const QVariantMap& values,
+                                   std::function<void(bool updated, QString message)> done) = 0;
     // The IP-geolocation look-up: the answer object, or nothing when it failed or was no object.
     virtual void getCountry(std::function<void(std::optional<QVariantMap> answer)> done) = 0;
     // The validation messages of an error body, id to text; nothing when the body holds none.

@@ -80,7 +80,8 @@ void AppLoginProvider::registerUser(Completion completion)
         redact::rememberSecret(*userInfo->password);
     const server::ServerSettings settings(m_client.defaults());
     m_client.executeMultiplartDataRequest(
-        server::serverUrl(settings, QStringLiteral("/auth/local/register")), registrationFields(*userInfo),
+        server::serverUrl(settings, QStringLiteral("/auth/local/register")), server::Origin::userAction,
+        registrationFields(*userInfo),
         pictureFile(*userInfo), {},
         [completion = std::move(completion)](bool success, QByteArray body, QString failure) {
             completion(registrationResult(success, body, failure));
@@ -93,7 +94,7 @@ void AppLoginProvider::login(LoginCompletion completion)
     redact::rememberSecret(password);
     const QVariantMap body{{QStringLiteral("identifier"), email}, {QStringLiteral("password"), password}};
     const server::ServerSettings settings(m_client.defaults());
-    m_client.postRequestTo(server::serverUrl(settings, QStringLiteral("/auth/local")), body,
+    m_client.postRequestTo(server::serverUrl(settings, QStringLiteral("/auth/local")), server::Origin::userAction, body,
                            [completion = std::move(completion)](std::optional<QByteArray> reply,
                                                                 std::optional<server::RestError> error) {
                                completion(loginResult(reply, error ? error->description : QString()));

@@ -88,18 +88,39 @@ void CountryLookup::handleAnswer(const std::optional<QVariantMap>& answer)
     m_services.notifications.post(notifications::DidLoadCountry);
     if (code == previousCode)
         return;
+    sendUpdate(Place{code, zoneName});
+}
 
+void CountryLookup::signInBegan()
+{
+    if (!m_owedUpdate)
+        return;
+    LOG_INFO("The country and time zone the server has not taken yet go again with the new sign-in...");
+    sendUpdate(*m_owedUpdate);
+}
+
+void CountryLookup::sendUpdate(const Place& place)
+{
     // The offset is taken now, so a clock or zone change since the start is sent as it is.
     const QString offset = server::requesterTimeZone(m_services.clock.nowDateTime(), QTimeZone::systemTimeZone());
     LOG_INFO(QStringLiteral("User's country code changed, updating details at server. Country: %1 and offset: %2 and "
                             "timeZoneName is: %3...")
-                 .arg(code, offset, zoneName));
+                 .arg(place.code, offset, place.zoneName));
+    m_owedUpdate = place;
+    const std::uint64_t update = ++m_lastUpdate;
+    std::weak_ptr<bool> alive = m_alive;
+    Executor* mainQueue = &m_services.mainQueue;
     m_services.server.updateUserDetails(
-        QVariantMap{{QStringLiteral("country"), code},
+        QVariantMap{{QStringLiteral("country"), place.code},
                     {QStringLiteral("timezone"), offset},
-                    {QStringLiteral("timezonename"), zoneName}},
-        [](QString message) {
+                    {QStringLiteral("timezonename"), place.zoneName}},
+        [this, alive, mainQueue, update](bool updated, QString message) {
             LOG_INFO(QStringLiteral("Country update response is - ") + redact::redactedText(message));
+            mainQueue->async([this, alive, update, updated] {
+                const auto still = alive.lock();
+                if (still && *still && update == m_lastUpdate && updated)
+                    m_owedUpdate.reset();
+            });
         });
 }
 

@@ -19,7 +19,7 @@ void requestPasswordReset(const server::RestClient& rest, const UserDefaults& de
         body.insert(QStringLiteral("accessToken"), deviceToken);
     const server::ServerSettings settings(defaults);
     rest.postRequestTo(
-        server::serverUrl(settings, QStringLiteral("/auth/forgot-password")), body,
+        server::serverUrl(settings, QStringLiteral("/auth/forgot-password")), server::Origin::userAction, body,
         [done = std::move(done)](std::optional<QByteArray> reply, std::optional<server::RestError> error) {
             if (error || !reply) {
                 LOG_ERROR(QStringLiteral("Unable to process reset password request - ")

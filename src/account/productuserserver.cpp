@@ -31,7 +31,8 @@ void ProductUserServer::loadCurrentUser(const QString& accessToken, std::functio
 {
     const server::HeaderList headers{{"Authorization", "Bearer " + accessToken.toUtf8()}};
     m_services.rest().executeHTTPCall(
-        server::serverUrl(server::ServerSettings(m_defaults), QStringLiteral("users/me")), QStringLiteral("GET"),
+        server::serverUrl(server::ServerSettings(m_defaults), QStringLiteral("users/me")), server::Origin::background,
+        QStringLiteral("GET"),
         headers, std::nullopt,
         [done = std::move(done)](std::optional<QByteArray> body, std::optional<server::RestError> error) {
             HttpAnswer answer;
@@ -47,11 +48,13 @@ void ProductUserServer::loadCurrentUser(const QString& accessToken, std::functio
         });
 }
 
-void ProductUserServer::updateUserDetails(const QVariantMap& values, std::function<void(QString message)> done)
+void ProductUserServer::updateUserDetails(const QVariantMap& values,
+                                          std::function<void(bool updated, QString message)> done)
 {
-    m_utils.updateUserDetails(values, [done = std::move(done)](std::optional<QByteArray>, bool, QString text) {
-        done(std::move(text));
-    });
+    m_utils.updateUserDetails(values, server::Origin::background,
+                              [done = std::move(done)](std::optional<QByteArray>, bool updated, QString text) {
+                                  done(updated, std::move(text));
+                              });
 }
 
 void ProductUserServer::getCountry(std::function<void(std::optional<QVariantMap> answer)> done)

@@ -21,7 +21,7 @@ public:
 
     bool isConfigured() const override;
     void loadCurrentUser(const QString& accessToken, std::function<void(HttpAnswer)> done) override;
-    void updateUserDetails(const QVariantMap& values, std::function<void(QString message)> done) override;
+    void updateUserDetails(const QVariantMap& values, std::function<void(bool updated, QString message)> done) override;
     void getCountry(std::function<void(std::optional<QVariantMap> answer)> done) override;
     std::optional<QMap<QString, QString>> errorMessagesByID(const QByteArray& body) const override;
     QString getOpenDeviceAccessToken() override;

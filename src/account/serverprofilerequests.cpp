@@ -60,7 +60,8 @@ bool ServerProfileRequests::reachable() const { return m_services.reachability()
 void ServerProfileRequests::updateUserDetails(const QVariantMap& values, Completion done)
 {
     m_userServer.utils().updateUserDetails(
-        values, [done = onMain(std::move(done))](std::optional<QByteArray>, bool success, QString text) {
+        values, server::Origin::userAction,
+        [done = onMain(std::move(done))](std::optional<QByteArray>, bool success, QString text) {
             done({success, text});
         });
 }
@@ -88,7 +89,7 @@ void ServerProfileRequests::postExpectingOk(const QString& path, const QVariantM
 {
     const server::ServerSettings settings(m_services.rest().defaults());
     m_services.rest().executeHTTPCall(
-        server::serverUrl(settings, path), true, bearer(m_tokens), body,
+        server::serverUrl(settings, path), server::Origin::userAction, true, bearer(m_tokens), body,
         [failureLog, done = onMain(std::move(done))](std::optional<QByteArray> reply,
                                                      std::optional<server::RestError> error) {
             if (error) {

@@ -2,6 +2,7 @@
 #include "account/accesstokenstore.h"
 #include "account/accountservice.h"
 #include "account/accountservicedelegate.h"
+#include "account/countrylookup.h"
 #include "foundation/log.h"
 
 namespace velmora {
@@ -34,6 +35,7 @@ bool AccountService::storeSession(const UserJsonResponseObject& reply, StoreStep
     m_snapshot->tokenIssued(tokenOf(reply));
     m_token->store(tokenOf(reply));
     setVelmoraUser(reply.user, true);
+    m_country->signInBegan();
     if (step == StoreStep::socialSignIn)
         LOG_INFO(QStringLiteral("Returned social user is - ") + reply.user.id);
     return true;

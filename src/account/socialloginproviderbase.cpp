@@ -40,7 +40,7 @@ void signIn(const SocialRequest& request, RegistrationProvider::Completion compl
                            {QStringLiteral("checksum"), checksumOf(request)}};
     const server::ServerSettings settings(request.client->defaults());
     request.client->postRequestTo(
-        server::serverUrl(settings, QStringLiteral("/auth/local")), body,
+        server::serverUrl(settings, QStringLiteral("/auth/local")), server::Origin::userAction, body,
         [completion = std::move(completion)](std::optional<QByteArray> reply, std::optional<server::RestError> error) {
             if (!reply) {
                 const QString text = error ? error->description : kSocialNoResponseMessage;
@@ -153,7 +153,8 @@ void SocialLoginProviderBase::processRegistratoinAndLoginForSocialLogins(std::sh
                                  {QStringLiteral("checksum"), checksumOf(request)}};
         const server::ServerSettings settings(request.client->defaults());
         request.client->executeMultiplartDataRequest(
-            server::serverUrl(settings, QStringLiteral("/auth/local/register")), fields, std::nullopt, {},
+            server::serverUrl(settings, QStringLiteral("/auth/local/register")), server::Origin::userAction, fields,
+            std::nullopt, {},
             [request, completion = std::move(completion)](bool sent, QByteArray body, QString failure) {
                 registrationAnswered(request, sent, body, failure, completion);
             },

@@ -56,9 +56,9 @@ public:
         Q_UNUSED(token);
         Q_UNUSED(answer);
     }
-    // A request meant to change something on the server (a purchase, a team, the profile) carried `token`
-    // and met its refusal, or was not sent as it was refused: it was not carried out. Told before the
-    // refusal itself. Any thread.
+    // A change the user asked for (a purchase, a team's change, the profile's edits) carried `token` and met
+    // its refusal, or was not sent as it was refused: it was not carried out. Told before the refusal itself
+    // when it meets it. Never told for what the program sends on its own. Any thread.
     virtual void actionRefused(const QString& token) { Q_UNUSED(token); }
     // An answer that may mean the server no longer takes `token` (the live channel's "unauthorized"): the
     // source finds out. Any thread.

@@ -36,7 +36,7 @@ void BestTimesHelper::getBestTimesFor(const QString& teamID, Completion completi
     const HeaderList headers{{"Authorization", "Bearer " + token->toUtf8()}};
     const ServerSettings settings(m_client.defaults());
     m_client.executeHTTPCall(
-        serverUrl(settings, path), true, headers, body,
+        serverUrl(settings, path), Origin::background, true, headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> data, std::optional<RestError> error) {
             if (error) {
                 completion(std::nullopt, error->description);

@@ -211,7 +211,7 @@ struct OpenDeviceManager::State : std::enable_shared_from_this<State> {
                                {QStringLiteral("device_type"), QStringLiteral("Linux")}};
         std::weak_ptr<State> weak = shared_from_this();
         client.postRequestTo(
-            url, body,
+            url, Origin::background, body,
             [weak](std::optional<QByteArray> reply, std::optional<RestError>) {
                 whileAlive(weak, [&reply](State& state) { state.replyArrived(reply); });
             },

@@ -2,8 +2,9 @@
 // One call's completion, handed out once: to the answer, or to the end of the sign-in the request was made
 // for, whichever comes first. Every client that sends the signed-in user's token (REST, GraphQL) ends its
 // calls through it, so a call whose sign-in ended still ends for whoever waits on it, as cancelled, and
-// nothing of its answer is used. A call made without the user's token belongs to no sign-in and always gets
-// its answer.
+// nothing of its answer is used, and a call that waited before sending (for an address look-up, for the network
+// thread) and ended meanwhile is never sent. A call made without the user's token belongs to no sign-in and
+// always gets its answer.
 #include "foundation/log.h"
 #include "server/accesstokensource.h"
 
@@ -35,6 +36,17 @@ public:
                                   post([still, cancel] { cancel(still->m_completion); });
                               });
         return call;
+    }
+
+    // Asked just before the request goes out: false when the call has ended, or its sign-in has (the end is on
+    // its way to the caller then). Such a request is not sent: the server would carry it out for a sign-in that
+    // is over, with its token.
+    bool maySend(const AccessTokenSource& tokens) const
+    {
+        if (!m_taken.load() && tokens.isCurrent(m_signIn))
+            return true;
+        LOG_INFO("A request's sign-in ended before it was sent; it is not sent.");
+        return false;
     }
 
     // The answer came: false when the call has ended already (then nothing of it is used).

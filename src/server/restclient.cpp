@@ -71,6 +71,19 @@ std::function<void(std::function<void()>)> onNetworkThread(NetworkThread& networ
     return [network = &network](std::function<void()> work) { network->async(std::move(work)); };
 }
 
+// The last step before a request goes out, however long it waited for it. A call that ended meanwhile (its
+// sign-in changed or ended) is not sent; when the server refused its token, a change the user asked for was not
+// made, as if it had met the refusal.
+template <class Completion>
+bool mayStillSend(const PendingCall<Completion>& call, AccessTokenSource& tokens, const QString& token, bool action)
+{
+    if (call.maySend(tokens))
+        return true;
+    if (action && tokens.isRefused(token))
+        tokens.actionRefused(token);
+    return false;
+}
+
 // Letters, digits, "-" and "_" only: what the server's ids are made of.
 bool isSafeId(const QString& id)
 {
@@ -162,58 +175,60 @@ void RestClient::fail(RestError error, RestCompletion completion) const
     m_network.async([error = std::move(error), completion = std::move(completion)] { completion(std::nullopt, error); });
 }
 
-void RestClient::executeHTTPCall(const Checked<QUrl>& url, const QString& httpMethodName, const HeaderList& headers,
-                                 const std::optional<QVariantMap>& parameter, RestCompletion completion) const
+void RestClient::executeHTTPCall(const Checked<QUrl>& url, Origin origin, const QString& httpMethodName,
+                                 const HeaderList& headers, const std::optional<QVariantMap>& parameter,
+                                 RestCompletion completion) const
 {
     const QByteArray method = httpMethodName.toUpper().toLatin1();
     std::optional<QVariantMap> body = method == "GET" ? std::nullopt : parameter;
-    sendJson(url, method, std::move(body), headers, std::nullopt, true, Kind::StatusChecked, std::move(completion));
+    sendJson(url, origin, method, std::move(body), headers, std::nullopt, true, Kind::StatusChecked,
+             std::move(completion));
 }
 
-void RestClient::executeHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
+void RestClient::executeHTTPCall(const Checked<QUrl>& url, Origin origin, bool isPost, const HeaderList& headers,
                                  const std::optional<QVariantMap>& parameter, RestCompletion completion,
                                  Delivery delivery) const
 {
     if (url)
         LOG_DEBUG((isPost ? QStringLiteral("Post URL: ") : QStringLiteral("Get URL: ")) + url->toString());
-    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, std::nullopt, true,
+    sendJson(url, origin, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, std::nullopt, true,
              Kind::StatusChecked, std::move(completion), delivery);
 }
 
-void RestClient::executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
+void RestClient::executeSyncHTTPCall(const Checked<QUrl>& url, Origin origin, bool isPost, const HeaderList& headers,
                                      const std::optional<QVariantMap>& parameter, RestCompletion completion) const
 {
     if (url)
         LOG_DEBUG((isPost ? QStringLiteral("Post URL: ") : QStringLiteral("Get URL: ")) + url->toString());
-    sendJson(url, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, std::nullopt, true,
+    sendJson(url, origin, isPost ? "POST" : "GET", isPost ? parameter : std::nullopt, headers, std::nullopt, true,
              Kind::StatusCheckedSync, std::move(completion));
 }
 
-void RestClient::postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion,
-                               Delivery delivery, StoredToken storedToken) const
+void RestClient::postRequestTo(const Checked<QUrl>& url, Origin origin, const QVariantMap& parameter,
+                               RestCompletion completion, Delivery delivery, StoredToken storedToken) const
 {
     if (url)
         LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
-    sendJson(url, "POST", parameter, {}, storedToken, true, Kind::Raw, std::move(completion), delivery);
+    sendJson(url, origin, "POST", parameter, {}, storedToken, true, Kind::Raw, std::move(completion), delivery);
 }
 
-void RestClient::updateRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter,
+void RestClient::updateRequestTo(const Checked<QUrl>& url, Origin origin, const QVariantMap& parameter,
                                  RestCompletion completion) const
 {
     if (url)
         LOG_DEBUG(QStringLiteral("Update URL: ") + url->toString());
-    sendJson(url, "PUT", parameter.isEmpty() ? std::nullopt : std::optional<QVariantMap>(parameter), {},
+    sendJson(url, origin, "PUT", parameter.isEmpty() ? std::nullopt : std::optional<QVariantMap>(parameter), {},
              StoredToken::Required, true, Kind::Raw, std::move(completion));
 }
 
-void RestClient::deleteRequestTo(const Checked<QUrl>& url, RestCompletion completion) const
+void RestClient::deleteRequestTo(const Checked<QUrl>& url, Origin origin, RestCompletion completion) const
 {
     if (url)
         LOG_DEBUG(QStringLiteral("DELETE URL: ") + url->toString());
-    sendJson(url, "DELETE", std::nullopt, {}, StoredToken::Required, false, Kind::Raw, std::move(completion));
+    sendJson(url, origin, "DELETE", std::nullopt, {}, StoredToken::Required, false, Kind::Raw, std::move(completion));
 }
 
-void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
+void RestClient::sendJson(const Checked<QUrl>& url, Origin origin, const QByteArray& method, std::optional<QVariantMap> body,
                           HeaderList headers, std::optional<StoredToken> storedToken, bool setTimeZone, Kind kind,
                           RestCompletion completion, Delivery delivery) const
 {
@@ -238,8 +253,7 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
             plan.bearerToken = current.token;
     }
     const QString token = bearerTokenOf(plan);
-    // A request meant to change something on the server; the reads go again once signed in again.
-    const bool action = delivery == Delivery::Once || method == "PUT" || method == "DELETE";
+    const bool action = origin == Origin::userAction;
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
         if (action)
@@ -261,6 +275,8 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
 
     auto send = [network, tokens, token, call, action, plan = std::move(plan), zone, timeoutMs, kind,
                  delivery](std::optional<QString> forwardedFor) mutable {
+        if (!mayStillSend(*call, *tokens, token, action))
+            return;
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
@@ -305,7 +321,7 @@ void RestClient::sendJson(const Checked<QUrl>& url, const QByteArray& method, st
         m_network.async([send = std::move(send)]() mutable { send(std::nullopt); });
 }
 
-void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,
+void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, Origin origin, const QVariantMap& data,
                                               const std::optional<MultipartFile>& file, const HeaderList& headers,
                                               MultipartCompletion completion, Delivery delivery) const
 {
@@ -326,9 +342,11 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
 
     const SignIn current = m_tokens.currentSignIn();
     const QString token = bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false});
+    const bool action = origin == Origin::userAction;
     if (!token.isEmpty() && m_tokens.isRefused(token)) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
-        m_tokens.actionRefused(token);  // every upload changes something
+        if (action)
+            m_tokens.actionRefused(token);
         return m_network.async([completion = std::move(completion)] { completion(false, {}, kSignInEnded); });
     }
     AccessTokenSource* tokens = &m_tokens;
@@ -350,14 +368,16 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, const QV
 
     // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
     NetworkThread* network = &m_network;
-    m_network.async([network, tokens, token, call, request, body = std::move(body), delivery]() mutable {
+    m_network.async([network, tokens, token, call, action, request, body = std::move(body), delivery]() mutable {
+        if (!mayStillSend(*call, *tokens, token, action))
+            return;
         detail::TransferRequest transfer{request, "POST", std::move(body)};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
             network->accessManager(), std::move(transfer),
-            [tokens, token, call](detail::TransferResult result) {
+            [tokens, token, call, action](detail::TransferResult result) {
                 const bool refused = result.status == 401 && !token.isEmpty();
-                if (refused)
+                if (refused && action)
                     tokens->actionRefused(token);
                 if (!call->takeAnswer())
                     return;

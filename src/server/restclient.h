@@ -9,8 +9,10 @@
 // cannot be used sends nothing and fails with one sentence. A request sent with the signed-in user's token
 // belongs to that sign-in: when the sign-in ends or changes before its answer (the token source's generation
 // moves on), the call ends at once as cancelled (RestError::Kind::Cancelled; a multipart call fails with an
-// empty text), and the answer, when it comes, is dropped unread.
+// empty text), and the answer, when it comes, is dropped unread. A call that has ended so is never sent, however
+// long it waited before sending (the public address look-up of a local server, the network thread).
 #include "server/offlinemessage.h"
+#include "server/requestorigin.h"
 #include "server/resterror.h"
 #include "server/serversettings.h"
 
@@ -102,28 +104,30 @@ public:
 
     // Status-checked. The method is sent upper-cased; a body goes with every method but GET. The caller's
     // headers come first ("Content-Type" is replaced, "Authorization" kept).
-    void executeHTTPCall(const Checked<QUrl>& url, const QString& httpMethodName, const HeaderList& headers,
-                         const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
+    void executeHTTPCall(const Checked<QUrl>& url, Origin origin, const QString& httpMethodName,
+                         const HeaderList& headers, const std::optional<QVariantMap>& parameter,
+                         RestCompletion completion) const;
     // Status-checked POST, or GET (which never carries a body: the parameters are dropped).
-    void executeHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
+    void executeHTTPCall(const Checked<QUrl>& url, Origin origin, bool isPost, const HeaderList& headers,
                          const std::optional<QVariantMap>& parameter, RestCompletion completion,
                          Delivery delivery = Delivery::MayRepeat) const;
     // The same request; logs a little more. It does not make the caller wait either.
-    void executeSyncHTTPCall(const Checked<QUrl>& url, bool isPost, const HeaderList& headers,
+    void executeSyncHTTPCall(const Checked<QUrl>& url, Origin origin, bool isPost, const HeaderList& headers,
                              const std::optional<QVariantMap>& parameter, RestCompletion completion) const;
 
     // Raw. POST with the dictionary as JSON, always; "Authorization" from the access token source, as
     // `storedToken` says.
-    void postRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion,
+    void postRequestTo(const Checked<QUrl>& url, Origin origin, const QVariantMap& parameter, RestCompletion completion,
                        Delivery delivery = Delivery::MayRepeat, StoredToken storedToken = StoredToken::Required) const;
     // Raw. PUT with the dictionary as JSON when it holds an entry, else no body.
-    void updateRequestTo(const Checked<QUrl>& url, const QVariantMap& parameter, RestCompletion completion) const;
+    void updateRequestTo(const Checked<QUrl>& url, Origin origin, const QVariantMap& parameter,
+                         RestCompletion completion) const;
     // Raw. DELETE without body and without "RequesterTimeZone".
-    void deleteRequestTo(const Checked<QUrl>& url, RestCompletion completion) const;
+    void deleteRequestTo(const Checked<QUrl>& url, Origin origin, RestCompletion completion) const;
 
     // Multipart POST: the sorted JSON of `data`, and the file when given. Headers of its own: only the
     // content type; the caller's follow.
-    void executeMultiplartDataRequest(const Checked<QUrl>& url, const QVariantMap& data,
+    void executeMultiplartDataRequest(const Checked<QUrl>& url, Origin origin, const QVariantMap& data,
                                       const std::optional<MultipartFile>& file, const HeaderList& headers,
                                       MultipartCompletion completion, Delivery delivery = Delivery::MayRepeat) const;
 
@@ -132,7 +136,7 @@ public:
 
 private:
     enum class Kind { Raw, StatusChecked, StatusCheckedSync };
-    void sendJson(const Checked<QUrl>& url, const QByteArray& method, std::optional<QVariantMap> body,
+    void sendJson(const Checked<QUrl>& url, Origin origin, const QByteArray& method, std::optional<QVariantMap> body,
                   HeaderList headers, std::optional<StoredToken> storedToken, bool setTimeZone, Kind kind,
                   RestCompletion completion, Delivery delivery = Delivery::MayRepeat) const;
     void fail(RestError error, RestCompletion completion) const;

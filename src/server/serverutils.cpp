@@ -70,7 +70,8 @@ std::optional<std::pair<QString, QString>> signedInUser(const AccessTokenSource&
 
 ServerUtils::ServerUtils(ServerUtilsServices services) : m_services(std::move(services)) {}
 
-void ServerUtils::updateUserDetails(const std::optional<QVariantMap>& dataToUpdate, UpdateCompletion completion) const
+void ServerUtils::updateUserDetails(const std::optional<QVariantMap>& dataToUpdate, Origin origin,
+                                    UpdateCompletion completion) const
 {
     if (m_services.reachable && !m_services.reachable()) {
         LOG_ERROR("internet is not available");
@@ -86,7 +87,8 @@ void ServerUtils::updateUserDetails(const std::optional<QVariantMap>& dataToUpda
     const ServerSettings settings(m_services.client.defaults());
     const HeaderList headers{{"Authorization", "Bearer " + user->first.toUtf8()}};
     m_services.client.executeHTTPCall(
-        serverUrl(settings, QStringLiteral("users"), {user->second}), QStringLiteral("PUT"), headers, dataToUpdate,
+        serverUrl(settings, QStringLiteral("users"), {user->second}), origin, QStringLiteral("PUT"), headers,
+        dataToUpdate,
         [isUserRecord = m_services.isUserRecord, completion = std::move(completion)](std::optional<QByteArray> body,
                                                                                       std::optional<RestError> error) {
             if (error) {
@@ -149,7 +151,9 @@ void ServerUtils::sendEmailRequest(EmailRequest which, const QString& emailID, C
         else
             LOG_DEBUG("Sending resend email request");
 
-        services.client.postRequestTo(url, body, [which, completion](std::optional<QByteArray> reply,
+        // Asking whether an address is free changes nothing; sending the e-mail again is the user's request.
+        const Origin origin = which == EmailRequest::Check ? Origin::background : Origin::userAction;
+        services.client.postRequestTo(url, origin, body, [which, completion](std::optional<QByteArray> reply,
                                                                       std::optional<RestError> error) {
             if (error) {
                 if (error->kind != RestError::Kind::Transport) {
@@ -218,7 +222,8 @@ void ServerUtils::uploadProfileImage(const QImage& image, Completion completion)
                              {"RequesterTimeZone", requesterTimeZone().toUtf8()}};
     const ServerSettings settings(m_services.client.defaults());
     m_services.client.executeMultiplartDataRequest(
-        serverUrl(settings, QStringLiteral("users/update-profile-image"), {user->second}), QVariantMap(),
+        serverUrl(settings, QStringLiteral("users/update-profile-image"), {user->second}), Origin::userAction,
+        QVariantMap(),
         MultipartFile{QStringLiteral("profile_img"), *png}, headers,
         [completion = std::move(completion)](bool success, QByteArray body, QString failure) {
             if (!success) {

@@ -2,6 +2,8 @@
 // The account calls: update the signed-in user's record, ask whether an e-mail address is still free, send
 // the confirmation e-mail again, upload a new profile picture. Each guards against being offline (those
 // answers come before the call returns), sends one request and completes exactly once, on the network thread.
+#include "server/requestorigin.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -39,8 +41,10 @@ public:
     using UpdateCompletion = std::function<void(std::optional<QByteArray> reply, bool success, QString text)>;
     using Completion = std::function<void(bool success, QString text)>;
 
-    // PUT users/<id> with the fields (none: no body). Success: "Updated profile details.".
-    void updateUserDetails(const std::optional<QVariantMap>& dataToUpdate, UpdateCompletion completion) const;
+    // PUT users/<id> with the fields (none: no body). Success: "Updated profile details.". `origin`: the user's
+    // edit, or the program's own update of the record.
+    void updateUserDetails(const std::optional<QVariantMap>& dataToUpdate, Origin origin,
+                           UpdateCompletion completion) const;
     // POST auth/check-email. Success ("Email sent!") means the server does not know the address.
     void checkIfEmailIsAlreadyTaken(const QString& emailID, Completion completion) const;
     // POST auth/resend-email-confirmation. Success: "Email sent!!".

@@ -157,7 +157,7 @@ void StoreService::loadAllProducts(StoreCompletion<StoreProducts> completion) co
                             QUrl::StrictMode);
         address = server::Checked<QUrl>::ok(withCountry);
     }
-    m_client.executeHTTPCall(address, false, ready->headers, std::nullopt,
+    m_client.executeHTTPCall(address, server::Origin::background, false, ready->headers, std::nullopt,
                              listCompletion(storetext::kProductsFailed, std::move(completion)));
 }
 
@@ -172,8 +172,8 @@ void StoreService::loadAllRecentOrders(StoreCompletion<RecentOrders> completion)
     if (!ready)
         return completion(std::nullopt, false, failure);
     const QVariantMap body{{QStringLiteral("source"), QStringLiteral("app")}, {QStringLiteral("enterpriseID"), ready->enterprise}};
-    m_client.executeHTTPCall(url(QStringLiteral("/orders-list")), true, ready->headers, body,
-                             listCompletion(storetext::kOrdersFailed, std::move(completion)));
+    m_client.executeHTTPCall(url(QStringLiteral("/orders-list")), server::Origin::background, true, ready->headers,
+                             body, listCompletion(storetext::kOrdersFailed, std::move(completion)));
 }
 
 void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
@@ -186,7 +186,7 @@ void StoreService::loadWallet(StoreCompletion<Wallet> completion) const
         return completion(std::nullopt, false, failure);
     const QVariantMap body{{QStringLiteral("user"), ready->user}, {QStringLiteral("enterprise"), ready->enterprise}};
     m_client.executeHTTPCall(
-        url(QStringLiteral("/get-user-wallet")), true, ready->headers, body,
+        url(QStringLiteral("/get-user-wallet")), server::Origin::background, true, ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
                 failWith(*error, completion);
@@ -215,7 +215,7 @@ void StoreService::buyProduct(const QString& productID, StoreCompletion<StoreOrd
         return completion(std::nullopt, false, storetext::kPurchaseFailed);
     const QVariantMap body{{QStringLiteral("user"), ready->user}, {QStringLiteral("product"), productID}};
     m_client.executeHTTPCall(
-        url(QStringLiteral("/purchase-product")), true, ready->headers, body,
+        url(QStringLiteral("/purchase-product")), server::Origin::userAction, true, ready->headers, body,
         [completion = std::move(completion)](std::optional<QByteArray> answer, std::optional<RestError> error) {
             if (error) {
                 failWith(*error, completion,

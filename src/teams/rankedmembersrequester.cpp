@@ -29,7 +29,7 @@ bool RankedMembersRequester::send(const RankedMemberPages::Request& request, Com
     const auto url = server::serverUrl(server::ServerSettings(m_client.defaults()), kRankedMembersPath);
     Executor* home = &m_home;
     m_client.executeSyncHTTPCall(
-        url, true, headers, request.parameters(),
+        url, server::Origin::background, true, headers, request.parameters(),
         [home, completion = std::move(completion)](std::optional<QByteArray> body, std::optional<server::RestError> error) {
             QVariant answer;
             std::optional<QString> failure;

@@ -143,13 +143,15 @@ void TeamRequests::send(Method method, const QString& path, const QStringList& i
                           std::optional<QByteArray> answerBody, std::optional<server::RestError> error) mutable {
         deliver(*home, std::move(receiver), std::move(done), readTeamReply(answerBody, error));
     };
+    // Each one is a change the user asked for.
+    constexpr auto origin = server::Origin::userAction;
     switch (method) {
     case Method::Post:  // every one creates or answers something: never sent twice
-        return m_client.postRequestTo(url, body, std::move(completion), server::Delivery::Once);
+        return m_client.postRequestTo(url, origin, body, std::move(completion), server::Delivery::Once);
     case Method::Put:
-        return m_client.updateRequestTo(url, body, std::move(completion));
+        return m_client.updateRequestTo(url, origin, body, std::move(completion));
     case Method::Delete:
-        return m_client.deleteRequestTo(url, std::move(completion));
+        return m_client.deleteRequestTo(url, origin, std::move(completion));
     }
 }
 

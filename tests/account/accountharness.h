@@ -43,10 +43,10 @@ public:
         sentTokens << accessToken;
         pendingUserRequests.push_back(std::move(done));
     }
-    void updateUserDetails(const QVariantMap& values, std::function<void(QString)> done) override
+    void updateUserDetails(const QVariantMap& values, std::function<void(bool, QString)> done) override
     {
         updates.push_back(values);
-        done(QStringLiteral("Updated profile details."));
+        done(true, QStringLiteral("Updated profile details."));
     }
     void getCountry(std::function<void(std::optional<QVariantMap>)> done) override
     {

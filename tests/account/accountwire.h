@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 namespace velmora::testing {
 
 using testsupport::ProductServerDouble;
@@ -36,6 +38,46 @@ inline VelmoraUser storedCopyOf(const QString& id, const QString& email, bool co
     user.fullname = QStringLiteral("Stored Copy");
     return user;
 }
+
+// The program's user server, counting the country look-ups answered and the record updates sent and
+// answered, so that a test waits for them rather than for time.
+class CountingUserServer final : public UserServer {
+public:
+    explicit CountingUserServer(UserServer& server) : m_server(server) {}
+
+    std::atomic<int> countriesAnswered{0};
+    std::atomic<int> updatesSent{0};
+    std::atomic<int> updatesAnswered{0};
+
+    bool isConfigured() const override { return m_server.isConfigured(); }
+    void loadCurrentUser(const QString& accessToken, std::function<void(HttpAnswer)> done) override
+    {
+        m_server.loadCurrentUser(accessToken, std::move(done));
+    }
+    void updateUserDetails(const QVariantMap& values, std::function<void(bool updated, QString message)> done) override
+    {
+        ++updatesSent;
+        m_server.updateUserDetails(values, [this, done = std::move(done)](bool updated, QString message) {
+            done(updated, std::move(message));
+            ++updatesAnswered;
+        });
+    }
+    void getCountry(std::function<void(std::optional<QVariantMap> answer)> done) override
+    {
+        m_server.getCountry([this, done = std::move(done)](std::optional<QVariantMap> answer) {
+            done(std::move(answer));
+            ++countriesAnswered;
+        });
+    }
+    std::optional<QMap<QString, QString>> errorMessagesByID(const QByteArray& body) const override
+    {
+        return m_server.errorMessagesByID(body);
+    }
+    QString getOpenDeviceAccessToken() override { return m_server.getOpenDeviceAccessToken(); }
+
+private:
+    UserServer& m_server;
+};
 
 class AccountWire : public ::testing::Test {
 public:

@@ -2,6 +2,7 @@
 // the account service ends it once, through one rule, and no channel sends the refused token again.
 #include "accountwire.h"
 
+#include "account/serverprofilerequests.h"
 #include "server/connectionfailure.h"
 #include "server/graphqlclient.h"
 #include "server/restclient.h"
@@ -18,13 +19,13 @@ namespace {
 using namespace velmora::testing;
 using nlohmann::json;
 
-enum class FirstToMeetIt { rest, purchase, graphql, graphql401, socket };
+enum class FirstToMeetIt { profileEdit, programsOwnUpdate, purchase, graphql, graphql401, socket };
 
 struct RefusalCase {
     const char* name;
     FirstToMeetIt first;
     int userLoads;  // users/me with the refused token: the check an ambiguous refusal needs
-    bool undoesAnAction;  // what was refused was a change the user asked for
+    bool undoesAnAction;  // what was refused was a change the user asked for, not the program's own
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
@@ -91,10 +92,16 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
     const int connectionsBefore = sentWith(adaToken, 1L << 40, 0);
     auto graphql = graphQLClient();
     const store::StoreService store(serverServices->rest(), *snapshot, *snapshot, [] { return true; });
+    profile::ServerProfileRequests profileRequests(*serverServices, *productServer, *snapshot, mainQueue());
     QStringList failures;
     switch (c.first) {
-    case FirstToMeetIt::rest:
-        productServer->updateUserDetails({{"fullname", "Ada"}}, [&failures](QString text) { failures << text; });
+    case FirstToMeetIt::profileEdit:  // the user's new name
+        profileRequests.updateUserDetails({{"fullname", "Ada"}},
+                                          [&failures](profile::RequestResult result) { failures << result.message; });
+        break;
+    case FirstToMeetIt::programsOwnUpdate:  // the country and time zone
+        productServer->updateUserDetails({{"country", "DE"}, {"timezone", "+0100"}, {"timezonename", "Europe/Berlin"}},
+                                         [&failures](bool, QString text) { failures << text; });
         break;
     case FirstToMeetIt::purchase:
         store.buyProduct(QStringLiteral("65f1e0000000000000000001"),
@@ -130,8 +137,8 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
     std::atomic<bool> restAnswered = false;
     QString restError;
     serverServices->rest().executeHTTPCall(
-        server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")), false,
-        {{"Authorization", "Bearer " + adaToken.toUtf8()}}, std::nullopt,
+        server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")), server::Origin::background,
+        false, {{"Authorization", "Bearer " + adaToken.toUtf8()}}, std::nullopt,
         [&](std::optional<QByteArray>, std::optional<server::RestError> error) {
             restError = error ? error->description : QStringLiteral("no error");
             restAnswered = true;
@@ -155,7 +162,8 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
 }
 
 const RefusalCase refusalCases[] = {
-    {"restAnswers401", FirstToMeetIt::rest, 0, true},
+    {"restAnswers401", FirstToMeetIt::profileEdit, 0, true},
+    {"programsOwnUpdateAnswers401", FirstToMeetIt::programsOwnUpdate, 0, false},
     {"purchaseAnswers401", FirstToMeetIt::purchase, 0, true},
     {"graphQLAnswersForbidden", FirstToMeetIt::graphql, 1, false},
     {"graphQLAnswers401", FirstToMeetIt::graphql401, 0, false},
@@ -229,6 +237,92 @@ const QuestionCase questionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuestionedSignIn, ::testing::ValuesIn(questionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At the start the server no longer takes the stored sign-in ("Token expired.": the user is kept), and the
+// program's own country and time-zone update meets that refusal too: on its way, or after it, when it is not
+// sent. The sign-in ends without a word of something the user asked for; a change the user asks for then is
+// said not to be done. The update goes again by itself with the next sign-in, and nothing is said of it.
+struct ExpiredCase {
+    const char* name;
+    bool updateOnItsWay;  // else it comes after the refusal
+};
+
+void PrintTo(const ExpiredCase& c, std::ostream* out) { *out << c.name; }
+
+class ExpiredAtTheStart : public RefusalWire, public ::testing::WithParamInterface<ExpiredCase> {
+protected:
+    json updates() { return server().requests({"base", "PUT", "^/users/"}); }
+    // Waits until what the main queue holds now has run.
+    void drainMainQueue()
+    {
+        bool drained = false;
+        mainQueue().async([&drained] { drained = true; });
+        ASSERT_TRUE(pumpUntil([&drained] { return drained; }));
+    }
+
+    std::unique_ptr<CountingUserServer> counting;
+};
+
+TEST_P(ExpiredAtTheStart, theProgramsOwnUpdateUndoesNoActionAndGoesAgainWithTheNextSignIn)
+{
+    const ExpiredCase& c = GetParam();
+    const QString adaId = QString::fromLatin1(fixture::adaId);
+    storeSession(storedCopyOf(adaId, QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    const json expired = {{"status", 401}, {"body", unauthorized("Token expired.")}, {"times", 1}};
+    json userLoad = expired;
+    userLoad["match"] = {{"service", "base"}, {"path", "^/users/me$"}};
+    if (c.updateOnItsWay) {
+        // The update meets the refusal first; the start-up load's comes later.
+        userLoad["delayMs"] = 3000;
+        json update = expired;
+        update["match"] = {{"service", "base"}, {"method", "PUT"}, {"path", "^/users/"}};
+        server().addFault(update);
+    }
+    server().addFault(userLoad);
+    counting = std::make_unique<CountingUserServer>(*productServer);
+    AccountService& service = make(counting.get());
+    service.loadVelmoraUserIfPresentOnAppStart();
+    if (!c.updateOnItsWay)
+        ASSERT_TRUE(pumpUntil([&service] { return service.signInEnded(); }));
+    service.setupCountry();
+    advance(2);
+    ASSERT_TRUE(pumpUntil([&] { return counting->updatesAnswered == 1 && service.signInEnded(); }));
+    EXPECT_EQ(updates().size(), c.updateOnItsWay ? 1u : 0u);
+    EXPECT_FALSE(service.signInEndUndidAnAction()) << "the program's own update counted as the user's";
+
+    // The user's own change, asked for now, is not sent with the refused token, and that is said.
+    profile::ServerProfileRequests profileRequests(*serverServices, *productServer, *snapshot, mainQueue());
+    std::optional<profile::RequestResult> nameChange;
+    profileRequests.updateUserDetails({{"fullname", "Ada L"}}, [&](profile::RequestResult result) { nameChange = result; });
+    ASSERT_TRUE(pumpUntil([&] { return nameChange.has_value(); }));
+    EXPECT_FALSE(nameChange->success);
+    EXPECT_TRUE(service.signInEndUndidAnAction());
+
+    // The next sign-in: the update goes again with its token, once, and the server takes it.
+    service.handleLoginResult(LoginResult::success({adaToken, storedCopyOf(adaId, QString::fromLatin1(fixture::adaEmail), true)}));
+    ASSERT_TRUE(pumpUntil([&] { return counting->updatesAnswered == 2; }));
+    const json sent = updates();
+    ASSERT_EQ(sent.size(), c.updateOnItsWay ? 2u : 1u);
+    EXPECT_EQ(sent.back().at("path"), std::string("/users/") + fixture::adaId);
+    EXPECT_EQ(sent.back().at("body").at("json").value("country", ""), "DE");
+    EXPECT_EQ(sent.back().at("answer").value("status", 0), 200) << sent.back().dump();
+    EXPECT_FALSE(service.signInEnded());
+    EXPECT_FALSE(service.signInEndUndidAnAction());
+    EXPECT_TRUE(shell.notifications.isEmpty()) << shell.notifications.join(',').toStdString();
+
+    // Taken: a later sign-in sends nothing more of it.
+    drainMainQueue();
+    service.handleLoginResult(LoginResult::success({adaToken, storedCopyOf(adaId, QString::fromLatin1(fixture::adaEmail), true)}));
+    EXPECT_EQ(counting->updatesSent, 2);
+}
+
+const ExpiredCase expiredCases[] = {
+    {"updateAfterTheRefusal", false},
+    {"updateOnItsWay", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExpiredAtTheStart, ::testing::ValuesIn(expiredCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,12 +5,17 @@
 
 #include "support/logcapture.h"
 #include "server/graphqlclient.h"
+#include "server/reachabilitymanager.h"
 #include "server/restclient.h"
 #include "server/teamoperations.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -36,7 +41,7 @@ struct LateCase {
 
 void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
 
-class LateAnswer : public AccountWire, public ::testing::WithParamInterface<LateCase> {
+class SignInChanges : public AccountWire {
 protected:
     std::unique_ptr<GraphQLClient> graphQLClient()
     {
@@ -60,12 +65,14 @@ protected:
         case Change::signInEnded:
             // The server stops taking the token; the next request with it ends the sign-in.
             server().userHook(fixture::adaId, "revoke-token");
-            productServer->updateUserDetails({{"fullname", "Ada"}}, [](QString) {});
+            productServer->updateUserDetails({{"fullname", "Ada"}}, [](bool, QString) {});
             ASSERT_TRUE(pumpUntil([&service] { return service.signInEnded(); }));
             break;
         }
     }
 };
+
+class LateAnswer : public SignInChanges, public ::testing::WithParamInterface<LateCase> {};
 
 // The request as the double's journal has it from its arrival on (a GraphQL entry is named once answered).
 testsupport::JournalQuery journalQueryOf(Channel channel, long since)
@@ -106,7 +113,7 @@ TEST_P(LateAnswer, endsTheCallAtTheChangeAndIsDroppedWholeWhenItComes)
     if (c.channel == Channel::rest) {
         // As the store asks for the Recent purchases.
         serverServices->rest().executeHTTPCall(
-            server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("orders-list")), true,
+            server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("orders-list")), server::Origin::background, true,
             {{"Authorization", "Bearer " + adaToken.toUtf8()}}, QVariantMap{{"source", "app"}},
             [&](std::optional<QByteArray>, std::optional<server::RestError> error) {
                 if (error && error->isCancelled())
@@ -135,7 +142,7 @@ TEST_P(LateAnswer, endsTheCallAtTheChangeAndIsDroppedWholeWhenItComes)
     std::atomic<bool> after = false;
     if (c.channel == Channel::rest)
         serverServices->rest().executeHTTPCall(server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")),
-                                               false, {}, std::nullopt,
+                                               server::Origin::background, false, {}, std::nullopt,
                                                [&after](std::optional<QByteArray>, std::optional<server::RestError>) { after = true; });
     else
         graphql->fetch(GetTeamsQuery(benId), CachePolicy::ServerOnly, [&after](const auto&) { after = true; });
@@ -163,6 +170,111 @@ const LateCase lateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LateAnswer, ::testing::ValuesIn(lateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A call that waits before it is sent and whose sign-in changes meanwhile ends there for its caller, and is never
+// sent: the server would carry it out with the ended sign-in's token, after the next user may have signed in.
+// A JSON request waits for the public address first (the double is a local server); a multipart request for
+// the network thread.
+enum class Waiting { purchaseForTheAddress, pictureForTheNetworkThread };
+
+struct WaitingCase {
+    const char* name;
+    Waiting waiting;
+    Change change;
+};
+
+void PrintTo(const WaitingCase& c, std::ostream* out) { *out << c.name; }
+
+class WaitingCall : public SignInChanges, public ::testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(WaitingCall, endsAtTheChangeAndIsNeverSent)
+{
+    const WaitingCase& c = GetParam();
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    AccountService& service = make();
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_TRUE(waitForConnections({QStringLiteral("user jwt-ada-0001")}));
+    ASSERT_TRUE(serverServices->reachability().reachableFlag());
+
+    const long since = lastSeq(server());
+    const server::HeaderList bearer{{"Authorization", "Bearer " + adaToken.toUtf8()}};
+    std::atomic<int> answered = 0;
+    std::atomic<int> cancelledCalls = 0;
+    // The network thread is let go however the test ends: the fixture stops it.
+    std::promise<void> release;
+    bool released = false;
+    const auto letGo = [&] {
+        if (!std::exchange(released, true))
+            release.set_value();
+    };
+    const std::unique_ptr<void, std::function<void(void*)>> letGoAtTheEnd(&release, [&](void*) { letGo(); });
+    const char* path = nullptr;
+    if (c.waiting == Waiting::purchaseForTheAddress) {
+        path = "^/purchase-product$";
+        server().addFault({{"match", {{"service", "echo"}}}, {"delayMs", 3000}, {"times", 1}});
+        // As the store buys a product.
+        serverServices->rest().executeHTTPCall(
+            server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("purchase-product")),
+            server::Origin::userAction, true, bearer,
+            QVariantMap{{"user", QString::fromLatin1(fixture::adaId)}, {"product", "65f1e0000000000000000001"}},
+            [&](std::optional<QByteArray>, std::optional<server::RestError> error) {
+                if (error && error->isCancelled())
+                    ++cancelledCalls;
+                ++answered;
+            },
+            server::Delivery::Once);
+        ASSERT_TRUE(pumpUntil([&] { return !server().requests({"echo", "", "", "", since}).empty(); }));
+    } else {
+        path = "^/users/update-profile-image/";
+        network.async([held = release.get_future().share()] { held.wait(); });
+        // As the profile sends a new picture.
+        serverServices->rest().executeMultiplartDataRequest(
+            server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/update-profile-image"),
+                              {QString::fromLatin1(fixture::adaId)}),
+            server::Origin::userAction, {}, server::MultipartFile{QStringLiteral("profile_img"), QByteArray("png")},
+            bearer, [&](bool, QByteArray, QString failure) {
+                if (failure.isEmpty())
+                    ++cancelledCalls;
+                ++answered;
+            });
+    }
+    ASSERT_EQ(answered.load(), 0);
+    change(c.change, service);
+    if (c.waiting == Waiting::purchaseForTheAddress) {
+        const json lookUp = server().requests({"echo", "", "", "", since}).at(0);
+        ASSERT_FALSE(lookUp.contains("answer")) << "the address came before the change";
+    } else {
+        letGo();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return answered.load() == 1; })) << "the call did not end with its sign-in";
+    EXPECT_EQ(cancelledCalls.load(), 1);
+
+    // Once the wait is over, and a request sent after it has been answered, nothing of the call reached the
+    // server.
+    ASSERT_TRUE(pumpUntil([&] {
+        const json lookUps = server().requests({"echo", "", "", "", since});
+        return lookUps.empty() || lookUps.at(0).contains("answer");
+    }));
+    std::atomic<bool> after = false;
+    serverServices->rest().executeHTTPCall(
+        server::serverUrl(server::ServerSettings(*defaults), QStringLiteral("users/me")), server::Origin::background,
+        false, {}, std::nullopt, [&after](std::optional<QByteArray>, std::optional<server::RestError>) { after = true; });
+    ASSERT_TRUE(pumpUntil([&after] { return after.load(); }));
+    pumpFor(0.05);
+    EXPECT_TRUE(server().requests({"base", "", path, "", since}).empty()) << "the ended call was sent";
+    EXPECT_EQ(answered.load(), 1);
+}
+
+const WaitingCase waitingCases[] = {
+    {"purchaseAfterSignOut", Waiting::purchaseForTheAddress, Change::signOut},
+    {"purchaseAfterAnotherSignIn", Waiting::purchaseForTheAddress, Change::anotherSignIn},
+    {"purchaseAfterTheSignInEnded", Waiting::purchaseForTheAddress, Change::signInEnded},
+    {"pictureAfterSignOut", Waiting::pictureForTheNetworkThread, Change::signOut},
+    {"pictureAfterAnotherSignIn", Waiting::pictureForTheNetworkThread, Change::anotherSignIn},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitingCall, ::testing::ValuesIn(waitingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

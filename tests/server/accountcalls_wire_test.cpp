@@ -306,7 +306,7 @@ TEST_F(DeviceAndAccount, accountCallsHandTheirCallersTheRightOutcome)
             utils->sendAccountConfirmationEmailAgain("cleo@example.test", record);
             break;
         case Op::Update:
-            utils->updateUserDetails(QVariantMap{{"fullname", "Ada L"}},
+            utils->updateUserDetails(QVariantMap{{"fullname", "Ada L"}}, Origin::userAction,
                                      [&calls](std::optional<QByteArray>, bool ok, QString text) { calls.add({ok, text}); });
             break;
         case Op::Upload: {

@@ -69,19 +69,19 @@ TEST_F(Framing, eachHelperPutsItsMethodBodyAndHeadersOnTheWire)
         Calls<RawOutcome> calls;
         switch (c.helper) {
         case Helper::Post:
-            client->postRequestTo(url("auth/local"), c.parameter, recordInto(calls));
+            client->postRequestTo(url("auth/local"), Origin::background, c.parameter, recordInto(calls));
             break;
         case Helper::Update:
-            client->updateRequestTo(url(userPath, {adaId}), c.parameter, recordInto(calls));
+            client->updateRequestTo(url(userPath, {adaId}), Origin::background, c.parameter, recordInto(calls));
             break;
         case Helper::Delete:
-            client->deleteRequestTo(url("teams-custom", {"65f1b0000000000000000001"}), recordInto(calls));
+            client->deleteRequestTo(url("teams-custom", {"65f1b0000000000000000001"}), Origin::background, recordInto(calls));
             break;
         case Helper::GetByFlag:
-            client->executeHTTPCall(url("users/me"), false, c.callerHeaders, c.parameter, recordInto(calls));
+            client->executeHTTPCall(url("users/me"), Origin::background, false, c.callerHeaders, c.parameter, recordInto(calls));
             break;
         case Helper::ByMethod:
-            client->executeHTTPCall(std::string(c.method) == "PUT" ? url(userPath, {adaId}) : url("auth/local"),
+            client->executeHTTPCall(std::string(c.method) == "PUT" ? url(userPath, {adaId}) : url("auth/local"), Origin::background,
                                     std::string(c.method) == "PUT" ? QStringLiteral("put") : QStringLiteral("post"),
                                     c.callerHeaders, c.parameter, recordInto(calls));
             break;
@@ -120,7 +120,7 @@ TEST_F(Framing, multipartCarriesTheDataPartAndTheFileByteForByte)
         if (withFile)
             file = MultipartFile{QStringLiteral("me.png"), picture};
         client->executeMultiplartDataRequest(
-            url("auth/local/register"), {{"username", "new@example.test"}, {"email", "new@example.test"}}, file,
+            url("auth/local/register"), Origin::background, {{"username", "new@example.test"}, {"email", "new@example.test"}}, file,
             {{"X-Extra", "1"}}, [&calls](bool ok, QByteArray body, QString) { calls.add({ok, body}); });
         ASSERT_TRUE(calls.waitForOne());
         EXPECT_TRUE(calls.last().first);
@@ -173,9 +173,9 @@ TEST_F(Framing, completionKindsJudgeTheAnswerAsTheyShould)
         server().addFault(fault);
         Calls<RawOutcome> calls;
         if (c.statusChecked)
-            client->executeHTTPCall(url("users/me"), false, {}, std::nullopt, recordInto(calls));
+            client->executeHTTPCall(url("users/me"), Origin::background, false, {}, std::nullopt, recordInto(calls));
         else
-            client->postRequestTo(url("users/me"), {}, recordInto(calls));
+            client->postRequestTo(url("users/me"), Origin::background, {}, recordInto(calls));
         ASSERT_TRUE(calls.waitForOne());
         const RawOutcome outcome = calls.last();
         EXPECT_EQ(outcome.body.has_value(), c.expectBody);
@@ -208,7 +208,7 @@ TEST_F(Framing, transportFailuresReachTheCallerOnce)
         fault["match"] = {{"service", "base"}, {"path", "^/auth/local$"}};
         server().addFault(fault);
         Calls<RawOutcome> calls;
-        client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+        client->postRequestTo(url("auth/local"), Origin::background, {}, recordInto(calls));
         ASSERT_TRUE(calls.waitForOne());
         ASSERT_TRUE(calls.last().error);
         EXPECT_EQ(calls.last().error->kind, RestError::Kind::Transport);
@@ -222,7 +222,7 @@ TEST_F(Framing, aClientEndedWhileItsRequestWaitsForThePublicAddressLeavesTheRequ
 {
     server().addFault({{"match", {{"service", "echo"}}}, {"delayMs", 500}, {"times", 1}});
     Calls<RawOutcome> calls;
-    client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+    client->postRequestTo(url("auth/local"), Origin::background, {}, recordInto(calls));
     client.reset();
     // Once the address comes the request goes out and is answered, with nothing of the client left.
     ASSERT_TRUE(calls.waitForOne());
@@ -238,8 +238,8 @@ TEST_F(Framing, aClientEndedWhileItsMultipartRequestWaitsForTheNetworkThreadLeav
     std::promise<void> release;
     network.async([held = release.get_future().share()] { held.wait(); });
     Calls<bool> calls;
-    ending->executeMultiplartDataRequest(url("auth/local/register"), {{"username", "new@example.test"}}, std::nullopt,
-                                         {}, [&calls](bool ok, QByteArray, QString) { calls.add(ok); });
+    ending->executeMultiplartDataRequest(url("auth/local/register"), Origin::background,
+                                         {{"username", "new@example.test"}}, std::nullopt, {}, [&calls](bool ok, QByteArray, QString) { calls.add(ok); });
     ending->~RestClient();
     std::memset(storage, 0xA5, sizeof storage);
     release.set_value();
@@ -276,14 +276,15 @@ TEST_F(Framing, aRequestMarkedOnceIsSentOnceAndALostAnswerIsUnconfirmed)
         const auto target = url("auth/local/register");
         switch (c.entry) {
         case Entry::Post:
-            client->postRequestTo(target, {{"email", "new@example.test"}}, record, Delivery::Once);
+            client->postRequestTo(target, Origin::background, {{"email", "new@example.test"}}, record, Delivery::Once);
             break;
         case Entry::CheckedPost:
-            client->executeHTTPCall(target, true, {}, QVariantMap{{"email", "new@example.test"}}, record, Delivery::Once);
+            client->executeHTTPCall(target, Origin::background, true, {}, QVariantMap{{"email", "new@example.test"}},
+                                    record, Delivery::Once);
             break;
         case Entry::Multipart:
             client->executeMultiplartDataRequest(
-                target, {{"email", "new@example.test"}}, std::nullopt, {},
+                target, Origin::background, {{"email", "new@example.test"}}, std::nullopt, {},
                 [&calls](bool ok, QByteArray, QString failure) {
                     calls.add(ok ? std::nullopt : std::optional<RestError>(RestError{{}, 0, failure}));
                 },
@@ -305,7 +306,7 @@ TEST_F(Framing, aRequestMarkedOnceThatNeverReachedTheServerIsAPlainTransportFail
 {
     server().setListenerUp("base", false);
     Calls<RawOutcome> calls;
-    client->postRequestTo(url("auth/local/register"), {}, recordInto(calls), Delivery::Once);
+    client->postRequestTo(url("auth/local/register"), Origin::background, {}, recordInto(calls), Delivery::Once);
     ASSERT_TRUE(calls.waitForOne());
     server().setListenerUp("base", true);
     ASSERT_TRUE(calls.last().error);
@@ -316,7 +317,7 @@ TEST_F(Framing, multipartAnswersAreHandedOverWhateverTheStatus)
 {
     server().addFault({{"match", {{"path", "^/auth/local/register$"}}}, {"status", 400}, {"body", "refused"}});
     Calls<std::tuple<bool, QByteArray, QString>> calls;
-    client->executeMultiplartDataRequest(url("auth/local/register"), {}, std::nullopt, {},
+    client->executeMultiplartDataRequest(url("auth/local/register"), Origin::background, {}, std::nullopt, {},
                                          [&calls](bool ok, QByteArray body, QString failure) {
                                              calls.add({ok, body, failure});
                                          });
@@ -332,7 +333,7 @@ TEST_F(Framing, offlineMultipartCompletesBeforeReturningAndSendsNothing)
     makeClient(options);
     int calls = 0;
     QString failure;
-    client->executeMultiplartDataRequest(url("auth/local/register"), {}, std::nullopt, {},
+    client->executeMultiplartDataRequest(url("auth/local/register"), Origin::background, {}, std::nullopt, {},
                                          [&](bool ok, QByteArray, QString text) {
                                              ++calls;
                                              EXPECT_FALSE(ok);
@@ -351,7 +352,7 @@ TEST_F(Framing, unusableSettingsFailAtOnceAndSendNothing)
         SCOPED_TRACE(base);
         defaults->setValue(settingkeys::kServerBaseUrl, QString::fromLatin1(base));
         Calls<RawOutcome> calls;
-        client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+        client->postRequestTo(url("auth/local"), Origin::background, {}, recordInto(calls));
         ASSERT_TRUE(calls.waitForOne());
         ASSERT_TRUE(calls.last().error);
         EXPECT_EQ(calls.last().error->kind, RestError::Kind::Settings);
@@ -364,7 +365,7 @@ TEST_F(Framing, unusableSettingsFailAtOnceAndSendNothing)
 TEST_F(Framing, aBodyJsonCannotHoldFailsTheCall)
 {
     Calls<RawOutcome> calls;
-    client->postRequestTo(url("auth/local"), {{"score", std::nan("")}}, recordInto(calls));
+    client->postRequestTo(url("auth/local"), Origin::background, {{"score", std::nan("")}}, recordInto(calls));
     ASSERT_TRUE(calls.waitForOne());
     ASSERT_TRUE(calls.last().error);
     EXPECT_EQ(calls.last().error->kind, RestError::Kind::Request);
@@ -375,7 +376,7 @@ TEST_F(Framing, theForwardedAddressIsLeftOutWhileTheEchoFails)
 {
     server().setEcho({{"fail", true}});
     Calls<RawOutcome> calls;
-    client->postRequestTo(url("auth/local"), {}, recordInto(calls));
+    client->postRequestTo(url("auth/local"), Origin::background, {}, recordInto(calls));
     ASSERT_TRUE(calls.waitForOne());
     EXPECT_FALSE(headerOf(journal("^/auth/local$").at(0), "X-Forwarded-For").has_value());
 }
@@ -416,7 +417,7 @@ TEST_F(Framing, aStoppedNetworkThreadRunsNoCompletionOfTheRequestsItAborts)
         auto thread = std::make_unique<NetworkThread>();
         auto ownUtilities = std::make_unique<ServerUtilities>(*thread, *defaults);
         auto ownClient = std::make_unique<RestClient>(*thread, *defaults, tokens, *ownUtilities, RestClientOptions{});
-        ownClient->postRequestTo(url(QStringLiteral("auth/local")), {}, recordInto(calls));
+        ownClient->postRequestTo(url(QStringLiteral("auth/local")), Origin::background, {}, recordInto(calls));
         ASSERT_EQ(journal("^/auth/local$").size(), 1u);
         // The thread stops first, as owners tear down; then the services go.
         thread->stop();
@@ -435,7 +436,7 @@ TEST_F(Framing, aRequestStillWaitingForTheNetworkThreadGoesOutAfterItsClientAndU
     thread->async([opened = gate.get_future().share()] { opened.wait(); });
     auto ownUtilities = std::make_unique<ServerUtilities>(*thread, *defaults);
     auto ownClient = std::make_unique<RestClient>(*thread, *defaults, tokens, *ownUtilities, RestClientOptions{});
-    ownClient->postRequestTo(url(QStringLiteral("auth/local")), {}, recordInto(calls));
+    ownClient->postRequestTo(url(QStringLiteral("auth/local")), Origin::background, {}, recordInto(calls));
     ownClient.reset();
     ownUtilities.reset();
 
@@ -454,7 +455,7 @@ TEST_F(Framing, aRedirectIsFollowedOnlyWithinTheOriginSoTheTokenGoesNowhereElse)
         server().reset();
         armFault(server(), {{"status", c.status}, {"headers", {{"Location", c.location}}}}, "base", "^/users/me$");
         Calls<RawOutcome> calls;
-        client->executeHTTPCall(url("users/me"), false, {}, std::nullopt, recordInto(calls));
+        client->executeHTTPCall(url("users/me"), Origin::background, false, {}, std::nullopt, recordInto(calls));
         ASSERT_TRUE(calls.waitForOne());
         EXPECT_EQ(allRequests("collect").size(), 0u);
         if (c.sameOrigin) {

@@ -41,7 +41,7 @@ namespace {
 struct NoServer final : UserServer {
     bool isConfigured() const override { return false; }
     void loadCurrentUser(const QString&, std::function<void(HttpAnswer)>) override {}
-    void updateUserDetails(const QVariantMap&, std::function<void(QString)>) override {}
+    void updateUserDetails(const QVariantMap&, std::function<void(bool, QString)>) override {}
     void getCountry(std::function<void(std::optional<QVariantMap>)> done) override { done(std::nullopt); }
     std::optional<QMap<QString, QString>> errorMessagesByID(const QByteArray&) const override { return std::nullopt; }
     QString getOpenDeviceAccessToken() override { return {}; }
