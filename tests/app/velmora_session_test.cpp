@@ -210,6 +210,17 @@ class VelmoraSessionTest : public QObject {
                && !run("xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN")
                && run("xdotool", {"getactivewindow"}).trimmed() == window;
     }
+    // What the desktop and the program say of the window in front, for messages.
+    std::string frontDescription() const
+    {
+        return QStringLiteral("master window %1, active window %2, workspace %3 of the window and %4 in front; "
+                              "the program: ")
+                   .arg(viewableMasterWindow(), run("xdotool", {"getactivewindow"}).trimmed(),
+                        run("xdotool", {"get_desktop_for_window", viewableMasterWindow()}).trimmed(),
+                        run("xdotool", {"get_desktop"}).trimmed())
+                   .toStdString()
+               + m_probe->focusDescription();
+    }
     // Asks the desktop to close the window, as its title bar's close button does.
     static void closeThroughTheDesktop(const QString& window)
     {
@@ -330,7 +341,7 @@ private slots:
             QVERIFY(second.waitForFinished(15'000));
         } else {
             clickTrayIcon(icon);
-            QVERIFY(m_probe->waitActive("StatsTabID"));
+            QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
             if (cause == "desktop") {
                 // The root window: jwm has no window there. It leaves the keys where they were; a desktop such
                 // as GNOME gives them to no window.
@@ -355,8 +366,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
             clickTrayIcon(icon);
         }
-        QVERIFY(m_probe->waitActive("StatsTabID"));
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowInFront(), 30'000);
+        QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
         clickTrayIcon(icon);
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
     }
