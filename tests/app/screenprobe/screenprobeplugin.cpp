@@ -223,7 +223,9 @@ QJsonObject focus()
                   {QStringLiteral("text"), shownText(focused)},
                   {QStringLiteral("class"), QString::fromLatin1(focused->metaObject()->className())}};
     }
+    const QWindow* focusWindow = QGuiApplication::focusWindow();
     return {{QStringLiteral("window"), active ? active->windowTitle() : QString()},
+            {QStringLiteral("focusWindow"), focusWindow ? focusWindow->title() : QString()},
             {QStringLiteral("popup"), popup ? QString::fromLatin1(popup->metaObject()->className()) : QString()},
             {QStringLiteral("widget"), widget}};
 }
