@@ -64,11 +64,37 @@ void MasterWindow::closeEvent(QCloseEvent* event)
         emit closedByUser();
 }
 
+bool MasterWindow::isOnScreen() const
+{
+    return isVisible() && !isMinimized() && windowHandle() && windowHandle()->isExposed();
+}
+
 // Qt sends it also when the desktop restores the window from minimised.
 void MasterWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The native window may be a new one after a change of flags; its exposure follows the desktop's
+    // mapping of it.
+    if (QWindow* handle = windowHandle(); handle && handle != m_watchedExposure) {
+        handle->installEventFilter(this);
+        m_watchedExposure = handle;
+    }
     emit onScreenChanged();
+}
+
+// Restored from minimised once the desktop has mapped it again, Qt sends no show event.
+void MasterWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        emit onScreenChanged();
+}
+
+bool MasterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedExposure && event->type() == QEvent::Expose)
+        emit onScreenChanged();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Qt sends it also when the desktop minimises the window, which stays visible for Qt.

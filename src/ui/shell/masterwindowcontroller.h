@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QRect>
+#include <QWindow>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <memory>
@@ -33,8 +34,9 @@ public:
     bool hangsBelowTray() const { return m_hangsBelow; }
     // The available geometry of the screen under the tray icon (or, before any placing, under the window).
     QRect availableArea() const;
-    // Whether the window is on the screen: shown and not minimised.
-    bool isOnScreen() const { return isVisible() && !isMinimized(); }
+    // Whether the window is on the screen: shown, not minimised, and mapped by the desktop (which unmaps it
+    // on another workspace, and some desktops also when they minimise it, without Qt hiding it).
+    bool isOnScreen() const;
 
 Q_SIGNALS:
     // The user closed the window (a normal window only; the popover hides instead).
@@ -47,6 +49,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Whatever changed the size (a tab, a child screen, a line of text that appeared), the whole window
     // stays inside the available area.
     void resizeEvent(QResizeEvent* event) override;
@@ -64,6 +68,7 @@ private:
     QPointer<QVariantAnimation> m_resizing;
     MasterViewController* m_content = nullptr;
     bool m_limiting = false;
+    QPointer<QWindow> m_watchedExposure;
 };
 
 class MasterWindowController {

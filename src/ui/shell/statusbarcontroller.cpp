@@ -70,7 +70,8 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
     masterWindowController = &MasterWindowController::shared();
     masterController = masterWindowController->contentViewController();
     // The statistics refresh while the window is on the screen, whatever took it away or brought it back: the
-    // tray icon, Escape, the desktop's close (Alt+F4, a title bar's button), minimising or restoring it.
+    // tray icon, Escape, the desktop's close (Alt+F4, a title bar's button), minimising or restoring it, a
+    // switch of workspace.
     connect(masterWindowController->window(), &MasterWindow::onScreenChanged, this, [this] {
         if (!masterWindowController->window()->isOnScreen())
             stopRefreshTimer();

@@ -1,6 +1,6 @@
 // The statistics refresh behind the master window on a real X server with its window manager: however the
-// desktop closes the window, the refresh ends with it; shown again, as a click on the tray icon shows it,
-// the window refreshes again.
+// desktop takes the window off the screen (closes or minimises it, or the user goes to another workspace),
+// the refresh ends; shown again, as a click on the tray icon shows it, the window refreshes again.
 #include "foundation/manualclock.h"
 #include "platform/linux/x11virtualdesktops.h"
 #include "shelltestsupport.h"
@@ -32,6 +32,15 @@ void askTheDesktopToClose(unsigned long window)
     request.xclient.data.l[1] = 2;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
+}
+
+// The window the window manager has made the active one.
+unsigned long activeWindowOfTheDesktop()
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getactivewindow"});
+    xdotool.waitForFinished(10'000);
+    return xdotool.readAllStandardOutput().trimmed().toULong();
 }
 
 }  // namespace
@@ -67,33 +76,40 @@ private slots:
         QVERIFY(m_controller->showTrayIcon());
     }
 
-    void theRefreshEndsHoweverTheDesktopClosesTheWindow_data()
+    void theRefreshEndsHoweverTheDesktopTakesTheWindowAway_data()
     {
         QTest::addColumn<QString>("way");
         QTest::newRow("Alt+F4") << "alt+F4";
         QTest::newRow("a close request (a title bar's button, a taskbar)") << "close request";
+        QTest::newRow("minimised") << "minimise";
+        QTest::newRow("left on another workspace") << "workspace";
     }
-    void theRefreshEndsHoweverTheDesktopClosesTheWindow()
+    void theRefreshEndsHoweverTheDesktopTakesTheWindowAway()
     {
         QFETCH(QString, way);
         MasterWindow* window = m_controller->masterWindowController->window();
         m_controller->showStatusPopover();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QCOMPARE(refreshesOfASecond(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshesOfASecond(), 1, 30'000);
+        // The desktop has taken the window in before it is asked to take it away.
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindowOfTheDesktop(), window->winId(), 30'000);
 
         if (way == "close request") {
             askTheDesktopToClose(window->winId());
+        } else if (way == "minimise") {
+            QCOMPARE(QProcess::execute("xdotool", {"windowminimize", QString::number(window->winId())}), 0);
+        } else if (way == "workspace") {
+            QCOMPARE(QProcess::execute("xdotool", {"set_desktop", "1"}), 0);
         } else {
             QCOMPARE(QProcess::execute("xdotool", {"key", way}), 0);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 30'000);
+        // Closed, it is hidden; otherwise the desktop unmaps it and Qt keeps it visible.
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden() || !window->windowHandle()->isExposed(), 30'000);
         QCOMPARE(refreshesOfASecond(), 0);
         QCOMPARE(refreshesOfASecond(), 0);
 
         // Shown again, as a click on the tray icon shows it, it refreshes again.
         m_controller->showPopoverWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QCOMPARE(refreshesOfASecond(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshesOfASecond(), 1, 30'000);
         m_controller->hideStatusPopover();
         QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 30'000);
     }

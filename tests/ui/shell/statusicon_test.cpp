@@ -2,6 +2,7 @@
 #include "platform/fake/fakevirtualdesktops.h"
 #include "shelltestsupport.h"
 #include "ui/shell/masterviewcontroller.h"
+#include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/onboardflowviewcontroller.h"
 #include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/screenfactories.h"
@@ -191,6 +192,8 @@ private slots:
         QVERIFY(stats);
         m_controller->showStatusPopover();
         QVERIFY(m_controller->isMasterWindowShown());
+        // The refresh starts once the desktop has the window on the screen.
+        QVERIFY(QTest::qWaitForWindowExposed(m_controller->masterWindowController->window()));
         m_clock.advance(3);
         QTRY_COMPARE(stats->refreshCount(), 3);
         m_controller->hideStatusPopover();
