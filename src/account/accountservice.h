@@ -85,7 +85,7 @@ public:
     // The sign-in ended, and something the user asked of the server was not carried out for it.
     bool signInEndUndidAnAction() const { return m_snapshot->endedSignInUndidAnAction(); }
     bool isLoginOrRegisterInProgress() const { return m_loginOrRegisterInProgress; }
-    void setLoginOrRegisterInProgress(bool inProgress) { m_loginOrRegisterInProgress = inProgress; }
+    void setLoginOrRegisterInProgress(bool inProgress);
     const QString& accessToken() const;
     bool accessTokenReadFailed() const;
     // Part of the termination steps: the secret store's writes and removals of the session end by `by` (the
@@ -143,6 +143,8 @@ private:
     void forgetLinkedInToken();
     // Every Sign Out, ended sign-in and new sign-in ends here (a new one after forgetSession()).
     void announceSignInChange();
+    // A sign-in or registration has ended, with or without a session.
+    void signInAttemptEnded();
     void handleRegisterResult(const std::shared_ptr<RegistrationProvider>& provider, const RegisterResult& result);
     void handleSocialResult(const RegisterResult& result);
     void handleCurrentUserAnswer(const QString& token, const HttpAnswer& answer);
@@ -174,6 +176,8 @@ private:
     std::weak_ptr<RegistrationProvider> m_registering;
     mutable bool m_toldWhyNothingIsSent = false;
     bool m_loadWhenTokenIsRead = false;
+    // The start-up load came while a sign-in was under way; it runs when the sign-in ends without a session.
+    bool m_loadWhenSignInEnds = false;
     bool m_userLoadFailed = false;
     AccountServiceDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateOwner;

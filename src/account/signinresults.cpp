@@ -31,6 +31,8 @@ bool AccountService::storeSession(const UserJsonResponseObject& reply, StoreStep
     if (step != StoreStep::socialSignIn)
         forgetLinkedInToken();
     forgetSession();
+    // The session the start found is replaced: the start-up load has nothing left to do.
+    m_loadWhenSignInEnds = false;
     // A server may hand out again a token it refused before (one sign-in for each token it issues).
     m_snapshot->tokenIssued(tokenOf(reply));
     m_token->store(tokenOf(reply));
@@ -41,19 +43,34 @@ bool AccountService::storeSession(const UserJsonResponseObject& reply, StoreStep
     return true;
 }
 
+void AccountService::setLoginOrRegisterInProgress(bool inProgress)
+{
+    if (inProgress)
+        m_loginOrRegisterInProgress = true;
+    else
+        signInAttemptEnded();
+}
+
+void AccountService::signInAttemptEnded()
+{
+    m_loginOrRegisterInProgress = false;
+    if (std::exchange(m_loadWhenSignInEnds, false))
+        loadVelmoraUserIfPresentOnAppStart();
+}
+
 void AccountService::handleLoginResult(const LoginResult& result)
 {
     if (!result.isSuccess()) {
         if (auto* delegate = liveDelegate())
             delegate->userLoginDidFail(result.message());
-        m_loginOrRegisterInProgress = false;
+        signInAttemptEnded();
         return;
     }
     const UserJsonResponseObject& reply = result.reply();
     if (!storeSession(reply, StoreStep::emailSignIn)) {
         if (auto* delegate = liveDelegate())
             delegate->userLoginDidFail(noSessionText);
-        m_loginOrRegisterInProgress = false;
+        signInAttemptEnded();
         return;
     }
     if (m_services.performDataMigrationUponFirstLogin)
@@ -61,13 +78,13 @@ void AccountService::handleLoginResult(const LoginResult& result)
     if (auto* delegate = liveDelegate())
         delegate->userDidLogin(reply.user, tokenOf(reply));
     connectSocketForUserState();
-    m_loginOrRegisterInProgress = false;
+    signInAttemptEnded();
 }
 
 void AccountService::registerWithProvider(std::shared_ptr<RegistrationProvider> provider)
 {
     m_services.shell.showLoader();
-    m_loginOrRegisterInProgress = true;
+    setLoginOrRegisterInProgress(true);
     m_registering = provider;
     provider->registerUser([this, alive = std::weak_ptr<bool>(m_alive), provider](RegisterResult result) {
         if (alive.expired())
@@ -98,7 +115,7 @@ void AccountService::handleRegisterResult(const std::shared_ptr<RegistrationProv
         } else if (auto* delegate = liveDelegate()) {
             delegate->userRegistrationDidFinish(reply.user, tokenOf(reply));
         }
-        m_loginOrRegisterInProgress = false;
+        signInAttemptEnded();
         return;
     }
     case RegisterResult::Kind::socialLoginSuccess:
@@ -117,7 +134,7 @@ void AccountService::handleRegisterResult(const std::shared_ptr<RegistrationProv
         m_services.shell.hideLoader();
         if (auto* delegate = liveDelegate())
             delegate->userRegistrationDidFail(result.message());
-        m_loginOrRegisterInProgress = false;
+        signInAttemptEnded();
         return;
     }
 }
@@ -130,7 +147,7 @@ void AccountService::handleSocialResult(const RegisterResult& result)
         if (!storeSession(reply, StoreStep::socialSignIn)) {
             if (auto* delegate = liveDelegate())
                 delegate->userRegistrationDidFail(noSessionText);
-            m_loginOrRegisterInProgress = false;
+            signInAttemptEnded();
             return;
         }
         if (auto* delegate = liveDelegate())
@@ -151,7 +168,7 @@ void AccountService::handleSocialResult(const RegisterResult& result)
             delegate->userRegistrationDidFail(result.message());
         break;
     }
-    m_loginOrRegisterInProgress = false;
+    signInAttemptEnded();
 }
 
 }  // namespace velmora

@@ -20,6 +20,13 @@ void AccountService::loadVelmoraUserIfPresentOnAppStart()
         m_loadWhenTokenIsRead = true;
         return;
     }
+    if (m_loginOrRegisterInProgress) {
+        // The sign-in under way decides the session; nothing it wrote (the LinkedIn token) is cleared, and
+        // its calls are not ended by a change of sign-in. Without a session from it, the load follows.
+        LOG_INFO("AccountService: a sign-in is under way, the stored session is loaded once it has ended....");
+        m_loadWhenSignInEnds = true;
+        return;
+    }
     if (m_token->readFailed() || !m_services.server.isConfigured()) {
         // The session is kept as it is stored: nothing can be asked of the server in this run.
         mayTalkToServer();

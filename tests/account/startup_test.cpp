@@ -1,5 +1,6 @@
 // The start-up load: what each answer of users/me leaves in the session, the channel and the screens.
 #include "../support/logcapture.h"
+#include "account/linkedinloginprovider.h"
 #include "accountharness.h"
 
 #include <gtest/gtest.h>
@@ -149,32 +150,60 @@ TEST(StartUpLoad, withoutATokenNothingIsSentAndAStaleCopyGoes)
     EXPECT_EQ(service.getUserState(), UserState::NoProfile);
 }
 
-// A sign-in window the user has not answered yet.
+// A LinkedIn sign-in window the user has not answered yet, then the product server's answer to it.
 class WaitingProvider final : public RegistrationProvider {
 public:
     Completion pending;
+    Completion serverAnswer;
     void registerUser(Completion completion) override { pending = std::move(completion); }
-    void processRegistratoinAndLoginForSocialLogins(std::shared_ptr<const UserInfo>, Completion) override {}
+    void processRegistratoinAndLoginForSocialLogins(std::shared_ptr<const UserInfo>, Completion completion) override
+    {
+        serverAnswer = std::move(completion);
+    }
     void cancel() override { pending(RegisterResult::failure(QStringLiteral("cancelled"))); }
 };
 
-TEST(StartUpLoad, aSignInStartedBeforeItEndsKeepsItsLoaderUntilTheSignInEnds)
+// The load comes while a LinkedIn sign-in is under way, which has already stored its LinkedIn token. It
+// neither clears that token nor ends the sign-in's calls; a sign-in that stores a session leaves it nothing
+// to do, one that fails lets it run.
+TEST(StartUpLoad, aSignInUnderWayKeepsWhatItStoredAndTheLoadFollowsOnlyAFailure)
 {
-    AccountHarness h;
-    AccountService& service = h.make();
-    testing::RecordingDelegate delegate;
-    service.setDelegate(&delegate, &delegate);
-    auto provider = std::make_shared<WaitingProvider>();
-    service.registerWithProvider(provider);
+    for (const bool signedIn : {true, false}) {
+        SCOPED_TRACE(signedIn ? "the sign-in stores a session" : "the sign-in is cancelled");
+        AccountHarness h;
+        h.storeSession(fixtureUser(), QString());  // a copy left without its token by an earlier run
+        AccountService& service = h.make();
+        testing::RecordingDelegate delegate;
+        service.setDelegate(&delegate, &delegate);
+        testing::PostedNotifications posted{{notifications::SignInDidChange}};
+        auto provider = std::make_shared<WaitingProvider>();
+        service.registerWithProvider(provider);
+        h.secrets.secrets.insert(kLinkedInTokenKey, "li-at-0001");
 
-    service.loadVelmoraUserIfPresentOnAppStart();
-    h.settle();
-    EXPECT_EQ(h.shell.loaderHidden, 0) << "the start-up load hid the running sign-in's loader";
+        service.loadVelmoraUserIfPresentOnAppStart();
+        h.settle();
+        EXPECT_EQ(h.shell.loaderHidden, 0) << "the start-up load hid the running sign-in's loader";
+        EXPECT_EQ(posted.count(notifications::SignInDidChange), 0) << "the start-up load ended the sign-in's calls";
+        EXPECT_TRUE(h.secrets.secrets.contains(kLinkedInTokenKey));
 
-    ASSERT_TRUE(service.cancelRegistration());
-    h.settle();
-    EXPECT_EQ(h.shell.loaderHidden, 1);
-    EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+        if (signedIn) {
+            provider->pending(RegisterResult::socialLoginSuccess(std::make_shared<const UserInfo>()));
+            h.settle();
+            provider->serverAnswer(RegisterResult::success(UserJsonResponseObject{adaToken, fixtureUser()}));
+            h.settle();
+            EXPECT_EQ(h.storedToken(), adaToken);
+            EXPECT_TRUE(h.secrets.secrets.contains(kLinkedInTokenKey));
+            EXPECT_EQ(service.getUserState(), UserState::Authorized);
+        } else {
+            ASSERT_TRUE(service.cancelRegistration());
+            h.settle();
+            EXPECT_FALSE(h.defaults->contains(keys::loggedInUserData)) << "the stale copy stayed";
+            EXPECT_EQ(service.getUserState(), UserState::NoProfile);
+            EXPECT_GE(h.shell.loaderHidden, 1);
+        }
+        EXPECT_TRUE(h.server.sentTokens.isEmpty());
+        EXPECT_FALSE(service.isLoginOrRegisterInProgress());
+    }
 }
 
 TEST(StartUpLoad, withoutAServerTheStoredUserStaysAsItIs)
