@@ -65,6 +65,7 @@
 #include "mail/sesmailer.h"
 #include "foundation/logsetup.h"
 #include "ui/workflows/workflowsscreen.h"
+#include "widgets/activewindowfollowsfocus.h"
 #include "widgets/errormessageview.h"
 #include "widgets/focusmarkstyle.h"
 #include "widgets/onelinefields.h"
@@ -136,6 +137,7 @@ int main(int argc, char* argv[])
     widgets::installPressHandling();
     widgets::installOneLineFields();
     widgets::installMultiLineFields();
+    widgets::installActiveWindowFollowsFocus();
 
     platform::DBusSingleInstance singleInstance;
     if (!singleInstance.claim(AppDelegate::appId)) {
