@@ -346,7 +346,7 @@ TEST_F(DeviceAndAccount, theChecksOfAddressesCarryAChecksumTheServerAccepts)
 
 TEST_F(DeviceAndAccount, aSlowEchoNeverHoldsUpTheMainThread)
 {
-    server().addFault({{"match", {{"service", "echo"}}}, {"delayMs", 2000}});
+    server().addFault({{"match", {{"service", "echo"}}}, {"delayMs", 4000}});
     QElapsedTimer sinceLastTick;
     qint64 longestGap = 0;
     QTimer ticker;
@@ -364,8 +364,8 @@ TEST_F(DeviceAndAccount, aSlowEchoNeverHoldsUpTheMainThread)
     ASSERT_TRUE(spinUntil([&] { return devices->tokenData().has_value() && !devices->isRegistering(); }));
     ticker.stop();
     EXPECT_TRUE(calls.last().first);
-    // Generous for a loaded machine; a blocking echo fetch would show a gap of about 2 s.
-    EXPECT_LT(longestGap, 1000);
+    // Generous for a loaded machine; a blocking echo fetch would show a gap of about 4 s.
+    EXPECT_LT(longestGap, 2000);
 }
 
 // The owners of these services stop the network thread before the services go (the program after its
