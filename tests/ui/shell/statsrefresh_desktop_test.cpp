@@ -10,6 +10,7 @@
 #include "ui/shell/statusbarcontroller.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -41,6 +42,20 @@ unsigned long activeWindowOfTheDesktop()
     xdotool.start("xdotool", {"getactivewindow"});
     xdotool.waitForFinished(10'000);
     return xdotool.readAllStandardOutput().trimmed().toULong();
+}
+
+// What the desktop and Qt say of the window, for messages.
+QString whatTheDesktopSays(QWidget* window)
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window->winId()), "WM_STATE", "_NET_WM_STATE", "_NET_WM_DESKTOP"});
+    xprop.waitForFinished(10'000);
+    return QStringLiteral("Qt: state %1, visible %2, exposed %3; active window %4; ")
+               .arg(int(window->windowState()))
+               .arg(window->isVisible())
+               .arg(window->windowHandle()->isExposed())
+               .arg(activeWindowOfTheDesktop())
+           + QString::fromLocal8Bit(xprop.readAllStandardOutput()).simplified();
 }
 
 }  // namespace
@@ -89,27 +104,41 @@ private slots:
         QFETCH(QString, way);
         MasterWindow* window = m_controller->masterWindowController->window();
         m_controller->showStatusPopover();
-        QTRY_COMPARE_WITH_TIMEOUT(refreshesOfASecond(), 1, 30'000);
+        QVERIFY2(QTest::qWaitFor([&] { return refreshesOfASecond() == 1; }, 40'000), qPrintable(whatTheDesktopSays(window)));
         // The desktop has taken the window in before it is asked to take it away.
-        QTRY_COMPARE_WITH_TIMEOUT(activeWindowOfTheDesktop(), window->winId(), 30'000);
+        QVERIFY2(QTest::qWaitFor([&] { return activeWindowOfTheDesktop() == window->winId(); }, 40'000), qPrintable(whatTheDesktopSays(window)));
 
         if (way == "close request") {
             askTheDesktopToClose(window->winId());
         } else if (way == "minimise") {
-            QCOMPARE(QProcess::execute("xdotool", {"windowminimize", QString::number(window->winId())}), 0);
+            // The desktop may pass over a request that comes while it still takes the window in (openbox
+            // under load): it is asked again while the window shows.
+            QElapsedTimer sinceAsked;
+            const bool minimised = QTest::qWaitFor(
+                [&] {
+                    if (!window->windowHandle()->isExposed())
+                        return true;
+                    if (!sinceAsked.isValid() || sinceAsked.elapsed() > 1000) {
+                        QProcess::execute("xdotool", {"windowminimize", QString::number(window->winId())});
+                        sinceAsked.start();
+                    }
+                    return false;
+                },
+                60'000);
+            QVERIFY2(minimised, qPrintable(whatTheDesktopSays(window)));
         } else if (way == "workspace") {
             QCOMPARE(QProcess::execute("xdotool", {"set_desktop", "1"}), 0);
         } else {
             QCOMPARE(QProcess::execute("xdotool", {"key", way}), 0);
         }
         // Closed, it is hidden; otherwise the desktop unmaps it and Qt keeps it visible.
-        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden() || !window->windowHandle()->isExposed(), 30'000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden() || !window->windowHandle()->isExposed(), 60'000);
         QCOMPARE(refreshesOfASecond(), 0);
         QCOMPARE(refreshesOfASecond(), 0);
 
         // Shown again, as a click on the tray icon shows it, it refreshes again.
         m_controller->showPopoverWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(refreshesOfASecond(), 1, 30'000);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshesOfASecond(), 1, 60'000);
         m_controller->hideStatusPopover();
         QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 30'000);
     }
