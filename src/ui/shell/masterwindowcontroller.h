@@ -1,9 +1,9 @@
 #pragma once
 #include <QPointer>
 #include <QRect>
-#include <QWindow>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 namespace velmora {
@@ -41,8 +41,8 @@ public:
 Q_SIGNALS:
     // The user closed the window (a normal window only; the popover hides instead).
     void closedByUser();
-    // isOnScreen() may have changed, whatever changed it: the program, or the desktop closing, minimising or
-    // restoring the window.
+    // isOnScreen() may have changed, whatever changed it: the program, or the desktop closing, minimising,
+    // restoring or unmapping the window (a switch of workspace).
     void onScreenChanged();
 
 protected:
