@@ -248,9 +248,17 @@ TEST_F(AccountFlowEndToEnd, theWholeWayOfANewUserRunsFromTheKeyboard)
     ASSERT_TRUE(probe.pressOn(name, {"ctrl+a"})) << probe.focusDescription();
     ASSERT_TRUE(probe.type(QStringLiteral("Nova Renamed")));
     ASSERT_TRUE(probe.press({"Return"}));
+    // The country and time zone of the new sign-in go to the same address, before or after the name.
     const std::string user = "^/users/" + id + "$";
-    ASSERT_TRUE(pumpUntil([&] { return !journal("base", user).empty(); }, 60)) << "no name change from the keyboard";
-    EXPECT_EQ(journal("base", user).back().at("body").at("json"), json({{"fullname", "Nova Renamed"}}));
+    const auto nameChanges = [&] {
+        int found = 0;
+        for (const json& entry : journal("base", user))
+            found += entry.value("body", json::object()).value("json", json()) == json({{"fullname", "Nova Renamed"}});
+        return found;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return nameChanges() > 0; }, 60)) << "no name change from the keyboard: "
+                                                                  << journal("base", user).dump();
+    EXPECT_EQ(nameChanges(), 1);
 
     // After the edit the focus is on the name's pencil: back to the settings button, open the menu and
     // choose Sign Out, its eighth item for a confirmed user.
