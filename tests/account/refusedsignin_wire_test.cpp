@@ -283,8 +283,9 @@ TEST_P(ExpiredAtTheStart, theProgramsOwnUpdateUndoesNoActionAndGoesAgainWithTheN
     counting = std::make_unique<CountingUserServer>(*productServer);
     AccountService& service = make(counting.get());
     service.loadVelmoraUserIfPresentOnAppStart();
-    if (!c.updateOnItsWay)
+    if (!c.updateOnItsWay) {
         ASSERT_TRUE(pumpUntil([&service] { return service.signInEnded(); }));
+    }
     service.setupCountry();
     advance(2);
     ASSERT_TRUE(pumpUntil([&] { return counting->updatesAnswered == 1 && service.signInEnded(); }));
