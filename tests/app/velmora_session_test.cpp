@@ -293,7 +293,8 @@ private slots:
         if (!m_velmora.waitForStarted(5000))
             return {};
         QString icon;
-        QTest::qWaitFor([&] { return !(icon = dockedTrayIcon()).isEmpty(); }, 60'000);
+        if (!QTest::qWaitFor([&] { return !(icon = dockedTrayIcon()).isEmpty(); }, 60'000))
+            return {};
         return icon;
     }
 
