@@ -3,6 +3,9 @@
 // decodes on the decoding pool and returns from main at once: it says "ending N" (N the moment, in
 // nanoseconds of the monotonic clock) just before the application goes, and "delivered" for every picture
 // handed over.
+// With `--own-thread` it decodes on a thread of its own instead, which the end's wait does not cover, ends
+// the decoding as soon as that decode has begun, and says how long the decode went on after the end
+// ("went-on-ms N") and whether it gave a picture ("picture 1") or none ("picture 0").
 #include "server/private/picturedecoding.h"
 
 #include <QCoreApplication>
@@ -10,8 +13,10 @@
 #include <QtEndian>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -77,6 +82,22 @@ int main(int argc, char** argv)
     if (once.size() != shown)
         return 2;
     say("decode-ms", timer.elapsed());
+    if (app.arguments().contains(QStringLiteral("--own-thread"))) {
+        std::atomic<bool> begun{false};
+        QImage decoded;
+        std::thread decode([&] {
+            begun.store(true);
+            decoded = decodePicture(png, shown);
+        });
+        while (!begun.load())
+            std::this_thread::yield();
+        timer.restart();
+        endDecoding();
+        decode.join();
+        say("went-on-ms", timer.elapsed());
+        say("picture", decoded.isNull() ? 0 : 1);
+        return 0;
+    }
     for (int i = 0; i < 2; ++i) {
         decodeOnPool(png, shown, [](const QImage&) {
             std::puts("delivered");

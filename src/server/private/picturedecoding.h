@@ -2,7 +2,7 @@
 // Pictures are decoded on a pool of their own, at the size they are shown: a photo of tens of millions of
 // pixels is never held whole. The decoding ends with the application, before Qt's image readers are torn
 // down: from the start of the teardown, a decode under way stops at its next read and delivers nothing, so
-// the exit waits for no decode.
+// the exit waits for the decodes under way a moment at most.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
