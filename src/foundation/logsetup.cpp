@@ -4,9 +4,11 @@
 #include "foundation/owneronly.h"
 #include "foundation/private/logbackend.h"
 #include "foundation/private/rollingfilesink.h"
+#include "foundation/redact.h"
 #include "foundation/version.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,10 +20,15 @@ namespace {
 std::mutex g_fileLoggerMutex;
 std::shared_ptr<RollingLogFiles> g_fileLogger;
 
+// Also tightens what an earlier version or another tool left in the folder readable by others: the days'
+// logs, the joined debug log, crash reports.
 bool canWriteIn(const QString& dir)
 {
     if (!owneronly::makeFolder(dir))
         return false;
+    QDirIterator left(dir, QDir::Files | QDir::Hidden | QDir::System);
+    while (left.hasNext())
+        owneronly::restrict(left.next());
     QFile probe(QDir(dir).filePath(QStringLiteral(".write-check")));
     const bool writable = owneronly::openFile(probe, QIODevice::WriteOnly);
     probe.remove();
@@ -92,6 +99,8 @@ std::optional<QString> joinDebugLog(const QStringList& newestFirst, const QStrin
         joined += "****************Details of Log file " + QByteArray::number(number) + " **********\n\n";
         joined += file.readAll();
     }
+    // Lines of earlier runs were written before this run knew its secrets: masked as the mailed copy is.
+    joined = redact::redactedText(QString::fromUtf8(joined)).toUtf8();
     QFile out(target);
     if (!owneronly::openFile(out, QIODevice::WriteOnly) || out.write(joined) != joined.size())
         return failed(QStringLiteral("%1: %2").arg(target, out.errorString()));

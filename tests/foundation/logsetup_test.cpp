@@ -82,16 +82,24 @@ TEST(LogSetup, theLogsFolderAndItsFilesAreTheUsersAloneAlsoWhenAnEarlierRunMadeT
     ASSERT_TRUE(QDir().mkpath(logs));
     const QString today = logs + "/" + RollingLogFiles::fileNameFor(QDate::currentDate());
     writeFile(today, "an earlier run's line\n");
+    // Files this run does not write to: an earlier day's log and the joined debug log.
+    const QStringList earlier{logs + "/" + RollingLogFiles::fileNameFor(QDate::currentDate().addDays(-2)),
+                              logs + "/velmora_log.txt"};
+    for (const QString& path : earlier)
+        writeFile(path, "an earlier day's line\n");
     const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(logs, readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-    ASSERT_TRUE(QFile::setPermissions(today, readable));
+    const QStringList files = QStringList(earlier) << today;
+    for (const QString& path : files)
+        ASSERT_TRUE(QFile::setPermissions(path, readable));
     testing::internal::CaptureStderr();
     ASSERT_NE(logging::setupLogger(logs), nullptr);
     LOG_INFO("LogSetupTest: private....");
     logging::flush();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(QFile::permissions(logs) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(QFile::permissions(today) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString& path : files)
+        EXPECT_EQ(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner) << path.toStdString();
 }
 
 TEST(LogSetup, anUnwritableFolderLeavesTheConsoleAndOneWarning)
@@ -142,6 +150,25 @@ TEST(DebugLog, joinsTheThreeNewestLogFilesOldestFirst)
     ASSERT_TRUE(installed.has_value());
     EXPECT_TRUE(contentOf(*installed).startsWith("****************Details of Log file 1 **********\n\n"));
     EXPECT_TRUE(contentOf(*installed).contains("Starting Velmora"));
+}
+
+// Lines an earlier run wrote, before this run knew its secrets, are masked in the joined log as in the copy
+// that is mailed.
+TEST(DebugLog, theJoinedLogMasksTheSecretsInEarlierDaysLines)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("Logs");
+    logging::setupLogger(logs);
+    const QString earlierDay = QDir(logs).filePath("earlier.log");
+    writeFile(earlierDay, "answer: Rejected: token Jw7-earlier-run-token of ada\n"
+                          "request: Authorization: Bearer eyJ0eXAiOiJKV1QiLCJhbGciOiJIUzI1NiJ9.e30.c2ln\n");
+    redact::rememberSecret(QStringLiteral("Jw7-earlier-run-token"));
+    const auto joined = logging::joinDebugLog({earlierDay}, logs);
+    ASSERT_TRUE(joined.has_value());
+    const QByteArray text = contentOf(*joined);
+    EXPECT_FALSE(text.contains("Jw7-earlier-run-token")) << text.toStdString();
+    EXPECT_FALSE(text.contains("eyJ0eXAiOiJKV1QiLCJhbGciOiJIUzI1NiJ9")) << text.toStdString();
+    EXPECT_TRUE(text.contains("answer: Rejected: token <redacted, 21 chars> of ada\n")) << text.toStdString();
 }
 
 TEST(DebugLog, anUnreadableFileStopsTheJoinWithOneErrorLine)
