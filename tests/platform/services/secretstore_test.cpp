@@ -79,4 +79,26 @@ TEST(SecretStoreFallback, aDamagedFileIsReportedAndKeptAside)
     EXPECT_EQ(aside.readAll(), QByteArray("{not json"));
 }
 
+// A value the program never writes (a number, left by hand or by another tool) is an entry that holds no
+// secret: it reads as an empty one, not as no entry. A record kept there (the end of a sign-in) is then one
+// that cannot be read, not one that is missing.
+TEST(SecretStoreFallback, aValueThatIsNotTextIsAnEntryWithoutASecret)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("secrets"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(R"({"RESPONSE_ID_ENDED": 5, "list": [1], "none": null})");
+    written.close();
+
+    KeychainSecretStore store(QStringLiteral("org.velmora.Test"), file);
+    for (const char* key : {"RESPONSE_ID_ENDED", "list", "none"}) {
+        SCOPED_TRACE(key);
+        const Outcome read = readKey(store, QString::fromLatin1(key));
+        EXPECT_TRUE(read.error.isEmpty());
+        EXPECT_EQ(read.secret, QByteArray());
+    }
+    EXPECT_EQ(readKey(store, QStringLiteral("missing")).secret, std::nullopt);
+}
+
 }  // namespace
