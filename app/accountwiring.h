@@ -19,7 +19,11 @@ public:
     void setupCountry() override { m_service.setupCountry(); }
     void loadVelmoraUserIfPresentOnAppStart() override { m_service.loadVelmoraUserIfPresentOnAppStart(); }
     bool cancelSignIn() override { return m_service.cancelRegistration(); }
-    bool finishStoringSession(Deadline by) override { return m_service.finishStoringSession(by); }
+    bool finishStoringSession(Deadline by, bool eventLoopRuns) override
+    {
+        return m_service.finishStoringSession(by, eventLoopRuns ? AccessTokenStore::Waiting::onTheEventLoop
+                                                                : AccessTokenStore::Waiting::withoutTheEventLoop);
+    }
 
 private:
     AccountService& m_service;

@@ -391,8 +391,8 @@ int main(int argc, char* argv[])
                          [&delegate](const QString& url) { delegate.handleGetURL(url); });
     }
     // Qt ends the process with status 1 as soon as it sees the display gone; the workspace reports the
-    // first notice, its own connection's or Qt's, before that: the termination steps run then, and the
-    // program leaves with Qt's status. It leaves at once: tearing down Qt and Xlib over a dead connection
+    // first notice, its own connection's or Qt's, before that: the termination steps run then (or, when a
+    // quit has started them, go on from where they wait), and the program leaves with Qt's status. It leaves at once: tearing down Qt and Xlib over a dead connection
     // while other threads still run is what could fail, and what can be stored is stored by then.
     QObject::connect(workspace.get(), &platform::Workspace::displayLost, &app, [&] {
         ExitWatchdog::arm(1);

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <thread>
 #include <utility>
 
 namespace velmora {
@@ -23,6 +24,14 @@ void AccessTokenStore::enqueue(Step step)
     m_steps.push_back(std::move(step));
     if (!m_running)
         runNext();
+}
+
+void AccessTokenStore::noteOutcome(const QString& key, bool ok)
+{
+    if (ok)
+        m_failedKeys.erase(key);
+    else
+        m_failedKeys.insert(key);
 }
 
 void AccessTokenStore::runNext()
@@ -81,7 +90,7 @@ void AccessTokenStore::readFromSecretStore(std::function<void()> done)
         m_secrets.read(sessionkeys::accessToken, [this, done, finished](std::optional<QByteArray> secret, QString error) {
             const QString token = secret && error.isEmpty() ? QString::fromUtf8(*secret) : QString();
             if (m_changedSinceLoad || token.isEmpty()) {
-                tokenRead(token, error, std::nullopt);
+                tokenRead(token, {error, QString()}, std::nullopt);
                 done();
                 finished();
                 return;
@@ -89,7 +98,7 @@ void AccessTokenStore::readFromSecretStore(std::function<void()> done)
             // The token is not taken before its end is read: nothing may go with a token that ended.
             m_secrets.read(sessionkeys::signInEnd, [this, token, done, finished](std::optional<QByteArray> end,
                                                                                 QString endError) {
-                tokenRead(token, endError, end);
+                tokenRead(token, {QString(), endError}, end);
                 done();
                 finished();
             });
@@ -97,21 +106,22 @@ void AccessTokenStore::readFromSecretStore(std::function<void()> done)
     });
 }
 
-void AccessTokenStore::tokenRead(const QString& token, const QString& error, const std::optional<QByteArray>& end)
+void AccessTokenStore::tokenRead(const QString& token, const ReadErrors& errors, const std::optional<QByteArray>& end)
 {
     if (m_changedSinceLoad) {
         // A session made or ended meanwhile is newer than what was stored.
         m_loadState = LoadState::loaded;
         return;
     }
-    if (!error.isEmpty()) {
+    if (!errors.token.isEmpty() || !errors.end.isEmpty()) {
         m_token.clear();
         m_loadState = LoadState::readFailed;
         m_endMayBeStored = true;
-        LOG_ERROR(QStringLiteral("AccountService: the access token could not be read from the secret store "
-                                 "(%1); the stored session is kept, and nothing is sent to the server in this "
-                                 "run....")
-                      .arg(error));
+        LOG_ERROR(QStringLiteral("AccountService: %1 could not be read from the secret store (%2); the stored "
+                                 "session is kept, and nothing is sent to the server in this run....")
+                      .arg(errors.token.isEmpty() ? QStringLiteral("the record of the access token's end")
+                                                  : QStringLiteral("the access token"),
+                           errors.token.isEmpty() ? errors.end : errors.token));
         return;
     }
     m_token = token;
@@ -144,7 +154,8 @@ void AccessTokenStore::store(const QString& token)
     m_loadState = LoadState::loaded;
     m_end.reset();
     enqueue([this, token](std::function<void()> finished) {
-        m_secrets.write(sessionkeys::accessToken, token.toUtf8(), [finished](bool ok, QString error) {
+        m_secrets.write(sessionkeys::accessToken, token.toUtf8(), [this, finished](bool ok, QString error) {
+            noteOutcome(sessionkeys::accessToken, ok);
             if (!ok)
                 LOG_ERROR(QStringLiteral("AccountService: the secret store refused the access token (%1); the "
                                          "session lasts until the program quits....")
@@ -166,7 +177,8 @@ void AccessTokenStore::remove()
         m_defaults.remove(sessionkeys::accessToken);
     m_end.reset();
     enqueue([this](std::function<void()> finished) {
-        m_secrets.remove(sessionkeys::accessToken, [finished](bool ok, QString error) {
+        m_secrets.remove(sessionkeys::accessToken, [this, finished](bool ok, QString error) {
+            noteOutcome(sessionkeys::accessToken, ok);
             if (!ok)
                 LOG_ERROR(QStringLiteral("AccountService: the access token could not be removed from the secret "
                                          "store (%1)....")
@@ -182,7 +194,8 @@ void AccessTokenStore::removeEnd()
     if (!std::exchange(m_endMayBeStored, false))
         return;
     enqueue([this](std::function<void()> finished) {
-        m_secrets.remove(sessionkeys::signInEnd, [finished](bool ok, QString error) {
+        m_secrets.remove(sessionkeys::signInEnd, [this, finished](bool ok, QString error) {
+            noteOutcome(sessionkeys::signInEnd, ok);
             if (!ok)
                 LOG_ERROR(QStringLiteral("AccountService: the end of an earlier sign-in could not be removed from "
                                          "the secret store (%1)....")
@@ -199,7 +212,8 @@ void AccessTokenStore::storeEnd(const std::optional<ErrorJSON>& refusal)
     m_end = EndedSignIn::of(m_token, refusal);
     m_endMayBeStored = true;
     enqueue([this, data = m_end->toData()](std::function<void()> finished) {
-        m_secrets.write(sessionkeys::signInEnd, data, [finished](bool ok, QString error) {
+        m_secrets.write(sessionkeys::signInEnd, data, [this, finished](bool ok, QString error) {
+            noteOutcome(sessionkeys::signInEnd, ok);
             if (!ok)
                 LOG_ERROR(QStringLiteral("AccountService: the secret store did not keep the end of the sign-in (%1); "
                                          "the next start asks the server about its token again....")
@@ -209,21 +223,42 @@ void AccessTokenStore::storeEnd(const std::optional<ErrorJSON>& refusal)
     });
 }
 
-bool AccessTokenStore::finishPendingSteps(Deadline by)
+void AccessTokenStore::removeBeside(const QString& key, std::function<void(bool ok, QString error)> done)
 {
-    if (!m_running)
-        return true;
-    QEventLoop loop;
-    m_whenDone = [&loop] { loop.quit(); };
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (!by.isNever())
-        timer.start(by.remaining());
-    if (!by.hasPassed())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    m_whenDone = nullptr;
-    return !m_running;
+    enqueue([this, key, done = std::move(done)](std::function<void()> finished) {
+        m_secrets.remove(key, [this, key, done, finished](bool ok, QString error) {
+            noteOutcome(key, ok);
+            if (done)
+                done(ok, error);
+            finished();
+        });
+    });
+}
+
+bool AccessTokenStore::finishPendingSteps(Deadline by, Waiting waiting)
+{
+    if (m_running && waiting == Waiting::withoutTheEventLoop) {
+        // Only the secret store's own answers are taken, as they come: nothing else of the program runs.
+        constexpr std::chrono::milliseconds between{5};
+        while (true) {
+            m_secrets.deliverFinishedCalls();
+            if (!m_running || by.hasPassed())
+                break;
+            std::this_thread::sleep_for(std::min(between, by.remaining()));
+        }
+    } else if (m_running) {
+        QEventLoop loop;
+        m_whenDone = [&loop] { loop.quit(); };
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (!by.isNever())
+            timer.start(by.remaining());
+        if (!by.hasPassed())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_whenDone = nullptr;
+    }
+    return !m_running && m_failedKeys.empty();
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace velmora {
 
@@ -42,18 +43,35 @@ public:
     // The end of the token's sign-in, when it ended (in this run or, as loaded, an earlier one).
     const std::optional<EndedSignIn>& end() const { return m_end; }
 
-    // Runs the event loop until the secret store has done every write and removal asked of it, or until
-    // `by`. True when none is left.
-    bool finishPendingSteps(Deadline by);
+    // Another secret of the sign-in (the LinkedIn token) goes from the secret store in the same order as the
+    // token's changes, and the termination waits for it as it does for them.
+    void removeBeside(const QString& key, std::function<void(bool ok, QString error)> done);
+
+    // How the termination waits: running the event loop, or, once the display is gone and the event loop
+    // can no longer turn, taking the secret store's answers as they come without it.
+    enum class Waiting { onTheEventLoop, withoutTheEventLoop };
+    // Waits until the secret store has done every write and removal asked of it, or until `by`. True when
+    // every one of them was done and none failed: what the secret store holds is what this run last gave it.
+    bool finishPendingSteps(Deadline by, Waiting waiting = Waiting::onTheEventLoop);
+    // Whether a step is still under way, and whether the last step for some secret failed.
+    bool hasPendingSteps() const { return m_running; }
+    bool lastChangeFailed() const { return !m_failedKeys.empty(); }
 
 private:
     // One secret-store call at a time, in call order: a removal never overtakes the write that follows it.
     using Step = std::function<void(std::function<void()> finished)>;
     void enqueue(Step step);
+    // Notes how the last step for `key` ended: a later step for the same key that succeeds makes good an
+    // earlier failure.
+    void noteOutcome(const QString& key, bool ok);
     void runNext();
     void readFromSecretStore(std::function<void()> done);
     // What the start read: the token and its end, or the error of either read.
-    void tokenRead(const QString& token, const QString& error, const std::optional<QByteArray>& end);
+    struct ReadErrors {
+        QString token;
+        QString end;
+    };
+    void tokenRead(const QString& token, const ReadErrors& errors, const std::optional<QByteArray>& end);
     void removeEnd();
 
     platform::SecretStore& m_secrets;
@@ -63,6 +81,7 @@ private:
     std::deque<Step> m_steps;
     bool m_running = false;
     std::function<void()> m_whenDone;
+    std::set<QString> m_failedKeys;
     bool m_changedSinceLoad = false;
     std::optional<EndedSignIn> m_end;
     // An end may be in the secret store, which the next store() or remove() takes away.

@@ -97,12 +97,16 @@ const QString& AccountService::accessToken() const { return m_token->token(); }
 
 bool AccountService::accessTokenReadFailed() const { return m_token->readFailed(); }
 
-bool AccountService::finishStoringSession(Deadline by)
+bool AccountService::finishStoringSession(Deadline by, AccessTokenStore::Waiting waiting)
 {
-    if (m_token->finishPendingSteps(by))
+    if (m_token->finishPendingSteps(by, waiting))
         return true;
-    LOG_ERROR("AccountService: the secret store has not finished storing the last change of sign-in (the access "
-              "token or its end); the next start may find the sign-in before it....");
+    if (m_token->hasPendingSteps())
+        LOG_ERROR("AccountService: the secret store has not finished storing the last change of sign-in (the access "
+                  "token, its end or the LinkedIn token); the next start may find the sign-in before it....");
+    else
+        LOG_ERROR("AccountService: the secret store did not take the last change of sign-in (the access token, its "
+                  "end or the LinkedIn token); the next start may find the sign-in before it....");
     return false;
 }
 
@@ -174,7 +178,7 @@ void AccountService::clearLocalUser()
 
 void AccountService::forgetLinkedInToken()
 {
-    m_services.secrets.remove(kLinkedInTokenKey, [](bool ok, const QString& error) {
+    m_token->removeBeside(kLinkedInTokenKey, [](bool ok, const QString& error) {
         if (!ok)
             LOG_WARNING(QStringLiteral("The LinkedIn access token could not be removed from the keychain: ") + error);
     });

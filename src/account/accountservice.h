@@ -6,6 +6,7 @@
 //
 // The main thread owns the service: every operation runs there, and answers from the network are moved
 // there before they are handled. Other threads read the user through snapshot().
+#include "account/accesstokenstore.h"
 #include "account/accountports.h"
 #include "account/errorjson.h"
 #include "account/loginresult.h"
@@ -25,7 +26,6 @@
 
 namespace velmora {
 
-class AccessTokenStore;
 class AccountServiceDelegate;
 class CountryLookup;
 class DeviceTokenWait;
@@ -88,9 +88,10 @@ public:
     void setLoginOrRegisterInProgress(bool inProgress);
     const QString& accessToken() const;
     bool accessTokenReadFailed() const;
-    // Part of the termination steps: the secret store's writes and removals of the session end by `by` (the
-    // event loop runs meanwhile). True when none is left; what is left is logged.
-    bool finishStoringSession(Deadline by);
+    // Part of the termination steps: the secret store's writes and removals of the session end by `by`
+    // (`waiting` says whether the event loop runs meanwhile). True when every one was done; what was not is
+    // logged.
+    bool finishStoringSession(Deadline by, AccessTokenStore::Waiting waiting = AccessTokenStore::Waiting::onTheEventLoop);
 
     // The screen shown last; it is not called once `owner` is gone.
     void setDelegate(AccountServiceDelegate* delegate, QObject* owner);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -616,6 +618,139 @@ TEST(AccessTokenKeeping, theTerminationWaitsForTheKeyringToTakeTheLastChangesByI
     const auto began = std::chrono::steady_clock::now();
     EXPECT_FALSE(store.finishPendingSteps(Deadline::in(std::chrono::milliseconds(300))));
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+}
+
+// What the secret store holds beside the token is that token's end unless it is the readable end of another
+// token: an entry that holds no record (as a value that is not text in the secrets file reads) ends it too.
+TEST(AccessTokenKeeping, anEndRecordThatCannotBeReadHoldsTheSignInEnded)
+{
+    const struct {
+        const char* name;
+        QByteArray end;
+        bool ended;
+    } cases[] = {
+        {"an entry without a secret", QByteArray(), true},
+        {"no record", "5", true},
+        {"the token's own end", EndedSignIn::of(QStringLiteral("jwt-old"), std::nullopt).toData(), true},
+        {"the end of the token before", EndedSignIn::of(QStringLiteral("jwt-before"), std::nullopt).toData(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath("Velmora.conf"));
+        platform::FakeSecretStore secrets;
+        secrets.secrets.insert(keys::accessToken, "jwt-old");
+        secrets.secrets.insert(keys::signInEnd, c.end);
+        AccessTokenStore store(secrets, defaults);
+        store.load([] {});
+        EXPECT_EQ(store.token(), QStringLiteral("jwt-old"));
+        EXPECT_EQ(store.end().has_value(), c.ended);
+    }
+}
+
+// The keyring took no change (it ended with the program, say): the termination does not call that stored. A
+// later change of the same secret that it takes makes good the one before.
+TEST(AccessTokenKeeping, aChangeTheKeyringDidNotTakeIsNotCalledStored)
+{
+    eventLoop();
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath("Velmora.conf"));
+    platform::FakeSecretStore secrets;
+    secrets.secrets.insert(keys::accessToken, "jwt-old");
+    AccessTokenStore store(secrets, defaults);
+    store.load([] {});
+    ASSERT_EQ(store.token(), QStringLiteral("jwt-old"));
+
+    secrets.failWith = QStringLiteral("The name org.freedesktop.secrets was not provided by any .service files");
+    store.remove();
+    EXPECT_FALSE(store.finishPendingSteps(Deadline::in(std::chrono::seconds(10))));
+    EXPECT_FALSE(store.hasPendingSteps());
+    EXPECT_TRUE(store.lastChangeFailed());
+
+    secrets.failWith.clear();
+    store.store(QStringLiteral("jwt-new"));
+    EXPECT_TRUE(store.finishPendingSteps(Deadline::in(std::chrono::seconds(10))));
+    EXPECT_EQ(secrets.secrets.value(keys::accessToken), QByteArray("jwt-new"));
+}
+
+// A Sign Out takes the LinkedIn token out of the keyring in the same order as the access token, and a Quit
+// right after it waits for both.
+TEST(AccessTokenKeeping, aQuitAfterASignOutWaitsForTheLinkedInTokenToGoToo)
+{
+    eventLoop();
+    AccountHarness h;
+    h.storeSession(fixtureUser(), adaToken);
+    h.secrets.secrets.insert(kLinkedInTokenKey, "li-token");
+    AccountService& service = h.make();
+    h.settle();
+    ASSERT_EQ(service.accessToken(), adaToken);
+    h.secrets.heldKey = kLinkedInTokenKey;
+
+    service.clearLocalUser();
+    EXPECT_FALSE(service.finishStoringSession(Deadline::in(std::chrono::milliseconds(50))))
+        << "the LinkedIn token's removal was not waited for";
+    ASSERT_TRUE(h.secrets.holdsCalls());
+    h.secrets.answerHeld();
+    EXPECT_TRUE(service.finishStoringSession(Deadline::in(std::chrono::seconds(10))));
+    EXPECT_FALSE(h.secrets.secrets.contains(kLinkedInTokenKey));
+    EXPECT_FALSE(h.secrets.secrets.contains(keys::accessToken));
+}
+
+// The keyring answers on a thread of its own; its answers reach the main thread as posted calls.
+class KeyringOnItsOwnThread final : public platform::SecretStore {
+public:
+    platform::FakeSecretStore kept;
+
+    void read(const QString& key, ReadCompletion done) override
+    {
+        answerFromAThread([this, key, done] { kept.read(key, done); });
+    }
+    void write(const QString& key, const QByteArray& secret, WriteCompletion done) override
+    {
+        answerFromAThread([this, key, secret, done] { kept.write(key, secret, done); });
+    }
+    void remove(const QString& key, WriteCompletion done) override
+    {
+        answerFromAThread([this, key, done] { kept.remove(key, done); });
+    }
+    void deliverFinishedCalls() override { QCoreApplication::sendPostedEvents(&m_receiver, QEvent::MetaCall); }
+
+private:
+    void answerFromAThread(std::function<void()> answer)
+    {
+        m_answering.emplace_back([this, answer = std::move(answer)] {
+            QMetaObject::invokeMethod(&m_receiver, answer, Qt::QueuedConnection);
+        });
+    }
+    QObject m_receiver;
+    std::vector<std::jthread> m_answering;
+};
+
+// The display is gone, and the event loop with it: the termination still waits for the keyring, taking its
+// answers as they come without the event loop, by its deadline.
+TEST(AccessTokenKeeping, withTheDisplayGoneTheTerminationStillWaitsForTheKeyring)
+{
+    eventLoop();
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath("Velmora.conf"));
+    KeyringOnItsOwnThread secrets;
+    secrets.kept.secrets.insert(keys::accessToken, "jwt-old");
+    AccessTokenStore store(secrets, defaults);
+    store.load([] {});
+    ASSERT_TRUE(store.finishPendingSteps(Deadline::in(std::chrono::seconds(10))));
+    ASSERT_EQ(store.token(), QStringLiteral("jwt-old"));
+
+    store.remove();
+    store.store(QStringLiteral("jwt-new"));
+    bool eventLoopRan = false;
+    QTimer turn;
+    turn.setSingleShot(true);
+    QObject::connect(&turn, &QTimer::timeout, [&eventLoopRan] { eventLoopRan = true; });
+    turn.start(0);
+    EXPECT_TRUE(store.finishPendingSteps(Deadline::in(std::chrono::seconds(10)),
+                                         AccessTokenStore::Waiting::withoutTheEventLoop));
+    EXPECT_EQ(secrets.kept.secrets.value(keys::accessToken), QByteArray("jwt-new"));
+    EXPECT_FALSE(eventLoopRan);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // server and the analytics collector never answer and another program holds the database: then within
 // two seconds, repeated signals notwithstanding, saying in its log what it could not store; a session bus
 // that stopped answering holds up no exit either. A signal as it starts ends it the same way; a kill while
-// a usage report waits leaves the report's items for next time.
+// a usage report waits leaves the report's items for next time. A display that goes while the exit waits for
+// a slow keyring, or just before it, neither cuts that wait short nor runs the steps twice.
 #include "foreigndatabaselock.h"
+#include "keyringonthebus.h"
 #include "privatesessionbus.h"
 #include "screenprobeclient.h"
 #include "storedvalue.h"
@@ -21,6 +23,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -134,15 +137,17 @@ protected:
     }
 
     // Whether the program's log has this line.
-    bool logged(const QByteArray& line) const
+    bool logged(const QByteArray& line) const { return logs().contains(line); }
+    QByteArray logs() const
     {
+        QByteArray text;
         QDirIterator files(home.filePath(".local/share/Velmora/Logs"), QDir::Files);
         while (files.hasNext()) {
             QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(line))
-                return true;
+            if (file.open(QIODevice::ReadOnly))
+                text += file.readAll();
         }
-        return false;
+        return text;
     }
 
     // A top-level window the program's Qt made on the server (Qt marks them with the program's pid).
@@ -232,6 +237,33 @@ protected:
     PrivateSessionBus bus;
 };
 
+// The program on a session bus of the test's own with gnome-keyring on it, started with the access token in
+// its settings file: the start moves the token to the keyring, which is paused from before the start, as a
+// keyring slower than the program. The change of sign-in is still on its way when the display goes.
+class KeyringBehind : public ProgramEnd {
+protected:
+    void addSettings(const QString& path) override
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("RESPONSE_ID", token);
+    }
+    void addEnvironment(QProcessEnvironment& environment) override
+    {
+        ASSERT_TRUE(bus.start(home.path(), "velmora-exit-keyring-test-bus"));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address);
+        ASSERT_TRUE(keyring.start(environment, bus)) << "gnome-keyring did not start";
+        keyring.pause();
+    }
+    bool tokenInTheSettingsFile() const
+    {
+        return QSettings(home.filePath(".config/Velmora/Velmora.conf"), QSettings::IniFormat).contains("RESPONSE_ID");
+    }
+
+    const QString token = QStringLiteral("jwt-of-the-exit-test-0001");
+    PrivateSessionBus bus;
+    KeyringOnTheBus keyring;
+};
+
 }  // namespace
 
 TEST_F(DisplayLost, theOpenTaskIsClosedAndThePendingInputCountsAreStored)
@@ -249,6 +281,45 @@ TEST_F(DisplayLost, qtNoticingAloneStillLeavesEverythingStored)
     XKillClient(input->display(), window);  // the server closes the connection that made the window
     XSync(input->display(), False);
     expectEndedAfterStoringEverything(1);
+}
+
+// The X server ends 25 ms after SIGTERM, as at a logout, while the exit waits for the keyring; or it ends
+// alone right after the change of sign-in. The keyring, which needs no display, answers a moment later: the
+// exit waits for it, by its share of the exit's time, then stores the counts, once, and says everything is
+// stored only because it was.
+TEST_F(KeyringBehind, theDisplayGoingDuringTheExitCutsShortNeitherTheKeyringNorTheDatabase)
+{
+    ASSERT_TRUE(tokenInTheSettingsFile());
+    ASSERT_FALSE(logged("moved from the settings file to the secret store")) << "the keyring was not behind";
+    input.reset();  // Xlib ends a process whose display goes away under an open connection
+    ::kill(pid_t(velmora.processId()), SIGTERM);
+    QThread::msleep(25);
+    server.kill();
+    // A keyring slower than the exit, not one that never answers: back a moment after the exit was asked.
+    QThread::msleep(125);
+    keyring.resume();
+    ASSERT_TRUE(waitUntil([&] { return velmora.state() == QProcess::NotRunning; }, 30'000));
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(storedValue(database, "select count(*) from task_info where endTime is null"), 0);
+    EXPECT_EQ(storedValue(database, "select coalesce(sum(eventCount), 0) from event_info"), pendingKeys);
+    EXPECT_TRUE(logged("moved from the settings file to the secret store"));
+    EXPECT_FALSE(tokenInTheSettingsFile());
+    EXPECT_EQ(QString::fromLatin1(logs()).count("termination steps done"), 1) << logs().toStdString();
+    EXPECT_TRUE(logged("termination steps done, everything is stored"));
+}
+
+TEST_F(KeyringBehind, theDisplayGoingRightAfterAChangeOfSignInStillGivesTheKeyringItsShare)
+{
+    ASSERT_TRUE(tokenInTheSettingsFile());
+    ASSERT_FALSE(logged("moved from the settings file to the secret store")) << "the keyring was not behind";
+    input.reset();
+    server.kill();
+    QThread::msleep(150);
+    keyring.resume();
+    expectEndedAfterStoringEverything(1);
+    EXPECT_TRUE(logged("moved from the settings file to the secret store"));
+    EXPECT_FALSE(tokenInTheSettingsFile());
+    EXPECT_TRUE(logged("termination steps done, everything is stored"));
 }
 
 TEST_F(Hangup, endsThroughTheTerminationStepsAsSigtermDoes)

@@ -7,6 +7,7 @@
 // or by the live channel, ends the sign-in; ended with the user kept, a sign-in from the screen then works, and
 // the next start sends nothing with the refused token.
 #include "keyboardendtoend.h"
+#include "keyringonthebus.h"
 #include "storedvalue.h"
 
 #include <QDirIterator>
@@ -440,43 +441,12 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserStaysEndedAtTheNextStart)
     EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).contains("LOGGED_IN_USER_DATA"));
 }
 
-// The desktop's keyring: gnome-keyring on the test's own bus, unlocked, keeping its files in the test's home.
-class KeyringOnTheBus {
-public:
-    bool start(const QString& home, const PrivateSessionBus& bus)
-    {
-        m_process.setProcessEnvironment(programEnvironment(home, bus.address));
-        m_process.start(QStringLiteral("gnome-keyring-daemon"),
-                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        if (!m_process.waitForStarted(10'000))
-            return false;
-        m_process.write("velmora-test-keyring");
-        m_process.closeWriteChannel();
-        return pumpUntil([&] { return bus.ownsName(QStringLiteral("org.freedesktop.secrets")); }, 30);
-    }
-    // The keyring stops answering until resumed; what it is asked meanwhile waits for it.
-    void pause() const { ::kill(pid_t(m_process.processId()), SIGSTOP); }
-    void resume() const { ::kill(pid_t(m_process.processId()), SIGCONT); }
-    ~KeyringOnTheBus()
-    {
-        resume();
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
-
 // ada signs out and quits at once, and the keyring answers a moment after the quit was asked: the quit waits
 // for it to take her token out, so the next start neither sends her token nor signs her back in.
 TEST_F(SignInChangeEndToEnd, aQuitRightAfterASignOutStillTakesTheTokenOutOfTheKeyring)
 {
     KeyringOnTheBus keyring;
-    ASSERT_TRUE(keyring.start(home.path(), bus)) << "gnome-keyring did not start";
+    ASSERT_TRUE(keyring.start(programEnvironment(home.path(), bus.address), bus)) << "gnome-keyring did not start";
     ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
     ASSERT_TRUE(pumpUntil([&] { return logs().contains("moved from the settings file to the secret store"); }, 60))
         << "the token did not reach the keyring";

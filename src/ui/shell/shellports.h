@@ -19,9 +19,12 @@ public:
     // Cancels a sign-in that waits for the user in the sign-in window; true when there was one.
     virtual bool cancelSignIn() { return false; }
     // A termination step: the stored sign-in's last changes reach the secret store by `by`. True when they did.
-    virtual bool finishStoringSession(Deadline by)
+    // Asked again while it waits (`eventLoopRuns` false: the display is gone, and the event loop with it),
+    // it goes on waiting without the event loop.
+    virtual bool finishStoringSession(Deadline by, bool eventLoopRuns)
     {
         (void)by;
+        (void)eventLoopRuns;
         return true;
     }
 };

@@ -3,8 +3,11 @@
 #include "waitfor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -47,6 +50,37 @@ TEST(Keychain, keepsASecretInTheSessionsKeyringAndNeverInTheFallbackFile)
     ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
     EXPECT_EQ(*read, std::nullopt);
     EXPECT_FALSE(QFile::exists(fallback));
+}
+
+// Once the display is gone the main thread's event loop cannot turn: the keyring's answers still come, taken
+// as they arrive without it.
+TEST(Keychain, answersArriveWithoutTheMainThreadsEventLoop)
+{
+    QTemporaryDir dir;
+    KeychainSecretStore store(QStringLiteral("org.velmora.Test"), dir.filePath(QStringLiteral("secrets")));
+    ASSERT_FALSE(store.usesFallbackFile()) << "needs a secret service in the session (make test starts gnome-keyring)";
+    const QString key = QStringLiteral("token-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool eventLoopRan = false;
+    QTimer turn;
+    turn.setSingleShot(true);
+    QObject::connect(&turn, &QTimer::timeout, [&eventLoopRan] { eventLoopRan = true; });
+    turn.start(0);
+
+    std::optional<bool> written;
+    store.write(key, QByteArray("s3cret"), [&](bool ok, QString) { written = ok; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!written && waited.elapsed() < 60'000) {
+        store.deliverFinishedCalls();
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(written.has_value()) << "no answer without the event loop";
+    EXPECT_TRUE(*written);
+    EXPECT_FALSE(eventLoopRan);
+
+    bool removed = false;
+    store.remove(key, [&](bool ok, QString) { removed = ok; });
+    EXPECT_TRUE(waitFor([&] { return removed; }));
 }
 
 }  // namespace
