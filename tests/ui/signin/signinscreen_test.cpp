@@ -535,9 +535,9 @@ struct EndedSignInCase {
 
 void PrintTo(const EndedSignInCase& c, std::ostream* out) { *out << c.name; }
 
-class EndedSignIn : public SignInScreenTest, public ::testing::WithParamInterface<EndedSignInCase> {};
+class EndedSignInAnswer : public SignInScreenTest, public ::testing::WithParamInterface<EndedSignInCase> {};
 
-TEST_P(EndedSignIn, saysWhetherWhatWasAskedForWasDone)
+TEST_P(EndedSignInAnswer, saysWhetherWhatWasAskedForWasDone)
 {
     type(QStringLiteral("ada@example.test"), fixture::adaPassword);
     screen->loginButton()->click();
@@ -552,7 +552,7 @@ TEST_P(EndedSignIn, saysWhetherWhatWasAskedForWasDone)
     EXPECT_EQ(line(), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndedSignIn,
+INSTANTIATE_TEST_SUITE_P(Cases, EndedSignInAnswer,
                          ::testing::Values(EndedSignInCase{"aRead", false, server::kSignInEnded},
                                            EndedSignInCase{"aChange", true, kSignInEndedActionNotDone}),
                          [](const auto& info) { return std::string(info.param.name); });
