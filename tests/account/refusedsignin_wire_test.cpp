@@ -19,7 +19,7 @@ namespace {
 using namespace velmora::testing;
 using nlohmann::json;
 
-enum class FirstToMeetIt { profileEdit, programsOwnUpdate, purchase, graphql, graphql401, socket };
+enum class FirstToMeetIt { profileEdit, programsOwnUpdate, deviceRegistration, purchase, graphql, graphql401, socket };
 
 struct RefusalCase {
     const char* name;
@@ -103,6 +103,13 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
         productServer->updateUserDetails({{"country", "DE"}, {"timezone", "+0100"}, {"timezonename", "Europe/Berlin"}},
                                          [&failures](bool, QString text) { failures << text; });
         break;
+    case FirstToMeetIt::deviceRegistration:  // the program's own, as at every start; it goes with the token
+        server().addFault({{"match", {{"service", "base"}, {"path", "^/devices/register$"}}},
+                           {"status", 401},
+                           {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}}},
+                           {"times", 1}});
+        serverServices->devices().getOpenAccessToken();
+        break;
     case FirstToMeetIt::purchase:
         store.buyProduct(QStringLiteral("65f1e0000000000000000001"),
                          [&failures](auto, bool, std::optional<QString> message) { failures << message.value_or(""); });
@@ -164,6 +171,7 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
 const RefusalCase refusalCases[] = {
     {"restAnswers401", FirstToMeetIt::profileEdit, 0, true},
     {"programsOwnUpdateAnswers401", FirstToMeetIt::programsOwnUpdate, 0, false},
+    {"deviceRegistrationAnswers401", FirstToMeetIt::deviceRegistration, 0, false},
     {"purchaseAnswers401", FirstToMeetIt::purchase, 0, true},
     {"graphQLAnswersForbidden", FirstToMeetIt::graphql, 1, false},
     {"graphQLAnswers401", FirstToMeetIt::graphql401, 0, false},
