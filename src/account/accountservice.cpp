@@ -167,6 +167,8 @@ void AccountService::setVelmoraUser(const VelmoraUser& user, bool saveToDefault)
     m_storedEnterpriseId = enterpriseIdOf(user);
     refreshSnapshot();
     m_services.notifications.post(notifications::UserStateDidChange);
+    if (user.blocked)
+        endBlockedSignIn();
 }
 
 void AccountService::clearLocalUser()

@@ -12,6 +12,7 @@
 #include "account/loginresult.h"
 #include "account/registerresult.h"
 #include "account/usersnapshot.h"
+#include "account/userstaterule.h"
 #include "account/velmorauser.h"
 #include "foundation/clock.h"
 #include "foundation/deadline.h"
@@ -96,7 +97,7 @@ public:
     // The screen shown last; it is not called once `owner` is gone.
     void setDelegate(AccountServiceDelegate* delegate, QObject* owner);
 
-    // The stored session.
+    // The stored session. A record that says blocked ends the sign-in, keeping the user.
     void setVelmoraUser(const VelmoraUser& user, bool saveToDefault);
     // Also forgets the LinkedIn access token: the next account on this desktop is not connected to LinkedIn.
     void clearLocalUser();
@@ -156,6 +157,9 @@ private:
     void checkQuestionedSignIn(const QString& token);
     // The one rule for a 401 to `token` (refusedSignInRule), acted on once per token.
     void endRefusedSignIn(const QString& token, const std::optional<ErrorJSON>& refusal);
+    // The server's record of the user says blocked: the sign-in ends as a refusal that keeps the user does.
+    void endBlockedSignIn();
+    void endSignIn(const QString& token, const std::optional<ErrorJSON>& refusal, RefusedSignIn outcome);
     void handleEnterpriseAnswer(const HttpAnswer& answer, const QString& message);
     void connectNow();
     bool wantsDeviceToken() const;

@@ -31,7 +31,8 @@ void AccountService::signInRefused(const UserSnapshot::Refusal& refusal)
     endRefusedSignIn(refusal.token, error ? std::optional<ErrorJSON>(*error.record) : std::nullopt);
 }
 
-// "Forbidden" is also what a blocked user's token gets: one user load tells a refused token from that.
+// "Forbidden" is also what a blocked user's token gets: one user load tells a refused token from that. The
+// record it reads replaces the stored one; a blocked user's ends the sign-in there.
 void AccountService::checkQuestionedSignIn(const QString& token)
 {
     // The snapshot asks once per token.
@@ -42,12 +43,18 @@ void AccountService::checkQuestionedSignIn(const QString& token)
         if (alive.expired())
             return;
         onMain([this, token, answer = std::move(answer)] {
+            if (answer.cancelled || token != m_token->token())
+                return;
             if (answer.failed && answer.errorCode == 401) {
                 endRefusedSignIn(token, std::nullopt);
                 return;
             }
-            if (!answer.body || VelmoraUser::fromJsonData(*answer.body))
+            if (!answer.body)
                 return;
+            if (const auto user = VelmoraUser::fromJsonData(*answer.body)) {
+                setVelmoraUser(*user.record, true);
+                return;
+            }
             const auto error = ErrorJSON::fromJsonData(*answer.body);
             if (error && error.record->statusCode == 401)
                 endRefusedSignIn(token, *error.record);
@@ -57,11 +64,22 @@ void AccountService::checkQuestionedSignIn(const QString& token)
 
 void AccountService::endRefusedSignIn(const QString& token, const std::optional<ErrorJSON>& refusal)
 {
+    endSignIn(token, refusal, refusedSignInRule(refusal));
+}
+
+void AccountService::endBlockedSignIn()
+{
+    LOG_ERROR("AccountService: the server says the account is blocked; its sign-in ends here....");
+    endSignIn(m_token->token(), std::nullopt, RefusedSignIn::keepUser);
+}
+
+void AccountService::endSignIn(const QString& token, const std::optional<ErrorJSON>& refusal, RefusedSignIn outcome)
+{
     // A refusal already acted on, or one of a token replaced since. From here on nothing more goes with the
     // token, and whatever is under way with it is no longer this sign-in's.
     if (token.isEmpty() || token != m_token->token() || !m_snapshot->endSignIn(token))
         return;
-    if (refusedSignInRule(refusal) == RefusedSignIn::signOut) {
+    if (outcome == RefusedSignIn::signOut) {
         LOG_ERROR("AccountService: the server refused the sign-in's token; signing out here and asking to sign in "
                   "again....");
         m_signingOutEndedSignIn = true;

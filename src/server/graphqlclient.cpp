@@ -213,8 +213,11 @@ void GraphQLClient::send(const GraphQLRequest& request, const SignIn& signIn, bo
                 else {
                     data = readGraphQLAnswer(body, *selection, &error);
                     // "Forbidden" is also what a blocked user's token gets: the token source finds out which.
-                    if (!data && error == forbidden)
+                    // The screens say it in a sentence of ours.
+                    if (!data && error == forbidden) {
                         tokens->tokenQuestioned(token);
+                        error = server::kNotAllowed;
+                    }
                 }
                 if (!data) {
                     // Every failure text, the server's own words included, reaches the log and the screens

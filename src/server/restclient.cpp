@@ -71,17 +71,68 @@ std::function<void(std::function<void()>)> onNetworkThread(NetworkThread& networ
     return [network = &network](std::function<void()> work) { network->async(std::move(work)); };
 }
 
+// A request's token, and whether the request is a change the user asked for. Whenever a request meets the
+// server's refusal of its token (at the call, when it waited to go out, in its answer), it meets it here: a
+// change the user asked for was not made, told before the refusal itself, whichever request ended the sign-in
+// first. What the program sends on its own says nothing of the kind.
+class RequestToken {
+public:
+    RequestToken(AccessTokenSource& tokens, QString token, Origin origin)
+        : m_tokens(&tokens), m_token(std::move(token)), m_action(origin == Origin::userAction)
+    {
+    }
+    const QString& token() const { return m_token; }
+    AccessTokenSource& tokens() const { return *m_tokens; }
+    // The server has refused the token already: the request is not sent.
+    bool refusedAlready() const { return met(!m_token.isEmpty() && m_tokens->isRefused(m_token)); }
+    // The server refused the token in its answer (HTTP 401).
+    bool refusedBy(const detail::TransferResult& result) const
+    {
+        return met(result.status == 401 && !m_token.isEmpty());
+    }
+
+private:
+    bool met(bool refused) const
+    {
+        if (refused && m_action)
+            m_tokens->actionRefused(m_token);
+        return refused;
+    }
+
+    AccessTokenSource* m_tokens;
+    QString m_token;
+    bool m_action;
+};
+
 // The last step before a request goes out, however long it waited for it. A call that ended meanwhile (its
-// sign-in changed or ended) is not sent; when the server refused its token, a change the user asked for was not
-// made, as if it had met the refusal.
+// sign-in changed or ended) is not sent; its end is on its way to the caller.
 template <class Completion>
-bool mayStillSend(const PendingCall<Completion>& call, AccessTokenSource& tokens, const QString& token, bool action)
+bool mayStillSend(const PendingCall<Completion>& call, const RequestToken& token)
 {
-    if (call.maySend(tokens))
+    if (call.maySend(token.tokens()))
         return true;
-    if (action && tokens.isRefused(token))
-        tokens.actionRefused(token);
+    token.refusedAlready();
     return false;
+}
+
+// The first step of every answer. Dropped when the call has ended already, or its sign-in has (then it ends
+// cancelled here, if it still waited); a refusal of the token ends the sign-in it belongs to.
+enum class AnswerStep { dropped, refusal, answer };
+template <class Completion>
+AnswerStep takeAnswer(PendingCall<Completion>& call, const RequestToken& token, const detail::TransferResult& result,
+                      const std::function<void(Completion&)>& cancelled)
+{
+    const bool refused = token.refusedBy(result);
+    if (!call.takeAnswer())
+        return AnswerStep::dropped;
+    if (!call.isCurrent(token.tokens())) {
+        cancelled(call.completion());
+        return AnswerStep::dropped;
+    }
+    if (!refused)
+        return AnswerStep::answer;
+    token.tokens().tokenRefused(token.token(), result.body);
+    return AnswerStep::refusal;
 }
 
 // Letters, digits, "-" and "_" only: what the server's ids are made of.
@@ -252,12 +303,9 @@ void RestClient::sendJson(const Checked<QUrl>& url, Origin origin, const QByteAr
         if (*storedToken == StoredToken::Required || !m_tokens.isRefused(current.token))
             plan.bearerToken = current.token;
     }
-    const QString token = bearerTokenOf(plan);
-    const bool action = origin == Origin::userAction;
-    if (!token.isEmpty() && m_tokens.isRefused(token)) {
+    const RequestToken token(m_tokens, bearerTokenOf(plan), origin);
+    if (token.refusedAlready()) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
-        if (action)
-            m_tokens.actionRefused(token);
         return m_network.async([completion = std::move(completion)] {
             completion(std::nullopt, RestError{RestError::Kind::Status, 401, kSignInEnded});
         });
@@ -268,36 +316,27 @@ void RestClient::sendJson(const Checked<QUrl>& url, Origin origin, const QByteAr
     // nothing of the client's but the network thread and the token source, which outlive every request.
     const auto zone = [zoneSetting = m_options.timeZone] { return zoneSetting ? zoneSetting() : requesterTimeZone(); };
     NetworkThread* network = &m_network;
-    AccessTokenSource* tokens = &m_tokens;
-    const auto call = PendingCall<RestCompletion>::start(
-        std::move(completion), signInOf(token, current), m_tokens, onNetworkThread(m_network),
-        [](RestCompletion& done) { done(std::nullopt, RestError::cancelled()); });
+    const std::function<void(RestCompletion&)> cancelled = [](RestCompletion& done) {
+        done(std::nullopt, RestError::cancelled());
+    };
+    const auto call = PendingCall<RestCompletion>::start(std::move(completion), signInOf(token.token(), current),
+                                                         m_tokens, onNetworkThread(m_network), cancelled);
 
-    auto send = [network, tokens, token, call, action, plan = std::move(plan), zone, timeoutMs, kind,
+    auto send = [network, token, call, cancelled, plan = std::move(plan), zone, timeoutMs, kind,
                  delivery](std::optional<QString> forwardedFor) mutable {
-        if (!mayStillSend(*call, *tokens, token, action))
+        if (!mayStillSend(*call, token))
             return;
         detail::TransferRequest transfer{buildJsonRequest(plan, forwardedFor, zone(), timeoutMs), plan.method,
                                          plan.body};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
-            network->accessManager(), std::move(transfer),
-            [kind, tokens, token, action, call](detail::TransferResult result) {
+            network->accessManager(), std::move(transfer), [kind, token, call, cancelled](detail::TransferResult result) {
                 if (kind == Kind::StatusCheckedSync)
                     LOG_DEBUG("Finished sync http call..");
-                const bool refused = result.status == 401 && !token.isEmpty();
-                // A change refused is not made, whichever request ended the sign-in first.
-                if (refused && action)
-                    tokens->actionRefused(token);
-                if (!call->takeAnswer())
+                const AnswerStep step = takeAnswer(*call, token, result, cancelled);
+                if (step == AnswerStep::dropped)
                     return;
                 auto& completion = call->completion();
-                if (!call->isCurrent(*tokens)) {
-                    completion(std::nullopt, RestError::cancelled());
-                    return;
-                }
-                if (refused)
-                    tokens->tokenRefused(token, result.body);
                 if (result.failure) {
                     if (kind != Kind::Raw)
                         LOG_ERROR(QStringLiteral("Server call failed - ") + result.failure->description);
@@ -308,7 +347,7 @@ void RestClient::sendJson(const Checked<QUrl>& url, Origin origin, const QByteAr
                     const bool logBody = kind == Kind::StatusChecked && !result.body.isEmpty();
                     LOG_ERROR(QStringLiteral("executeHTTPCall: statusCode should be 200, but is ") +
                               (logBody ? bodyForLog(result.body) : QString::number(*result.status)));
-                    completion(std::nullopt, refused ? RestError{RestError::Kind::Status, 401, kSignInEnded}
+                    completion(std::nullopt, step == AnswerStep::refusal ? RestError{RestError::Kind::Status, 401, kSignInEnded}
                                                      : RestError::status(*result.status));
                     return;
                 }
@@ -341,18 +380,17 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, Origin o
         return failSoon(usable.error);
 
     const SignIn current = m_tokens.currentSignIn();
-    const QString token = bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false});
-    const bool action = origin == Origin::userAction;
-    if (!token.isEmpty() && m_tokens.isRefused(token)) {
+    const RequestToken token(
+        m_tokens, bearerTokenOf(JsonRequestPlan{*url, "POST", std::nullopt, headers, std::nullopt, false}), origin);
+    if (token.refusedAlready()) {
         LOG_INFO("The request was not sent: the server has refused the sign-in's token.");
-        if (action)
-            m_tokens.actionRefused(token);
         return m_network.async([completion = std::move(completion)] { completion(false, {}, kSignInEnded); });
     }
-    AccessTokenSource* tokens = &m_tokens;
-    const auto call = PendingCall<MultipartCompletion>::start(
-        std::move(completion), signInOf(token, current), m_tokens, onNetworkThread(m_network),
-        [](MultipartCompletion& done) { done(false, {}, QString()); });
+    const std::function<void(MultipartCompletion&)> cancelled = [](MultipartCompletion& done) {
+        done(false, {}, QString());
+    };
+    const auto call = PendingCall<MultipartCompletion>::start(std::move(completion), signInOf(token.token(), current),
+                                                              m_tokens, onNetworkThread(m_network), cancelled);
     const QByteArray boundary = newMultipartBoundary();
     LOG_DEBUG(QStringLiteral("Post URL: ") + url->toString());
     QNetworkRequest request(*url);
@@ -368,26 +406,16 @@ void RestClient::executeMultiplartDataRequest(const Checked<QUrl>& url, Origin o
 
     // As with the JSON requests: nothing of this client is used once the request waits for the network thread.
     NetworkThread* network = &m_network;
-    m_network.async([network, tokens, token, call, action, request, body = std::move(body), delivery]() mutable {
-        if (!mayStillSend(*call, *tokens, token, action))
+    m_network.async([network, token, call, cancelled, request, body = std::move(body), delivery]() mutable {
+        if (!mayStillSend(*call, token))
             return;
         detail::TransferRequest transfer{request, "POST", std::move(body)};
         transfer.sendOnce = delivery == Delivery::Once;
         detail::startTransfer(
-            network->accessManager(), std::move(transfer),
-            [tokens, token, call, action](detail::TransferResult result) {
-                const bool refused = result.status == 401 && !token.isEmpty();
-                if (refused && action)
-                    tokens->actionRefused(token);
-                if (!call->takeAnswer())
+            network->accessManager(), std::move(transfer), [token, call, cancelled](detail::TransferResult result) {
+                if (takeAnswer(*call, token, result, cancelled) == AnswerStep::dropped)
                     return;
                 auto& completion = call->completion();
-                if (!call->isCurrent(*tokens)) {
-                    completion(false, {}, QString());
-                    return;
-                }
-                if (refused)
-                    tokens->tokenRefused(token, result.body);
                 if (result.status && *result.status != 200 && !result.body.isEmpty())
                     LOG_INFO(QStringLiteral("Multipart request got invalid response code as %1 and data is: %2")
                                  .arg(*result.status)

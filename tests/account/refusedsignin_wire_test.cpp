@@ -19,7 +19,7 @@ namespace {
 using namespace velmora::testing;
 using nlohmann::json;
 
-enum class FirstToMeetIt { profileEdit, programsOwnUpdate, purchase, graphql, graphql401, socket };
+enum class FirstToMeetIt { profileEdit, programsOwnUpdate, deviceRegistration, purchase, graphql, graphql401, socket };
 
 struct RefusalCase {
     const char* name;
@@ -103,6 +103,13 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
         productServer->updateUserDetails({{"country", "DE"}, {"timezone", "+0100"}, {"timezonename", "Europe/Berlin"}},
                                          [&failures](bool, QString text) { failures << text; });
         break;
+    case FirstToMeetIt::deviceRegistration:  // the program's own, as at every start; it goes with the token
+        server().addFault({{"match", {{"service", "base"}, {"path", "^/devices/register$"}}},
+                           {"status", 401},
+                           {"body", {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Invalid token."}}},
+                           {"times", 1}});
+        serverServices->devices().getOpenAccessToken();
+        break;
     case FirstToMeetIt::purchase:
         store.buyProduct(QStringLiteral("65f1e0000000000000000001"),
                          [&failures](auto, bool, std::optional<QString> message) { failures << message.value_or(""); });
@@ -164,6 +171,7 @@ TEST_P(RefusedSignIn, endsTheSessionOnceAndNothingIsSentWithTheTokenAgain)
 const RefusalCase refusalCases[] = {
     {"restAnswers401", FirstToMeetIt::profileEdit, 0, true},
     {"programsOwnUpdateAnswers401", FirstToMeetIt::programsOwnUpdate, 0, false},
+    {"deviceRegistrationAnswers401", FirstToMeetIt::deviceRegistration, 0, false},
     {"purchaseAnswers401", FirstToMeetIt::purchase, 0, true},
     {"graphQLAnswersForbidden", FirstToMeetIt::graphql, 1, false},
     {"graphQLAnswers401", FirstToMeetIt::graphql401, 0, false},
@@ -174,9 +182,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedSignIn, ::testing::ValuesIn(refusalCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A "Forbidden" may be a refused token or a blocked user: one users/me with the token tells, and its answer
-// decides; a refusal that keeps the user still ends the sign-in, and no connection is made with its token.
+// decides; a refusal that keeps the user still ends the sign-in, and no connection is made with its token. A
+// user record read so replaces the stored one; one that says blocked ends the sign-in as such a refusal does.
+// The query's caller is told a sentence of the program's, never the server's bare word.
 struct QuestionCase {
     const char* name;
+    bool blocked;     // the server blocks ada first
     json userAnswer;  // the double's answer to users/me; null: its own (the user)
     bool userKept;
     bool signInEnded;
@@ -198,7 +209,11 @@ TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
     AccountService& service = make();
     service.loadVelmoraUserIfPresentOnAppStart();
     ASSERT_TRUE(waitForConnections({QStringLiteral("user jwt-ada-0001")}));
+    // The start-up load's record is stored; the test's own copy stands in for an older one.
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
     const long since = lastSeq();
+    if (c.blocked)
+        server().userHook(fixture::adaId, "block", {{"blocked", true}});
     if (!c.userAnswer.is_null()) {
         json fault = c.userAnswer;
         fault["match"] = {{"service", "base"}, {"path", "^/users/me$"}};
@@ -209,7 +224,9 @@ TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
                        {"times", 1}});
 
     auto graphql = graphQLClient();
-    graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly, [](const auto&) {});
+    std::optional<QString> queryError;
+    graphql->fetch(GetTeamsQuery(QString::fromLatin1(fixture::adaId)), CachePolicy::ServerOnly,
+                   [&queryError](const auto& result) { queryError = result.error; });
     // The one user load, answered (a "user still taken" leaves the state as it was).
     ASSERT_TRUE(pumpUntil([&] {
         const json loads = server().requests({"base", "GET", "^/users/me$", "", since});
@@ -217,12 +234,29 @@ TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
     }));
     ASSERT_TRUE(pumpUntil([&] { return service.signInEnded() == c.signInEnded && bool(service.activeUser()) == c.userKept; }))
         << "ended: " << service.signInEnded() << ", user kept: " << bool(service.activeUser());
+    ASSERT_TRUE(pumpUntil([&] { return queryError.has_value(); }));
+    EXPECT_EQ(*queryError, server::kNotAllowed);
+
+    if (c.userAnswer.is_null()) {
+        // The record read replaces the stored copy, its blocked flag with it.
+        const auto stored = [&] { return VelmoraUser::fromJsonData(defaults->data(sessionkeys::loggedInUserData)); };
+        EXPECT_TRUE(pumpUntil([&] { return stored() && stored().record->fullname == QStringLiteral("Ada Example"); }))
+            << "the record read was dropped";
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(stored().record->blocked, c.blocked);
+    }
+    if (c.userKept && c.signInEnded) {
+        EXPECT_EQ(service.getUserState(), UserState::Unauthorized);
+        // Kept with the token: the next start finds the sign-in ended.
+        EXPECT_TRUE(secrets.secrets.contains(sessionkeys::signInEnd));
+    }
 
     // Whatever asks for the channel now. A sign-in still on replaces its connection with a new one.
     const std::size_t connectionsMade = server().socketClients().size();
     service.connectSocketForUserState();
-    if (!c.signInEnded)
+    if (!c.signInEnded) {
         ASSERT_TRUE(pumpUntil([&] { return server().socketClients().size() > connectionsMade; }));
+    }
     const QStringList expected = c.signInEnded ? QStringList() : QStringList{QStringLiteral("user jwt-ada-0001")};
     EXPECT_TRUE(waitForConnections(expected)) << openConnections().join(',').toStdString();
     EXPECT_FALSE(pumpUntil([&] { return openConnections() != expected; }, 1.0)) << openConnections().join(',').toStdString();
@@ -230,14 +264,54 @@ TEST_P(QuestionedSignIn, theUserLoadDecidesAndARefusedTokenNeverConnects)
 }
 
 const QuestionCase questionCases[] = {
-    {"userStillTaken", nullptr, true, false},
-    {"http401SigningOut", {{"status", 401}, {"body", unauthorized("Invalid token.")}}, false, true},
-    {"http401KeepingTheUser", {{"status", 401}, {"body", unauthorized("Session limit reached.")}}, true, true},
-    {"refusalInTheBodyKeepingTheUser", {{"status", 200}, {"body", unauthorized("Session limit reached.")}}, true, true},
+    {"userStillTaken", false, nullptr, true, false},
+    {"userBlocked", true, nullptr, true, true},
+    {"http401SigningOut", false, {{"status", 401}, {"body", unauthorized("Invalid token.")}}, false, true},
+    {"http401KeepingTheUser", false, {{"status", 401}, {"body", unauthorized("Session limit reached.")}}, true, true},
+    {"refusalInTheBodyKeepingTheUser", false, {{"status", 200}, {"body", unauthorized("Session limit reached.")}}, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuestionedSignIn, ::testing::ValuesIn(questionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The server blocked the account since the last run: the start-up load reads her record, which says so. The
+// sign-in ends as a refusal that keeps the user does, kept with the token for the next start, and the start's
+// own requests (the device registration, the country update) go without her token or not at all.
+class BlockedAccount : public RefusalWire {
+protected:
+    std::unique_ptr<CountingUserServer> counting;
+};
+
+TEST_F(BlockedAccount, theStartUpLoadEndsTheSignInKeepingTheUserAndNothingMoreGoesWithTheToken)
+{
+    server().userHook(fixture::adaId, "block", {{"blocked", true}});
+    storeSession(storedCopyOf(QString::fromLatin1(fixture::adaId), QString::fromLatin1(fixture::adaEmail), true), adaToken);
+    counting = std::make_unique<CountingUserServer>(*productServer);
+    AccountService& service = make(counting.get());
+    const long since = lastSeq();
+    const int connectionsBefore = sentWith(adaToken, 1L << 40, 0);
+    PostedNotifications posted({notifications::RegisterScreenLoginWithEmailButtonPressed});
+    service.loadVelmoraUserIfPresentOnAppStart();
+    ASSERT_TRUE(pumpUntil([&service] { return service.signInEnded(); })) << "the sign-in did not end";
+    ASSERT_TRUE(service.activeUser());
+    EXPECT_TRUE(service.activeUser()->blocked);
+    EXPECT_EQ(service.getUserState(), UserState::Unauthorized);
+    EXPECT_FALSE(service.signInEndUndidAnAction());
+    EXPECT_TRUE(secrets.secrets.contains(sessionkeys::signInEnd)) << "the end was not kept for the next start";
+    EXPECT_EQ(posted.count(notifications::RegisterScreenLoginWithEmailButtonPressed), 1);
+
+    serverServices->devices().getOpenAccessToken();
+    service.setupCountry();
+    advance(2);
+    ASSERT_TRUE(pumpUntil([&] {
+        const json registrations = server().requests({"base", "POST", "^/devices/register$", "", since});
+        return counting->updatesAnswered == 1 && !registrations.empty() && registrations.back().contains("answer");
+    }));
+    service.connectSocketForUserState();
+    EXPECT_TRUE(waitForConnections({}));
+    EXPECT_EQ(sentWith(adaToken, since, connectionsBefore), 1) << "only the start-up load goes with her token";
+    EXPECT_EQ(userLoadsWith(adaToken, since), 1);
+}
 
 // At the start the server no longer takes the stored sign-in ("Token expired.": the user is kept), and the
 // program's own country and time-zone update meets that refusal too: on its way, or after it, when it is not

@@ -5,7 +5,7 @@
 // application in front is booked to the user signed in. A purchase under way when ada signs out leaves the
 // Store working for ben, who signs in next. And a token the server no longer takes, met first by a team query
 // or by the live channel, ends the sign-in; ended with the user kept, a sign-in from the screen then works, and
-// the next start sends nothing with the refused token.
+// the next start sends nothing with the refused token. A blocked account's sign-in ends so too.
 #include "keyboardendtoend.h"
 #include "keyringonthebus.h"
 #include "storedvalue.h"
@@ -143,6 +143,49 @@ protected:
     {
         ASSERT_TRUE(pumpUntil([&] { return !liveConnectionOf(user).empty(); }, 60)) << server.socketClients().dump();
         ASSERT_GE(server.socketEmit({{"to", email}, {"event", "UPDATE_TEAM"}, {"data", {{"message", "Updated."}}}}), 1);
+    }
+
+    // Where the journal and the live connections stand.
+    struct Sent {
+        long seq = 0;
+        std::size_t connections = 0;
+    };
+    Sent sentSoFar()
+    {
+        const json all = server.requests({});
+        return Sent{all.empty() ? 0 : all.back()["seq"].get<long>(), server.socketClients().size()};
+    }
+    // What went with ada's token since then: requests and live connections.
+    json sentWithAdasToken(const Sent& since)
+    {
+        json sent = json::array();
+        for (const json& entry : server.requests({"", "", "", "", since.seq}))
+            for (const json& header : entry.value("rawHeaders", json::array()))
+                if (header[1] == std::string("Bearer ") + fixture::adaJwt)
+                    sent.push_back(entry.value("method", "") + " " + entry.value("path", ""));
+        const json clients = server.socketClients();
+        for (std::size_t i = since.connections; i < clients.size(); ++i)
+            if (clients[i]["query"].value("authorization", "") == fixture::adaJwt)
+                sent.push_back("live channel");
+        return sent;
+    }
+    // ada's sign-in ended keeping her: quit and started again, the program sends nothing with her token (no
+    // users/me, device registration, change of her record or live connection), and still keeps her and her data.
+    void theNextStartSendsNothingWithAdasToken()
+    {
+        ASSERT_NO_FATAL_FAILURE(terminate());
+        ASSERT_EQ(storedUserId().toStdString(), fixture::adaId);
+        const Sent since = sentSoFar();
+        start(program);
+        // The start-up load has run: it found the sign-in ended, or asked the server about it.
+        ASSERT_TRUE(pumpUntil([&] {
+            return logs().contains("the stored sign-in ended in an earlier run") || !sentWithAdasToken(since).empty();
+        }, 60));
+        ASSERT_TRUE(pumpUntil([&] { return !server.requests({"geo", "", "", "", since.seq}).empty(); }, 60))
+            << "no country look-up";
+        EXPECT_FALSE(pumpUntil([&] { return !sentWithAdasToken(since).empty(); }, 5)) << sentWithAdasToken(since).dump();
+        EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the kept user went";
+        EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).contains("LOGGED_IN_USER_DATA"));
     }
 
     // On the Profile tab: Sign Out from the settings menu.
@@ -401,9 +444,8 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
             << "the sign-in carried a token";
 }
 
-// The server refuses ada's token as expired: she is kept and asked to sign in again. Quit and started again,
-// the program sends nothing with that token (no users/me, device registration, change of her record or live
-// connection), and still keeps her and her data.
+// The server refuses ada's token as expired: she is kept and asked to sign in again, and the next start sends
+// nothing with that token.
 TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserStaysEndedAtTheNextStart)
 {
     const json expired = {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Token expired."}};
@@ -411,34 +453,39 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserStaysEndedAtTheNextStart)
     ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
     ASSERT_TRUE(pumpUntil([&] { return logs().contains("the user is kept and asked to sign in again"); }, 60))
         << "the sign-in did not end keeping the user";
-    ASSERT_NO_FATAL_FAILURE(terminate());
-    ASSERT_EQ(storedUserId().toStdString(), fixture::adaId);
+    ASSERT_NO_FATAL_FAILURE(theNextStartSendsNothingWithAdasToken());
+}
 
-    const json before = server.requests({});
-    const long since = before.empty() ? 0 : before.back()["seq"].get<long>();
-    const std::size_t connectionsBefore = server.socketClients().size();
-    const auto sentWithAdasToken = [&] {
-        json sent = json::array();
-        for (const json& entry : server.requests({"", "", "", "", since}))
-            for (const json& header : entry.value("rawHeaders", json::array()))
-                if (header[1] == std::string("Bearer ") + fixture::adaJwt)
-                    sent.push_back(entry.value("method", "") + " " + entry.value("path", ""));
-        const json clients = server.socketClients();
-        for (std::size_t i = connectionsBefore; i < clients.size(); ++i)
-            if (clients[i]["query"].value("authorization", "") == fixture::adaJwt)
-                sent.push_back("live channel");
-        return sent;
+// The server blocks ada while she is signed in: her team query answers "Forbidden", and the user load that tells
+// a refused token from a blocked account reads her record, which says blocked. Her sign-in ends as one the
+// server refused keeping the user: every tab asks her to sign in, the server's bare word is not shown, and
+// nothing more goes with her token, in this run or the next.
+TEST_F(SignInChangeEndToEnd, aBlockedAccountsSignInEndsKeepingTheUserInThisRunAndTheNext)
+{
+    ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    server.userHook(fixture::adaId, "block", {{"blocked", true}});
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID"}));
+    ASSERT_TRUE(probe.pressIn("StoreTabID", {"Right"}));
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
+    EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the user was not kept";
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60));
+    EXPECT_FALSE(probe.shows("Forbidden")) << probe.describe("Forbidden");
+
+    const Sent since = sentSoFar();
+    // Each tab and its prompt to sign in.
+    const std::pair<const char*, const char*> prompts[] = {
+        {"tabButton300", "TeamsScreen/customLoginView"},
+        {"tabButton200", "Sign in to spend your points in the store."},
+        {"tabButton150", "ProfileScreen/customLoginView"},
     };
-    start(program);
-    // The start-up load has run: it found the sign-in ended, or asked the server about it.
-    ASSERT_TRUE(pumpUntil([&] {
-        return logs().contains("the stored sign-in ended in an earlier run") || !sentWithAdasToken().empty();
-    }, 60));
-    ASSERT_TRUE(pumpUntil([&] { return !server.requests({"geo", "", "", "", since}).empty(); }, 60))
-        << "no country look-up";
-    EXPECT_FALSE(pumpUntil([&] { return !sentWithAdasToken().empty(); }, 5)) << sentWithAdasToken().dump();
-    EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the kept user went";
-    EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).contains("LOGGED_IN_USER_DATA"));
+    for (const auto& [tab, prompt] : prompts) {
+        ASSERT_TRUE(probe.click(QLatin1String(tab))) << probe.describe(QLatin1String(tab));
+        EXPECT_TRUE(probe.waitShown(QLatin1String(prompt))) << probe.describe(QLatin1String(prompt));
+        EXPECT_FALSE(probe.shows("Forbidden")) << tab << ": " << probe.describe("Forbidden");
+    }
+    EXPECT_FALSE(pumpUntil([&] { return !sentWithAdasToken(since).empty(); }, 5)) << sentWithAdasToken(since).dump();
+    ASSERT_NO_FATAL_FAILURE(theNextStartSendsNothingWithAdasToken());
 }
 
 // ada signs out and quits at once, and the keyring answers a moment after the quit was asked: the quit waits
