@@ -148,26 +148,28 @@ protected:
     bool profileShowsAdasStars()
     {
         const auto points = probe.widget(QStringLiteral("totalPointsLabel"));
-        return points && points->text == QLatin1String("Total Points: 4350") && probe.shows(QStringLiteral("starView/+1"));
+        return points && points->text == QLatin1String("Total Points: 4350") && probe.shows(QStringLiteral("+1"));
     }
     // On the Profile tab, nothing of a user's: no name but `name`, no address, no figures, no stars, and the
     // prompt says `prompt`, with the button `button`.
     void profileShowsNobody(const QString& name, const QString& prompt, const QString& button)
     {
         ASSERT_TRUE(probe.waitShown(QStringLiteral("ProfileScreen/customLoginView"))) << probe.describe("customLoginView");
-        EXPECT_TRUE(probe.waitShown(QStringLiteral("customLoginView/") + prompt)) << probe.describe("signInPromptText");
+        const auto said = probe.widget(QStringLiteral("signInPromptText"));
+        ASSERT_TRUE(said) << probe.describe("signInPromptText");
+        EXPECT_EQ(said->text.toStdString(), prompt.toStdString());
         EXPECT_TRUE(probe.shows(QStringLiteral("customLoginView/") + button)) << probe.describe("createAccountButton");
         for (const auto& [line, shown] : {std::pair(QStringLiteral("Full name"), name),
                                           std::pair(QStringLiteral("E-mail address"), QString())}) {
             const auto field = probe.widget(line);
             ASSERT_TRUE(field) << probe.describe(line);
-            EXPECT_EQ(field->text, shown) << line.toStdString();
+            EXPECT_EQ(field->text.toStdString(), shown.toStdString()) << line.toStdString();
         }
         const auto points = probe.widget(QStringLiteral("totalPointsLabel"));
         ASSERT_TRUE(points) << probe.describe("totalPointsLabel");
-        EXPECT_EQ(points->text, QStringLiteral("Total Points: —"));
-        EXPECT_TRUE(probe.shows(QStringLiteral("starView/No stars yet"))) << probe.describe("starView");
-        EXPECT_FALSE(probe.shows(QStringLiteral("starView/+1"))) << "her stars stayed";
+        EXPECT_EQ(points->text.toStdString(), "Total Points: —");
+        EXPECT_TRUE(probe.shows(QStringLiteral("No stars yet"))) << probe.describe("starView");
+        EXPECT_FALSE(probe.shows(QStringLiteral("+1"))) << "her stars stayed";
     }
 
     // On the Profile tab: Sign Out from the settings menu.
