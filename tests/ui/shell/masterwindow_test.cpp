@@ -215,7 +215,10 @@ private slots:
         QFETCH(QString, wayOut);
         QFETCH(QString, to);
         auto& center = NotificationCenter::defaultCenter();
-        const auto restore = qScopeGuard([] { g_account.state = UserState::NoProfile; });
+        const auto restore = qScopeGuard([this] {
+            g_account.state = UserState::NoProfile;
+            master()->isShowingLoginView = false;
+        });
         master()->isShowingLoginView = false;
         g_account.state = UserState::NoProfile;
         // What the program shows at its start: the statistics, with no button on.
