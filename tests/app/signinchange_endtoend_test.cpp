@@ -188,6 +188,34 @@ protected:
         EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat).contains("LOGGED_IN_USER_DATA"));
     }
 
+    // The Profile tab shows ada's account figures: her points and 21 stars (twenty and "+1").
+    bool profileShowsAdasStars()
+    {
+        const auto points = probe.widget(QStringLiteral("totalPointsLabel"));
+        return points && points->text == QLatin1String("Total Points: 4350") && probe.shows(QStringLiteral("+1"));
+    }
+    // On the Profile tab, nothing of a user's: no name but `name`, no address, no figures, no stars, and the
+    // prompt says `prompt`, with the button `button`.
+    void profileShowsNobody(const QString& name, const QString& prompt, const QString& button)
+    {
+        ASSERT_TRUE(probe.waitShown(QStringLiteral("ProfileScreen/customLoginView"))) << probe.describe("customLoginView");
+        const auto said = probe.widget(QStringLiteral("signInPromptText"));
+        ASSERT_TRUE(said) << probe.describe("signInPromptText");
+        EXPECT_EQ(said->text.toStdString(), prompt.toStdString());
+        EXPECT_TRUE(probe.shows(QStringLiteral("customLoginView/") + button)) << probe.describe("createAccountButton");
+        for (const auto& [line, shown] : {std::pair(QStringLiteral("Full name"), name),
+                                          std::pair(QStringLiteral("E-mail address"), QString())}) {
+            const auto field = probe.widget(line);
+            ASSERT_TRUE(field) << probe.describe(line);
+            EXPECT_EQ(field->text.toStdString(), shown.toStdString()) << line.toStdString();
+        }
+        const auto points = probe.widget(QStringLiteral("totalPointsLabel"));
+        ASSERT_TRUE(points) << probe.describe("totalPointsLabel");
+        EXPECT_EQ(points->text.toStdString(), "Total Points: —");
+        EXPECT_TRUE(probe.shows(QStringLiteral("No stars yet"))) << probe.describe("starView");
+        EXPECT_FALSE(probe.shows(QStringLiteral("+1"))) << "her stars stayed";
+    }
+
     // On the Profile tab: Sign Out from the settings menu.
     void signOutFromTheProfileTab()
     {
@@ -386,21 +414,27 @@ TEST_F(SignInChangeEndToEnd, aTeamQueryRefusedByTheServerEndsTheSignIn)
 TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
 {
     ASSERT_NO_FATAL_FAILURE(startSignedInAsAda());
+    // Her profile shows her figures and stars.
+    ASSERT_TRUE(pumpUntil([&] { return !liveConnectionOf(fixture::adaId).empty(); }, 60)) << server.socketClients().dump();
+    ASSERT_NO_FATAL_FAILURE(showWindow());
+    ASSERT_TRUE(probe.click("tabButton150")) << probe.describe("tabButton150");
+    ASSERT_TRUE(pumpUntil([&] { return profileShowsAdasStars(); }, 60)) << probe.describe("starView");
+
+    // The Teams tab asks for the teams.
     const json expired = {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Token expired."}};
     server.addFault({{"match", {{"service", "graphql"}}},
                      {"status", 200},
                      {"body", {{"errors", {{{"message", "Forbidden"}}}}}},
                      {"times", 1}});
     server.addFault({{"match", {{"service", "base"}, {"path", "^/users/me$"}}}, {"status", 401}, {"body", expired}, {"times", 1}});
-    ASSERT_NO_FATAL_FAILURE(showWindow());
-    ASSERT_TRUE(arrowThrough("Right", {"StatsTabID", "StoreTabID"}));
-    ASSERT_TRUE(probe.pressIn("StoreTabID", {"Right"}));
+    ASSERT_TRUE(probe.click("tabButton300")) << probe.describe("tabButton300");
     ASSERT_TRUE(pumpUntil([] { return windowShown("UserLoginTabID"); }, 60)) << "no sign-in screen";
     EXPECT_EQ(storedUserId().toStdString(), fixture::adaId) << "the user was not kept";
 
-    // Every tab asks her to sign in, and looks right doing so. Her profile shows neither her name nor her
-    // address, and its menu still signs her out; the Teams tab asks nothing with the refused token and says
-    // nothing of teams that could not be loaded. From its prompt she goes to the sign-in screen.
+    // Every tab asks her to sign in, and looks right doing so. Her profile shows nothing of hers (name,
+    // address, figures, stars), says that her sign-in has ended and offers to sign in, and its menu still
+    // signs her out; the Teams tab asks nothing with the refused token and says nothing of teams that could
+    // not be loaded. From its prompt she goes to the sign-in screen.
     const auto looksRight = [&](const char* tab) {
         QStringList faults;
         ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60)) << tab << ": the window did not settle";
@@ -410,12 +444,8 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
     const std::size_t teamListsBefore = teamListsOf(fixture::adaJwt).size();
     ASSERT_TRUE(probe.click("tabButton150")) << probe.describe("tabButton150");
     ASSERT_TRUE(pumpUntil([] { return windowShown("UserProfileTabID"); }, 60)) << "the Profile tab did not open";
-    EXPECT_TRUE(probe.waitShown("ProfileScreen/customLoginView")) << probe.describe("customLoginView");
-    for (const char* line : {"Full name", "E-mail address"}) {
-        const auto shown = probe.widget(QLatin1String(line));
-        ASSERT_TRUE(shown) << probe.describe(QLatin1String(line));
-        EXPECT_FALSE(shown->text.contains(QLatin1String("Ada"), Qt::CaseInsensitive)) << line << ": " << shown->text.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        profileShowsNobody(QString(), QStringLiteral("Your sign-in has ended. Please sign in again."), QStringLiteral("Sign in")));
     ASSERT_NO_FATAL_FAILURE(looksRight("Profile"));
     ASSERT_TRUE(probe.click("settingsButton")) << probe.describe("settingsButton");
     EXPECT_TRUE(probe.waitShown("Sign Out")) << probe.describe("Sign Out");
@@ -442,7 +472,68 @@ TEST_F(SignInChangeEndToEnd, aSignInEndedKeepingTheUserLeadsToASignInThatWorks)
     for (const json& header : signIns.back()["rawHeaders"])
         EXPECT_NE(QString::fromStdString(header[0].get<std::string>()).toLower(), QStringLiteral("authorization"))
             << "the sign-in carried a token";
+
+    // Her profile shows her stars again; signed out, it shows nothing of hers.
+    ASSERT_TRUE(pumpUntil([&] { return !liveConnectionOf(fixture::adaId).empty(); }, 60)) << server.socketClients().dump();
+    ASSERT_TRUE(probe.click("tabButton150")) << probe.describe("tabButton150");
+    ASSERT_TRUE(pumpUntil([&] { return profileShowsAdasStars(); }, 60)) << probe.describe("starView");
+    ASSERT_NO_FATAL_FAILURE(signOutFromTheProfileTab());
+    ASSERT_TRUE(probe.click("tabButton150")) << probe.describe("tabButton150");
+    ASSERT_TRUE(pumpUntil([] { return windowShown("UserProfileTabID"); }, 60)) << "the Profile tab did not open";
+    ASSERT_NO_FATAL_FAILURE(profileShowsNobody(
+        QStringLiteral("Unregistered User"),
+        QStringLiteral("Create an account or sign in to keep your points, stars and profile across devices."),
+        QStringLiteral("Create Account")));
 }
+
+// How a start finds that the sign-in has ended, keeping the user: the end kept from the run before, or the
+// start's own user load or country update answered "Token expired.".
+struct EndedAtTheStart {
+    const char* name;
+    bool inTheRunBefore;
+    const char* method;
+    std::string path;  // of the refused request
+};
+
+class ASignInEndedAtTheStart : public SignInChangeEndToEnd, public ::testing::WithParamInterface<EndedAtTheStart> {};
+
+// The window opens on the sign-in screen, with no tab chosen; the sign-in there goes on to her week, without
+// a click on a tab.
+TEST_P(ASignInEndedAtTheStart, leadsFromTheSignInScreenToHerWeekOnceSignedIn)
+{
+    const EndedAtTheStart& ended = GetParam();
+    const json expired = {{"statusCode", 401}, {"error", "Unauthorized"}, {"message", "Token expired."}};
+    server.addFault({{"match", {{"service", "base"}, {"method", ended.method}, {"path", ended.path}}},
+                     {"status", 401},
+                     {"body", expired},
+                     {"times", 1}});
+    start(program);
+    ASSERT_TRUE(pumpUntil([&] { return logs().contains("the user is kept and asked to sign in again"); }, 60))
+        << "the sign-in did not end keeping the user";
+    if (ended.inTheRunBefore) {
+        ASSERT_NO_FATAL_FAILURE(terminate());
+        start(program);
+        ASSERT_TRUE(pumpUntil([&] { return logs().contains("the stored sign-in ended in an earlier run"); }, 60))
+            << "the next start did not find the sign-in ended";
+    }
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(15'000));
+    ASSERT_TRUE(probe.activate("UserLoginTabID")) << "the window did not open on the sign-in screen: "
+                                                  << probe.focusDescription();
+    const std::size_t signInsBefore = journal("base", "^/auth/local$").size();
+    ASSERT_NO_FATAL_FAILURE(typeAddressAndPassword(QString::fromLatin1(fixture::adaEmail),
+                                                   QString::fromLatin1(fixture::adaPassword)));
+    ASSERT_TRUE(pumpUntil([&] { return answered(journal("base", "^/auth/local$")) && journal("base", "^/auth/local$").size() > signInsBefore; }, 60))
+        << "no sign-in";
+    EXPECT_TRUE(waitForPersonalStats(60)) << "after the sign-in the window stayed on " << probe.focusDescription();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ASignInEndedAtTheStart,
+    ::testing::Values(EndedAtTheStart{"inTheRunBefore", true, "GET", "^/users/me$"},
+                      EndedAtTheStart{"byTheUserLoad", false, "GET", "^/users/me$"},
+                      EndedAtTheStart{"byTheCountryUpdate", false, "PUT", std::string("^/users/") + fixture::adaId + "$"}),
+    [](const ::testing::TestParamInfo<EndedAtTheStart>& info) { return std::string(info.param.name); });
 
 // The server refuses ada's token as expired: she is kept and asked to sign in again, and the next start sends
 // nothing with that token.

@@ -4,6 +4,7 @@
 #include "foundation/executor.h"
 #include "foundation/log.h"
 #include "platform/secretstore.h"
+#include "server/connectionfailure.h"
 #include "server/uploadreplies.h"
 #include "ui/profile/banner.h"
 #include "ui/profile/lifetimefigures.h"
@@ -47,6 +48,12 @@ const QString kCouldNotBeRead = QStringLiteral(": could not be read");
 const QString kNoAppsUsedYet = QStringLiteral("No application has been used yet.");
 const QString kAppsCouldNotBeRead = QStringLiteral("Could not be read from the database.");
 const QString kAppsOnceSignedIn = QStringLiteral("Shown once you are signed in.");
+// The sign-in prompt: a visitor's, and that of a user kept after the server ended her sign-in.
+const QString kVisitorPrompt =
+    QStringLiteral("Create an account or sign in to keep your points, stars and profile across devices.");
+const QString kVisitorName = QStringLiteral("Unregistered User");
+const QString kCreateAccount = QStringLiteral("Create Account");
+const QString kSignIn = QStringLiteral("Sign in");
 
 QLabel* whiteLabel(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false)
 {
@@ -95,7 +102,7 @@ ProfileScreen::ProfileScreen(ProfileScreenServices screen, SettingsMenuServices 
                                                         &m_services.mainQueue,
                                                         [this](const Notification&) { m_verificationView->hide(); }));
     // A name or address being edited for the sign-in that ended is dropped, not sent for the next user, and
-    // the name and address shown for it go: the sign-in prompt keeps whatever the fields hold.
+    // everything shown of that sign-in's user goes.
     m_observers.emplace_back(center, center.addObserver(notifications::SignInDidChange, nullptr, &m_services.mainQueue,
                                                         [this](const Notification&) {
                                                             QPointer<ProfileScreen> self(this);
@@ -103,9 +110,7 @@ ProfileScreen::ProfileScreen(ProfileScreenServices screen, SettingsMenuServices 
                                                                 if (!self)
                                                                     return;
                                                                 self->endEditing();
-                                                                self->m_nameView->textField()->clear();
-                                                                self->m_emailView->textField()->clear();
-                                                                self->resetMostUsedApps();
+                                                                self->forgetShownUser();
                                                                 if (self->isVisible())
                                                                     self->viewWillAppear();
                                                             });
@@ -186,12 +191,11 @@ void ProfileScreen::buildView()
     m_customLoginView->setBackgroundColor(QColor(255, 255, 255, 40));
     m_customLoginView->setBackgroundCornerRadius(8);
     auto* login = new QVBoxLayout(m_customLoginView);
-    auto* loginText = whiteLabel(QStringLiteral("Create an account or sign in to keep your points, stars and "
-                                                "profile across devices."),
-                                 m_customLoginView);
-    loginText->setWordWrap(true);
-    login->addWidget(loginText);
-    m_createAccountButton = new QPushButton(QStringLiteral("Create Account"), m_customLoginView);
+    m_loginText = whiteLabel(kVisitorPrompt, m_customLoginView);
+    m_loginText->setObjectName(QStringLiteral("signInPromptText"));
+    m_loginText->setWordWrap(true);
+    login->addWidget(m_loginText);
+    m_createAccountButton = new QPushButton(kCreateAccount, m_customLoginView);
     m_createAccountButton->setObjectName(QStringLiteral("createAccountButton"));
     connect(m_createAccountButton, &QPushButton::clicked, this, &ProfileScreen::createAnAccount);
     login->addWidget(m_createAccountButton, 0, Qt::AlignLeft);
@@ -300,28 +304,41 @@ void ProfileScreen::viewWillAppear()
 
 bool ProfileScreen::isEditingProfileText() const { return m_emailView->isEditing() || m_nameView->isEditing(); }
 
-void ProfileScreen::showNoProfileState()
+void ProfileScreen::forgetShownUser()
 {
-    m_nameView->textField()->setEnabled(false);
-    m_emailView->textField()->setEnabled(false);
-    m_customLoginView->show();
+    m_nameView->textField()->clear();
+    m_emailView->textField()->clear();
+    showPlaceholderPicture();
     m_verificationView->hide();
     m_connectLinkedIn->hide();
     m_connectedLinkedIn->hide();
+    m_figuresKnown = false;
+    const LifetimeFigures unknown = unknownFigures();
+    m_lifetimeHeading->setText(kAccountFiguresHeading);
+    m_points->setText(unknown.pointsLine);
+    m_activeTime->setText(unknown.activeTimeLine);
+    m_productivity->setText(unknown.productivityLine);
+    m_starView->showStars(0);
+    resetMostUsedApps();
+}
+
+void ProfileScreen::showNoProfileState()
+{
+    forgetShownUser();
+    m_nameView->textField()->setEnabled(false);
+    m_emailView->textField()->setEnabled(false);
     m_nameView->enableEditButton = false;
     m_emailView->enableEditButton = false;
     m_pictureView->editButtonTag = -1;
     m_pictureView->editButton()->hide();
     m_pictureView->addButton()->hide();
-    showPlaceholderPicture();
-    m_nameView->textField()->setText(QStringLiteral("Unregistered User"));
-    const LifetimeFigures unknown = unknownFigures();
-    m_figuresKnown = false;
-    m_lifetimeHeading->setText(kAccountFiguresHeading);
-    m_points->setText(unknown.pointsLine);
-    m_activeTime->setText(unknown.activeTimeLine);
-    m_productivity->setText(unknown.productivityLine);
-    resetMostUsedApps();
+    // A user kept after the server ended her sign-in is told so and asked to sign in again; she is no visitor.
+    const bool signInEnded = m_services.account.userState() == UserState::Unauthorized;
+    m_loginText->setText(signInEnded ? server::kSignInEnded : kVisitorPrompt);
+    m_createAccountButton->setText(signInEnded ? kSignIn : kCreateAccount);
+    if (!signInEnded)
+        m_nameView->textField()->setText(kVisitorName);
+    m_customLoginView->show();
 }
 
 void ProfileScreen::showLoadFailedState()
@@ -414,6 +431,9 @@ void ProfileScreen::applyFigures(const LifetimeFigures& figures)
 
 void ProfileScreen::updateLifetimeStats(const QVariantMap& lifeTime)
 {
+    // Figures that arrive once the sign-in has gone are nobody's to show.
+    if (tabDisplayFor(m_services.account.userState()) == TabDisplay::AskToSignIn)
+        return;
     if (lifeTime.isEmpty()) {
         showLocalLifetimeStats();
         return;

@@ -111,6 +111,9 @@ public:
     QWidget* verificationView() const { return m_verificationView; }
     QPushButton* resendButton() const { return m_resendButton; }
     widgets::BackgroundView* customLoginView() const { return m_customLoginView; }
+    // The sign-in prompt's sentence and its button (a visitor's "Create Account", or "Sign in").
+    QLabel* signInPromptText() const { return m_loginText; }
+    QPushButton* createAccountButton() const { return m_createAccountButton; }
     // In place of the profile when the signed-in user could not be loaded.
     widgets::LoadFailedNote* loadFailedText() const { return m_loadFailed; }
     QPushButton* connectWithLinkedInButton() const { return m_connectLinkedIn; }
@@ -132,6 +135,10 @@ protected:
 
 private:
     void buildView();
+    // The one place that empties every part the tab shows of a user (name, address, picture, the notice of a
+    // new address, LinkedIn, figures, stars, applications) and what it kept of earlier reads: at each change of
+    // sign-in, and before the sign-in prompt shows.
+    void forgetShownUser();
     void applyFigures(const LifetimeFigures& figures);
     // The first `count` application slots; without any, `noteWithout` (none: an empty place).
     void showApps(std::size_t count, const std::optional<QString>& noteWithout);
@@ -164,6 +171,7 @@ private:
     widgets::FormRequest* m_resendRequest = nullptr;
     widgets::BackgroundView* m_customLoginView = nullptr;
     widgets::LoadFailedNote* m_loadFailed = nullptr;
+    QLabel* m_loginText = nullptr;
     QPushButton* m_createAccountButton = nullptr;
     QPushButton* m_connectLinkedIn = nullptr;
     QLabel* m_connectedLinkedIn = nullptr;

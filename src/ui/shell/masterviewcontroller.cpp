@@ -55,12 +55,10 @@ std::optional<TabIdentifier> tabForTag(int tag)
 // statistics and closed back to them.
 int tagShowing(TabIdentifier tab)
 {
-    switch (tab) {
-    case TabIdentifier::UserRegistrationTabID:
-    case TabIdentifier::UserLoginTabID: return MasterViewController::personalStatsTag;
-    case TabIdentifier::WorkFlowTabID: return MasterViewController::statsTag;
-    default: break;
-    }
+    if (standsInForTheWeekTab(tab))
+        return MasterViewController::personalStatsTag;
+    if (tab == TabIdentifier::WorkFlowTabID)
+        return MasterViewController::statsTag;
     for (const auto& button : tabButtons)
         if (button.tab == tab)
             return button.tag;
@@ -170,7 +168,7 @@ void MasterViewController::loadScreens()
     observe(notifications::LoginScreenBackButtonPressed, [this] {
         isShowingLoginView = false;
         letKeysGoIntoTheScreen();
-        refreshSelectedTab();
+        showTabAfterSignInScreens();
     });
     observe(notifications::RegisterScreenLoginWithEmailButtonPressed, [this] {
         isShowingLoginView = true;
@@ -178,7 +176,7 @@ void MasterViewController::loadScreens()
     });
     observe(notifications::EmailVerificationSuccessful, [this] {
         LOG_INFO("MasterViewController: AppLoginSuccessful....");
-        refreshSelectedTab();
+        showTabAfterSignInScreens();
     });
     observe(notifications::UserDidLogout, [this] { userDidLogout(); });
     observe(notifications::UserDidDoneWorkflow, [this] {
@@ -352,6 +350,17 @@ void MasterViewController::refreshSelectedTab()
             return;
         }
     }
+}
+
+void MasterViewController::showTabAfterSignInScreens()
+{
+    // Whatever led to the sign-in and registration screens (the start, a refusal, a tab's prompt, the Profile
+    // menu, Alt+S) and whichever button is on meanwhile, they stand in for the Week tab: leaving them shows it,
+    // as the user's state now has it.
+    if (standsInForTheWeekTab(currentTabID()))
+        changeTab(tabButton(personalStatsTag));
+    else
+        refreshSelectedTab();
 }
 
 QAbstractButton* MasterViewController::tabButton(int tag) const

@@ -60,6 +60,10 @@ public:
     // What a click on the tab's button does; a tab without a button is selected with every button off.
     void clickTab(TabIdentifier tab);
     void refreshSelectedTab();
+    // A sign-in, a registration or an account's confirmation has finished, or the sign-in screen's Back was
+    // pressed: from the sign-in and registration screens the window goes on to the Week tab, however they were
+    // reached; any other tab is selected again.
+    void showTabAfterSignInScreens();
     void showPersonalStatsTab();
     // The left or right arrow: the neighbouring tab along the tab bar, without wrapping; its button takes the keys.
     void switchToAdjacentTab(bool toLeft);

@@ -13,4 +13,9 @@ TabDisplay tabDisplayFor(UserState state)
     return TabDisplay::AskToSignIn;
 }
 
+bool standsInForTheWeekTab(TabIdentifier tab)
+{
+    return tab == TabIdentifier::UserLoginTabID || tab == TabIdentifier::UserRegistrationTabID;
+}
+
 }  // namespace velmora

@@ -15,4 +15,8 @@ enum class TabDisplay {
 
 TabDisplay tabDisplayFor(UserState state);
 
+// The sign-in and registration screens are what the Week tab shows whoever is not signed in: they take its
+// place, and give it back when left.
+bool standsInForTheWeekTab(TabIdentifier tab);
+
 }  // namespace velmora

@@ -50,6 +50,8 @@ struct Harness {
     QStringList iconRequests;  // "path|name"
     std::function<void()> connectLinkedIn;
     std::function<bool()> linkedInConfigured;
+    // Loads a picture from the server; none: nothing loads.
+    std::function<void(widgets::ImageView*, const QUrl&, std::function<void(bool)>)> loadPicture;
     std::unique_ptr<ProfileScreen> screen;
 
     ProfileScreen& make()
@@ -75,7 +77,7 @@ struct Harness {
                     icon.fill(Qt::red);
                     return icon;
                 },
-                {}, connectLinkedIn, {}, linkedInConfigured},
+                loadPicture, connectLinkedIn, {}, linkedInConfigured},
             SettingsMenuServices{account, requests, defaults, defaults, notifications, loginItems, doNotDisturb,
                                  updateChecker, {}, {}, {}, [] { return true; }});
         return *screen;
@@ -107,8 +109,8 @@ private slots:
             QStringLiteral("Lifetime on this computer|Total Points: 77|Total time active: 2m|Average productivity: 50%");
         const QString unknown = QStringLiteral("Lifetime|Total Points: —|Total time active: —|Average productivity: —");
         QTest::newRow("signed out") << UserState::NoProfile << true << "Unregistered User" << unknown << 0;
-        QTest::newRow("kept after an ended sign-in: asked to sign in, as signed out")
-            << UserState::Unauthorized << true << "Unregistered User" << unknown << 0;
+        QTest::newRow("kept after an ended sign-in: asked to sign in, without a name")
+            << UserState::Unauthorized << true << "" << unknown << 0;
         QTest::newRow("authorized, connected: the server is asked")
             << UserState::Authorized << true << "Ada Lovelace" << "Lifetime|before" << 1;
         QTest::newRow("authorized, no channel") << UserState::Authorized << false << "Ada Lovelace" << local << 0;
@@ -140,10 +142,10 @@ private slots:
         const bool signedOut = state == UserState::NoProfile || state == UserState::Unauthorized;
         QCOMPARE(screen.customLoginView()->isHidden(), !signedOut);
         QCOMPARE(screen.profleEmailTextView()->textField()->text(),
-                 signedOut ? QStringLiteral("kept@example.test") : QStringLiteral("ada@example.test"));
+                 signedOut ? QString() : QStringLiteral("ada@example.test"));
         QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
         if (signedOut)
-            QCOMPARE(screen.starView()->starsPerRow().value(0), 3);
+            QCOMPARE(screen.starView()->starsPerRow(), QList<int>({0, 0, 0, 0}));
     }
 
     void aSignedInUserWithoutANameShowsAnEmptyField()
@@ -492,7 +494,7 @@ private slots:
         h.account.state = UserState::Unauthorized;
         h.notifications.post(notifications::SignInDidChange);
         QTRY_VERIFY(!screen.customLoginView()->isHidden());
-        QCOMPARE(screen.profleTitleTextView()->textField()->text(), QStringLiteral("Unregistered User"));
+        QCOMPARE(screen.profleTitleTextView()->textField()->text(), QString());
         QCOMPARE(screen.profleEmailTextView()->textField()->text(), QString());
         QVERIFY(!screen.profleEmailTextView()->textField()->isEnabled());
         QVERIFY(!screen.profleTitleTextView()->enableEditButton);
@@ -503,6 +505,98 @@ private slots:
         screen.show();
         QVERIFY(!screen.customLoginView()->isHidden());
         QCOMPARE(screen.profleEmailTextView()->textField()->text(), QString());
+    }
+
+    // ada is shown in full: her name, address, picture, the notice of her new address, LinkedIn, the account's
+    // figures with 21 stars, her applications. Each change of sign-in leaves nothing of her: a Sign Out, an
+    // ended sign-in that keeps her (told that it ended and offered to sign in, as no visitor is), ben's
+    // sign-in. Figures for her that come after it are not shown either.
+    void nothingOfTheUserStaysAtAChangeOfSignIn_data()
+    {
+        QTest::addColumn<UserState>("state");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("button");
+        const QString visitor =
+            QStringLiteral("Create an account or sign in to keep your points, stars and profile across devices.");
+        QTest::newRow("Sign Out") << UserState::NoProfile << "Unregistered User" << "" << visitor << "Create Account";
+        QTest::newRow("a sign-in ended keeping the user")
+            << UserState::Unauthorized << "" << "" << "Your sign-in has ended. Please sign in again." << "Sign in";
+        QTest::newRow("another user's sign-in")
+            << UserState::Authorized << "Ben Example" << "ben@example.test" << "" << "";
+    }
+    void nothingOfTheUserStaysAtAChangeOfSignIn()
+    {
+        QFETCH(UserState, state);
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QString, prompt);
+        QFETCH(QString, button);
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"));
+        h.account.user->newemailforchange = QStringLiteral("ada.new@example.test");
+        Thumbnail thumbnail;
+        thumbnail.url = QStringLiteral("https://pictures.example.test/ada.png");
+        h.account.user->profileimage.emplace();
+        h.account.user->profileimage->formats.emplace();
+        h.account.user->profileimage->formats->thumbnail = thumbnail;
+        QImage adasPicture(52, 52, QImage::Format_RGB32);
+        adasPicture.fill(Qt::red);
+        h.loadPicture = [&](widgets::ImageView* view, const QUrl& url, std::function<void(bool)> done) {
+            if (url.path() != QLatin1String("/ada.png"))
+                return done(false);
+            view->setImage(adasPicture);
+            done(true);
+        };
+        h.secrets.secrets.insert(kLinkedInTokenKey, "token");
+        h.connected = true;
+        h.tasks = {{QStringLiteral("Terminal"), 3600}, {QStringLiteral("Files"), 30}};
+        const QVariantMap adasFigures{{"points", 4200}, {"bonusPoints", 150}, {"activeTime", 360000}, {"productivity", 63.4}};
+        ProfileScreen& screen = h.make();
+        screen.show();
+        screen.updateLifetimeStats(adasFigures);
+        const auto adaShows = [&] {
+            return screen.profleTitleTextView()->textField()->text() == QLatin1String("Ada Lovelace")
+                && screen.profleEmailTextView()->textField()->text() == QLatin1String("ada.new@example.test")
+                && screen.proflePictureView()->profileImageView()->image() != screen.tempProfileImage()
+                && screen.verificationView()->isVisible() && screen.connectedToLinkedInLabel()->isVisible()
+                && screen.totalPointsLabel()->text() == QLatin1String("Total Points: 4350")
+                && screen.starView()->starsPerRow() == QList<int>({5, 5, 5, 5}) && screen.starView()->starLabel()->isVisible()
+                && screen.mostUsedAppLabel(0)->isVisible();
+        };
+        QTRY_VERIFY(adaShows());
+
+        h.account.state = state;
+        h.account.user.reset();
+        if (state == UserState::Authorized)
+            h.account.user = user(QStringLiteral("ben@example.test"), QStringLiteral("Ben Example"));
+        h.secrets.secrets.remove(kLinkedInTokenKey);
+        h.connected = false;
+        h.readable = false;  // nothing of the database either: what it gave for ada must not stand in for it
+        h.notifications.post(notifications::SignInDidChange);
+        QTRY_COMPARE(screen.profleTitleTextView()->textField()->text(), name);
+        if (state != UserState::Authorized)
+            screen.updateLifetimeStats(adasFigures);  // late, for the sign-in that went
+
+        QCOMPARE(screen.profleEmailTextView()->textField()->text(), address);
+        QCOMPARE(screen.proflePictureView()->profileImageView()->image(), screen.tempProfileImage());
+        QVERIFY(!screen.verificationView()->isVisible());
+        QVERIFY(!screen.connectedToLinkedInLabel()->isVisible());
+        QCOMPARE(lines(screen), QStringLiteral("Total Points: —|Total time active: —|Average productivity: —"));
+        QCOMPARE(screen.starView()->starsPerRow(), QList<int>({0, 0, 0, 0}));
+        QVERIFY(!screen.starView()->starLabel()->isVisible());
+        QVERIFY(screen.starView()->noStarsTextField()->isVisible());
+        for (int slot = 0; slot < 3; ++slot) {
+            QVERIFY(!screen.mostUsedAppLabel(slot)->isVisible());
+            QVERIFY(!screen.mostUsedAppImageView(slot)->isVisible());
+        }
+        QCOMPARE(screen.customLoginView()->isVisible(), !prompt.isEmpty());
+        if (!prompt.isEmpty()) {
+            QCOMPARE(screen.signInPromptText()->text(), prompt);
+            QCOMPARE(screen.createAccountButton()->text(), button);
+        }
     }
 
     void aPictureThatIsNoImageOrADeletedOneSendsNothing()

@@ -187,6 +187,79 @@ private slots:
         g_account.state = UserState::NoProfile;
     }
 
+    // However the sign-in or registration screen was reached, and whichever tab button was on meanwhile (none
+    // at the start), leaving it goes on to the Week tab, with its button on, as the user's state now has it: a
+    // finished sign-in to the week, an account waiting for its confirmation to the confirmation, Back to the
+    // registration screen a visitor finds there.
+    void leavingTheSignInScreensGoesOnToTheWeekTab_data()
+    {
+        QTest::addColumn<QString>("wayIn");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("wayOut");
+        QTest::addColumn<QString>("to");
+        const QString signIn = "UserLoginTabID", registration = "UserRegistrationTabID", week = "PersonalStatsTabID";
+        QTest::newRow("the start, signed in") << "start" << signIn << "signed in" << week;
+        QTest::newRow("the start, waiting for the confirmation") << "start" << signIn << "waiting" << registration;
+        QTest::newRow("the start, Back") << "start" << signIn << "back" << registration;
+        QTest::newRow("a refusal on the Store, signed in") << "refusal on the Store" << signIn << "signed in" << week;
+        QTest::newRow("a refusal on the Store, Back") << "refusal on the Store" << signIn << "back" << registration;
+        QTest::newRow("the Teams tab's prompt, signed in") << "Teams prompt" << signIn << "signed in" << week;
+        QTest::newRow("the Profile menu, signed in with LinkedIn")
+            << "Profile menu" << registration << "signed in" << week;
+        QTest::newRow("Alt+S, signed in") << "Alt+S" << signIn << "signed in" << week;
+    }
+    void leavingTheSignInScreensGoesOnToTheWeekTab()
+    {
+        QFETCH(QString, wayIn);
+        QFETCH(QString, screen);
+        QFETCH(QString, wayOut);
+        QFETCH(QString, to);
+        auto& center = NotificationCenter::defaultCenter();
+        const auto restore = qScopeGuard([this] {
+            g_account.state = UserState::NoProfile;
+            master()->isShowingLoginView = false;
+        });
+        master()->isShowingLoginView = false;
+        g_account.state = UserState::NoProfile;
+        // What the program shows at its start: the statistics, with no button on.
+        master()->clickTab(TabIdentifier::WorkFlowTabID);
+        master()->selectTab(TabIdentifier::StatsTabID);
+
+        if (wayIn == "start") {
+            // The stored sign-in had ended: the user is kept and the account service asks for the sign-in screen.
+            g_account.state = UserState::Unauthorized;
+            center.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        } else if (wayIn == "refusal on the Store") {
+            master()->clickTab(TabIdentifier::StoreTabID);
+            g_account.state = UserState::Unauthorized;
+            center.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        } else if (wayIn == "Teams prompt") {
+            g_account.state = UserState::Unauthorized;
+            master()->isShowingLoginView = true;  // the refusal that kept the user asked for the sign-in screen
+            master()->clickTab(TabIdentifier::TeamsTabID);
+            center.post(notifications::UserDidLogout);
+        } else if (wayIn == "Profile menu") {
+            master()->clickTab(TabIdentifier::UserProfileTabID);
+            center.post(notifications::UserDidLogout);
+        } else if (wayIn == "Alt+S") {
+            master()->clickTab(TabIdentifier::PersonalStatsTabID);
+            QCOMPARE(master()->currentTabID(), TabIdentifier::UserRegistrationTabID);
+            center.post(notifications::RegisterScreenLoginWithEmailButtonPressed);
+        }
+        QTRY_COMPARE(rawValue(master()->currentTabID()), screen);
+
+        if (wayOut == "back") {
+            center.post(notifications::LoginScreenBackButtonPressed);
+        } else {
+            g_account.state = wayOut == "waiting" ? UserState::PendingActivation : UserState::Authorized;
+            center.post(notifications::EmailVerificationSuccessful);
+        }
+        QTRY_COMPARE(rawValue(master()->currentTabID()), to);
+        QCOMPARE(master()->window()->windowTitle(), MasterViewController::windowTitle(*fromRawValue<TabIdentifier>(to)));
+        for (auto* button : master()->tabIconButtons())
+            QCOMPARE(button->isChecked(), button == master()->tabButton(MasterViewController::personalStatsTag));
+    }
+
     void logoutSignsAnAuthorizedUserOutAndShowsStats()
     {
         g_account.state = UserState::Authorized;

@@ -114,6 +114,12 @@ int main(int argc, char* argv[])
     signedOut->account.state = UserState::NoProfile;
     gallery.setUserState(UserState::NoProfile);
     gallery.stage(QStringLiteral("profile-signed-out"), signedOut->make(), TabIdentifier::UserProfileTabID);
+    // A user kept after the server ended her sign-in: told so, and offered to sign in.
+    Scene* signInEnded = scene();
+    signInEnded->account.state = UserState::Unauthorized;
+    signInEnded->account.user = ada();
+    gallery.setUserState(UserState::Unauthorized);
+    gallery.stage(QStringLiteral("profile-sign-in-ended"), signInEnded->make(), TabIdentifier::UserProfileTabID);
     gallery.setUserState(UserState::Authorized);
 
     Scene* signedIn = scene();
