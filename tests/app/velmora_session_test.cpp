@@ -321,8 +321,9 @@ private slots:
         QString icon;
         QVERIFY2(QTest::qWaitFor([&] { return !(icon = dockedTrayIcon()).isEmpty(); }, 60'000),
                  "the icon did not come into the tray that started after the program");
-        // The icon's window: the desktop's close hides it, and the icon brings it back.
+        // The icon's window, open as it was: the desktop's close hides it, and the icon brings it back.
         QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
         testsupport::pressKeys({"alt+F4"});
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
         clickTrayIcon(icon);

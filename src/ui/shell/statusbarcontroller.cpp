@@ -139,7 +139,11 @@ void StatusBarController::followTray()
     const bool tray = trayUsable();
     if (tray == hasTray())
         return;
+    const bool wasShown = isMasterWindowShown();
     useTray(tray);
+    // A window the user has open hangs from the icon now, with the keys.
+    if (tray && wasShown)
+        showPopoverWindow();
     // As at a start without a tray: the window is the only way into the program left.
     if (!tray && m_defaults.boolean(onboardKey))
         showStatusPopover();
