@@ -4,7 +4,7 @@
 #include "platform/linux/xconnection.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QSocketNotifier>
 #include <X11/Xlib.h>
@@ -28,7 +28,16 @@ X11SystemTrayHost::X11SystemTrayHost(QByteArray displayName, QObject* parent)
                     m_statusNotifierWatcher = !newOwner.isEmpty();
                     Q_EMIT changed();
                 });
-        m_statusNotifierWatcher = bus.interface()->isServiceRegistered(statusNotifierWatcher);
+        // Once, at the start, where the toolkit asks the bus the same: a bus that does not answer holds the
+        // start up a moment at most.
+        QDBusMessage hasOwner = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                               QStringLiteral("/org/freedesktop/DBus"),
+                                                               QStringLiteral("org.freedesktop.DBus"),
+                                                               QStringLiteral("NameHasOwner"));
+        hasOwner << statusNotifierWatcher;
+        const QDBusMessage answer = bus.call(hasOwner, QDBus::Block, 1000);
+        m_statusNotifierWatcher = answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()
+                                  && answer.arguments().constFirst().toBool();
     }
 
     if (!m_connection->isOpen()) {

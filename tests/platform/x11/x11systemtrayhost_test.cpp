@@ -1,10 +1,11 @@
 // The system tray as a desktop whose panel starts after the program has it: openbox with no tray at first;
 // the test starts the tray (trayer) and ends it, twice, as a late panel at login and a panel that restarts
-// (test-desktop.sh --tray=later).
+// (test-desktop.sh --tray=later). And a StatusNotifierItem watcher that comes and goes on the session bus.
 #include "platform/linux/x11systemtrayhost.h"
 #include "xtestsupport.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,23 @@ TEST(SystemTrayHostTest, followsATrayThatComesAndGoesWhileTheProgramRuns)
         ASSERT_TRUE(waitUntil([&] { return !host.isPresent(); }, 60'000)) << "round " << round;
         EXPECT_EQ(changes, 2 * round);
     }
+}
+
+TEST(SystemTrayHostTest, followsAStatusNotifierWatcherOnTheSessionBus)
+{
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    ASSERT_TRUE(bus.registerService(watcher));
+    {
+        X11SystemTrayHost host;
+        EXPECT_TRUE(host.isPresent());
+        ASSERT_TRUE(bus.unregisterService(watcher));
+        EXPECT_TRUE(waitUntil([&] { return !host.isPresent(); }, 30'000));
+        ASSERT_TRUE(bus.registerService(watcher));
+        EXPECT_TRUE(waitUntil([&] { return host.isPresent(); }, 30'000));
+    }
+    bus.unregisterService(watcher);
 }
 
 int main(int argc, char** argv)
