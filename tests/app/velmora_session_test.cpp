@@ -323,12 +323,12 @@ private slots:
                  "the icon did not come into the tray that started after the program");
         // The icon's window, open as it was: the desktop's close hides it, and the icon brings it back.
         QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
         testsupport::pressKeys({"alt+F4"});
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
         clickTrayIcon(icon);
         QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
         clickTrayIcon(icon);
         QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
         QCOMPARE(m_velmora.state(), QProcess::Running);
@@ -337,7 +337,7 @@ private slots:
         tray.terminate();
         QVERIFY(tray.waitForFinished(30'000));
         QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
-        QTRY_VERIFY_WITH_TIMEOUT(masterWindowVisible(), 30'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
         testsupport::pressKeys({"alt+F4"});
         QVERIFY(m_velmora.waitForFinished(60'000));
         QCOMPARE(m_velmora.exitStatus(), QProcess::NormalExit);
