@@ -157,6 +157,7 @@ int main(int argc, char* argv[])
     auto workspace = platform::createWorkspace();
     auto accessibility = platform::createAccessibilityPermission(input.get());
     auto virtualDesktops = platform::createVirtualDesktops();
+    auto systemTray = platform::createSystemTrayHost();
     platform::DBusLocalNotifications notifications;
     platform::GnomeDoNotDisturb doNotDisturb;
     platform::XdgLoginItems loginItems(platform::XdgLoginItems::defaultLauncherPath());
@@ -354,7 +355,8 @@ int main(int argc, char* argv[])
     registerStoreScreen(ScreenFactories::shared(), storeScreenServices);
 
     AppDelegate delegate(ShellPlatform{*accessibility, *input, *workspace, notifications, doNotDisturb, loginItems,
-                                       launcherSignal, singleInstance, updateChecker, *virtualDesktops},
+                                       launcherSignal, singleInstance, updateChecker, *virtualDesktops,
+                                       *systemTray},
                          ShellPorts{account, deviceRegistration, oauth, accountService.snapshot(),
                                     [&accountService, &devices = serverServices.devices()]() -> std::unique_ptr<DataSynchroniser> {
                                         return makeLiveSync(DBManager::shared(), UserDefaults::standard(), accountService, devices);

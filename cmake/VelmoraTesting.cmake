@@ -6,7 +6,8 @@ set(VELMORA_TEST_TIMEOUT 120)
 
 # The command that runs a test on a desktop of its own (tests/support/test-desktop.sh: an X server, jwm with
 # its tray, a session bus without services started on demand), with these session services there:
-# notifications, keyring; and screen=WxH for a screen of another size than 1280x800.
+# notifications, keyring; screen=WxH for a screen of another size than 1280x800; wm=openbox for openbox with
+# trayer, and with it tray=later for a tray that the test starts itself.
 function(velmora_test_desktop_command out)
   set(command bash ${PROJECT_SOURCE_DIR}/tests/support/test-desktop.sh $<TARGET_FILE:velmora_desktop_ready>)
   foreach(service ${ARGN})

@@ -298,6 +298,52 @@ private slots:
         return icon;
     }
 
+    // A login whose panel comes up after the program: with no tray the window opens as an ordinary window
+    // whose closing quits. The tray that comes takes the icon, and the window is the icon's window from
+    // then on; when the tray goes, the window is an ordinary window again. Runs on a desktop whose tray the
+    // test starts (test_app_velmora_late_tray).
+    void aTrayThatComesAfterTheStartTakesTheIcon()
+    {
+        const QString trayCommand = qEnvironmentVariable("VELMORA_TEST_TRAY");
+        if (trayCommand.isEmpty())
+            QSKIP("needs a desktop without a tray yet (test-desktop.sh --tray=later)");
+        m_velmora.setProcessEnvironment(velmora::testsupport::probeEnvironment(m_environment, m_probeSocket));
+        m_velmora.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_velmora.start(VELMORA_PROGRAM, {});
+        QVERIFY(m_velmora.waitForStarted(5000));
+        QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
+        QVERIFY(dockedTrayIcon().isEmpty());
+
+        QProcess tray;
+        tray.setProcessChannelMode(QProcess::ForwardedChannels);
+        tray.start("bash", {"-c", "exec " + trayCommand});
+        QVERIFY(tray.waitForStarted(5000));
+        QString icon;
+        QVERIFY2(QTest::qWaitFor([&] { return !(icon = dockedTrayIcon()).isEmpty(); }, 60'000),
+                 "the icon did not come into the tray that started after the program");
+        // The icon's window, open as it was: the desktop's close hides it, and the icon brings it back.
+        QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
+        testsupport::pressKeys({"alt+F4"});
+        QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
+        clickTrayIcon(icon);
+        QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
+        clickTrayIcon(icon);
+        QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
+        QCOMPARE(m_velmora.state(), QProcess::Running);
+
+        // The tray goes: the window opens as the only way into the program, and closing it quits.
+        tray.terminate();
+        QVERIFY(tray.waitForFinished(30'000));
+        QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
+        testsupport::pressKeys({"alt+F4"});
+        QVERIFY(m_velmora.waitForFinished(60'000));
+        QCOMPARE(m_velmora.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_velmora.exitCode(), 0);
+    }
+
     void trayIconAppearsAndClickingItShowsTheMasterWindow()
     {
         const QString icon = startVelmora();

@@ -2,7 +2,8 @@
 // window), a system tray (an owner of _NET_SYSTEM_TRAY_S<screen>) and the work area that the window manager
 // leaves beside its panel (_NET_WORKAREA, smaller than the screen once the panel has taken its strip): a
 // program started after that finds all three, and places its windows in the area that stays. Exits 0 then, 1
-// when they are not there within the seconds given (30 by default), saying which is missing.
+// when they are not there within the seconds given (30 by default), saying which is missing. With a second
+// argument "window-manager" it waits for the window manager alone (a desktop whose tray comes later).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -56,6 +57,7 @@ bool panelTakesAStrip(Display* display, Atom workArea)
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+    const bool windowManagerAlone = argc > 2 && std::string(argv[2]) == "window-manager";
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "desktop-ready: cannot open the display\n");
@@ -73,8 +75,8 @@ int main(int argc, char** argv)
     bool trayed = false;
     bool ready = false;
     while (!(ready = (managed = rootHolds(display, check, XA_WINDOW, 1))
-                     && (trayed = XGetSelectionOwner(display, tray) != None)
-                     && panelTakesAStrip(display, workArea))) {
+                     && (windowManagerAlone
+                         || ((trayed = XGetSelectionOwner(display, tray) != None) && panelTakesAStrip(display, workArea))))) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;

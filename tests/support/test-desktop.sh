@@ -8,7 +8,9 @@
 #   --screen=WxH     a screen of that size (a smaller one users have: 1024x600, 800x600)
 #   --wm=openbox     openbox (the window manager of LXQt and LXDE) with a tray of its own (trayer) at the
 #                    bottom instead of jwm
-# Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] [--wm=jwm|openbox] -- COMMAND [ARGS...]
+#   --tray=later     (with openbox) no tray yet: the test starts it when it wants, as a panel that comes up
+#                    after the programs of a login, with the command in $VELMORA_TEST_TRAY
+# Usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] [--wm=jwm|openbox] [--tray=later] -- COMMAND [ARGS...]
 # DESKTOP_READY is the velmora_desktop_ready program (waits for the window manager, its tray and the work area
 # beside the tray).
 # Everything started here, with whatever the test leaves behind, ends with the test: also when it crashes,
@@ -34,19 +36,21 @@ fi
 
 WORK=$2 READY=$3
 shift 3
-notifications=false keyring=false screen=1280x800 wm=jwm
+notifications=false keyring=false screen=1280x800 wm=jwm tray=now
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
   case $1 in
     --notifications) notifications=true ;;
     --keyring) keyring=true ;;
     --screen=[0-9]*x[0-9]*) screen=${1#--screen=} ;;
     --wm=jwm|--wm=openbox) wm=${1#--wm=} ;;
+    --tray=later) tray=later ;;
     *) echo "test-desktop: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 [ "${1:-}" = -- ] && shift
-[ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] [--wm=jwm|openbox] -- COMMAND [ARGS...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: test-desktop.sh DESKTOP_READY [--notifications] [--keyring] [--screen=WxH] [--wm=jwm|openbox] [--tray=later] -- COMMAND [ARGS...]" >&2; exit 2; }
+[ "$tray" = now ] || [ "$wm" = openbox ] || { echo "test-desktop: --tray=later needs --wm=openbox (jwm is its own tray)" >&2; exit 2; }
 
 source "$(dirname "$0")/test-home.sh"
 private_home "$WORK"
@@ -101,11 +105,20 @@ else
   # openbox starts the tray itself once it has started: a tray window mapped while openbox still starts
   # (after it names itself the window manager) can be left unmanaged, and then takes no strip of the work
   # area. The tray writes to openbox's log.
-  openbox --startup "trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --SetPartialStrut true" >"$WORK/openbox.log" 2>&1 &
+  TRAY="trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true --SetPartialStrut true"
+  if [ "$tray" = now ]; then
+    openbox --startup "$TRAY" >"$WORK/openbox.log" 2>&1 &
+  else
+    export VELMORA_TEST_TRAY=$TRAY
+    openbox >"$WORK/openbox.log" 2>&1 &
+  fi
   DAEMONS+=($!)
 fi
-"$READY" "$READY_SECONDS" || fail "$wm did not start" "$WORK/$wm.log"
+if [ "$tray" = now ]; then
+  "$READY" "$READY_SECONDS" || fail "$wm did not start" "$WORK/$wm.log"
+else
+  "$READY" "$READY_SECONDS" window-manager || fail "$wm did not start" "$WORK/$wm.log"
+fi
 
 if $notifications; then
   dunst >"$WORK/dunst.log" 2>&1 &

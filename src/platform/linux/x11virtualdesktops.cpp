@@ -69,6 +69,16 @@ bool X11VirtualDesktops::showsOnCurrentWorkspace(const QWindow& window) const
     return std::find(states.begin(), states.end(), atom(display, "_NET_WM_STATE_HIDDEN")) == states.end();
 }
 
+bool X11VirtualDesktops::isMapped(const QWindow& window) const
+{
+    Display* display = toolkitDisplay();
+    if (!display || !window.handle())
+        return window.isVisible() && window.isExposed();
+    // Over the toolkit's connection: after whatever it asked of the window so far.
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window.winId(), &attributes) && attributes.map_state == IsViewable;
+}
+
 void X11VirtualDesktops::bringToCurrentWorkspace(QWindow& window)
 {
     // A window the desktop minimised is not shown minimised again: the toolkit maps it as it last knew it.

@@ -10,6 +10,7 @@ namespace velmora::platform {
 class X11VirtualDesktops : public VirtualDesktops {
 public:
     bool showsOnCurrentWorkspace(const QWindow& window) const override;
+    bool isMapped(const QWindow& window) const override;
     void bringToCurrentWorkspace(QWindow& window) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "foundation/userdefaults.h"
+#include "platform/systemtrayhost.h"
 #include "platform/virtualdesktops.h"
 #include "ui/shell/applicationactions.h"
 #include "ui/shell/masterviewcontroller.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWindow>
+
+#include <utility>
 
 namespace velmora {
 
@@ -51,13 +54,14 @@ StatusBarController::Images StatusBarController::imagesFor(StatsLevel level)
 }
 
 StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, NotificationService& notifications,
-                                         platform::VirtualDesktops& desktops,
+                                         platform::VirtualDesktops& desktops, platform::SystemTrayHost& trayHost,
                                          std::function<OnboardFlowViewController*()> makeOnboarding, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_defaults(defaults)
     , m_notifications(notifications)
     , m_desktops(desktops)
+    , m_trayHost(trayHost)
     , m_makeOnboarding(std::move(makeOnboarding))
     , m_statusBarItem(std::make_unique<QSystemTrayIcon>())
 {
@@ -73,6 +77,7 @@ StatusBarController::StatusBarController(Clock& clock, UserDefaults& defaults, N
     // tray icon, Escape, the desktop's close (Alt+F4, a title bar's button), minimising or restoring it, a
     // switch of workspace.
     connect(masterWindowController->window(), &MasterWindow::onScreenChanged, this, [this] {
+        followTheDesktopsMapping();
         if (!masterWindowController->window()->isOnScreen())
             stopRefreshTimer();
         else if (!m_statsRefreshTimer)
@@ -109,21 +114,50 @@ void StatusBarController::setApplicationActions(ApplicationActions* actions)
 
 bool StatusBarController::showTrayIcon()
 {
-    m_hasTray = QSystemTrayIcon::isSystemTrayAvailable();
-    MasterWindow* window = masterWindowController->window();
-    window->setPopoverMode(m_hasTray);
-    if (!m_hasTray) {
-        LOG_WARNING("StatusBarController: the desktop has no system tray; the master window opens as a normal "
-                    "window and closing it quits Velmora....");
+    if (!std::exchange(m_followsTray, true)) {
+        connect(&m_trayHost, &platform::SystemTrayHost::changed, this, &StatusBarController::followTray);
         // With no icon to come back through, a closed window would leave the program running unreachable.
-        connect(window, &MasterWindow::closedByUser, this, [this] {
+        connect(masterWindowController->window(), &MasterWindow::closedByUser, this, [this] {
             if (m_actions)
                 m_actions->quit();
         });
-        return false;
     }
-    m_statusBarItem->show();
-    return true;
+    useTray(trayUsable());
+    return hasTray();
+}
+
+bool StatusBarController::hasTray() const { return masterWindowController->window()->isPopoverMode(); }
+
+bool StatusBarController::trayUsable() const
+{
+    // The toolkit chooses its kind of icon once; a tray of another kind that came later is of no use to it.
+    return m_trayHost.isPresent() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void StatusBarController::followTray()
+{
+    const bool tray = trayUsable();
+    if (tray == hasTray())
+        return;
+    const bool wasShown = isMasterWindowShown();
+    useTray(tray);
+    // A window the user has open hangs from the icon now, with the keys.
+    if (tray && wasShown)
+        showPopoverWindow();
+    // As at a start without a tray: the window is the only way into the program left.
+    if (!tray && m_defaults.boolean(onboardKey))
+        showStatusPopover();
+}
+
+void StatusBarController::useTray(bool tray)
+{
+    masterWindowController->window()->setPopoverMode(tray);
+    m_statusBarItem->setVisible(tray);
+    if (tray)
+        LOG_INFO("StatusBarController: the icon is in the system tray, the master window hangs from it....");
+    else
+        LOG_WARNING("StatusBarController: the desktop has no system tray; the master window opens as a normal "
+                    "window and closing it quits Velmora....");
 }
 
 bool StatusBarController::isMasterWindowShown() const
@@ -201,12 +235,32 @@ void StatusBarController::showPopoverWindow()
         return;
     }
     MasterWindow* window = masterWindowController->window();
-    if (m_hasTray)
+    if (hasTray())
         window->placeAt(m_statusBarItem->geometry());
     m_masterWindowHadFocus = window->isVisible() && window->isActiveWindow();
     m_desktops.bringToCurrentWorkspace(nativeWindow(*window));
     WindowFader::fadeInWindow(window);
+    tabDidAppear();
+}
 
+void StatusBarController::followTheDesktopsMapping()
+{
+    // A window manager may map again a window that the program hid while the window manager had it off the
+    // screen: jwm, which unmaps a frameless window itself on another workspace, ignores the withdrawal of a
+    // window it has unmapped and maps it on the way back. On the screen, it is shown: opaque again after its
+    // fade-out, painted and refreshing, as the keys the window manager gives it go where the user sees them.
+    MasterWindow* window = masterWindowController->window();
+    QWindow* handle = window->windowHandle();
+    if (!window->isHidden() || !handle || !handle->isExposed() || !m_desktops.isMapped(*handle))
+        return;
+    LOG_INFO("StatusBarController: the desktop showed the hidden master window again, it is shown....");
+    window->setWindowOpacity(1.0);
+    window->show();
+    tabDidAppear();
+}
+
+void StatusBarController::tabDidAppear()
+{
     const QString tab = rawValue(masterController->currentTabID());
     if (auto found = masterController->viewControllers.find(tab); found != masterController->viewControllers.end())
         found->second->screenDidAppear();
@@ -257,7 +311,7 @@ void StatusBarController::onboardingCompleted(bool done)
     m_onboardWindowController = nullptr;
     // Closed without finishing: with a tray nothing opens now and the next click on the icon opens the
     // window; without one the window opens, as it is the only way back into the program.
-    if (done || !m_hasTray)
+    if (done || !hasTray())
         showPopoverWindow();
 }
 

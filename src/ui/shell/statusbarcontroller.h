@@ -15,8 +15,9 @@
 namespace velmora {
 
 namespace platform {
+class SystemTrayHost;
 class VirtualDesktops;
-}
+}  // namespace platform
 
 class ApplicationActions;
 class MasterViewController;
@@ -35,11 +36,11 @@ public:
     static Images imagesFor(StatsLevel level);
 
     // Builds the tray icon, takes the shared master window, adds the two statistics tabs and selects the
-    // first tab. `desktops` says where the desktop shows the master window; `makeOnboarding` builds an
-    // onboarding window on demand.
+    // first tab. `desktops` says where the desktop shows the master window; `trayHost` whether the desktop
+    // has a tray; `makeOnboarding` builds an onboarding window on demand.
     StatusBarController(Clock& clock, UserDefaults& defaults, NotificationService& notifications,
-                        platform::VirtualDesktops& desktops, std::function<OnboardFlowViewController*()> makeOnboarding,
-                        QObject* parent = nullptr);
+                        platform::VirtualDesktops& desktops, platform::SystemTrayHost& trayHost,
+                        std::function<OnboardFlowViewController*()> makeOnboarding, QObject* parent = nullptr);
     ~StatusBarController() override;
 
     // The actions of the tray icon's context menu ("Open Velmora", "About", "Quit"); without a tray, closing
@@ -47,10 +48,12 @@ public:
     void setApplicationActions(ApplicationActions* actions);
     QMenu* contextMenu() const { return m_contextMenu.get(); }
 
-    // Shows the tray icon; false when the desktop has no tray (the master window is then a normal window
-    // whose closing quits the program).
+    // Shows the tray icon, and from now on follows the desktop's tray: while there is one, the icon is in it
+    // and the master window hangs from it; while there is none, the master window is a normal window whose
+    // closing quits the program (it opens when the tray goes). False when there is no tray now.
     bool showTrayIcon();
-    bool hasTray() const { return m_hasTray; }
+    // Whether the master window is the tray icon's window now.
+    bool hasTray() const;
 
     void hideStatusPopover();
     void showStatusPopover();
@@ -79,6 +82,13 @@ public:
     StatsScreen* productivityStatsViewController = nullptr;
 
 private:
+    // The icon can be in a tray: the desktop has one, of a kind the toolkit's icon docks in.
+    bool trayUsable() const;
+    void followTray();
+    void useTray(bool tray);
+    // The desktop shows the window that the program holds hidden: the program shows it too.
+    void followTheDesktopsMapping();
+    void tabDidAppear();
     void startRefreshTimer();
     void stopRefreshTimer();
     void onboardingCompleted(bool done);
@@ -88,6 +98,7 @@ private:
     UserDefaults& m_defaults;
     NotificationService& m_notifications;
     platform::VirtualDesktops& m_desktops;
+    platform::SystemTrayHost& m_trayHost;
     std::function<OnboardFlowViewController*()> m_makeOnboarding;
     std::unique_ptr<QSystemTrayIcon> m_statusBarItem;
     std::unique_ptr<QMenu> m_contextMenu;
@@ -96,7 +107,7 @@ private:
     StatsLevel m_displayedStatsLevel = StatsLevel::Low;
     TimerPtr m_statsRefreshTimer;
     QString m_imageName;
-    bool m_hasTray = false;
+    bool m_followsTray = false;
     // Whether the master window has had the keyboard focus since it was last shown: until then the program
     // may count as inactive for a moment (the focus on its way from the window that opened it), which is
     // no reason to hide it.

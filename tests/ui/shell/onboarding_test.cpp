@@ -1,5 +1,6 @@
 #include "foundation/manualclock.h"
 #include "platform/accessibility.h"
+#include "platform/fake/fakesystemtrayhost.h"
 #include "platform/fake/fakevirtualdesktops.h"
 #include "shelltestsupport.h"
 #include "ui/shell/accessibilityhelper.h"
@@ -32,6 +33,7 @@ class OnboardingTest : public QObject {
     ManualClock m_clock;
     Permission m_permission;
     platform::FakeVirtualDesktops m_desktops;
+    platform::FakeSystemTrayHost m_tray;
     std::unique_ptr<test::TemporaryDefaults> m_defaults;
     int m_trackingStarts = 0;
     int m_quits = 0;
@@ -173,7 +175,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, m_tray, [this] {
             return makeFlow().release();
         });
         QVERIFY(!controller.showTrayIcon());  // offscreen there is no tray
@@ -191,7 +193,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, m_tray, [this] {
             return makeFlow().release();
         });
         MasterWindowController::shared().window()->hide();
@@ -208,7 +210,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, m_tray, [this] {
             return makeFlow().release();
         });
         int quits = 0;
@@ -241,7 +243,7 @@ private slots:
     {
         platform::FakeLocalNotifications poster;
         NotificationService notifications(poster, *m_defaults->defaults);
-        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, [this] {
+        StatusBarController controller(m_clock, *m_defaults->defaults, notifications, m_desktops, m_tray, [this] {
             return makeFlow().release();
         });
         QVERIFY(!m_defaults->defaults->contains("HAVE_TRIGGERD_ONBOARD_FLOW"));

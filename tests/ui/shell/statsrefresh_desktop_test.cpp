@@ -2,12 +2,14 @@
 // desktop takes the window off the screen (closes or minimises it, or the user goes to another workspace),
 // the refresh ends; shown again, as a click on the tray icon shows it, the window refreshes again.
 #include "foundation/manualclock.h"
+#include "platform/linux/x11systemtrayhost.h"
 #include "platform/linux/x11virtualdesktops.h"
 #include "shelltestsupport.h"
 #include "ui/shell/masterwindowcontroller.h"
 #include "ui/shell/placeholders/placeholderscreen.h"
 #include "ui/shell/screenfactories.h"
 #include "ui/shell/statusbarcontroller.h"
+#include "ui/shell/windowfader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +46,23 @@ unsigned long activeWindowOfTheDesktop()
     return xdotool.readAllStandardOutput().trimmed().toULong();
 }
 
+// The workspace in front, as the window manager has it.
+int workspaceInFront()
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"get_desktop"});
+    xdotool.waitForFinished(10'000);
+    return xdotool.readAllStandardOutput().trimmed().toInt();
+}
+
+// Whether the X server shows the window: mapped, and so is its frame.
+bool onTheScreen(QWidget* window)
+{
+    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window->winId(), &attributes) && attributes.map_state == IsViewable;
+}
+
 // What the desktop and Qt say of the window, for messages.
 QString whatTheDesktopSays(QWidget* window)
 {
@@ -66,6 +85,7 @@ class StatsRefreshDesktopTest : public QObject {
     test::TemporaryDefaults m_defaults;
     platform::FakeLocalNotifications m_poster;
     platform::X11VirtualDesktops m_desktops;
+    platform::X11SystemTrayHost m_tray;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<StatusBarController> m_controller;
 
@@ -85,7 +105,7 @@ private slots:
     {
         installPlaceholderScreens(ScreenFactories::shared());
         m_notifications = std::make_unique<NotificationService>(m_poster, *m_defaults.defaults);
-        m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications, m_desktops,
+        m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications, m_desktops, m_tray,
                                                              [] { return nullptr; });
         QVERIFY(dynamic_cast<PlaceholderStatsScreen*>(m_controller->productivityStatsViewController));
         QVERIFY(m_controller->showTrayIcon());
@@ -141,6 +161,43 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(refreshesOfASecond(), 1, 60'000);
         m_controller->hideStatusPopover();
         QTRY_VERIFY_WITH_TIMEOUT(window->isHidden(), 30'000);
+    }
+
+    // The user opens the window and goes to another workspace, where the window hides as the program lost the
+    // focus (after the window manager has taken it off the screen), and comes back. Whatever the window
+    // manager then does with the window (jwm maps it again, openbox keeps it withdrawn), the program has it
+    // so: shown, it is opaque and refreshes; and one click on the icon changes what the screen shows.
+    void theWindowIsWhatTheScreenShowsAfterAWorkspaceAndBack()
+    {
+        MasterWindow* window = m_controller->masterWindowController->window();
+        QCOMPARE(QProcess::execute("xdotool", {"set_desktop", "0"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(workspaceInFront(), 0, 30'000);
+        m_controller->showStatusPopover();
+        QVERIFY2(QTest::qWaitFor([&] { return activeWindowOfTheDesktop() == window->winId(); }, 40'000),
+                 qPrintable(whatTheDesktopSays(window)));
+        QVERIFY2(QTest::qWaitFor([&] { return refreshesOfASecond() == 1; }, 40'000), qPrintable(whatTheDesktopSays(window)));
+
+        QCOMPARE(QProcess::execute("xdotool", {"set_desktop", "1"}), 0);
+        // The window manager names the workspace in front once it has hidden the other's windows.
+        QTRY_COMPARE_WITH_TIMEOUT(workspaceInFront(), 1, 30'000);
+        // What the loss of the focus does, once the window had it.
+        m_controller->hideStatusPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(window->isHidden(), qPrintable(whatTheDesktopSays(window)), 30'000);
+        QCOMPARE(QProcess::execute("xdotool", {"set_desktop", "0"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(workspaceInFront(), 0, 30'000);
+        const auto asTheScreenShowsIt = [&] {
+            if (onTheScreen(window) != window->isVisible())
+                return false;
+            return !window->isVisible() || (WindowFader::isShown(window) && refreshesOfASecond() == 1);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(asTheScreenShowsIt(), qPrintable(whatTheDesktopSays(window)), 30'000);
+
+        const bool wasOnTheScreen = onTheScreen(window);
+        m_controller->toggleStatusPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(onTheScreen(window) != wasOnTheScreen && asTheScreenShowsIt(),
+                                  qPrintable(whatTheDesktopSays(window)), 30'000);
+        m_controller->hideStatusPopover();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isHidden() && !onTheScreen(window), 30'000);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "foundation/manualclock.h"
+#include "platform/fake/fakesystemtrayhost.h"
 #include "platform/fake/fakevirtualdesktops.h"
 #include "shelltestsupport.h"
 #include "ui/shell/masterviewcontroller.h"
@@ -26,6 +27,7 @@ class StatusIconTest : public QObject {
     test::TemporaryDefaults m_defaults;
     platform::FakeLocalNotifications m_poster;
     platform::FakeVirtualDesktops m_desktops;
+    platform::FakeSystemTrayHost m_tray;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<StatusBarController> m_controller;
     std::optional<FocusReading> m_focus;
@@ -44,7 +46,7 @@ private slots:
     {
         installPlaceholderScreens(ScreenFactories::shared());
         m_notifications = std::make_unique<NotificationService>(m_poster, *m_defaults.defaults);
-        m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications, m_desktops,
+        m_controller = std::make_unique<StatusBarController>(m_clock, *m_defaults.defaults, *m_notifications, m_desktops, m_tray,
                                                              [] { return nullptr; });
     }
 
