@@ -704,7 +704,7 @@ TEST_F(TeamScreensWire, EditingATeamPutsItsSettingsAndAPublicTeamAsksFirst)
     harness->screen->settingsButton->click();
     auto* settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->titleField->text(), "Edit members: Beta");
+    EXPECT_EQ(settings->titleField->text(), QStringLiteral("Edit members: \u2068Beta\u2069"));
     EXPECT_EQ(settings->saveButton->text(), "Save");
     EXPECT_FALSE(settings->deleteButton->isHidden());
     EXPECT_TRUE(settings->groupPrivacy->isChecked());
