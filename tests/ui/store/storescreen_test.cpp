@@ -1098,10 +1098,11 @@ private slots:
         const QWidget* sign = orders ? static_cast<QWidget*>(purchases->loadingSign()) : products->loadingSign();
         QVERIFY(sign->isVisible());
         QCOMPARE(note->isVisible(), cardsShown);
-        QVERIFY(spinUntil([this, note] {
+        QVERIFY(spinUntil([this, sign] {
             m_world->clock.advance(0.1);  // the list is asked for 0.1 s after the wallet came
-            return !note->isVisible();
+            return !sign->isVisible();
         }));
+        QVERIFY(!note->isVisible());
         QVERIFY(grid->isVisible());
         QVERIFY(!grid->cards().empty());
     }

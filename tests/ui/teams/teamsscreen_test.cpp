@@ -17,6 +17,7 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
 #include "widgets/listnote.h"
+#include "widgets/scrollingtext.h"
 #include "widgets/speedometerview.h"
 #include "widgets/spinner.h"
 
