@@ -19,6 +19,9 @@
 //                  screen: for the messages of a test that did not find what it looked for;
 //   "reshow TITLE" -> {"shown": true}: the shown window with this title hidden and shown again at once, as a
 //                  second click on the tray icon does ({} when no such window shows);
+//   "clipboard BASE64" -> {"text": what the clipboard holds}: the text (UTF-8, in base64) put on the clipboard,
+//                  for a paste into the program (a test that held the clipboard itself would keep the
+//                  program waiting for it while the test waits for the probe);
 //   "input"     -> {"keys": the keys other than modifiers let go in the program's windows (or
 //                  pressed there, when the window went before they were let go), "clicks": the mouse
 //                  buttons let go there, "repeats": the repeats a held key has sent there}: the test waits for
@@ -31,6 +34,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGenericPlugin>
 #include <QHash>
@@ -295,6 +299,13 @@ QJsonObject reshow(const QString& title)
     return {};
 }
 
+// Puts the text on the clipboard, as another program would, for a paste into the program.
+QJsonObject putOnClipboard(const QString& base64)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(QByteArray::fromBase64(base64.toLatin1())));
+    return {{QStringLiteral("text"), QGuiApplication::clipboard()->text()}};
+}
+
 QJsonObject answerTo(const QString& request)
 {
     if (request == QStringLiteral("input"))
@@ -311,6 +322,8 @@ QJsonObject answerTo(const QString& request)
         return windows();
     if (request.startsWith(QStringLiteral("reshow ")))
         return reshow(request.mid(7));
+    if (request.startsWith(QStringLiteral("clipboard ")))
+        return putOnClipboard(request.mid(10));
     return {{QStringLiteral("error"), request}};
 }
 
