@@ -1010,7 +1010,7 @@ protected:
     QWidget* teamButton(const QString& name) const
     {
         for (auto* view : teams().selector().teamButtons())
-            if (view->buttonToAdd()->text() == name)
+            if (view->buttonToAdd()->accessibleName() == name)
                 return view->buttonToAdd();
         return nullptr;
     }
