@@ -1,6 +1,7 @@
 #include "widgets/elidinglabel.h"
 
 #include "widgets/controlhelpers.h"
+#include "widgets/onelinefields.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -26,18 +27,11 @@ QSize ElidingLabel::sizeHint() const
 
 QSize ElidingLabel::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
 
-QString oneLine(QString text)
-{
-    for (QChar& character : text)
-        if (character == QLatin1Char('\n') || character == QLatin1Char('\r') || character == QChar::LineSeparator
-            || character == QChar::ParagraphSeparator || character == QLatin1Char('\t'))
-            character = QLatin1Char(' ');
-    return text;
-}
+QString oneLine(const QString& text) { return oneLineText(text); }
 
 QString elidedLine(const QFontMetrics& metrics, const QString& text, int width, Qt::TextElideMode mode)
 {
-    return metrics.elidedText(oneLine(text), mode, width);
+    return isolated(metrics.elidedText(oneLine(text), mode, width));
 }
 
 QString elidedName(const QFontMetrics& metrics, const QString& name, const QString& rest, int width)
@@ -53,16 +47,17 @@ void ElidingLabel::setNameAndRest(const QString& name, const QString& rest)
     setText(name + rest);
 }
 
-QString ElidingLabel::shownText() const
+QString ElidingLabel::shownText() const { return shownIn(contentsRect().width() - 2 * margin()); }
+
+QString ElidingLabel::shownIn(int width) const
 {
-    const int width = contentsRect().width() - 2 * margin();
     // QLabel::setText() is not ours to follow: a text other than the name and its rest is a text of its own.
     if (!m_rest.isEmpty() && text() == m_name + m_rest)
         return elidedName(fontMetrics(), m_name, m_rest, width);
     return elidedLine(fontMetrics(), text(), width);
 }
 
-bool ElidingLabel::isElided() const { return shownText() != oneLine(text()); }
+bool ElidingLabel::isElided() const { return shownText() != shownIn(QWIDGETSIZE_MAX); }
 
 bool ElidingLabel::event(QEvent* event)
 {

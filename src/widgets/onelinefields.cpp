@@ -70,7 +70,18 @@ protected:
     }
 };
 
-bool isDroppedControl(QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); }
+// The marks that embed, override or isolate a direction: kept, they would turn the text around them (a
+// right-to-left override reverses what follows it).
+bool isDirectionControl(QChar c)
+{
+    const char16_t code = c.unicode();
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+bool isDroppedControl(QChar c)
+{
+    return (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || isDirectionControl(c);
+}
 
 // Mends what a change brought into a multi-line field's document once the document has taken the change in
 // (its layout too): a change made while the document reports it would be lost to the layout.
@@ -182,7 +193,7 @@ QString oneLineText(const QString& text, int* position)
             breakBefore = true;
             continue;
         }
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+        if (isDroppedControl(c))
             continue;
         if (breakBefore && !line.isEmpty())
             line += QLatin1Char(' ');
@@ -192,6 +203,21 @@ QString oneLineText(const QString& text, int* position)
     if (position)
         *position = int(placed < 0 ? line.size() : std::min(placed, line.size()));
     return line;
+}
+
+QString isolated(const QString& line)
+{
+    return QChar(0x2068) + line + QChar(0x2069);
+}
+
+QString shownLine(const QString& text) { return isolated(oneLineText(text)); }
+
+QString shownLines(const QString& text)
+{
+    QStringList lines = multiLineText(text).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = isolated(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void installOneLineFields()

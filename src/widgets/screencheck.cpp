@@ -316,7 +316,9 @@ void checkShortenedRows(QAbstractItemView* view, QStringList& found)
     const widgets::PaintedItems painted = widgets::recordPainting(rows);
     const double spare = rows->fontMetrics().horizontalAdvance(QStringLiteral("MMM"));
     for (const auto& text : painted.texts) {
-        if (!text.text.endsWith(QChar(0x2026)) && !text.text.endsWith(QStringLiteral("...")))
+        // A name is painted isolated (widgets/onelinefields.h): its ellipsis comes before the isolate's end.
+        const QString shown = QString(text.text).remove(QChar(0x2068)).remove(QChar(0x2069));
+        if (!shown.endsWith(QChar(0x2026)) && !shown.endsWith(QStringLiteral("...")))
             continue;
         double room = rows->width();
         const auto limit = [&](const QRectF& other) {

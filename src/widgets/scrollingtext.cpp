@@ -1,5 +1,6 @@
 #include "widgets/scrollingtext.h"
 
+#include "widgets/onelinefields.h"
 #include "widgets/wrappinglabel.h"
 
 #include <QEvent>
@@ -28,7 +29,8 @@ ScrollingText::ScrollingText(int visibleLines, QWidget* parent)
 
 void ScrollingText::setText(const QString& text)
 {
-    m_label->setText(text);
+    // Written by others: shown by the rule of the field it was typed into, each line isolated.
+    m_label->setText(shownLines(text));
     verticalScrollBar()->setValue(0);
     fitHeight();
 }

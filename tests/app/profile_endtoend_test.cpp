@@ -263,6 +263,49 @@ TEST_F(ProfileEndToEnd, sendFeedbackMailsTheTextTheStarsAndTheRedactedLogToTheTe
     EXPECT_FALSE(log.contains(fixture::adaJwt)) << "the token went out in the log";
 }
 
+// The rules every window's fields follow, installed once at the start, at work in the real program: the master
+// window hidden and shown again at once (as a second click on the tray icon does) takes the keys for the button
+// that had them, so that Return presses it; what is pasted into a one-line field (the feedback form's address)
+// comes as one line without control characters or direction marks, into a multi-line field (its text) as its
+// lines without them.
+TEST_F(ProfileEndToEnd, theFieldsOfEveryWindowFollowTheProgramsRules)
+{
+    const QString profile = openProfileTab();
+    ASSERT_FALSE(profile.isEmpty()) << "the Profile tab did not show";
+    ASSERT_TRUE(probe.pressOn("tabButton150", {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus("settingsButton")) << probe.focusDescription();
+    ASSERT_TRUE(probe.reshow("UserProfileTabID")) << "the window did not show again";
+    ASSERT_TRUE(pumpUntil([&] { return runTool("xdotool", {"getwindowfocus", "-f"}).trimmed() == profile; }, 60))
+        << "the desktop did not give the keys back to the window";
+    ASSERT_TRUE(probe.pressOn("settingsButton", {"Return"})) << "the keys are not on the button: " << probe.focusDescription();
+    ASSERT_TRUE(probe.waitShown("Open at Login")) << "Return did not open the menu";
+    ASSERT_TRUE(probe.press({"Escape"}));
+    ASSERT_TRUE(pumpUntil([this] { return !probe.shows("Open at Login"); }, 60)) << "Escape left the menu open";
+
+    const QString address = QStringLiteral("Your e-mail address");
+    const QString details = QString::fromLatin1(feedbackText);
+    ASSERT_NO_FATAL_FAILURE(chooseMenuItem("Send Feedback"));
+    ASSERT_TRUE(probe.activate("Velmora Feedback")) << "no feedback window: " << probe.focusDescription();
+    QString lastShown;
+    const auto shows = [&](const QString& field, const QString& text) {
+        return pumpUntil([&] {
+            const auto shown = probe.widget(field);
+            lastShown = shown ? shown->text : QStringLiteral("(not shown)");
+            return lastShown == text;
+        }, ScreenProbeClient::patience);
+    };
+    ASSERT_TRUE(probe.putOnClipboard(QStringLiteral("ada\n@exam\u202Eple.test\x1b\n")));
+    ASSERT_TRUE(probe.waitFocus(address)) << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"ctrl+a", "ctrl+v"}));
+    EXPECT_TRUE(shows(address, QStringLiteral("ada @example.test"))) << lastShown.toStdString();
+
+    ASSERT_TRUE(probe.putOnClipboard(QStringLiteral("\x1b[1mOne\x07\r\n\ttwo\u2067three\u2069")));
+    ASSERT_TRUE(probe.pressOn(address, {"Tab"})) << probe.focusDescription();
+    ASSERT_TRUE(probe.waitFocus(details)) << probe.focusDescription();
+    ASSERT_TRUE(probe.press({"ctrl+v"}));
+    EXPECT_TRUE(shows(details, QStringLiteral("[1mOne\n\ttwothree"))) << lastShown.toStdString();
+}
+
 }  // namespace
 
 namespace {

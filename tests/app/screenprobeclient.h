@@ -158,6 +158,19 @@ public:
             },
             seconds);
     }
+    // Puts `text` on the clipboard for the program's next paste.
+    bool putOnClipboard(const QString& text) const
+    {
+        const auto reply = ask(QStringLiteral("clipboard ") + QString::fromLatin1(text.toUtf8().toBase64()));
+        return reply && reply->value(QStringLiteral("text")).toString() == text;
+    }
+    // Hides the window `title` (or the master window showing that tab) and shows it again at once, from inside
+    // the program, as a second click on the tray icon does; false when no such window shows.
+    bool reshow(const QString& title) const
+    {
+        const auto reply = ask(QStringLiteral("reshow ") + windowTitleFor(title));
+        return reply && reply->value(QStringLiteral("shown")).toBool();
+    }
     // Waits until the named widget has the keyboard in the window that takes the keys.
     bool waitFocus(const QString& name, int seconds = patience) const
     {

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTest::newRow("plain field") << QStringLiteral("plain") << oneLine;
         QTest::newRow("form view's field") << QStringLiteral("form") << oneLine;
         QTest::newRow("profile line") << QStringLiteral("profile") << oneLine;
-        QTest::newRow("password field") << QStringLiteral("password") << QStringLiteral("Ada\n Lovelace\x1b\nKing");
+        QTest::newRow("password field") << QStringLiteral("password") << QStringLiteral("Ada\n Love\u202Elace\x1b\nKing");
     }
 
     void aOneLineFieldHoldsOneLineWithoutControlCharacters()
@@ -155,7 +155,7 @@ private Q_SLOTS:
         if (line)
             line->setEditing(true);
         field->setCursorPosition(3);
-        QGuiApplication::clipboard()->setText(QStringLiteral("\n Lovelace\x1b\n"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("\n Love\u202Elace\x1b\n"));
         field->paste();
         QCOMPARE(field->text(), held);
         QCOMPARE(field->cursorPosition(), int(held.indexOf(QStringLiteral("King"))));
@@ -185,6 +185,11 @@ private Q_SLOTS:
         QTest::newRow("the other line breaks")
             << QStringLiteral("a\vb\fc\u0085" "d\u2028" "e\u2029" "f") << QStringLiteral("a\nb\nc\nd\ne\nf");
         QTest::newRow("other scripts") << QStringLiteral("Größe ✓ 日本\u200d") << QStringLiteral("Größe ✓ 日本\u200d");
+        // A right-to-left override would turn around what follows it, for every member who reads it.
+        QTest::newRow("embeddings, overrides and isolates")
+            << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee\u2066f\u2067g\u2068h\u2069")
+            << QStringLiteral("abcdefgh");
+        QTest::newRow("marks that embed nothing") << QStringLiteral("a\u200Eb\u200F") << QStringLiteral("a\u200Eb\u200F");
     }
 
     void aMultiLineTextKeepsItsLinesAndTabsOnly()
@@ -199,7 +204,7 @@ private Q_SLOTS:
     void aMultiLineFieldHoldsItsLinesAndTabsOnly()
     {
         installMultiLineFields();
-        const QString given = QStringLiteral("\x1b[1mOne\x07\r\n\ttwo\0\rthree");
+        const QString given = QStringLiteral("\x1b[1mOne\x07\u202E\r\n\ttwo\0\u2067\rthree\u2069");
         const QString held = QStringLiteral("[1mOne\n\ttwo\nthree");
         QPlainTextEdit field;
         field.setPlainText(QStringLiteral("AB") + given);

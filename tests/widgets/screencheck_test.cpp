@@ -530,8 +530,8 @@ private Q_SLOTS:
         QCOMPARE(label.text(), name);  // whole for screen readers
 
         const QString shown = widgets::elidedLine(label.fontMetrics(), name, sideBySide);
-        QVERIFY2(shown.startsWith(QStringLiteral("Ada")) && shown.contains(QStringLiteral("Lovelace"))
-                     && !shown.contains(breakBetween.back()) && shown.endsWith(QChar(0x2026)),
+        QVERIFY2(shown.startsWith(QStringLiteral("\u2068Ada")) && shown.contains(QStringLiteral("Lovelace"))
+                     && !shown.contains(breakBetween.back()) && shown.endsWith(QStringLiteral("\u2026\u2069")),
                  qPrintable(shown));
         label.resize(sideBySide, label.height());
         QVERIFY(label.isElided());

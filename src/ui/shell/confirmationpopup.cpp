@@ -3,6 +3,7 @@
 #include "widgets/answerkeys.h"
 #include "widgets/controlhelpers.h"
 #include "widgets/elidinglabel.h"
+#include "widgets/onelinefields.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -165,7 +166,8 @@ void ConfirmationPopup::showMessage()
     const int room = std::max(m_message->contentsRect().width(), metrics.averageCharWidth() * 10);
     const QString shown = m_current.message.arg(widgets::elidedLine(metrics, m_current.name, room));
     m_message->setText(shown);
-    widgets::setPlainToolTip(m_message, shown == whole ? QString() : whole);
+    const bool cut = shown != m_current.message.arg(widgets::isolated(m_current.name));
+    widgets::setPlainToolTip(m_message, cut ? whole : QString());
 }
 
 bool ConfirmationPopup::eventFilter(QObject* watched, QEvent* event)

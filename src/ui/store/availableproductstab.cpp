@@ -25,7 +25,9 @@ namespace velmora::storeui {
 AvailableProductsTab::AvailableProductsTab(const StoreScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
       m_noProducts(new QLabel(QStringLiteral("Your enterprise offers no products here yet."), this)),
-      m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load the products."), this)),
+      m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load the products."),
+                                    QStringLiteral("Could not read your points, so the products were not loaded."),
+                                    this)),
       m_purchasePopup(new PurchasePopup(services.service, services.images, this)),
       m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this)),
       m_loading(new ListLoadingSign(this))
@@ -68,7 +70,7 @@ const std::vector<store::Product>* AvailableProductsTab::products() const
 void AvailableProductsTab::loadAllProducts()
 {
     QPointer<AvailableProductsTab> guard(this);
-    m_loading->setShown(true);
+    showWaiting();
     m_services.service.loadAllProducts(
         [guard](std::optional<store::StoreProducts> answer, bool success, std::optional<QString> message) {
             mainQueue().async([guard, answer = std::move(answer), success, message = std::move(message)]() mutable {
@@ -104,7 +106,11 @@ void AvailableProductsTab::showAnswer(std::optional<store::StoreProducts> answer
     Q_EMIT productsShown();
 }
 
-void AvailableProductsTab::showWaiting() { m_loading->setShown(true); }
+void AvailableProductsTab::showWaiting()
+{
+    m_staleNote->listAsked();
+    m_loading->setShown(true);
+}
 
 void AvailableProductsTab::showNotRefreshed()
 {

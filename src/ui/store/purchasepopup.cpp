@@ -149,6 +149,28 @@ void PurchasePopup::showBuyButton()
     }
     m_buy->setFont(font);
     m_buy->setAccessibleName(m_buy->text());
+    enableBuy();
+}
+
+bool PurchasePopup::pointsUnknown() const
+{
+    return m_product && m_product->price && m_product->id && !m_product->id->isEmpty() && !m_product->canPurchase;
+}
+
+void PurchasePopup::enableBuy()
+{
+    // Buy takes the keys and presses only while it can act on them: not while a purchase is on its way, nor
+    // while the user's points are not known (a screen reader then says it is unavailable). The keys it held
+    // stay in the popup, and come back to it when it can act again.
+    const bool enabled = !m_busy && !pointsUnknown();
+    if (enabled == m_buy->isEnabled())
+        return;
+    const QWidget* keys = window()->focusWidget();
+    if (!enabled && keys == m_buy)
+        setFocus(Qt::OtherFocusReason);
+    m_buy->setEnabled(enabled);
+    if (enabled && keys == this)
+        m_buy->setFocus(Qt::OtherFocusReason);
 }
 
 void PurchasePopup::buyClicked()
@@ -222,12 +244,9 @@ void PurchasePopup::confirmClicked()
 void PurchasePopup::setBusy(bool busy)
 {
     // The keys the popup held through the wait go to Buy when it ends; anywhere else they stay.
-    const bool keysOnPopup = !busy && window()->focusWidget() == this;
     m_busy = busy;
     m_loader->setVisible(busy);
-    m_buy->setEnabled(!busy);
-    if (keysOnPopup)
-        giveKeysToBuy();
+    enableBuy();
     Q_EMIT busyChanged(busy);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The purchase popup: one product with Buy and Cancel, and the confirmation asked before points are spent.
-// Buy reads "Not enough points" only for points known to fall short; while they are not read it waits for them.
+// Buy reads "Not enough points" only for points known to fall short; while they are not read it says so and is
+// disabled until they are.
 // One purchase at a time: from the confirmation to its answer the popup shows its loader, Buy is disabled
 // and nothing it receives starts another request. Cancel stays enabled: it stops the waiting, and the popup
 // then says that the purchase could not be confirmed (an answer that still comes with the order shows the
@@ -68,6 +69,9 @@ Q_SIGNALS:
 private:
     bool canBuy() const;
     void showBuyButton();
+    // Whether the product could be bought but the user's points are not known.
+    bool pointsUnknown() const;
+    void enableBuy();
     void buyClicked();
     void showConfirmation(bool shown);
     void giveKeysToBuy();

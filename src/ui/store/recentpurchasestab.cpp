@@ -19,7 +19,9 @@ namespace velmora::storeui {
 RecentPurchasesTab::RecentPurchasesTab(const StoreScreenServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_grid(new CardGrid(this)),
       m_noOrderText(new QLabel(QStringLiteral("No purchases yet."), this)),
-      m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load your purchases."), this)),
+      m_staleNote(new StaleListNote(m_grid, QStringLiteral("Could not load your purchases."),
+                                    QStringLiteral("Could not read your points, so your purchases were not loaded."),
+                                    this)),
       m_receiptPopup(new ReceiptPopup(services.images, services.openUrl, this)),
       m_loading(new ListLoadingSign(this))
 {
@@ -43,7 +45,7 @@ void RecentPurchasesTab::setPopupHost(QWidget* host, int top)
 void RecentPurchasesTab::loadRecentOrders()
 {
     QPointer<RecentPurchasesTab> guard(this);
-    m_loading->setShown(true);
+    showWaiting();
     m_services.service.loadAllRecentOrders(
         [guard](std::optional<store::RecentOrders> answer, bool success, std::optional<QString> message) {
             mainQueue().async([guard, answer = std::move(answer), success, message = std::move(message)]() mutable {
@@ -80,7 +82,11 @@ void RecentPurchasesTab::showAnswer(std::optional<store::RecentOrders> answer, b
     Q_EMIT ordersShown();
 }
 
-void RecentPurchasesTab::showWaiting() { m_loading->setShown(true); }
+void RecentPurchasesTab::showWaiting()
+{
+    m_staleNote->listAsked();
+    m_loading->setShown(true);
+}
 
 void RecentPurchasesTab::showNotRefreshed()
 {

@@ -9,8 +9,9 @@ namespace velmora::storeui {
 
 const QString StaleListNote::sentence = QStringLiteral("Could not update: what you see may be out of date.");
 
-StaleListNote::StaleListNote(QWidget* list, QString notLoadedSentence, QWidget* parent)
-    : QLabel(sentence, parent), m_list(list), m_notLoadedSentence(std::move(notLoadedSentence))
+StaleListNote::StaleListNote(QWidget* list, QString notLoadedSentence, QString notAskedSentence, QWidget* parent)
+    : QLabel(sentence, parent), m_list(list), m_notLoadedSentence(std::move(notLoadedSentence)),
+      m_notAskedSentence(std::move(notAskedSentence))
 {
     setObjectName(QStringLiteral("staleListNote"));
     setAlignment(Qt::AlignCenter);
@@ -24,14 +25,23 @@ void StaleListNote::loadFailed(const QString& message, bool earlierListShown)
     m_failure = message;
     if (auto* banner = widgets::sharedErrorMessageView())
         banner->show(message, MessageType::Error, widgets::ErrorMessageView::untilReplaced);
-    markStale(earlierListShown);
+    say(m_notLoadedSentence, earlierListShown);
 }
 
-void StaleListNote::markStale(bool earlierListShown)
+void StaleListNote::markStale(bool earlierListShown) { say(m_notAskedSentence, earlierListShown); }
+
+void StaleListNote::say(const QString& notLoadedSentence, bool earlierListShown)
 {
-    setText(earlierListShown ? sentence : m_notLoadedSentence);
+    setText(earlierListShown ? sentence : notLoadedSentence);
     placeInList(!earlierListShown);
     show();
+}
+
+void StaleListNote::listAsked()
+{
+    // The list's area shows one thing at a time: the sign drawn over the sentence would hide both.
+    if (m_listHidden)
+        hide();
 }
 
 void StaleListNote::loadSucceeded()

@@ -2,8 +2,8 @@
 
 #include "foundation/log.h"
 #include "foundation/redact.h"
-#include "teams/teamsbackend.h"
 #include "teams/teamrequests.h"
+#include "teams/teamsbackend.h"
 #include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
 #include "widgets/controlhelpers.h"
@@ -11,6 +11,7 @@
 #include "widgets/focusring.h"
 #include "widgets/listnote.h"
 #include "widgets/loadfailednote.h"
+#include "widgets/onelinefields.h"
 #include "widgets/rowbuttonkeys.h"
 
 #include <QHBoxLayout>
@@ -38,12 +39,12 @@ QVariant JoinableTeamsModel::data(const QModelIndex& index, int role) const
     const JoinableTeam& team = m_teams.shown(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return team.name;
+        return widgets::shownLine(team.name);
     case Qt::AccessibleTextRole:
-        return team.name + QStringLiteral(", ") + team.memberCount + QStringLiteral(", ") +
+        return widgets::oneLine(team.name) + QStringLiteral(", ") + team.memberCount + QStringLiteral(", ") +
                JoinableTeamDelegate::buttonTitle(m_teams.state(team));
     case Qt::ToolTipRole:
-        return widgets::plainToolTip(team.name + QLatin1Char('\n') + team.memberCount);
+        return widgets::plainToolTip(widgets::shownLine(team.name) + QLatin1Char('\n') + team.memberCount);
     default:
         return {};
     }

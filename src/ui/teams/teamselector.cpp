@@ -6,6 +6,7 @@
 #include "widgets/elidinglabel.h"
 #include "widgets/flatbutton.h"
 #include "widgets/hoverableflatbuttonview.h"
+#include "widgets/onelinefields.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -68,13 +69,13 @@ void TeamSelector::showTeams(const std::vector<UserTeam>& teams, bool canFindOrC
         view->teamId = m_buttonTeams[i].id();
         view->enableEditButton = i != 0 && canLeave;
         widgets::FlatButton* flat = view->buttonToAdd();
-        const QString title = m_buttonTeams[i].name();
+        const QString title = widgets::oneLine(m_buttonTeams[i].name());
         const QString shown = widgets::elidedLine(flat->fontMetrics(), title, widestTitle);
         flat->setObjectName(i == 0 ? QStringLiteral("addTeamButton") : QStringLiteral("teamButton"));
         flat->setText(shown);
         flat->setAccessibleName(title);
         if (shown != title)
-            widgets::setPlainToolTip(flat, title);
+            widgets::setPlainToolTip(flat, widgets::isolated(title));
         flat->setCornerRadius(6);
         flat->setButtonColor(i == 0 ? addButtonColor : darkButton);
         flat->setTitleColor(Qt::white);

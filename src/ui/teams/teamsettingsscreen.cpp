@@ -9,6 +9,7 @@
 #include "ui/teams/arealoader.h"
 #include "ui/teams/teamsviewparts.h"
 #include "widgets/elidinglabel.h"
+#include "widgets/onelinefields.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ void TeamSettingsScreen::showMode()
         saveButton->setText(QStringLiteral("Next"));
         break;
     case Mode::Edit:
-        titleField->setText(QStringLiteral("Edit members: ") + m_team->name());
+        titleField->setText(QStringLiteral("Edit members: ") + widgets::shownLine(m_team->name()));
         saveButton->setText(QStringLiteral("Save"));
         break;
     }

@@ -17,6 +17,11 @@
 //   "named NAME"-> {"widgets": [...]}: every widget named NAME in the shown windows, shown or not, with its
 //                  class, whether it is visible, what of it shows, its window's title and its place on the
 //                  screen: for the messages of a test that did not find what it looked for;
+//   "reshow TITLE" -> {"shown": true}: the shown window with this title hidden and shown again at once, as a
+//                  second click on the tray icon does ({} when no such window shows);
+//   "clipboard BASE64" -> {"text": what the clipboard holds}: the text (UTF-8, in base64) put on the clipboard,
+//                  for a paste into the program (a test that held the clipboard itself would keep the
+//                  program waiting for it while the test waits for the probe);
 //   "input"     -> {"keys": the keys other than modifiers let go in the program's windows (or
 //                  pressed there, when the window went before they were let go), "clicks": the mouse
 //                  buttons let go there, "repeats": the repeats a held key has sent there}: the test waits for
@@ -29,6 +34,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGenericPlugin>
 #include <QHash>
@@ -41,6 +47,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
@@ -80,6 +87,8 @@ QString shownText(const QWidget* widget)
         return label->text();
     if (const auto* line = qobject_cast<const QLineEdit*>(widget))
         return line->echoMode() == QLineEdit::Normal ? line->text() : QString();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(widget))
+        return lines->toPlainText();
     return {};
 }
 
@@ -273,6 +282,30 @@ QJsonObject input()
             {QStringLiteral("repeats"), inputSeen.repeats}};
 }
 
+// Hides the shown window with this title and shows it again at once, as a second click on the tray icon does
+// with the master window; the window is asked to the front and to take the keys again.
+QJsonObject reshow(const QString& title)
+{
+    for (QWidget* window : shownWindows()) {
+        if (window->windowTitle() != title)
+            continue;
+        window->hide();
+        QCoreApplication::processEvents();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return {{QStringLiteral("shown"), window->isVisible()}};
+    }
+    return {};
+}
+
+// Puts the text on the clipboard, as another program would, for a paste into the program.
+QJsonObject putOnClipboard(const QString& base64)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(QByteArray::fromBase64(base64.toLatin1())));
+    return {{QStringLiteral("text"), QGuiApplication::clipboard()->text()}};
+}
+
 QJsonObject answerTo(const QString& request)
 {
     if (request == QStringLiteral("input"))
@@ -287,6 +320,10 @@ QJsonObject answerTo(const QString& request)
         return focus();
     if (request == QStringLiteral("windows"))
         return windows();
+    if (request.startsWith(QStringLiteral("reshow ")))
+        return reshow(request.mid(7));
+    if (request.startsWith(QStringLiteral("clipboard ")))
+        return putOnClipboard(request.mid(10));
     return {{QStringLiteral("error"), request}};
 }
 

@@ -19,6 +19,8 @@
 #include "widgets/screencheck.h"
 #include "widgets/starview.h"
 
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,24 @@ using namespace velmora::profile;
 using namespace velmora::profile::testing;
 
 namespace {
+
+// How much is written in the left third of the field as it is drawn: its pixels of any colour but the one most
+// of them have, the background's.
+int inkAtTheStart(QWidget* field)
+{
+    const QImage drawn = field->grab().toImage();
+    QHash<QRgb, int> colours;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width() / 3; ++x)
+            ++colours[drawn.pixel(x, y)];
+    int background = 0;
+    int all = 0;
+    for (const int count : std::as_const(colours)) {
+        background = std::max(background, count);
+        all += count;
+    }
+    return all - background;
+}
 
 struct Harness {
     QTemporaryDir folder;
@@ -479,6 +499,35 @@ private slots:
         QTRY_VERIFY(!line->isEditing());
         QVERIFY(field->isElided());
         QCOMPARE(ScreenCheck::readToolTip(field->toolTip()), name);
+    }
+
+    // What the name line draws: the start of a long name while it is read-only, wherever the caret was left;
+    // while it is edited, the part around the caret, as any field. The name starts with wide letters and goes
+    // on in dots, so that its start is the inked part.
+    void aLongNameIsDrawnFromItsStartOnlyWhileReadOnly()
+    {
+        const QString name = QString(12, QLatin1Char('W')) + QString(160, QLatin1Char('.'));
+        Harness h;
+        h.account.state = UserState::Authorized;
+        h.account.user = user(QStringLiteral("ada@example.test"), name);
+        ProfileScreen& screen = h.make();
+        screen.resize(400, 600);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.viewWillAppear();
+        widgets::UserProfileTextView* line = screen.profleTitleTextView();
+        QLineEdit* field = line->textField();
+        QCOMPARE(field->text(), name);
+        QCOMPARE(field->cursorPosition(), name.size());  // where a text set leaves it
+        const int start = inkAtTheStart(field);
+        line->setEditing(true);
+        QCOMPARE(field->cursorPosition(), name.size());
+        const int edited = inkAtTheStart(field);
+        QVERIFY2(start > 3 * edited, qPrintable(QStringLiteral("read-only %1, edited %2").arg(start).arg(edited)));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!line->isEditing());
+        QVERIFY2(inkAtTheStart(field) > 3 * edited, qPrintable(QString::number(inkAtTheStart(field))));
     }
 
     // The server refuses ada's token and keeps her as the user: the profile shown for her gives way to the

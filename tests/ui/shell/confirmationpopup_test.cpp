@@ -148,9 +148,10 @@ private slots:
         auto* message = popup->findChild<QLabel*>(QStringLiteral("AlertMessage"));
         QVERIFY(message);
         QCOMPARE(message->accessibleName(), whole);
-        // When the question shows otherwise than written, the tooltip shows it whole, or as much as a tooltip shows.
+        // When the question shows otherwise than written (the name set apart from the words around it), the
+        // tooltip shows it whole, or as much as a tooltip shows.
         const QString tip = ScreenCheck::readToolTip(message->toolTip());
-        QVERIFY2(shown != whole ? tip == whole || (tip.endsWith(QChar(0x2026)) && whole.startsWith(tip.chopped(1)))
+        QVERIFY2(shown != question.arg(QChar(0x2068) + name + QChar(0x2069)) ? tip == whole || (tip.endsWith(QChar(0x2026)) && whole.startsWith(tip.chopped(1)))
                                 : tip.isEmpty(),
                  qPrintable(tip));
         QTRY_VERIFY(message->height() >= message->heightForWidth(message->width()));

@@ -25,6 +25,7 @@
 #include "widgets/imageview.h"
 #include "widgets/wrappinglabel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -365,6 +366,9 @@ private slots:
                                                : buyable             ? QStringLiteral("Buy")
                                                                      : QStringLiteral("Not enough points"));
         QCOMPARE(popup()->buyButton()->font().pointSize(), buyable ? 14 : 12);
+        // Points not known: nothing to press yet, and said so to a screen reader.
+        QCOMPARE(popup()->buyButton()->isEnabled(), affordable.isValid());
+        QCOMPARE(QAccessible::queryAccessibleInterface(popup()->buyButton())->state().disabled, !affordable.isValid());
         popup()->buyButton()->click();
         QCOMPARE(popup()->confirmation()->isVisible(), buyable);
         if (buyable)
@@ -374,21 +378,31 @@ private slots:
     }
 
     // The popup opened before the user's points were read goes by them once they are: Buy for enough, and
-    // "Not enough points" only for points known to fall short.
+    // "Not enough points" only for points known to fall short. Until then Buy is disabled: the keys stay in
+    // the popup (Return presses nothing) and go to Buy once it can act.
     void aPopupOpenedBeforeThePointsAreReadGoesByThemOnceRead()
     {
         auto* tab = m_screen->productsTab();
         m_screen->show();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
         QVERIFY(spinUntil([this] { return m_screen->wallet().has_value(); }));
         tab->setWallet(std::nullopt);
         tab->showAnswer(answerWith(std::vector<store::Product>{priced(500)}), true, std::nullopt);
         tab->showPurchasePopup(0);
         QCOMPARE(popup()->buyButton()->text(), QStringLiteral("Points not known yet"));
+        QVERIFY(!popup()->buyButton()->isEnabled());
+        QVERIFY(QAccessible::queryAccessibleInterface(popup()->buyButton())->state().disabled);
+        QCOMPARE(m_screen->focusWidget(), static_cast<QWidget*>(popup()));
+        QTest::keyClick(popup(), Qt::Key_Return);
+        QVERIFY(!popup()->confirmation()->isVisible());
         for (const auto& [points, text] : {std::pair{qint64(1200), QStringLiteral("Buy")},
                                            std::pair{qint64(100), QStringLiteral("Not enough points")}}) {
             tab->setWallet(store::Wallet{{}, figures::Figure::known(double(points)), {}, {}});
             QCOMPARE(popup()->buyButton()->text(), text);
             QCOMPARE(popup()->buyButton()->accessibleName(), text);
+            QVERIFY(popup()->buyButton()->isEnabled());
+            QVERIFY(popup()->buyButton()->hasFocus());
         }
         tab->setWallet(store::Wallet{{}, figures::Figure::known(1200), {}, {}});
         popup()->buyButton()->click();
@@ -1020,7 +1034,9 @@ private slots:
 
     // Lists that could not be loaded say so however the tab was reached: back on the tab with the server
     // down (the wallet fails, so the list is not even asked for), or signed in again. Cards from before get
-    // the out-of-date line; with none the sentence takes the list's place. Both go once a load succeeds.
+    // the out-of-date line; with none the sentence takes the list's place and says what failed: the points
+    // the list waits for, or the list itself. While the list is asked for again the loading sign shows there
+    // alone. Both go once a load succeeds.
     void listsThatAreNotFreshSaySoWhicheverWayTheTabIsReached_data()
     {
         QTest::addColumn<QString>("down");
@@ -1028,12 +1044,15 @@ private slots:
         QTest::addColumn<bool>("orders");
         QTest::addColumn<QString>("sentence");
         QTest::newRow("server down, back on the tab") << "^/" << false << false << StaleListNote::sentence;
-        QTest::newRow("server down, signed in again") << "^/" << true << false << "Could not load the products.";
+        QTest::newRow("server down, signed in again")
+            << "^/" << true << false << "Could not read your points, so the products were not loaded.";
         QTest::newRow("products down, signed in again")
             << "^/get-products-country" << true << false << "Could not load the products.";
         QTest::newRow("server down, purchases, back on the tab") << "^/" << false << true << StaleListNote::sentence;
         QTest::newRow("server down, purchases, signed in again")
-            << "^/" << true << true << "Could not load your purchases.";
+            << "^/" << true << true << "Could not read your points, so your purchases were not loaded.";
+        QTest::newRow("purchases down, signed in again")
+            << "^/orders-list" << true << true << "Could not load your purchases.";
     }
     void listsThatAreNotFreshSaySoWhicheverWayTheTabIsReached()
     {
@@ -1076,10 +1095,14 @@ private slots:
         m_world->server.clearFaults();
         m_screen->hide();
         m_screen->show();
-        QVERIFY(spinUntil([this, note] {
+        const QWidget* sign = orders ? static_cast<QWidget*>(purchases->loadingSign()) : products->loadingSign();
+        QVERIFY(sign->isVisible());
+        QCOMPARE(note->isVisible(), cardsShown);
+        QVERIFY(spinUntil([this, sign] {
             m_world->clock.advance(0.1);  // the list is asked for 0.1 s after the wallet came
-            return !note->isVisible();
+            return !sign->isVisible();
         }));
+        QVERIFY(!note->isVisible());
         QVERIFY(grid->isVisible());
         QVERIFY(!grid->cards().empty());
     }

@@ -135,7 +135,7 @@ TEST_P(ChangeOfSignIn, AdasTeamSettingsCloseWithTheirQuestionAndSendNothing)
     harness->screen->settingsButton->click();
     QPointer<TeamSettingsScreen> settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);
-    ASSERT_EQ(settings->titleField->text(), QStringLiteral("Edit members: Alpha"));
+    ASSERT_EQ(settings->titleField->text(), QStringLiteral("Edit members: \u2068Alpha\u2069"));
     settings->deleteButton->click();
     ASSERT_TRUE(popup->isShowing());
     const auto before = teamLists();

@@ -376,16 +376,16 @@ TEST_F(TeamMembersScreenTest, TheKeyboardReachesAndPressesEveryRowButton)
     struct Case {
         QListView* list;
         std::vector<Qt::Key> keys;  // after Home and two steps left: the first row's first button
-        const char* asked;          // the popup's question, or empty when the press asks nothing
+        const char* asked;          // the popup's question (names set apart), or empty when the press asks nothing
         const char* sent;           // what reaches the server, or empty
     };
     const Case cases[] = {
         {members, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space},
-         "Are you sure giving out admin role to Member 03 from the team?", ""},
+         "Are you sure giving out admin role to \u2068Member 03\u2069 from the team?", ""},
         {members, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return},
-         "Are you sure you want to remove Member 04 from the team?", ""},
+         "Are you sure you want to remove \u2068Member 04\u2069 from the team?", ""},
         {members, {Qt::Key_End, Qt::Key_Right, Qt::Key_Enter},
-         "Are you sure you want to give Member 20 ownership of this team? You will no longer be owner.", ""},
+         "Are you sure you want to give \u2068Member 20\u2069 ownership of this team? You will no longer be owner.", ""},
         {requests, {Qt::Key_Down, Qt::Key_Right, Qt::Key_Space}, "", "decline request r2 alpha"},
     };
     for (const Case& c : cases) {
@@ -395,7 +395,7 @@ TEST_F(TeamMembersScreenTest, TheKeyboardReachesAndPressesEveryRowButton)
             QTest::keyClick(c.list, key);
         for (const Qt::Key key : c.keys)
             QTest::keyClick(c.list, key);
-        EXPECT_EQ(popup->isVisible() ? popup->message() : QString(), QString::fromLatin1(c.asked));
+        EXPECT_EQ(popup->isVisible() ? popup->message() : QString(), QString::fromUtf8(c.asked));
         if (popup->isVisible()) {
             QTest::keyClick(popup->cancelButton(), Qt::Key_Escape);
             EXPECT_TRUE(c.list->hasFocus()) << "answering the question hands the keyboard back to the list";

@@ -704,7 +704,7 @@ TEST_F(TeamScreensWire, EditingATeamPutsItsSettingsAndAPublicTeamAsksFirst)
     harness->screen->settingsButton->click();
     auto* settings = waitForTop<TeamSettingsScreen>();
     ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->titleField->text(), "Edit members: Beta");
+    EXPECT_EQ(settings->titleField->text(), QStringLiteral("Edit members: \u2068Beta\u2069"));
     EXPECT_EQ(settings->saveButton->text(), "Save");
     EXPECT_FALSE(settings->deleteButton->isHidden());
     EXPECT_TRUE(settings->groupPrivacy->isChecked());
@@ -1010,7 +1010,7 @@ protected:
     QWidget* teamButton(const QString& name) const
     {
         for (auto* view : teams().selector().teamButtons())
-            if (view->buttonToAdd()->text() == name)
+            if (view->buttonToAdd()->accessibleName() == name)
                 return view->buttonToAdd();
         return nullptr;
     }

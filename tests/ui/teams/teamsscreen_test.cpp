@@ -17,6 +17,7 @@
 #include "widgets/hoverableflatbuttonview.h"
 #include "widgets/imageview.h"
 #include "widgets/listnote.h"
+#include "widgets/scrollingtext.h"
 #include "widgets/speedometerview.h"
 #include "widgets/spinner.h"
 
@@ -170,8 +171,8 @@ TEST_F(TeamsScreenTest, ALongTopPerformerNameIsShortenedAndItsFigureStays)
         EXPECT_EQ(line->text(), name + " with 87%") << "whole for screen readers and the tooltip";
         EXPECT_TRUE(line->isElided());
         const QString shown = line->shownText();
-        EXPECT_TRUE(shown.endsWith(QStringLiteral("… with 87%"))) << shown.toStdString();
-        EXPECT_TRUE(shown.startsWith(name.left(1))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("…\u2069 with 87%"))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QChar(0x2068) + name.left(1))) << shown.toStdString();
         EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width());
     }
 }
@@ -420,6 +421,25 @@ TEST_F(TeamsScreenTest, MoreTeamsThanTheBarHoldsHaveAWayToEachOfThem)
     settle();
     const QRect shown(last->mapTo(bar.viewport(), QPoint(0, 0)), last->size());
     EXPECT_TRUE(bar.viewport()->rect().contains(shown)) << "the last team's button is out of sight with the keys on it";
+}
+
+// A team's name and description as another client wrote them, control characters and direction marks among
+// them: shown by the rule of the fields they are typed into, as the team's editor holds them, each line
+// isolated, so that nothing in them turns around the text beside them.
+TEST_F(TeamsScreenTest, ANameAndDescriptionOthersWroteShowAsTypedAndIsolated)
+{
+    UserTeam team = CannedTeamsBackend::sampleTeam(alpha, QStringLiteral("Al\u202Epha\x1b[1m\x07"), "public", "owner", "60", true);
+    team.setBio(QStringLiteral("We\x07 ship\x1b[0m \u202Eon Fridays\0.\r\n\tAll \u2066welcome\u2069"));
+    RecordList<UserTeam> list{std::in_place};
+    list->push_back(team);
+    backend.teams = GetTeamsQuery::Data(list);
+    TeamsScreen& screen = appear();
+    ASSERT_EQ(screen.selector().selectedTeamId(), alpha);
+    EXPECT_EQ(screen.biographyText->text(), QStringLiteral("\u2068We ship[0m on Fridays.\u2069\n\u2068\tAll welcome\u2069"));
+    const auto buttons = screen.selector().teamButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[1]->buttonToAdd()->text(), QStringLiteral("\u2068Alpha[1m\u2069"));
+    EXPECT_EQ(buttons[1]->buttonToAdd()->accessibleName(), QStringLiteral("Alpha[1m"));
 }
 
 TEST_F(TeamsScreenTest, NoTeamShowsTheOnboardingAndEmptiesTheMemberships)

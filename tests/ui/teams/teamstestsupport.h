@@ -77,7 +77,7 @@ struct TeamsScreenHarness {
     {
         QStringList titles;
         for (auto* view : screen->selector().teamButtons())
-            titles.append(view->buttonToAdd()->text());
+            titles.append(view->buttonToAdd()->text().remove(QChar(0x2068)).remove(QChar(0x2069)));  // as read
         return titles;
     }
     // The visible text of a named label of the screen.
