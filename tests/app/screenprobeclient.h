@@ -118,6 +118,11 @@ public:
         const auto reply = ask(QStringLiteral("windows"));
         return reply ? reply->value(QStringLiteral("windows")).toArray() : QJsonArray();
     }
+    // The same, for messages.
+    std::string describeWindows() const
+    {
+        return QJsonDocument(windows()).toJson(QJsonDocument::Compact).toStdString();
+    }
 
     // The master window shows in full (faded in) and neither moves, resizes nor fades.
     bool masterWindowSettled() const

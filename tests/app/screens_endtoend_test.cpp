@@ -123,7 +123,7 @@ protected:
                     << screen.name << " was not filled";
             }
             ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60))
-                << screen.name << ": the window did not settle";
+                << screen.name << ": the window did not settle: " << probe.describeWindows();
             for (const auto& [widget, text] : screen.shows) {
                 EXPECT_TRUE(pumpUntil([&] { return showsText(widget, text); }, 20))
                     << screen.name << ": " << widget.toStdString() << " does not show " << text.toStdString() << "\n"
@@ -242,7 +242,7 @@ TEST_F(ScreensEndToEnd, aDamagedDatabaseKeptAsideIsSaidWhenTheWindowFirstOpens)
     ASSERT_TRUE(pumpUntil([&] { return probe.find(sentence).has_value(); }, 20))
         << "the window does not say: " << sentence.toStdString();
     // Still said once the window has faded in and stands still: not cleared a moment after it showed.
-    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60)) << "the window did not settle";
+    ASSERT_TRUE(pumpUntil([&] { return probe.masterWindowSettled(); }, 60)) << "the window did not settle: " << probe.describeWindows();
     EXPECT_TRUE(probe.find(sentence).has_value()) << "the sentence was cleared once the window had settled";
 }
 

@@ -12,8 +12,8 @@
 //   "focus"     -> {"window": the title of the window that takes the keys ("" when none), "popup": the class
 //                   of the popup that holds the keyboard ("" when none), "widget": the object name, name for
 //                   screen readers and text of the widget with the keyboard focus};
-//   "windows"   -> {"windows": [{"title", "active", "opacity", "settled", "rect"}]}: the program's shown
-//                  windows;
+//   "windows"   -> {"windows": [{"title", "active", "opacity", "settled", "rect", "animating", "atTheServer", "atQt"}]}:
+//                  the program's shown windows, with where the X server and Qt have each;
 //   "named NAME"-> {"widgets": [...]}: every widget named NAME in the shown windows, shown or not, with its
 //                  class, whether it is visible, what of it shows, its window's title and its place on the
 //                  screen: for the messages of a test that did not find what it looked for;
@@ -57,6 +57,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -113,25 +114,32 @@ bool animating(const QWidget* window)
     return false;
 }
 
-// Whether the X server has the window where Qt has put it. Qt takes a move or resize as done once asked; until
-// the window manager has carried it out, a click at the place Qt tells lands where the window was.
-bool placedAtTheServer(const QWidget* window)
+// Where the X server has the window, on the screen; nothing when it cannot tell.
+std::optional<QRect> placeAtTheServer(const QWidget* window)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection || !window->windowHandle())
-        return true;
+        return std::nullopt;
     const auto id = xcb_window_t(window->winId());
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
     if (!size)
-        return false;
+        return QRect();
     const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
         xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, size->root, 0, 0), nullptr),
         &std::free);
-    return place
-           && QRect(place->dst_x, place->dst_y, size->width, size->height)
-                  == QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    if (!place)
+        return QRect();
+    return QRect(place->dst_x, place->dst_y, size->width, size->height);
+}
+
+// Whether the X server has the window where Qt has put it. Qt takes a move or resize as done once asked; until
+// the window manager has carried it out, a click at the place Qt tells lands where the window was.
+bool placedAtTheServer(const QWidget* window)
+{
+    const std::optional<QRect> atTheServer = placeAtTheServer(window);
+    return !atTheServer || *atTheServer == QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
 }
 
 bool settled(const QWidget* window) { return !animating(window) && placedAtTheServer(window); }
@@ -247,7 +255,10 @@ QJsonObject windows()
                                  {QStringLiteral("active"), window->isActiveWindow()},
                                  {QStringLiteral("opacity"), window->windowOpacity()},
                                  {QStringLiteral("settled"), settled(window)},
-                                 {QStringLiteral("rect"), rectOf(window->frameGeometry())}});
+                                 {QStringLiteral("rect"), rectOf(window->frameGeometry())},
+                                 {QStringLiteral("animating"), animating(window)},
+                                 {QStringLiteral("atTheServer"), rectOf(placeAtTheServer(window).value_or(QRect()))},
+                                 {QStringLiteral("atQt"), rectOf(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))}});
     return {{QStringLiteral("windows"), shown}};
 }
 
