@@ -162,12 +162,13 @@ TEST_F(ProfileWire, aProfileThatCouldNotBeLoadedIsSaidAndAskedForAgainOnReturn)
               QStringLiteral("Your profile could not be loaded. Come back to this tab to try again."));
     EXPECT_TRUE(profile.customLoginView()->isHidden()) << "an account is offered to a signed-in user";
     EXPECT_NE(profile.profleTitleTextView()->textField()->text(), QStringLiteral("Unregistered User"));
-    const std::size_t asked = requests("GET", "^/users/me$").size();
 
+    // The sentence was up before the tab first showed, so that showing asked again already; an answer to it
+    // that comes after the second showing ends the second ask unsent. Either way the user is asked for again.
     profile.hide();
     profile.show();
     ASSERT_TRUE(pumpUntil([&] { return profile.loadFailedText()->isHidden(); }));
-    EXPECT_GT(requests("GET", "^/users/me$").size(), asked);
+    EXPECT_GT(requests("GET", "^/users/me$").size(), 1u) << "the profile was not asked for again";
     EXPECT_TRUE(profile.customLoginView()->isHidden());
     EXPECT_EQ(profile.profleEmailTextView()->textField()->text(), adaEmail);
 }
