@@ -111,6 +111,21 @@ QString lines(ProfileScreen& screen)
         .join('|');
 }
 
+// ada, signed in under `name`, on a shown Profile that has the keys; nothing when it did not get them.
+ProfileScreen* showSignedIn(Harness& h, const QString& name)
+{
+    h.account.state = UserState::Authorized;
+    h.account.user = user(QStringLiteral("ada@example.test"), name);
+    ProfileScreen& screen = h.make();
+    screen.resize(400, 600);
+    screen.show();
+    screen.activateWindow();
+    if (!QTest::qWaitForWindowActive(&screen))
+        return nullptr;
+    screen.viewWillAppear();
+    return &screen;
+}
+
 }  // namespace
 
 class ProfileScreenTest : public QObject {
@@ -477,14 +492,9 @@ private slots:
     {
         const QString name = QStringLiteral("Augusta Ada Byron King, Countess of Lovelace, of Ockham and of Horsley");
         Harness h;
-        h.account.state = UserState::Authorized;
-        h.account.user = user(QStringLiteral("ada@example.test"), name);
-        ProfileScreen& screen = h.make();
-        screen.resize(400, 600);
-        screen.show();
-        screen.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
-        screen.viewWillAppear();
+        ProfileScreen* shown = nullptr;
+        QVERIFY(shown = showSignedIn(h, name));
+        ProfileScreen& screen = *shown;
         widgets::UserProfileTextView* line = screen.profleTitleTextView();
         auto* field = qobject_cast<widgets::ElidingLineEdit*>(line->textField());
         QVERIFY(field);
@@ -508,14 +518,9 @@ private slots:
     {
         const QString name = QString(12, QLatin1Char('W')) + QString(160, QLatin1Char('.'));
         Harness h;
-        h.account.state = UserState::Authorized;
-        h.account.user = user(QStringLiteral("ada@example.test"), name);
-        ProfileScreen& screen = h.make();
-        screen.resize(400, 600);
-        screen.show();
-        screen.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
-        screen.viewWillAppear();
+        ProfileScreen* shown = nullptr;
+        QVERIFY(shown = showSignedIn(h, name));
+        ProfileScreen& screen = *shown;
         widgets::UserProfileTextView* line = screen.profleTitleTextView();
         QLineEdit* field = line->textField();
         QCOMPARE(field->text(), name);
