@@ -321,11 +321,14 @@ private slots:
         QString icon;
         QVERIFY2(QTest::qWaitFor([&] { return !(icon = dockedTrayIcon()).isEmpty(); }, 60'000),
                  "the icon did not come into the tray that started after the program");
-        // The icon's window, open as it was: the desktop's close hides it, and the icon brings it back.
+        // The icon's window, open as it was: the desktop's close hides it, and the icon brings it back. The
+        // window moves to hang from the icon; the close is asked once the desktop has it there.
         QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
         QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_probe->masterWindowSettled(), m_probe->describeWindows().c_str(), 60'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
         testsupport::pressKeys({"alt+F4"});
-        QTRY_VERIFY_WITH_TIMEOUT(!masterWindowVisible(), 30'000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!masterWindowVisible(), frontDescription().c_str(), 30'000);
         clickTrayIcon(icon);
         QVERIFY2(m_probe->waitActive("StatsTabID"), frontDescription().c_str());
         QTRY_VERIFY2_WITH_TIMEOUT(masterWindowInFront(), frontDescription().c_str(), 30'000);
